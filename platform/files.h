@@ -1,0 +1,35 @@
+// Plain file-system operations on paths. Nothing here throws or logs: every
+// failure comes back as the result (false, -1 or an empty list) and the caller
+// decides what it means. Paths are byte strings handed to the system unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::fs {
+
+// Queries ---------------------------------------------------------------------
+bool isDir(const std::string& path);                         // symbolic links followed
+bool isFile(const std::string& path);                        // regular file, links followed
+std::int64_t fileSize(const std::string& path);              // bytes; -1 for a missing file, a directory, any error
+std::vector<std::string> listDir(const std::string& path);   // names only, byte order, no "." ".."
+// Whole content in 64 KiB chunks; false (output untouched) when it cannot be
+// opened, false with the part read so far on a read error.
+bool readFile(const std::string& path, std::string* out);
+
+// Commands --------------------------------------------------------------------
+bool ensureDir(const std::string& path);                     // with every missing parent
+bool remove(const std::string& path);                        // a file or an empty directory
+// Creates or truncates; true only when every byte was written and the close succeeded.
+bool writeFile(const std::string& path, const std::string& data);
+// Renames from over to in one step, then syncs the target's directory so the
+// rename survives a power loss; false when either step failed (after a failed
+// directory sync the new file is in place but may not survive a power loss).
+bool replaceAtomic(const std::string& from, const std::string& to);
+// Flushes the file to stable storage (a full device flush where the system has one).
+bool syncFile(const std::string& path);
+// Flushes a directory's entries (new names, renames) to stable storage.
+bool syncDir(const std::string& path);
+
+}  // namespace platform::fs
