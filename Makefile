@@ -17,7 +17,7 @@ TEST_ENV :=
 endif
 
 # Debian packages the build needs (run-time and test tools included).
-PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 .PHONY: all build run test bench fuzz deps fuzz-deps clean
