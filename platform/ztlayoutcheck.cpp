@@ -362,4 +362,18 @@ void textEnd() {
   }
 }
 
+bool enableFromEnvironment(std::int32_t width, std::int32_t height) {
+  const char* value = std::getenv("ZTOSTREL_LAYOUTCHECK");
+  if (!value || !*value) return false;
+  Config config;
+  config.width = width;
+  config.height = height;
+  config.scale = 1;
+  config.slackX = 2;
+  config.slackY = 3;
+  config.tolerance = 6;
+  enable(config);
+  return enabled();
+}
+
 }  // namespace ztlayout

@@ -37,6 +37,9 @@ int findings();  // findings reported since the start of the run
 // Commands --------------------------------------------------------------------
 // On when width and height are both at least 1; ends any collecting.
 void enable(const Config& config);
+// The start-up switch: when ZTOSTREL_LAYOUTCHECK is set and not empty, enables
+// the checker for a drawable of this size with findings on standard error.
+bool enableFromEnvironment(std::int32_t width, std::int32_t height);
 void setScreen(std::string_view name);  // first part of every finding and key
 void beginFrame();                      // empties frames, texts and the owner map
 void frame(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);

@@ -54,6 +54,24 @@ TEST_F(LayoutCheck, ZeroSizeLeavesTheCheckerOff) {
   }
 }
 
+// The start-up switch: an unset or empty ZTOSTREL_LAYOUTCHECK leaves the
+// checker as it was; any other value turns it on for the drawable.
+TEST_F(LayoutCheck, EnvironmentSwitchNeedsANonEmptyValue) {
+  start("env", 0, 0);
+  unsetenv("ZTOSTREL_LAYOUTCHECK");
+  EXPECT_FALSE(ztlayout::enableFromEnvironment(320, 240));
+  EXPECT_FALSE(ztlayout::enabled());
+  setenv("ZTOSTREL_LAYOUTCHECK", "", 1);
+  EXPECT_FALSE(ztlayout::enableFromEnvironment(320, 240));
+  EXPECT_FALSE(ztlayout::enabled());
+  setenv("ZTOSTREL_LAYOUTCHECK", "1", 1);
+  EXPECT_TRUE(ztlayout::enableFromEnvironment(320, 240));
+  EXPECT_TRUE(ztlayout::enabled());
+  unsetenv("ZTOSTREL_LAYOUTCHECK");
+  start("env-off", 0, 0);
+  EXPECT_FALSE(ztlayout::enabled());
+}
+
 TEST_F(LayoutCheck, TouchingTextsAreReportedByTheLaterOne) {
   start("paar");
   text("Holz", 5, 5, 2, 2);

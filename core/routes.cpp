@@ -1,0 +1,468 @@
+// Route planning and poses.
+//   Ground and geometry   speed factors, offsets in a building's frame
+//   Search grid           what blocks each tile, built once per route
+//   Planner               A* over the tiles with a four-way open heap
+//   Way points            collapsing the tile path, timing the segments
+//   Poses                 routePose, Gather::pose
+//   Rest spot             villagerRest
+#include "core/routes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/content.h"
+#include "core/queries.h"
+
+namespace core {
+
+// ---- Ground and geometry ----
+
+namespace {
+
+// Indexed by ground code: water, sand, grass, path, road, tarmac road.
+constexpr float kSpeedByGround[6] = {1.0f, 0.9f, 1.0f, 2.6f, 3.4f, 4.2f};
+
+float speedOfCode(uint8_t code) { return code < 6 ? kSpeedByGround[code] : 1.0f; }
+
+// floor(v) clamped to 0..47; NaN counts as 0 so no float reaches an int unchecked.
+int clampedCell(float v) {
+  if (!(v >= 0.0f)) return 0;
+  if (v >= 47.0f) return 47;
+  return static_cast<int>(v);
+}
+
+// floor(v) when it lands on the grid, else -1.
+int cellOrNone(float v) {
+  if (!(v >= 0.0f && v < static_cast<float>(kGridSize))) return -1;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+float groundSpeed(const Game& game, int x, int z) {
+  if (x < 0 || z < 0 || x >= kGridSize || z >= kGridSize) return 1.0f;
+  return speedOfCode(game.ground[z * kGridSize + x]);
+}
+
+void buildingOffset(const Building& building, float a, float b, float* x, float* z) {
+  static constexpr float kSin[4] = {0, 1, 0, -1};
+  static constexpr float kCos[4] = {1, 0, -1, 0};
+  int width = 0, depth = 0;
+  footprint(building.kind, building.rot, &width, &depth);
+  const int r = ((building.rot % 4) + 4) % 4;
+  const float centreX = static_cast<float>(building.x) + static_cast<float>(width) / 2.0f;
+  const float centreZ = static_cast<float>(building.y) + static_cast<float>(depth) / 2.0f;
+  if (x) *x = centreX + (kCos[r] * a + kSin[r] * b);
+  if (z) *z = centreZ + (-kSin[r] * a + kCos[r] * b);
+}
+
+// ---- Search grid ----
+
+namespace {
+
+// The search runs on the grid with a one-tile border that never passes, so
+// neighbours need no bounds checks. Padded indices order like tile indices.
+constexpr int kPadded = kGridSize + 2;
+constexpr int kPaddedCount = kPadded * kPadded;
+
+int paddedIndex(int x, int z) { return (z + 1) * kPadded + (x + 1); }
+
+// Ground codes grouped by speed factor (water, grass and unknown codes share 1.0).
+constexpr int kSpeedClasses = 5;
+constexpr float kClassSpeed[kSpeedClasses] = {1.0f, 0.9f, 2.6f, 3.4f, 4.2f};
+
+uint8_t speedClass(uint8_t code) {
+  switch (code) {
+    case 1: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return 0;
+  }
+}
+
+// Step costs for every pair of speed classes, straight and diagonal: the
+// same division the rule spells out, done once instead of per step.
+struct StepCosts {
+  float straight[kSpeedClasses][kSpeedClasses];
+  float diagonal[kSpeedClasses][kSpeedClasses];
+};
+
+const StepCosts& stepCosts() {
+  static const StepCosts costs = [] {
+    StepCosts table{};
+    for (int a = 0; a < kSpeedClasses; ++a) {
+      for (int b = 0; b < kSpeedClasses; ++b) {
+        table.straight[a][b] = 2.0f / (kClassSpeed[a] + kClassSpeed[b]);
+        table.diagonal[a][b] = 2.828427f / (kClassSpeed[a] + kClassSpeed[b]);
+      }
+    }
+    return table;
+  }();
+  return costs;
+}
+
+// One route's view of the island, one byte per tile: whether it passes the
+// walking test (no water, no building, no blocking nature unless exempt),
+// whether a step may end on it (the same, plus the goal), and its speed class.
+// Filling it costs one pass over the lists instead of one per tested tile.
+constexpr uint8_t kPasses = 1;
+constexpr uint8_t kEnterable = 2;
+constexpr uint8_t kNatureSeen = 4;  // the tile's first nature object has decided it
+constexpr int kClassShift = 3;
+
+struct SearchGrid {
+  std::array<uint8_t, kPaddedCount> info;
+};
+
+void fillSearchGrid(const Game& game, int exemptX, int exemptZ, int goal, SearchGrid* grid) {
+  static const std::array<uint8_t, 256> kCodeInfo = [] {
+    std::array<uint8_t, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+      const uint8_t walk = code == static_cast<int>(Ground::Water) ? 0 : (kPasses | kEnterable);
+      table[code] = static_cast<uint8_t>(walk | (speedClass(static_cast<uint8_t>(code)) << kClassShift));
+    }
+    return table;
+  }();
+  grid->info.fill(0);
+  for (int z = 0; z < kGridSize; ++z) {
+    const uint8_t* ground = &game.ground[z * kGridSize];
+    uint8_t* row = &grid->info[paddedIndex(0, z)];
+    for (int x = 0; x < kGridSize; ++x) row[x] = kCodeInfo[ground[x]];
+  }
+  constexpr uint8_t kWalk = kPasses | kEnterable;
+  for (const Building& building : game.buildings) {
+    int width = 0, depth = 0;
+    footprint(building.kind, building.rot, &width, &depth);
+    const long long left = std::max<long long>(building.x, 0);
+    const long long top = std::max<long long>(building.y, 0);
+    const long long right = std::min<long long>(static_cast<long long>(building.x) + width, kGridSize);
+    const long long bottom = std::min<long long>(static_cast<long long>(building.y) + depth, kGridSize);
+    for (long long z = top; z < bottom; ++z)
+      for (long long x = left; x < right; ++x)
+        grid->info[paddedIndex(static_cast<int>(x), static_cast<int>(z))] &= static_cast<uint8_t>(~kWalk);
+  }
+  for (const Nature& object : game.nature) {
+    if (object.x < 0 || object.y < 0 || object.x >= kGridSize || object.y >= kGridSize) continue;
+    uint8_t& info = grid->info[paddedIndex(object.x, object.y)];
+    if (info & kNatureSeen) continue;
+    info |= kNatureSeen;
+    const bool low = object.kind == NatureKind::mushrooms || object.kind == NatureKind::herbs;
+    const bool exempt = object.x == exemptX && object.y == exemptZ;
+    if (!low && !exempt) info &= static_cast<uint8_t>(~kWalk);
+  }
+  grid->info[goal] |= kEnterable;  // the goal is entered whatever stands there
+}
+
+// |n - g| / 2.6 for every tile offset, looked up by |dz| * 48 + |dx|.
+const std::array<float, kTileCount>& heuristicTable() {
+  static const std::array<float, kTileCount> table = [] {
+    std::array<float, kTileCount> values{};
+    for (int dz = 0; dz < kGridSize; ++dz)
+      for (int dx = 0; dx < kGridSize; ++dx)
+        values[dz * kGridSize + dx] = std::sqrt(static_cast<float>(dx * dx + dz * dz)) / 2.6f;
+    return values;
+  }();
+  return table;
+}
+
+// Open-list entries as one integer: the bits of a non-negative float order
+// like the float, so (f, tile) pairs compare as f first, then the smaller tile.
+uint64_t openKey(float f, int cell) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(cell);
+}
+
+// The open list as a four-way heap holding each tile once, lowered in place
+// when a cheaper way to it turns up. It pops tiles in the same order as a
+// queue of every (f, tile) pair ever added that skips closed tiles: a tile's
+// cheapest pair is always its latest, and that is the one kept here.
+struct OpenHeap {
+  static constexpr int16_t kAbsent = -1;
+  static constexpr int16_t kClosed = -2;
+  static constexpr int kArity = 4;  // shallower than a binary heap: fewer moves per pop
+  std::array<uint64_t, kTileCount> keys;
+  std::array<int16_t, kPaddedCount> slot;  // place in keys, kAbsent or kClosed
+  int size = 0;
+
+  void reset() {
+    slot.fill(kAbsent);
+    size = 0;
+  }
+  bool closed(int cell) const { return slot[cell] == kClosed; }
+  void close(int cell) { slot[cell] = kClosed; }
+
+  void place(int index, uint64_t key) {
+    keys[index] = key;
+    slot[key & 0xFFFFu] = static_cast<int16_t>(index);
+  }
+  void raise(int index, uint64_t key) {
+    while (index > 0) {
+      const int up = (index - 1) / kArity;
+      if (keys[up] <= key) break;
+      place(index, keys[up]);
+      index = up;
+    }
+    place(index, key);
+  }
+  // Adds the tile, or lowers its key when it is already waiting.
+  void push(int cell, uint64_t key) {
+    const int16_t at = slot[cell];
+    raise(at >= 0 ? at : size++, key);
+  }
+  // Removes and returns the smallest key's tile.
+  int pop() {
+    const int cell = static_cast<int>(keys[0] & 0xFFFFu);
+    const uint64_t last = keys[--size];
+    int index = 0;
+    for (;;) {
+      const int first = kArity * index + 1;
+      if (first >= size) break;
+      const int end = std::min(first + kArity, size);
+      int child = first;
+      for (int other = first + 1; other < end; ++other)
+        if (keys[other] < keys[child]) child = other;
+      if (keys[child] >= last) break;
+      place(index, keys[child]);
+      index = child;
+    }
+    if (size > 0) place(index, last);
+    slot[cell] = kAbsent;
+    return cell;
+  }
+};
+
+}  // namespace
+
+// ---- Planner ----
+
+std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, float z1, double t0,
+                               int exemptX, int exemptZ, float speed, int* expandedCells) {
+  const int startX = clampedCell(x0), startZ = clampedCell(z0);
+  const int goalX = clampedCell(x1), goalZ = clampedCell(z1);
+  const int start = paddedIndex(startX, startZ);
+  const int goal = paddedIndex(goalX, goalZ);
+  int expanded = 0;
+  std::vector<int> cells;
+
+  if (start != goal) {
+    SearchGrid grid;
+    fillSearchGrid(game, exemptX, exemptZ, goal, &grid);
+    const std::array<float, kTileCount>& heuristic = heuristicTable();
+    const StepCosts& steps = stepCosts();
+    auto estimate = [&](int x, int z) {
+      return heuristic[std::abs(z - goalZ) * kGridSize + std::abs(x - goalX)];
+    };
+
+    std::array<float, kPaddedCount> cost;
+    cost.fill(1e9f);
+    std::array<int16_t, kPaddedCount> parent;
+    parent.fill(-1);
+    OpenHeap open;
+    open.reset();
+
+    cost[start] = 0;
+    open.push(start, openKey(estimate(startX, startZ), start));
+    bool reached = false;
+    while (open.size > 0) {
+      const int cell = open.pop();
+      open.close(cell);
+      ++expanded;
+      if (cell == goal) {
+        reached = true;
+        break;
+      }
+      const int cellX = cell % kPadded - 1;
+      const int cellZ = cell / kPadded - 1;
+      const int cellSpeed = grid.info[cell] >> kClassShift;
+      const float cellCost = cost[cell];
+      // One neighbour, with its offset known at compile time.
+      auto visit = [&]<int dx, int dz>() {
+        constexpr bool diagonal = dx != 0 && dz != 0;
+        const int next = cell + dz * kPadded + dx;
+        const uint8_t info = grid.info[next];
+        // The border is never enterable, so it drops out here.
+        if (!(info & kEnterable)) return;
+        if (diagonal && !(grid.info[cell + dx] & grid.info[cell + dz * kPadded] & kPasses)) return;
+        const int nextSpeed = info >> kClassShift;
+        const float step = diagonal ? steps.diagonal[cellSpeed][nextSpeed] : steps.straight[cellSpeed][nextSpeed];
+        const float newCost = cellCost + step;
+        if (!(newCost < cost[next])) return;
+        cost[next] = newCost;
+        parent[next] = static_cast<int16_t>(cell);
+        // A closed tile takes the new parent but is never expanded again.
+        if (!open.closed(next)) open.push(next, openKey(newCost + estimate(cellX + dx, cellZ + dz), next));
+      };
+      // Rows from -z to +z, each from -x to +x.
+      visit.template operator()<-1, -1>();
+      visit.template operator()<0, -1>();
+      visit.template operator()<1, -1>();
+      visit.template operator()<-1, 0>();
+      visit.template operator()<1, 0>();
+      visit.template operator()<-1, 1>();
+      visit.template operator()<0, 1>();
+      visit.template operator()<1, 1>();
+    }
+    if (reached) {
+      // Costs fall strictly towards the start along the parents, so this ends;
+      // the bound is only a guard.
+      for (int cell = goal; cell >= 0 && static_cast<int>(cells.size()) <= kTileCount; cell = parent[cell])
+        cells.push_back((cell / kPadded - 1) * kGridSize + (cell % kPadded - 1));
+      std::reverse(cells.begin(), cells.end());
+    }
+  }
+  if (expandedCells) *expandedCells = expanded;
+  return routeThroughCells(game, cells, x0, z0, x1, z1, t0, speed);
+}
+
+// ---- Way points ----
+
+std::vector<RoutePt> routeThroughCells(const Game& game, const std::vector<int>& cells, float x0, float z0,
+                                       float x1, float z1, double t0, float speed) {
+  std::vector<RoutePt> route;
+  route.reserve(cells.size() + 2);
+  route.push_back({x0, z0, t0});
+  for (size_t i = 1; i + 1 < cells.size(); ++i) {
+    const int previous = cells[i - 1], current = cells[i], next = cells[i + 1];
+    const int inX = current % kGridSize - previous % kGridSize, inZ = current / kGridSize - previous / kGridSize;
+    const int outX = next % kGridSize - current % kGridSize, outZ = next / kGridSize - current / kGridSize;
+    const bool turns = inX != outX || inZ != outZ;
+    const bool groundChanges =
+        groundSpeed(game, current % kGridSize, current / kGridSize) !=
+        groundSpeed(game, previous % kGridSize, previous / kGridSize);
+    if (turns || groundChanges)
+      route.push_back({static_cast<float>(current % kGridSize) + 0.5f,
+                       static_cast<float>(current / kGridSize) + 0.5f, 0.0});
+  }
+  route.push_back({x1, z1, 0.0});
+
+  double t = t0;
+  for (size_t i = 1; i < route.size(); ++i) {
+    const RoutePt& from = route[i - 1];
+    RoutePt& to = route[i];
+    const float factor =
+        groundSpeed(game, cellOrNone((from.x + to.x) / 2.0f), cellOrNone((from.z + to.z) / 2.0f));
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    // Even a tiny step takes a moment, so times strictly grow along a route.
+    t += std::max(static_cast<double>(length / (speed * factor)), 0.05);
+    to.t = t;
+  }
+  return route;
+}
+
+// ---- Poses ----
+
+namespace {
+
+// routePose that also tells whether it decided the heading.
+bool poseOnRoute(const std::vector<RoutePt>& route, double t, float* x, float* z, float* heading,
+                 bool* walking) {
+  if (route.empty()) {
+    if (walking) *walking = false;
+    return false;
+  }
+  const RoutePt& first = route.front();
+  if (t <= first.t) {
+    if (x) *x = first.x;
+    if (z) *z = first.z;
+    if (walking) *walking = false;
+    if (route.size() < 2) return false;
+    if (heading) *heading = std::atan2(route[1].x - first.x, route[1].z - first.z);
+    return true;
+  }
+  if (route.size() == 1) {
+    if (x) *x = first.x;
+    if (z) *z = first.z;
+    if (walking) *walking = false;
+    return false;
+  }
+  for (size_t k = 1; k < route.size(); ++k) {
+    if (t < route[k].t) {
+      const RoutePt& from = route[k - 1];
+      const RoutePt& to = route[k];
+      const double share = (t - from.t) / std::max(to.t - from.t, 1e-6);
+      if (x) *x = static_cast<float>(from.x + (to.x - from.x) * share);
+      if (z) *z = static_cast<float>(from.z + (to.z - from.z) * share);
+      if (heading) *heading = std::atan2(to.x - from.x, to.z - from.z);
+      if (walking) *walking = true;
+      return true;
+    }
+  }
+  const RoutePt& last = route.back();
+  const RoutePt& beforeLast = route[route.size() - 2];
+  if (x) *x = last.x;
+  if (z) *z = last.z;
+  if (walking) *walking = false;
+  const float dx = last.x - beforeLast.x, dz = last.z - beforeLast.z;
+  if (std::fabs(dx) + std::fabs(dz) <= 1e-4f) return false;
+  if (heading) *heading = std::atan2(dx, dz);
+  return true;
+}
+
+bool walkingPhase(GatherPhase phase) {
+  return phase == GatherPhase::ToTarget || phase == GatherPhase::ToStore || phase == GatherPhase::ToHome ||
+         phase == GatherPhase::Sleeping;
+}
+
+}  // namespace
+
+void routePose(const std::vector<RoutePt>& route, double t, float* x, float* z, float* heading,
+               bool* walking) {
+  poseOnRoute(route, t, x, z, heading, walking);
+}
+
+void Gather::pose(double t, float* x, float* z, float* heading, bool* walking) const {
+  bool headingDecided = false;
+  if (walkingPhase(phase)) {
+    if (route.size() >= 2) {
+      headingDecided = poseOnRoute(route, t, x, z, heading, walking);
+    } else {
+      const double span = std::max(legEnd - legStart, 0.01);
+      const double share = std::clamp((t - legStart) / span, 0.0, 1.0);
+      if (x) *x = static_cast<float>(legFromX + (legToX - legFromX) * share);
+      if (z) *z = static_cast<float>(legFromZ + (legToZ - legFromZ) * share);
+      if (walking) *walking = t < legEnd;
+    }
+  } else {
+    if (x) *x = legToX;
+    if (z) *z = legToZ;
+    if (walking) *walking = false;
+  }
+  if (headingDecided || !heading) return;
+  // A farmer waiting empty-handed watches his field; one who carries a harvest
+  // faces the way he came.
+  const bool facesWork = phase == GatherPhase::Working ||
+                         (phase == GatherPhase::Waiting && fieldId != 0 && carryCount == 0);
+  if (facesWork) {
+    *heading = std::atan2(lookX - legToX, lookZ - legToZ);
+    return;
+  }
+  const float dx = legToX - legFromX, dz = legToZ - legFromZ;
+  *heading = std::fabs(dx) + std::fabs(dz) < 0.001f ? 0.0f : std::atan2(dx, dz);
+}
+
+// ---- Rest spot ----
+
+bool villagerRest(const Game& game, const Villager& villager, float* x, float* z) {
+  const Building* building = game.building(villager.work != 0 ? villager.work : villager.home);
+  if (!building) return false;
+  const KindDef* def = kind(building->kind);
+  if (!def) return false;
+  // A fixed spot per villager, so that the workers of one building spread out along its front.
+  uint32_t h = static_cast<uint32_t>(villager.id) * 977u;
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  const float u = static_cast<float>(h & 0xFFFFu) / 65535.0f;
+  const float width = static_cast<float>(def->w);
+  const float depth = static_cast<float>(def->h);
+  buildingOffset(*building, (0.5f * u - 0.25f) * width, depth / 2.0f + 0.15f, x, z);
+  return true;
+}
+
+}  // namespace core

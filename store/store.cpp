@@ -1,0 +1,400 @@
+// The store: live game and settings, slot files, backups, set-aside files.
+//
+// Sections:
+//   State          - the live records, flags, read-only paths, clock, directory
+//   Helpers        - log lines, local days, the save text's header, file times
+//   Files          - moveAside, writeAll, writeSealed, readSealed
+//   Loading        - init, loadCurrent, newIsland
+//   Saving         - saveGame with its daily backup, saveSettings
+//   Slots          - slotInfo, selectSlot, newGameInSlot, deleteSlot
+#include "store/store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <memory>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "core/newgame.h"
+#include "core/numtext.h"
+#include "core/savetext.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "store/sealed.h"
+
+namespace store {
+
+namespace {
+
+namespace fs = platform::fs;
+
+// ==== State =================================================================
+
+core::Game g_game;
+core::Settings g_settings;
+int g_slot = 0;
+std::set<std::string> g_readOnly;  // never written while listed
+bool g_hadSave = false;
+bool g_newerSave = false;
+bool g_tamperedSave = false;
+// Per slot, the local day of the year on which the last backup decision was taken.
+std::array<int, kSlots> g_lastDay = {-1, -1, -1};
+std::function<double()> g_clock;
+std::function<std::string(const std::string&)> g_sealer;
+std::string g_dataDir;
+
+constexpr std::uint32_t kDefaultIslandSeed = 0x5EA51DE;
+
+double clockNow() {
+  if (g_clock) return g_clock();
+  return static_cast<double>(std::time(nullptr));
+}
+
+const std::string& dataDir() { return g_dataDir.empty() ? paths::dataDir() : g_dataDir; }
+std::string settingsPath() { return dataDir() + "/settings.dat"; }
+bool readOnly(const std::string& path) { return g_readOnly.count(path) != 0; }
+
+// ==== Helpers ===============================================================
+
+void warn(const std::string& text) { logline("WARN", "store: " + text); }
+void info(const std::string& text) { logline("INFO", "store: " + text); }
+
+struct LocalDay {
+  int year = 0;
+  int yearDay = 0;  // 0..365
+  int weekDay = 0;  // 0 Sunday .. 6 Saturday
+};
+
+LocalDay localDay(double seconds) {
+  std::time_t whole = static_cast<std::time_t>(std::floor(seconds));
+  std::tm parts{};
+  localtime_r(&whole, &parts);
+  return LocalDay{parts.tm_year, parts.tm_yday, parts.tm_wday};
+}
+
+// Version of the magic line and build number of a save text, read as the
+// decoder reads them (last record wins, huge numbers saturate; 0 when absent).
+struct TextHeader {
+  int version = 0;
+  int build = 0;
+};
+
+TextHeader readHeader(const std::string& text) {
+  TextHeader header;
+  std::string_view rest(text);
+  std::string_view line;
+  while (core::nextLine(&rest, &line)) {
+    std::string_view keyword, value;
+    if (!core::nextToken(&line, &keyword) || !core::nextToken(&line, &value)) continue;
+    if (keyword == "ztostrel") core::parseIntClamped(value, INT_MIN, INT_MAX, &header.version);
+    if (keyword == "build") core::parseIntClamped(value, INT_MIN, INT_MAX, &header.build);
+    if (keyword == "end") break;
+  }
+  return header;
+}
+
+bool taken(const std::string& name) { return fs::isFile(name) || fs::isDir(name); }
+
+// A backup's modification time is the moment (by the store's clock) it was
+// taken; it survives the end of the run, unlike the day kept in memory.
+void stampModified(const std::string& path, double seconds) {
+  struct timespec times[2];
+  times[0].tv_sec = static_cast<std::time_t>(std::floor(seconds));
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);  // unstamped only risks a second copy that day
+}
+
+bool takenOnDay(const std::string& path, const LocalDay& day) {
+  struct stat status{};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  LocalDay modified = localDay(static_cast<double>(status.st_mtime));
+  return modified.year == day.year && modified.yearDay == day.yearDay;
+}
+
+SlotInfo infoOf(const core::Game& game) {
+  SlotInfo result;
+  result.exists = true;
+  result.level = game.level;
+  result.villagers = static_cast<int>(game.villagers.size());
+  result.buildings = static_cast<int>(game.buildings.size());
+  result.saved = game.savedAt;
+  result.seed = game.islandSeed;
+  return result;
+}
+
+// ==== Files =================================================================
+
+// Moves the file to the first free name of path + suffix, then with the time,
+// then "-2" .. "-99". A path made read-only by the file is writable again once
+// the file is gone: the next write cannot hurt it any more.
+bool moveAside(const std::string& path, const std::string& suffix) {
+  std::string candidate = path + suffix;
+  if (fs::isFile(candidate)) {
+    candidate += "-" + std::to_string(static_cast<long long>(std::floor(clockNow())));
+  }
+  for (int number = 2; number < 100 && taken(candidate); ++number) {
+    candidate = path + suffix + "-" + std::to_string(number);
+  }
+  if (taken(candidate)) return false;
+  if (!fs::replaceAtomic(path, candidate)) {
+    // The rename may have happened with only the directory flush failing.
+    if (fs::isFile(path) || !fs::isFile(candidate)) return false;
+  }
+  g_readOnly.erase(path);
+  warn(path + " moved aside as " + candidate);
+  return true;
+}
+
+// Writes the bytes to path + ".neu", flushes it to the device and renames it
+// over the path. Every step is checked: renaming an unflushed file over a good
+// one could leave neither after a power loss. stamp > 0 sets its modified time.
+bool writeAll(const std::string& path, const std::string& bytes, double stamp = 0) {
+  std::string temporary = path + ".neu";
+  if (!fs::writeFile(temporary, bytes)) return false;
+  if (stamp > 0) stampModified(temporary, stamp);
+  if (!fs::syncFile(temporary)) return false;
+  return fs::replaceAtomic(temporary, path);
+}
+
+// An empty sealing result is a failed write: it must never replace a file.
+bool writeSealed(const std::string& path, const std::string& text) {
+  if (readOnly(path)) return false;
+  std::string sealed = g_sealer ? g_sealer(text) : platform::saveEncrypt(text);
+  if (sealed.empty() || !writeAll(path, sealed)) {
+    warn("could not write " + path);
+    return false;
+  }
+  return true;
+}
+
+void setAsideUnreadable(const std::string& path) {
+  if (moveAside(path, ".unlesbar")) return;
+  g_readOnly.insert(path);
+  warn(path + " could not be moved aside either - not saving this session");
+}
+
+std::string readSealed(const std::string& path) {
+  if (!fs::isFile(path)) return std::string();
+  std::string bytes;
+  if (!fs::readFile(path, &bytes) || bytes.empty()) {
+    warn(path + " exists but could not be read");
+    setAsideUnreadable(path);
+    return std::string();
+  }
+  std::string text;
+  if (platform::saveDecrypt(bytes, &text) != platform::kSealOpened) {
+    if (path == slotPath(g_slot)) g_tamperedSave = true;
+    warn(path + " failed the seal check");
+    if (!moveAside(path, ".manipuliert")) g_readOnly.insert(path);
+    return std::string();
+  }
+  return text;
+}
+
+}  // namespace
+
+// ==== Queries ===============================================================
+
+core::Game& game() { return g_game; }
+core::Settings& settings() { return g_settings; }
+bool hadSave() { return g_hadSave; }
+bool newerSave() { return g_newerSave; }
+bool hadTamperedSave() { return g_tamperedSave; }
+int currentSlot() { return g_slot; }
+
+std::string slotPath(int slot) {
+  if (slot <= 0) return dataDir() + "/saves.dat";
+  return dataDir() + "/slot" + std::to_string(slot + 1) + ".dat";
+}
+
+std::uint32_t mixIslandSeed(std::uint64_t milliseconds, std::uint64_t runSalt) {
+  std::uint64_t mixed = milliseconds ^ (runSalt << 17) ^ 0x9E3779B97F4A7C15ull;
+  mixed ^= mixed >> 33;
+  mixed *= 0xFF51AFD7ED558CCDull;
+  std::uint32_t seed = static_cast<std::uint32_t>(mixed ^ (mixed >> 33));
+  // The default game's island seed marks "no island yet"; a real one never has it.
+  return seed == kDefaultIslandSeed ? kDefaultIslandSeed + 1 : seed;
+}
+
+// ==== Loading ===============================================================
+
+void init(double now) {
+  std::string path = settingsPath();
+  std::string text = readSealed(path);
+  if (text.empty()) {
+    g_settings = core::Settings{};
+  } else if (!core::decodeSettings(text, &g_settings)) {
+    // The next saveSettings would overwrite it: keep the player's file instead.
+    g_settings = core::Settings{};
+    warn("settings could not be read, setting them aside");
+    setAsideUnreadable(path);
+  }
+  g_slot = g_settings.slot < 0 ? 0 : (g_settings.slot >= kSlots ? kSlots - 1 : g_settings.slot);
+  loadCurrent(now);
+}
+
+void loadCurrent(double now) {
+  g_hadSave = false;
+  g_newerSave = false;
+  g_game = core::Game{};
+  std::string path = slotPath(g_slot);
+  std::string text = readSealed(path);
+  if (text.empty()) {
+    newIsland(now);
+    return;
+  }
+  if (!core::decode(text, &g_game)) {
+    warn("save could not be read, setting it aside");
+    if (!moveAside(path, ".unlesbar")) g_readOnly.insert(path);
+    newIsland(now);
+    return;
+  }
+  g_hadSave = true;
+  TextHeader header = readHeader(text);
+  int build = core::kSaveBuild;
+  if (header.build > build) {
+    g_readOnly.insert(path);
+    g_newerSave = true;
+    warn("save was written by build " + std::to_string(header.build) + ", this is build " +
+         std::to_string(build) + " - read only, never overwritten");
+  } else if (header.build < build) {
+    std::string copy = path + ".vor-build-" + std::to_string(build);
+    std::string bytes;
+    if (!taken(copy) && fs::readFile(path, &bytes) && !bytes.empty()) {
+      if (writeAll(copy, bytes)) {
+        info("copy before upgrade from build " + std::to_string(header.build) + ": " + copy);
+      } else {
+        warn("could not write " + copy);
+      }
+    }
+  }
+  info("save loaded (version " + std::to_string(header.version) + ", build " +
+       std::to_string(header.build) + ", level " + std::to_string(g_game.level) + ", buildings " +
+       std::to_string(g_game.buildings.size()) + ", villagers " +
+       std::to_string(g_game.villagers.size()) + ")");
+}
+
+void newIsland(double now) {
+  std::uint64_t milliseconds = static_cast<std::uint64_t>(now * 1000.0);
+  // The stack's address changes from run to run, so two starts in the same
+  // millisecond still get different islands.
+  int local = 0;
+  std::uint64_t runSalt = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&local));
+  std::uint32_t seed = mixIslandSeed(milliseconds, runSalt);
+  core::newGame(g_game, now, milliseconds | 1, seed);
+  info("new island " + std::to_string(seed));
+  saveGame();
+}
+
+// ==== Saving ================================================================
+
+bool saveGame() {
+  double now = clockNow();
+  LocalDay today = localDay(now);
+  std::string path = slotPath(g_slot);
+  if (today.yearDay != g_lastDay[g_slot] && !readOnly(path)) {
+    std::string backup = dataDir() + "/backup-" + std::to_string(g_slot + 1) + "-" +
+                         std::to_string(today.weekDay) + ".dat";
+    // A backup already taken today (in an earlier run) holds the slot as it
+    // was before the day's first save: replacing it would lose that.
+    std::string bytes;
+    if (!takenOnDay(backup, today) && fs::isFile(path) && fs::readFile(path, &bytes) &&
+        !bytes.empty()) {
+      if (!writeAll(backup, bytes, now)) warn("could not write " + backup);
+    }
+    g_lastDay[g_slot] = today.yearDay;
+  }
+  return writeSealed(path, core::encode(g_game, true));
+}
+
+bool saveSettings() { return writeSealed(settingsPath(), core::encodeSettings(g_settings)); }
+
+// ==== Slots =================================================================
+
+SlotInfo slotInfo(int slot) {
+  if (slot < 0 || slot >= kSlots) return SlotInfo{};
+  if (slot == g_slot) return infoOf(g_game);
+  std::string path = slotPath(slot);
+  std::string bytes, text;
+  if (!fs::isFile(path) || !fs::readFile(path, &bytes)) return SlotInfo{};
+  if (platform::saveDecrypt(bytes, &text) != platform::kSealOpened) return SlotInfo{};
+  auto saved = std::make_unique<core::Game>();  // a whole game is too big for the stack
+  if (!core::decode(text, saved.get())) return SlotInfo{};
+  return infoOf(*saved);
+}
+
+void selectSlot(int slot, double now) {
+  if (slot < 0 || slot >= kSlots || slot == g_slot) return;
+  saveGame();
+  g_slot = slot;
+  g_settings.slot = slot;
+  saveSettings();
+  loadCurrent(now);
+  info("slot " + std::to_string(slot + 1) + " selected");
+}
+
+void newGameInSlot(int slot, double now) {
+  if (slot < 0 || slot >= kSlots) return;
+  if (slot != g_slot) saveGame();
+  std::string path = slotPath(slot);
+  if (fs::isFile(path) && !moveAside(path, ".ueberschrieben")) return;
+  info("new game in slot " + std::to_string(slot + 1));
+  g_slot = slot;
+  g_settings.slot = slot;
+  saveSettings();
+  g_game = core::Game{};
+  newIsland(now);
+  g_hadSave = false;
+}
+
+bool deleteSlot(int slot, double now) {
+  if (slot < 0 || slot >= kSlots) return false;
+  std::string path = slotPath(slot);
+  if (fs::isFile(path) && !moveAside(path, ".geloescht")) return false;
+  info("slot " + std::to_string(slot + 1) + " deleted");
+  if (slot != g_slot) return true;
+  for (int other = 0; other < kSlots; ++other) {
+    if (other == slot || !fs::isFile(slotPath(other))) continue;
+    g_slot = other;
+    g_settings.slot = other;
+    saveSettings();
+    loadCurrent(now);
+    return true;
+  }
+  g_game = core::Game{};
+  g_hadSave = false;
+  newIsland(now);
+  g_hadSave = false;
+  return true;
+}
+
+// ==== Test hooks ============================================================
+
+void setClock(std::function<double()> clock) { g_clock = std::move(clock); }
+void setDataDir(const std::string& dir) {
+  g_dataDir = dir;
+  if (!dir.empty()) fs::ensureDir(dir);
+}
+
+void setSealer(std::function<std::string(const std::string&)> seal) { g_sealer = std::move(seal); }
+
+void resetRun() {
+  g_game = core::Game{};
+  g_settings = core::Settings{};
+  g_slot = 0;
+  g_readOnly.clear();
+  g_hadSave = false;
+  g_newerSave = false;
+  g_tamperedSave = false;
+  g_lastDay = {-1, -1, -1};
+}
+
+}  // namespace store
