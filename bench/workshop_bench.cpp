@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "core/builders.h"
 #include "core/newgame.h"
 #include "core/production.h"

@@ -3,7 +3,7 @@
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
 
 # The build number, written into every full save.
-set(OSTREL_BUILD_NUMBER 1 CACHE STRING "Build number written into saves")
+set(OSTREL_BUILD_NUMBER 1325 CACHE STRING "Build number written into saves and compared with a save's build on load")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/build_info.h.in ${CMAKE_BINARY_DIR}/generated/build_info.h @ONLY)
 
 # The built-in key of the sealed files (save slots, their backups, the settings

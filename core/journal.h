@@ -27,7 +27,7 @@ namespace core {
 // into the game. Descriptions are keyed by id, in ascending key order.
 struct JournalSnap {
   int coins = 0;
-  int xp = 0;
+  int64_t xp = 0;
   int level = 0;
   int warehouseLevel = 0;
   int isle = 0;

@@ -58,13 +58,10 @@ int boatsOwnedAndQueued(const Game& game) {
   return total;
 }
 
-// Level speed in single precision: the panel shows these times and the
-// queue's end times follow them, so the rounding is part of the rule.
+// Workshops and animal buildings work faster with their level; the depot and
+// the outfitter always work at 1.
 float productionSpeed(const Building& building) {
-  if (!levelsUp(building.kind)) return 1.0f;
-  const int level = building.level;
-  return (level > 2 ? 1.2f : 1.0f) + (level > 4 ? 0.2f : 0.0f) +
-         0.05f * static_cast<float>(std::max(level - 5, 0));
+  return levelsUp(building.kind) ? buildingSpeed(building) : 1.0f;
 }
 
 std::string outputField(const Recipe& row) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/clothes.h"
 #include "core/content.h"
@@ -48,7 +49,7 @@ int cardTier(uint32_t draw) {
 
 // ---- Queries ----
 
-int levelOf(const Game& /*game*/, int xp) {
+int levelOf(const Game& /*game*/, int64_t xp) {
   // The smallest level whose next step has not been reached yet. The step
   // sums only grow, so a binary search gives what a walk up from level 1 gives.
   if (xp >= xpToReachLevel(kMaxPlayerLevel)) return kMaxPlayerLevel;
@@ -109,10 +110,12 @@ int drawAlbumCard(Game& game) {
 }
 
 void addXp(Game& game, int amount) {
-  // The total is summed in 64 bits and held at the top of int: past about
-  // level 150 every level costs a billion, and a wrapped total would read as
-  // level 1.
-  game.xp = clampToInt(int64_t{game.xp} + amount);
+  // The total is 64-bit: past about level 106 it no longer fits an int, and
+  // the last level needs about 1e14. It is held at the top instead of wrapping.
+  if (amount > 0 && game.xp > std::numeric_limits<int64_t>::max() - amount)
+    game.xp = std::numeric_limits<int64_t>::max();
+  else
+    game.xp += amount;
   const int target = levelOf(game, game.xp);
   while (game.level < target) {
     game.level += 1;

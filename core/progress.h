@@ -22,7 +22,7 @@ inline constexpr std::array<int, kTaskChests> kTaskChestAt{40, 70, 100};  // tas
 // ---- Queries ----
 
 // The level of an experience total: 1 below 31, 2 from 31, 3 from 90 ... at most 100000.
-int levelOf(const Game& game, int xp);
+int levelOf(const Game& game, int64_t xp);
 // The entries of a level's chest: coins, planks, bricks and, every third level, gold ore.
 // Also used by the save reader to rebuild a missing chest.
 std::vector<Reward> chestBase(int level);
@@ -31,7 +31,7 @@ Reward chestReward(int chest, int round);
 
 // ---- Commands ----
 
-// Adds experience (saturating at the int range) and grants every level reached.
+// Adds experience to the 64-bit total (held at its top) and grants every level reached.
 void addXp(Game& game, int amount);
 void markChestSeen(Game& game, int level);  // chestSeen = max(chestSeen, level)
 // Opens task chest k: invalid for k outside 0..2, not_ready when opened this round

@@ -431,10 +431,12 @@ int buildingSlots(const Building& building) {
   return slots + std::max(0, (level - 5) / 5);
 }
 
+// Single precision throughout: production times follow this value, so its
+// rounding is part of the rule.
 float buildingSpeed(const Building& building) {
   const int level = building.level;
-  const double speed = (level < 3 ? 1.0 : 1.2) + (level < 5 ? 0.0 : 0.2) + 0.05 * std::max(0, level - 5);
-  return static_cast<float>(speed);
+  return (level < 3 ? 1.0f : 1.2f) + (level < 5 ? 0.0f : 0.2f) +
+         0.05f * static_cast<float>(std::max(0, level - 5));
 }
 
 int buildingBonusOut(const Building& building) {

@@ -7,20 +7,13 @@
 
 #include "core/builders.h"
 #include "core/content.h"
+#include "core/progress.h"
 #include "core/save_reading.h"
 #include "core/savetext.h"
 #include "core/seachart.h"
-#include "core/progress.h"
 #include "core/state.h"
+#include "core/tasks.h"
 
-namespace core {
-// Rolls a new daily task into a slot. It belongs to the goals and tasks, which
-// are not built yet: until they are, this weak stand-in only clears the slot's
-// claimed flag, and their own definition replaces it as soon as it is linked.
-__attribute__((weak)) void newTask(Game& game, int slot) {
-  if (slot >= 0 && slot < kTaskSlots) game.taskClaimed[slot] = 0;
-}
-}  // namespace core
 
 namespace core::savetext {
 

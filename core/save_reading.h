@@ -8,14 +8,6 @@
 
 #include "core/state.h"
 
-namespace core {
-
-// Rolls a new daily task into a slot; the reader's repair of claimed tasks uses
-// it. Its home is the goals and tasks, which do not offer it yet.
-void newTask(Game& game, int slot);
-
-}  // namespace core
-
 namespace core::savetext {
 
 // One harvest of the old "gather" record: cell x, cell z, nature kind, count.

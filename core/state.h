@@ -259,7 +259,7 @@ struct Game {
   double createdAt = 0;
   double savedAt = 0;  // the last tick; the creation time on a new island
   int coins = 0;
-  int xp = 0;
+  int64_t xp = 0;  // lifetime total; 64-bit because levels go to 100000
   int level = 1;
   std::array<int, kItemCount> inventory{};
   std::array<uint8_t, kItemCount> locked{};

@@ -42,8 +42,12 @@ std::vector<double> tickTimes() {
 Game newIsland() {
   Game game;
   newGame(game, kStart, 77, kHomeIslandSeed);
-  addVillager(game, Job::hunter);
-  addVillager(game, Job::farmer);
+  // The newcomers share the first house: work is sent out from home.
+  int house = 0;
+  for (const Building& building : game.buildings)
+    if (building.kind == Kind::cottage && house == 0) house = building.id;
+  addVillager(game, Job::hunter)->home = house;
+  addVillager(game, Job::farmer)->home = house;
   game.coins += 200;
   return game;
 }
@@ -116,12 +120,14 @@ TEST(Determinism, SameTimesGiveTheSameIsland) {
   EXPECT_EQ(first.working, second.working);
   EXPECT_TRUE(first.save == second.save) << "the save texts differ";
   EXPECT_GT(first.harvests, 0) << "the farmers must have been at work";
+  EXPECT_GT(first.hunted, 0) << "the hunter must have been at work";
   EXPECT_GT(first.save.size(), 1000u);
 }
 
 TEST(Determinism, EveryTickKeepsTheInvariants) {
   const Digest digest = run(true);
   EXPECT_GT(digest.harvests, 0);
+  EXPECT_GT(digest.hunted, 0);
 }
 
 }  // namespace

@@ -349,6 +349,56 @@ TEST(FarmingPhases, FullStorageKeepsTheHarvestWaiting) {
   EXPECT_EQ(game.inventory[static_cast<int>(Item::corn)], carried);
 }
 
+TEST(FarmingPhases, GrowingFieldSendsTheFarmerToARipeOne) {
+  Farm farm = openFarm(false, false);
+  Game& game = farm.game;
+  Building* growing = game.building(farm.field);
+  growing->planted = 1;
+  growing->plantedAt = kMorning - 10;
+  growing->wateredAt = kMorning - 5;  // watered already: no errand
+  growing->ripeAt = kMorning + 900;
+  Building* ripe = addBuilding(game, Kind::field, 24, 14);
+  ripe->planted = 1;
+  ripe->crop = Item::carrot;
+  ripe->ripeAt = kMorning - 100;
+  const int ripeId = ripe->id;
+  ASSERT_EQ(startFarm(game, farm.farmer, farm.field, kMorning, nullptr), Result::ok);
+  const double arrived = stepToNext(game);
+  const Gather& job = only(game);
+  EXPECT_EQ(job.fieldId, ripeId);
+  EXPECT_EQ(job.crop, Item::carrot);
+  EXPECT_EQ(job.phase, GatherPhase::ToTarget);
+  EXPECT_DOUBLE_EQ(job.legStart, arrived);
+}
+
+TEST(FarmingPhases, WakingFarmerGoesBackToHisField) {
+  struct Case {
+    const char* name;
+    bool fieldStands;
+    bool planted;
+    GatherPhase phase;
+    uint8_t buyingSeed;
+  };
+  const Case cases[] = {
+      {"planted: to the field", true, true, GatherPhase::ToTarget, 0},
+      {"empty: to the market for seed", true, false, GatherPhase::ToStore, 1},
+      {"field gone: home", false, false, GatherPhase::ToHome, 0},
+  };
+  for (const Case& c : cases) {
+    Farm farm = openFarm(true, false);
+    Game& game = farm.game;
+    ASSERT_EQ(startFarm(game, farm.farmer, farm.field, kMorning, nullptr), Result::ok);
+    Gather& job = only(game);
+    job.buyingSeed = 0;
+    game.building(farm.field)->planted = c.planted ? 1 : 0;
+    if (!c.fieldStands) job.fieldId = 999;  // no such building
+    farmWake(game, job, kMorning + 50);
+    EXPECT_EQ(job.phase, c.phase) << c.name;
+    EXPECT_EQ(job.buyingSeed, c.buyingSeed) << c.name;
+    EXPECT_DOUBLE_EQ(job.legStart, kMorning + 50) << c.name;
+  }
+}
+
 // ---- Watering walk and catching up ----
 
 TEST(FarmingPhases, WateringWalkCrossesFourRowsAtWateringPace) {

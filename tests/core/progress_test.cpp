@@ -150,18 +150,25 @@ TEST(AddXp, SeveralLevelsGrantEveryChestAndCardsOnEvenLevels) {
   EXPECT_EQ(game.rng, before.rng);
 }
 
-TEST(AddXp, HugeTotalsSaturateInsteadOfWrapping) {
+TEST(AddXp, TotalsPastThirtyTwoBitsKeepCounting) {
   core::Game game;
   core::addXp(game, INT_MAX);
-  const int level = core::levelOf(game, INT_MAX);
+  const int level = game.level;
   EXPECT_EQ(game.xp, INT_MAX);
-  EXPECT_EQ(game.level, level);
+  EXPECT_EQ(level, core::levelOf(game, INT_MAX));
   EXPECT_EQ(game.wheelSpins, level - 1);
-  const core::Game before = game;
-  core::addXp(game, INT_MAX);  // 2^32 - 2 as a sum: held at the top, not read as negative
-  EXPECT_EQ(game.xp, INT_MAX);
-  EXPECT_EQ(game.level, before.level);
-  EXPECT_EQ(game.coins, before.coins);
+  core::addXp(game, INT_MAX);  // 2^32 - 2 no longer fits an int and still counts
+  EXPECT_EQ(game.xp, int64_t{INT_MAX} * 2);
+  EXPECT_GT(game.level, level);
+  EXPECT_EQ(game.level, core::levelOf(game, game.xp));
+
+  // At the very top the total is held instead of wrapping.
+  core::Game top;
+  top.xp = INT64_MAX - 5;
+  top.level = core::kMaxPlayerLevel;
+  core::addXp(top, 100);
+  EXPECT_EQ(top.xp, INT64_MAX);
+  EXPECT_EQ(top.level, core::kMaxPlayerLevel);
 
   // Coins from a chest saturate at the top of int as well.
   core::Game rich;

@@ -567,11 +567,6 @@ TEST_F(SaveReader, LevelChestIsRepaired) {
 }
 
 TEST_F(SaveReader, ClaimedTasksAreDrawnAnew) {
-  Game probe;
-  probe.taskClaimed[0] = 1;
-  const uint64_t before = probe.rng;
-  core::newTask(probe, 0);
-  if (probe.rng == before) GTEST_SKIP() << "the daily tasks are not built yet: no task is drawn";
   const Game game = read(minimalText("purse 0 0 5 1\ntasks 19675 20 3 5 0 20 1 4 6 0 20 0 1 2 0 20 0 2 3 0 20 0 "
                                      "5 3 0 20 0 0 0 0 2\n"));
   EXPECT_EQ(game.taskDay, 19675);
