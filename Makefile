@@ -1,7 +1,8 @@
 # Thin wrapper over CMake. On a fresh Debian 12 machine:
 #   make run    installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test
-# Variants: make test SANITIZE=1 (ASan + UBSan), make bench, make fuzz.
+# Variants: make test SANITIZE=1 (ASan + UBSan), make bench, make fuzz,
+# make fuzz-run (bounded fuzzing of every target, as CI does; FUZZ_SECONDS each).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 SANITIZE ?= 0
@@ -20,7 +21,16 @@ endif
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-.PHONY: all build run test bench fuzz deps fuzz-deps clean
+# Bounded fuzzing: the seed corpus is written by the save round-trip test of
+# the ordinary build, then every target runs FUZZ_SECONDS on its own copy of
+# its seeds. Fault inputs land in $(FUZZ_BUILD_DIR)/run/artifacts.
+FUZZ_SECONDS ?= 60
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_TARGETS := decode settings sealed
+FUZZ_WORK = $(abspath $(FUZZ_BUILD_DIR))/run
+FUZZ_CORPUS_TEST := test_core_save_roundtrip_test
+
+.PHONY: all build run test bench fuzz deps fuzz-deps fuzz-build fuzz-corpus fuzz-run clean
 
 all: build
 
@@ -55,6 +65,38 @@ fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_TESTS=OFF -DOSTREL_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
 	@echo "Fuzz targets are in build-fuzz/fuzz_*; run one with e.g. ./build-fuzz/fuzz_<name> -max_total_time=60"
+
+fuzz-build: fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_TESTS=OFF -DOSTREL_FUZZ=ON
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+
+# Runs only the corpus-writing test; the seeds are written afresh every time.
+fuzz-corpus: deps
+	@[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(FUZZ_CORPUS_TEST)
+	rm -rf $(FUZZ_WORK)/seeds
+	OSTREL_FUZZ_CORPUS=$(FUZZ_WORK)/seeds $(TEST_ENV) $(abspath $(BUILD_DIR))/$(FUZZ_CORPUS_TEST) --gtest_filter='*FuzzSeedCorpus*'
+	@for target in $(FUZZ_TARGETS); do \
+	  ls $(FUZZ_WORK)/seeds/$$target/* >/dev/null 2>&1 || { echo "No seeds were written for $$target"; exit 1; }; \
+	done
+
+# Sequential sub-makes: the package check must not run twice at once.
+fuzz-run:
+	@$(MAKE) --no-print-directory fuzz-build
+	@$(MAKE) --no-print-directory fuzz-corpus
+	@set -e; for target in $(FUZZ_TARGETS); do \
+	  rm -rf $(FUZZ_WORK)/corpus/$$target; \
+	  mkdir -p $(FUZZ_WORK)/corpus/$$target $(FUZZ_WORK)/artifacts; \
+	  cp $(FUZZ_WORK)/seeds/$$target/* $(FUZZ_WORK)/corpus/$$target/; \
+	  echo "Fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  if ! $(abspath $(FUZZ_BUILD_DIR))/fuzz_$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 \
+	       -print_final_stats=1 -artifact_prefix=$(FUZZ_WORK)/artifacts/$$target- \
+	       $(FUZZ_WORK)/corpus/$$target < /dev/null; then \
+	    echo "fuzz_$${target}_fuzz failed; the input that broke it is in $(FUZZ_WORK)/artifacts/"; \
+	    exit 1; \
+	  fi; \
+	done
+	@echo "Every fuzz target ran $(FUZZ_SECONDS) s without a fault."
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz

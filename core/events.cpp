@@ -277,9 +277,20 @@ namespace {
 // one stable pass. Removing the oldest overflowing events one at a time while
 // walking from the oldest gives exactly this; the single pass spares moving
 // the whole log once per removed event.
+namespace {
+
+// Trimming runs on every event logged, over the whole log, so each event's
+// category is looked up once and kept with it.
+int categoryOf(Game::Event& event) {
+  if (event.category < 0) event.category = static_cast<int8_t>(eventCat(event.key));
+  return event.category;
+}
+
+}  // namespace
+
 void trimEvents(std::vector<Game::Event>& events) {
   int count[kEventCategories] = {0, 0, 0};
-  for (const Game::Event& event : events) ++count[eventCat(event.key)];
+  for (Game::Event& event : events) ++count[categoryOf(event)];
   int excess[kEventCategories];
   bool over = false;
   for (int category = 0; category < kEventCategories; ++category) {
@@ -289,7 +300,7 @@ void trimEvents(std::vector<Game::Event>& events) {
   if (!over) return;
   size_t kept = 0;
   for (size_t index = 0; index < events.size(); ++index) {
-    const int category = eventCat(events[index].key);
+    const int category = categoryOf(events[index]);
     if (excess[category] > 0) {
       --excess[category];
       continue;

@@ -118,14 +118,7 @@ bool natureSiteFree(const Game& game, int x, int z) {
   if (x < 0 || z < 0 || x >= kGridSize || z >= kGridSize) return false;
   if (!growingGround(game.ground[z * kGridSize + x])) return false;
   if (game.natureAt(x, z)) return false;
-  for (const Building& building : game.buildings) {
-    int width = 0, depth = 0;
-    footprint(building.kind, building.rot, &width, &depth);
-    const long long bx = building.x, bz = building.y;
-    if (bx - kBuildingMargin <= x && x <= bx + width + kBuildingMargin - 1 && bz - kBuildingMargin <= z &&
-        z <= bz + depth + kBuildingMargin - 1)
-      return false;
-  }
+  if (nearBuilding(game, x, z, kBuildingMargin)) return false;
   for (int cz = z - kPavedMargin; cz <= z + kPavedMargin; ++cz) {
     for (int cx = x - kPavedMargin; cx <= x + kPavedMargin; ++cx) {
       if (cx < 0 || cz < 0 || cx >= kGridSize || cz >= kGridSize) continue;

@@ -52,6 +52,17 @@ bool covers(const Building& building, int x, int y) {
   return dx >= 0 && dy >= 0 && dx < width && dy < depth;
 }
 
+bool nearBuilding(const Game& game, int x, int y, int margin) {
+  for (const Building& building : game.buildings) {
+    int width = 0, depth = 0;
+    footprint(building.kind, building.rot, &width, &depth);
+    const long long left = building.x, top = building.y;  // 64-bit: corners near the int limit
+    if (left - margin <= x && x <= left + width + margin - 1 && top - margin <= y && y <= top + depth + margin - 1)
+      return true;
+  }
+  return false;
+}
+
 void doorSpot(const Building& building, float u, float v, float* x, float* z) {
   static constexpr float kA[4] = {0, 1, 0, -1};
   static constexpr float kB[4] = {1, 0, -1, 0};

@@ -30,6 +30,8 @@ struct Occupancy {
 // Width and depth as placed, swapped for odd rotations; 0 x 0 for an unknown kind.
 void footprint(Kind kind, int rot, int* width, int* depth);
 bool covers(const Building& building, int x, int y);       // the tile lies in its rotated footprint
+// The tile lies in some building's footprint widened by `margin` tiles on every side.
+bool nearBuilding(const Game& game, int x, int y, int margin);
 // The island point at the building-local spot (u, v): u runs along the front
 // edge 0..1, v outwards from the front edge in tiles.
 void doorSpot(const Building& building, float u, float v, float* x, float* z);

@@ -8,12 +8,10 @@
 #include "core/routes.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "core/content.h"
 #include "core/queries.h"
@@ -76,6 +74,16 @@ int paddedIndex(int x, int z) { return (z + 1) * kPadded + (x + 1); }
 constexpr int kSpeedClasses = 5;
 constexpr float kClassSpeed[kSpeedClasses] = {1.0f, 0.9f, 2.6f, 3.4f, 4.2f};
 
+uint8_t speedClass(uint8_t code) {
+  switch (code) {
+    case 1: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return 0;
+  }
+}
+
 // Step costs for every pair of speed classes, straight and diagonal: the
 // same division the rule spells out, done once instead of per step.
 struct StepCosts {
@@ -97,45 +105,21 @@ const StepCosts& stepCosts() {
   return costs;
 }
 
-// One route's view of the island, one byte per tile: its speed class, whether
-// it passes the walking test (no water, no building, no blocking nature
-// unless exempt), and bookkeeping of the search.
-constexpr uint8_t kClassMask = 7;
-constexpr uint8_t kPasses = 8;
-constexpr uint8_t kNatureSeen = 16;  // the tile's first nature object has decided it
-constexpr uint8_t kNearGoal = 32;    // the goal is this tile's neighbour
-constexpr uint8_t kClosed = 64;
+// One route's view of the island, one byte per tile: whether it passes the
+// walking test (no water, no building, no blocking nature unless exempt),
+// whether a step may end on it (the same, plus the goal), and its speed class.
+// Filling it costs one pass over the lists instead of one per tested tile.
+constexpr uint8_t kPasses = 1;
+constexpr uint8_t kEnterable = 2;
+constexpr uint8_t kNatureSeen = 4;  // the tile's first nature object has decided it
+constexpr int kClassShift = 3;
 
-// The eight neighbours in the order the rule examines them, as bits of a move
-// mask: rows from -z to +z, each from -x to +x.
-constexpr int kNeighbourDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-constexpr int kNeighbourDz[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+struct SearchGrid {
+  std::array<uint8_t, kPaddedCount> info;
+};
 
-// Bit of the tile (x + dx, z + dz) in a 3 x 3 block of pass bits around (x, z).
-constexpr int blockBit(int dx, int dz) { return (dz + 1) * 3 + (dx + 1); }
-
-// The moves a block of pass bits allows: a straight step needs its tile to
-// pass, a diagonal one its two side tiles too.
-const std::array<uint8_t, 512>& moveTable() {
-  static const std::array<uint8_t, 512> table = [] {
-    std::array<uint8_t, 512> moves{};
-    for (int block = 0; block < 512; ++block) {
-      uint8_t mask = 0;
-      for (int k = 0; k < 8; ++k) {
-        const int dx = kNeighbourDx[k], dz = kNeighbourDz[k];
-        bool allowed = (block >> blockBit(dx, dz)) & 1;
-        if (dx != 0 && dz != 0) allowed = allowed && ((block >> blockBit(dx, 0)) & 1) && ((block >> blockBit(0, dz)) & 1);
-        if (allowed) mask = static_cast<uint8_t>(mask | (1u << k));
-      }
-      moves[block] = mask;
-    }
-    return moves;
-  }();
-  return table;
-}
-
-// Footprint width and depth by kind and rotation parity; the catalogue is
-// fixed, so asking it once per kind is enough.
+// Footprint width and depth by kind code and rotation parity; the catalogue
+// is compiled in, so asking it once per kind is enough.
 struct FootprintTable {
   uint8_t width[2][256];
   uint8_t depth[2][256];
@@ -157,96 +141,45 @@ const FootprintTable& footprints() {
   return table;
 }
 
-// Everything one search works on; each thread keeps one and refills it per
-// route, so nothing of an earlier route or game is read.
-struct SearchState {
-  std::array<uint8_t, kPaddedCount> info;
-  std::array<uint64_t, kPadded> passRows;  // bit x + 1 of row z + 1: the padded tile passes
-  std::array<float, kPaddedCount> cost;
-  std::array<int16_t, kPaddedCount> parent;  // only read along parents set by this search
-  std::vector<uint64_t> heap;                // open list; see OpenList
-  size_t heapUsed = 0;                       // slots the last search left holding keys
-};
-
-// Speed class and pass bit of a ground code, written so that whole rows convert at once.
-uint8_t groundInfo(uint8_t code) {
-  const uint8_t speedClass = static_cast<uint8_t>((code == 1) * 1 + (code == 3) * 2 + (code == 4) * 3 + (code == 5) * 4);
-  return static_cast<uint8_t>(speedClass | (code != 0 ? kPasses : 0));
-}
-
-// Packs the pass bits of eight tile bytes into one byte, first tile lowest.
-uint64_t packPassBits(const uint8_t* tiles) {
-  if constexpr (std::endian::native == std::endian::little) {
-    uint64_t bytes = 0;
-    std::memcpy(&bytes, tiles, sizeof bytes);
-    const uint64_t flags = (bytes >> 3) & 0x0101010101010101ull;  // kPasses is bit 3
-    return (flags * 0x0102040810204080ull) >> 56;  // byte i's flag lands on bit 56 + i
-  } else {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>((tiles[i] & kPasses) != 0) << i;
-    return bits;
-  }
-}
-
-void fillSearchGrid(const Game& game, int exemptX, int exemptZ, int goal, SearchState* state) {
-  std::array<uint8_t, kPaddedCount>& info = state->info;
-  info.fill(0);
+void fillSearchGrid(const Game& game, int exemptX, int exemptZ, int goal, SearchGrid* grid) {
+  static const std::array<uint8_t, 256> kCodeInfo = [] {
+    std::array<uint8_t, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+      const uint8_t walk = code == static_cast<int>(Ground::Water) ? 0 : (kPasses | kEnterable);
+      table[code] = static_cast<uint8_t>(walk | (speedClass(static_cast<uint8_t>(code)) << kClassShift));
+    }
+    return table;
+  }();
+  grid->info.fill(0);
   for (int z = 0; z < kGridSize; ++z) {
     const uint8_t* ground = &game.ground[z * kGridSize];
-    uint8_t* row = &info[paddedIndex(0, z)];
-    for (int x = 0; x < kGridSize; ++x) row[x] = groundInfo(ground[x]);
+    uint8_t* row = &grid->info[paddedIndex(0, z)];
+    for (int x = 0; x < kGridSize; ++x) row[x] = kCodeInfo[ground[x]];
   }
+  constexpr uint8_t kWalk = kPasses | kEnterable;
   const FootprintTable& sizes = footprints();
   for (const Building& building : game.buildings) {
-    const int odd = building.rot & 1;
-    const uint8_t code = static_cast<uint8_t>(building.kind);
+    const int odd = building.rot & 1;  // the same parity test footprint() makes
+    const int width = sizes.width[odd][static_cast<uint8_t>(building.kind)];
+    const int depth = sizes.depth[odd][static_cast<uint8_t>(building.kind)];
     const long long left = std::max<long long>(building.x, 0);
     const long long top = std::max<long long>(building.y, 0);
-    const long long right = std::min<long long>(static_cast<long long>(building.x) + sizes.width[odd][code], kGridSize);
-    const long long bottom = std::min<long long>(static_cast<long long>(building.y) + sizes.depth[odd][code], kGridSize);
+    const long long right = std::min<long long>(static_cast<long long>(building.x) + width, kGridSize);
+    const long long bottom = std::min<long long>(static_cast<long long>(building.y) + depth, kGridSize);
     for (long long z = top; z < bottom; ++z)
       for (long long x = left; x < right; ++x)
-        info[paddedIndex(static_cast<int>(x), static_cast<int>(z))] &= static_cast<uint8_t>(~kPasses);
+        grid->info[paddedIndex(static_cast<int>(x), static_cast<int>(z))] &= static_cast<uint8_t>(~kWalk);
   }
   for (const Nature& object : game.nature) {
     if (object.x < 0 || object.y < 0 || object.x >= kGridSize || object.y >= kGridSize) continue;
-    uint8_t& tile = info[paddedIndex(object.x, object.y)];
-    if (tile & kNatureSeen) continue;
-    tile |= kNatureSeen;
+    uint8_t& info = grid->info[paddedIndex(object.x, object.y)];
+    if (info & kNatureSeen) continue;
+    info |= kNatureSeen;
     const bool low = object.kind == NatureKind::mushrooms || object.kind == NatureKind::herbs;
     const bool exempt = object.x == exemptX && object.y == exemptZ;
-    if (!low && !exempt) tile &= static_cast<uint8_t>(~kPasses);
+    if (!low && !exempt) info &= static_cast<uint8_t>(~kWalk);
   }
-  state->passRows[0] = 0;
-  state->passRows[kPadded - 1] = 0;
-  for (int z = 0; z < kGridSize; ++z) {
-    const uint8_t* row = &info[paddedIndex(0, z)];
-    uint64_t bits = 0;
-    for (int chunk = 0; chunk < kGridSize / 8; ++chunk) bits |= packPassBits(row + 8 * chunk) << (8 * chunk);
-    state->passRows[z + 1] = bits << 1;
-  }
-  for (int dz = -1; dz <= 1; ++dz)
-    for (int dx = -1; dx <= 1; ++dx) info[goal + dz * kPadded + dx] |= kNearGoal;
-}
-
-// The moves out of a padded tile: the table's answer from the pass bits
-// around it, plus the step onto the goal, which is entered whatever stands
-// there (a diagonal step onto it still needs both side tiles to pass).
-uint8_t movesFrom(const SearchState& state, int cell, int goal) {
-  const int x = cell % kPadded, z = cell / kPadded;  // padded coordinates, both 1..48
-  const unsigned shift = static_cast<unsigned>(x - 1);
-  const uint32_t block = static_cast<uint32_t>(((state.passRows[z - 1] >> shift) & 7) |
-                                               (((state.passRows[z] >> shift) & 7) << 3) |
-                                               (((state.passRows[z + 1] >> shift) & 7) << 6));
-  uint8_t moves = moveTable()[block];
-  if (state.info[cell] & kNearGoal) {
-    const int dx = goal % kPadded - x, dz = goal / kPadded - z;
-    const bool diagonal = dx != 0 && dz != 0;
-    const bool sidesPass = !diagonal || (((block >> blockBit(dx, 0)) & 1) && ((block >> blockBit(0, dz)) & 1));
-    const int position = blockBit(dx, dz);
-    if (sidesPass) moves = static_cast<uint8_t>(moves | (1u << (position < 4 ? position : position - 1)));
-  }
-  return moves;
+  grid->info[goal] |= kEnterable;  // the goal is entered whatever stands there
 }
 
 // |n - g| / 2.6 for every tile offset, looked up by |dz| * 48 + |dx|.
@@ -261,92 +194,72 @@ const std::array<float, kTileCount>& heuristicTable() {
   return table;
 }
 
-uint32_t floatBits(float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 // Open-list entries as one integer: the bits of a non-negative float order
 // like the float, so (f, tile) pairs compare as f first, then the smaller tile.
 uint64_t openKey(float f, int cell) {
-  return (static_cast<uint64_t>(floatBits(f)) << 32) | static_cast<uint32_t>(cell);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(cell);
 }
 
-// The open list exactly as the rule keeps it: every (f, tile) pair added,
-// smallest first, closed tiles skipped when they come up (pairs for tiles
-// already closed are simply never added). A four-way heap: shallower than a
-// binary one, so fewer moves per pop. Every slot from `size` to the end of
-// the storage holds the largest key, so a parent always has four children to
-// compare and no count needs checking.
-struct OpenList {
-  static constexpr uint64_t kEmpty = ~uint64_t{0};
-  static constexpr int kArity = 4;
-  std::vector<uint64_t>& keys;
-  size_t& used;
-  size_t size = 0;
+// The open list as a four-way heap holding each tile once, lowered in place
+// when a cheaper way to it turns up. It pops tiles in the same order as a
+// queue of every (f, tile) pair ever added that skips closed tiles: a tile's
+// cheapest pair is always its latest, and that is the one kept here.
+struct OpenHeap {
+  static constexpr int16_t kAbsent = -1;
+  static constexpr int16_t kClosed = -2;
+  static constexpr int kArity = 4;  // shallower than a binary heap: fewer moves per pop
+  std::array<uint64_t, kTileCount> keys;
+  std::array<int16_t, kPaddedCount> slot;  // place in keys, kAbsent or kClosed
+  int size = 0;
 
-  // Takes over the storage, clearing what the last search left in it.
-  OpenList(std::vector<uint64_t>& storage, size_t& usedSlots) : keys(storage), used(usedSlots) {
-    if (keys.size() < 256) keys.resize(256, kEmpty);
-    std::fill(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(std::min(used, keys.size())), kEmpty);
+  void reset() {
+    slot.fill(kAbsent);
+    size = 0;
   }
-  ~OpenList() { used = size; }
-  OpenList(const OpenList&) = delete;
-  OpenList& operator=(const OpenList&) = delete;
+  bool closed(int cell) const { return slot[cell] == kClosed; }
+  void close(int cell) { slot[cell] = kClosed; }
 
-  void push(uint64_t key) {
-    if (size + kArity + 1 > keys.size()) keys.resize(keys.size() * 2, kEmpty);
-    size_t index = size++;
-    while (index > 0) {
-      const size_t up = (index - 1) / kArity;
-      if (keys[up] <= key) break;
-      keys[index] = keys[up];
-      index = up;
-    }
+  void place(int index, uint64_t key) {
     keys[index] = key;
+    slot[key & 0xFFFFu] = static_cast<int16_t>(index);
   }
-
-  // Removes and returns the smallest key. The hole at the top sinks along the
-  // smaller children to the bottom, then the last key rises into it from
-  // there: it nearly always belongs low down, so this saves a comparison
-  // (and a hard-to-guess branch) on every level.
-  uint64_t pop() {
-    uint64_t* const heap = keys.data();
-    const uint64_t top = heap[0];
-    const uint64_t last = heap[--size];
-    heap[size] = kEmpty;
-    size_t index = 0;
-    for (;;) {
-      const size_t first = kArity * index + 1;
-      if (first >= size) break;
-      const uint64_t* children = heap + first;
-      const uint64_t pairLow = std::min(children[0], children[1]);
-      const uint64_t pairHigh = std::min(children[2], children[3]);
-      // Picked with masks, not branches: which child is smallest is a coin toss.
-      const size_t low = static_cast<size_t>(children[1] < children[0]);
-      const size_t high = 2 + static_cast<size_t>(children[3] < children[2]);
-      const size_t takeHigh = size_t{0} - static_cast<size_t>(pairHigh < pairLow);
-      const size_t child = (high & takeHigh) | (low & ~takeHigh);
-      heap[index] = std::min(pairLow, pairHigh);
-      index = first + child;
-    }
-    if (size == 0) return top;
+  void raise(int index, uint64_t key) {
     while (index > 0) {
-      const size_t up = (index - 1) / kArity;
-      if (heap[up] <= last) break;
-      heap[index] = heap[up];
+      const int up = (index - 1) / kArity;
+      if (keys[up] <= key) break;
+      place(index, keys[up]);
       index = up;
     }
-    heap[index] = last;
-    return top;
+    place(index, key);
+  }
+  // Adds the tile, or lowers its key when it is already waiting.
+  void push(int cell, uint64_t key) {
+    const int16_t at = slot[cell];
+    raise(at >= 0 ? at : size++, key);
+  }
+  // Removes and returns the smallest key's tile.
+  int pop() {
+    const int cell = static_cast<int>(keys[0] & 0xFFFFu);
+    const uint64_t last = keys[--size];
+    int index = 0;
+    for (;;) {
+      const int first = kArity * index + 1;
+      if (first >= size) break;
+      const int end = std::min(first + kArity, size);
+      int child = first;
+      for (int other = first + 1; other < end; ++other)
+        if (keys[other] < keys[child]) child = other;
+      if (keys[child] >= last) break;
+      place(index, keys[child]);
+      index = child;
+    }
+    if (size > 0) place(index, last);
+    slot[cell] = kAbsent;
+    return cell;
   }
 };
-
-SearchState& searchState() {
-  thread_local SearchState state;
-  return state;
-}
 
 }  // namespace
 
@@ -362,61 +275,62 @@ std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, f
   std::vector<int> cells;
 
   if (start != goal) {
-    SearchState& state = searchState();
-    fillSearchGrid(game, exemptX, exemptZ, goal, &state);
-    std::array<uint8_t, kPaddedCount>& info = state.info;
-    std::array<float, kPaddedCount>& cost = state.cost;
-    std::array<int16_t, kPaddedCount>& parent = state.parent;
+    SearchGrid grid;
+    fillSearchGrid(game, exemptX, exemptZ, goal, &grid);
     const std::array<float, kTileCount>& heuristic = heuristicTable();
     const StepCosts& steps = stepCosts();
+    auto estimate = [&](int x, int z) {
+      return heuristic[std::abs(z - goalZ) * kGridSize + std::abs(x - goalX)];
+    };
 
+    std::array<float, kPaddedCount> cost;
     cost.fill(1e9f);
+    std::array<int16_t, kPaddedCount> parent;
+    parent.fill(-1);
+    OpenHeap open;
+    open.reset();
+
     cost[start] = 0;
-    parent[start] = -1;
-    OpenList open(state.heap, state.heapUsed);
-    open.push(openKey(heuristic[std::abs(startZ - goalZ) * kGridSize + std::abs(startX - goalX)], start));
+    open.push(start, openKey(estimate(startX, startZ), start));
     bool reached = false;
     while (open.size > 0) {
-      const int cell = static_cast<int>(open.pop() & 0xFFFFu);
-      if (info[cell] & kClosed) continue;
-      info[cell] |= kClosed;
+      const int cell = open.pop();
+      open.close(cell);
       ++expanded;
       if (cell == goal) {
         reached = true;
         break;
       }
-      const uint8_t moves = movesFrom(state, cell, goal);
-      const int cellClass = info[cell] & kClassMask;
-      const float* straight = steps.straight[cellClass];
-      const float* diagonal = steps.diagonal[cellClass];
+      const int cellX = cell % kPadded - 1;
+      const int cellZ = cell / kPadded - 1;
+      const int cellSpeed = grid.info[cell] >> kClassShift;
       const float cellCost = cost[cell];
-      // The tile's offset from the goal, for the heuristic of its neighbours.
-      const int offsetX = cell % kPadded - 1 - goalX, offsetZ = cell / kPadded - 1 - goalZ;
       // One neighbour, with its offset known at compile time.
-      // Allowed or not, every neighbour's cost is worked out, and the one
-      // branch asks both questions: most neighbours fail one of them, so it is
-      // easy to guess, where testing the move first would often miss.
-      auto visit = [&]<int bit, int dx, int dz>() {
+      auto visit = [&]<int dx, int dz>() {
+        constexpr bool diagonal = dx != 0 && dz != 0;
         const int next = cell + dz * kPadded + dx;
-        const int nextClass = info[next] & kClassMask;
-        const float newCost = cellCost + (dx != 0 && dz != 0 ? diagonal[nextClass] : straight[nextClass]);
-        // Costs are never negative, so their bits order like the floats; a
-        // refused move compares against zero and never wins.
-        const uint32_t allowed = 0u - ((moves >> bit) & 1u);
-        if (!(floatBits(newCost) < (floatBits(cost[next]) & allowed))) return;
+        const uint8_t info = grid.info[next];
+        // The border is never enterable, so it drops out here.
+        if (!(info & kEnterable)) return;
+        if (diagonal && !(grid.info[cell + dx] & grid.info[cell + dz * kPadded] & kPasses)) return;
+        const int nextSpeed = info >> kClassShift;
+        const float step = diagonal ? steps.diagonal[cellSpeed][nextSpeed] : steps.straight[cellSpeed][nextSpeed];
+        const float newCost = cellCost + step;
+        if (!(newCost < cost[next])) return;
         cost[next] = newCost;
         parent[next] = static_cast<int16_t>(cell);
         // A closed tile takes the new parent but is never expanded again.
-        if (!(info[next] & kClosed)) open.push(openKey(newCost + heuristic[std::abs(offsetZ + dz) * kGridSize + std::abs(offsetX + dx)], next));
+        if (!open.closed(next)) open.push(next, openKey(newCost + estimate(cellX + dx, cellZ + dz), next));
       };
-      visit.template operator()<0, -1, -1>();
-      visit.template operator()<1, 0, -1>();
-      visit.template operator()<2, 1, -1>();
-      visit.template operator()<3, -1, 0>();
-      visit.template operator()<4, 1, 0>();
-      visit.template operator()<5, -1, 1>();
-      visit.template operator()<6, 0, 1>();
-      visit.template operator()<7, 1, 1>();
+      // Rows from -z to +z, each from -x to +x.
+      visit.template operator()<-1, -1>();
+      visit.template operator()<0, -1>();
+      visit.template operator()<1, -1>();
+      visit.template operator()<-1, 0>();
+      visit.template operator()<1, 0>();
+      visit.template operator()<-1, 1>();
+      visit.template operator()<0, 1>();
+      visit.template operator()<1, 1>();
     }
     if (reached) {
       // Costs fall strictly towards the start along the parents, so this ends;

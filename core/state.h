@@ -236,6 +236,7 @@ struct Game {
     double time = 0;  // lastTick when logged
     std::string key;
     std::string args;
+    int8_t category = -1;  // eventCat(key) once the log has looked it up; -1 not yet (not saved)
   };
 
   // ---- Members, in save order ----

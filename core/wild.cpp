@@ -151,14 +151,7 @@ constexpr int kRoughMargin = 3;     // cells kept clear of water and paths
 bool wildSiteFree(const Game& game, int x, int z) {
   if (x < 0 || z < 0 || x >= kGridSize || z >= kGridSize) return false;
   if (game.ground[z * kGridSize + x] != static_cast<uint8_t>(Ground::Grass)) return false;
-  for (const Building& building : game.buildings) {
-    int width = 0, depth = 0;
-    footprint(building.kind, building.rot, &width, &depth);
-    const long long bx = building.x, bz = building.y;
-    if (bx - kBuildingMargin <= x && x <= bx + width + kBuildingMargin - 1 && bz - kBuildingMargin <= z &&
-        z <= bz + depth + kBuildingMargin - 1)
-      return false;
-  }
+  if (nearBuilding(game, x, z, kBuildingMargin)) return false;
   for (int cz = z - kRoughMargin; cz <= z + kRoughMargin; ++cz) {
     for (int cx = x - kRoughMargin; cx <= x + kRoughMargin; ++cx) {
       if (cx < 0 || cz < 0 || cx >= kGridSize || cz >= kGridSize) continue;

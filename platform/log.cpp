@@ -23,9 +23,17 @@ std::string numbered(const std::string& path, int number) {
 }
 
 // Shifts the older copies and makes the current journal ".1". Caller holds g_mu.
-void journalRotate(const std::string& path) {
+// False when the journal is still in place because it could not be moved.
+bool journalRotate(const std::string& path) {
   rotatecopies(path, kJournalCopies);
-  if (platform::fs::isFile(path)) platform::fs::replaceAtomic(path, numbered(path, 1));
+  if (!platform::fs::isFile(path)) return true;
+  return platform::fs::replaceAtomic(path, numbered(path, 1));
+}
+
+// Opens the journal after a rotation. A journal the rotation could not move
+// away is history still: it is appended to, never truncated.
+std::FILE* journalOpen(const std::string& path, bool movedAway) {
+  return std::fopen(path.c_str(), movedAway ? "wb" : "ab");
 }
 
 void closeFile(std::FILE*& file) {
@@ -95,8 +103,7 @@ void journalinit(const std::string& path) {
   std::lock_guard<std::mutex> guard(g_mu);
   closeFile(g_journalFile);
   g_journalPath = path;
-  journalRotate(path);
-  g_journalFile = std::fopen(path.c_str(), "wb");
+  g_journalFile = journalOpen(path, journalRotate(path));
   g_journalBytes = 0;
 }
 
@@ -113,8 +120,9 @@ void journalline(const std::string& text) {
   if (g_journalBytes > kJournalLimit) {
     // The line that passed the limit stays at the end of the file that becomes ".1".
     closeFile(g_journalFile);
-    journalRotate(g_journalPath);
-    g_journalFile = std::fopen(g_journalPath.c_str(), "wb");
+    // When the move failed the next try comes after another full limit, not
+    // on every line.
+    g_journalFile = journalOpen(g_journalPath, journalRotate(g_journalPath));
     g_journalBytes = 0;
   }
 }

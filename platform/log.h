@@ -24,7 +24,8 @@ std::string journalformat(std::int64_t microseconds, const std::string& text);
 // Commands --------------------------------------------------------------------
 void loginit(const std::string& path);           // opens (truncates) the log file
 void logline(const char* level, const std::string& text);  // level "INFO" or "WARN"
-void journalinit(const std::string& path);       // rotates the old copies, then opens afresh
+// Rotates the old copies, then opens afresh (appends when the journal could not be moved).
+void journalinit(const std::string& path);
 void journalline(const std::string& text);       // dropped while no journal is open
 // Moves path.(copies-1) .. path.1 up by one number each, dropping the old
 // path.(copies); gaps are skipped. The start-up code runs it on the log with

@@ -7,9 +7,11 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/log.h"
 
 namespace platform {
 
@@ -41,16 +43,23 @@ SingleInstance::SingleInstance(const std::string& lockPath) : path(lockPath) {
   int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (descriptor < 0) {
     // No lock file to be had (read-only or missing data directory): run
-    // without the lock rather than refuse to start.
+    // without the lock rather than refuse to start, but say so, since a
+    // second copy could now write the same files.
+    int error = errno;
     acquired = true;
+    logline("WARN", "Single instance: cannot open the lock file " + path + " (" +
+                        std::strerror(error) + ") - running without a lock");
     return;
   }
   if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EWOULDBLOCK) {
       // Not another copy but a file system without flock: like a lock file
       // that cannot be opened, that must not keep the game from starting.
+      int error = errno;
       ::close(descriptor);
       acquired = true;
+      logline("WARN", "Single instance: cannot lock " + path + " (" + std::strerror(error) +
+                          ") - running without a lock");
       return;
     }
     acquired = false;

@@ -16,6 +16,7 @@ struct SingleInstance {
   int otherPid = 0;       // the holder's process id from the file when refused; 0 when unreadable
   std::string path;
 
+  // Running without a lock (no lock file to be had) is logged as a WARN line.
   explicit SingleInstance(const std::string& lockPath);
   ~SingleInstance();
   SingleInstance(const SingleInstance&) = delete;             // one owner of the descriptor

@@ -5,10 +5,12 @@
 // System description · Recording
 #include "platform/ztcrash_common.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,6 +116,73 @@ std::string crash_log_path() {
   return folder + "/" + kCrashLogFileName;
 }
 
+// A directory only this user can reach: a real directory (not a link), ours,
+// with no access for group or others.
+namespace {
+
+bool private_directory(const std::string& path, bool tighten) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode) || info.st_uid != getuid()) return false;
+  if ((info.st_mode & 077) == 0) return true;
+  // Ours but open to others: only a directory we made ourselves is tightened.
+  return tighten && chmod(path.c_str(), 0700) == 0;
+}
+
+}  // namespace
+
+std::string detail::private_temp_dir(const std::string& name) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/' && private_directory(runtime, false)) return runtime;
+  const char* temporary = std::getenv("TMPDIR");
+  if (!temporary || !*temporary) temporary = "/tmp";
+  // The shared temporary directory is anyone's to write: the report gets a
+  // directory of its own, named for the user, that nobody else can enter.
+  std::string directory = std::string(temporary) + "/" + name + "-" +
+                          std::to_string(static_cast<unsigned long long>(getuid()));
+  if (mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return "";
+  return private_directory(directory, true) ? directory : "";
+}
+
+bool detail::take_over_report(const std::string& from, const std::string& to) {
+  struct stat named {};
+  if (lstat(from.c_str(), &named) != 0) return false;
+  if (!S_ISREG(named.st_mode) || named.st_uid != getuid()) return false;
+  // O_NONBLOCK: a fifo put in its place between the two looks must not hang the start.
+  int source = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (source < 0) return false;
+  struct stat opened {};
+  bool same = fstat(source, &opened) == 0 && S_ISREG(opened.st_mode) &&
+              opened.st_uid == getuid() && opened.st_dev == named.st_dev &&
+              opened.st_ino == named.st_ino;
+  bool moved = false;
+  if (same && detail::file_rename(from, to)) {
+    moved = true;
+  } else if (same) {
+    // The temporary directory is often another file system, where rename
+    // fails: copy from the file already checked, not from the name again.
+    int target = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (target >= 0) {
+      bool good = true;
+      char chunk[4096];
+      for (;;) {
+        ssize_t count = read(source, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) good = false;
+        if (count <= 0) break;
+        if (write(target, chunk, static_cast<std::size_t>(count)) != count) {
+          good = false;
+          break;
+        }
+      }
+      good = close(target) == 0 && good;
+      if (good) moved = detail::file_remove(from) == 0;
+    }
+  }
+  close(source);
+  return moved;
+}
+
 void set_report_dir(const std::string& directory) {
   std::string old_path = state::report_path;
   std::string new_path = directory + "/" + kReportFileName;
@@ -122,14 +191,8 @@ void set_report_dir(const std::string& directory) {
   state::copy_text(state::crash_log_path, sizeof state::crash_log_path, crash_log.c_str());
   new_path = state::report_path;
   if (old_path.empty() || old_path == new_path) return;
-  // The early report lies in a temporary directory that may be shared with
-  // other users: only a regular file of our own is taken over, never a link.
-  struct stat info {};
-  if (lstat(old_path.c_str(), &info) != 0) return;
-  if (!S_ISREG(info.st_mode) || info.st_uid != getuid()) return;
-  if (detail::file_rename(old_path, new_path)) return;
-  // The temporary directory is often another file system, where rename fails.
-  if (detail::file_copy(old_path, new_path)) detail::file_remove(old_path);
+  // Only a regular file of our own is taken over, never a link.
+  detail::take_over_report(old_path, new_path);
 }
 
 // ============================================================================

@@ -26,6 +26,9 @@ struct App {
   const char* package_id = "";     // lower-case package identifier for the package line
   void (*log)(const char* level, const std::string& text) = nullptr;  // forwards to logline
   void (*open_url)(const std::string& url) = nullptr;                 // replaces the system's URL opener
+  // Replaces the system's URL opener and says whether the URL was opened; wins
+  // over open_url. A plain open_url cannot fail, so it counts as opened.
+  bool (*open_url_checked)(const std::string& url) = nullptr;
 };
 
 // Context slots the handler copies into the report. State is the extra slot
@@ -50,6 +53,7 @@ std::string crash_log_path();
 std::vector<std::string> system_lines();   // OS, device, CPU, kernel, RAM, language
 std::vector<std::string> gpu_lines();      // the platform's own GPU lines (none so far)
 std::string package_line();                // how the program was packaged, with id and version
+inline constexpr const char* kEarlyReportSuffix = "_crash.txt";
 
 // Commands: capture -----------------------------------------------------------
 // Copies the descriptor, points the report at TMPDIR, primes the unwinder and
@@ -84,6 +88,18 @@ void log(const char* level, const std::string& text);   // nothing without a log
 void set_header_package(const std::string& text);
 std::string join(const std::vector<std::string>& lines); // each line followed by "\n"
 
+// Where a crash before set_report_dir is written: $XDG_RUNTIME_DIR when it is a
+// private directory of ours, else $TMPDIR (or /tmp) + "/" + name + "-" + uid,
+// made 0700 here. "" when no such directory can be had (a link, another owner):
+// then an early crash writes no report rather than a file others control.
+std::string private_temp_dir(const std::string& name);
+// Takes the early report at from into to: only a regular file of this user,
+// never through a link. True when it was moved (or copied and removed).
+bool take_over_report(const std::string& from, const std::string& to);
+// Opens the report for the handler: never through a link, always a new file;
+// a stale regular file of ours in the way is removed first. -1 on failure.
+int open_report(const char* path);
+
 // Handler pieces, all async-signal-safe --------------------------------------
 const char* signal_text(int signal);                     // "fatal signal" for any other
 int format_decimal(std::int64_t value, char* out);       // out holds >= 21 bytes; returns the length
@@ -117,9 +133,17 @@ std::string folder_uri(const std::string& folder);       // "file://..." on Linu
 // Opens through the descriptor's open_url, else the system's opener (xdg-open
 // or open, started without a shell); an empty URL or one without a scheme does nothing.
 void open_uri(const std::string& url);
+// As open_uri, and says whether the URL was opened (the opener program ran and
+// exited with status 0, or the descriptor's opener reported success).
+bool open_uri_checked(const std::string& url);
+// Renames the report and the crash log to their "-sent" names; gives the new
+// names of those that moved.
+std::vector<std::string> mark_sent();
 bool compose_with_attachments(const std::string& recipient, const std::string& subject,
                               const std::string& body, const std::vector<std::string>& attachments);
-// The worker's whole job; send runs it on a detached thread.
+// The worker's whole job; send runs it on a detached thread. The files are
+// marked sent only once the mail program was reached; otherwise the report
+// stays and is offered again at the next start.
 void deliver(const std::string& report, const std::vector<std::string>& attachments,
              const std::string& crash_log_text);
 

@@ -1,7 +1,7 @@
 // Crash report delivery: the report a crash left is offered at the next start,
-// then discarded or mailed. Mailing renames the files to their "-sent" names on
-// the main thread and leaves the slow part (starting the mail program) to a
-// detached worker that owns copies of everything it needs.
+// then discarded or mailed. Mailing is left to a detached worker that owns
+// copies of everything it needs: it starts the mail program and, only once
+// that worked, renames the files to their "-sent" names.
 //
 // Sections: File helpers · Mail text · Opening URLs · Pending, discard, send
 #include "platform/ztcrash_common.h"
@@ -161,8 +161,10 @@ std::string detail::folder_uri(const std::string& folder) {
 #endif
 }
 
-void detail::open_uri(const std::string& url) {
-  if (url.empty()) return;
+void detail::open_uri(const std::string& url) { (void)open_uri_checked(url); }
+
+bool detail::open_uri_checked(const std::string& url) {
+  if (url.empty()) return false;
   // Only "scheme:..." is handed on: a text starting with "-" would read as an
   // option to the opener program.
   std::size_t colon = url.find(':');
@@ -173,10 +175,11 @@ void detail::open_uri(const std::string& url) {
     scheme = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
              c == '+' || c == '-' || c == '.';
   }
-  if (!scheme) return;
+  if (!scheme) return false;
+  if (app().open_url_checked) return app().open_url_checked(url);
   if (app().open_url) {
     app().open_url(url);
-    return;
+    return true;
   }
 #ifdef __APPLE__
   const char* opener = "open";
@@ -188,9 +191,10 @@ void detail::open_uri(const std::string& url) {
   std::string argument = url;
   char* arguments[] = {program.data(), argument.data(), nullptr};
   pid_t child = 0;
-  if (posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ) != 0) return;
+  if (posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ) != 0) return false;
   int status = 0;
-  waitpid(child, &status, 0);
+  if (waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool detail::compose_with_attachments(const std::string& recipient, const std::string& subject,
@@ -212,16 +216,36 @@ void detail::deliver(const std::string& report, const std::vector<std::string>& 
   if (!crash_log_text.empty()) full += kCrashLogLead + crash_log_text;
   const char* contact = app().contact ? app().contact : "";
   if (compose_with_attachments(contact, subject(), full, attachments)) {
+    // A composer takes its copies of the attachments while composing, so the
+    // files may take their sent names now.
+    mark_sent();
     log("INFO", "Crash report: mail composed with " + std::to_string(attachments.size()) +
                     " attachments");
     return;
   }
-  open_uri(mailto_url(report));
+  // A report counts as sent only once a mail program has it: when none could
+  // be opened it stays under its name and is offered again at the next start.
+  bool opened = open_uri_checked(mailto_url(report));
+  if (opened) mark_sent();
   std::string path = report_path();
   std::size_t separator = path.find_last_of("/\\");
   std::string folder = separator == std::string::npos ? "" : path.substr(0, separator);
   open_uri(folder_uri(folder));
+  if (!opened) {
+    log("WARN", "Crash report: no mail program could be opened - the report is kept for the next start");
+    return;
+  }
   log("WARN", "Crash report: no way to attach files - opened mailto and the folder");
+}
+
+std::vector<std::string> detail::mark_sent() {
+  std::vector<std::string> moved;
+  for (const std::string& path : {report_path(), crash_log_path()}) {
+    if (!file_exists(path)) continue;
+    std::string sent = sent_name(path);
+    if (file_rename(path, sent)) moved.push_back(sent);
+  }
+  return moved;
 }
 
 // ============================================================================
@@ -254,11 +278,11 @@ void discard() {
 void send(const std::string& log_path) {
   std::string report;
   detail::file_read(report_path(), report, kReportReadLimit);
+  // The files keep their names until the worker has reached a mail program
+  // (mark_sent): a send that opens nothing must not lose the report.
   std::vector<std::string> attachments;
   for (const std::string& path : {report_path(), crash_log_path()}) {
-    if (!detail::file_exists(path)) continue;
-    std::string sent = detail::sent_name(path);
-    if (detail::file_rename(path, sent)) attachments.push_back(sent);
+    if (detail::file_exists(path)) attachments.push_back(path);
   }
   if (!log_path.empty() && detail::file_exists(log_path)) attachments.push_back(log_path);
   std::string crash_log_text;

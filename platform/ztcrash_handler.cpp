@@ -1,7 +1,8 @@
 // The fatal-signal handler and everything it calls. All of it but install runs
-// inside the handler and must not allocate, lock or use buffered output: a crash inside malloc or inside a held
-// lock must still leave a report. Only open, read, pread, write, fstat, close,
-// clock_gettime and raise are used, on static buffers or the handler's stack.
+// inside the handler and must not allocate, lock or use buffered output: a crash
+// inside malloc or inside a held lock must still leave a report. Only open,
+// read, pread, write, fstat, lstat, unlink, close, clock_gettime and raise are
+// used, on static buffers or the handler's stack.
 //
 // Backtraces come from execinfo's backtrace, primed once at install so that
 // loading the unwinder library (which allocates) happens then. Module names
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "platform/ztcrash_state.h"
 
@@ -336,10 +338,22 @@ void detail::write_report(int fd, int signal, void* const* frames, int count) {
   put(fd, "\n=== end of report ===\n");
 }
 
+int detail::open_report(const char* path) {
+  // Never through a planted link, and always a file of our own making: an
+  // existing file could be someone else's, opened with its owner's rights.
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(path, flags, 0600);
+  if (fd >= 0 || errno != EEXIST) return fd;
+  // A report of an earlier crash nobody decided on yet: the new one replaces
+  // it, but only when it is a regular file of ours.
+  struct stat info {};
+  if (lstat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid()) return -1;
+  if (unlink(path) != 0) return -1;
+  return open(path, flags, 0600);
+}
+
 void detail::on_crash(int signal) {
-  // The early report lies in a temporary directory that other users may write:
-  // never follow a planted link there and truncate the file it points at.
-  int fd = open(state::report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = open_report(state::report_path);
   if (fd < 0) {
     raise(signal);
     return;
@@ -379,10 +393,15 @@ void install(const App& app) {
   state::copy_text(state::name, sizeof state::name, app.name);
   state::copy_text(state::version, sizeof state::version, app.version);
   state::copy_text(state::build, sizeof state::build, app.build);
-  const char* temporary = std::getenv("TMPDIR");
-  if (!temporary || !*temporary) temporary = "/tmp";
-  std::snprintf(state::report_path, sizeof state::report_path, "%s/%s_crash.txt", temporary,
-                state::name);
+  // Made now, not in the handler: a private directory, since a shared one
+  // lets anyone plant a file or link under the report's name.
+  std::string directory = detail::private_temp_dir(state::name);
+  if (directory.empty()) {
+    state::report_path[0] = '\0';  // no safe place: an early crash writes no report
+  } else {
+    std::snprintf(state::report_path, sizeof state::report_path, "%s/%s%s", directory.c_str(),
+                  state::name, kEarlyReportSuffix);
+  }
   state::crash_log_path[0] = '\0';
   // The first backtrace loads the unwinder and may allocate: do it now.
   void* frames[kMaxFrames];

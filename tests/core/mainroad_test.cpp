@@ -47,8 +47,9 @@ TEST(MainRoad, PlaceBuildHireProduceAndCarryHome) {
   int id = 0;
   for (int y = 0; y < kGridSize && id == 0; ++y)
     for (int x = 0; x < kGridSize && id == 0; ++x)
-      if (game.canPlace(Kind::sawmill, x, y, 0, 0) == Result::ok)
+      if (game.canPlace(Kind::sawmill, x, y, 0, 0) == Result::ok) {
         ASSERT_EQ(place(game, Kind::sawmill, x, y, now, &id, 0), Result::ok);
+      }
   ASSERT_NE(id, 0);
   EXPECT_EQ(game.coins, coinsBefore - price);
   EXPECT_EQ(eventsWith(game, "ev.pay_build", "k:sawmill"), 0);
@@ -64,7 +65,9 @@ TEST(MainRoad, PlaceBuildHireProduceAndCarryHome) {
 
   // Hire: whoever the finish staffed is let go, and a newcomer without the
   // woodcutter's trade is hired and pays for the training.
-  if (const int staffed = game.building(id)->worker; staffed != 0) ASSERT_EQ(assign(game, staffed, 0), Result::ok);
+  if (const int staffed = game.building(id)->worker; staffed != 0) {
+    ASSERT_EQ(assign(game, staffed, 0), Result::ok);
+  }
   Villager* recruit = addVillager(game, Job::none);
   ASSERT_NE(recruit, nullptr);
   const int recruitId = recruit->id;

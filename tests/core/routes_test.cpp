@@ -273,6 +273,54 @@ TEST(PlanRoute, FastPlannerMatchesTheLiteralOneOnRandomIslands) {
   EXPECT_GT(withTurns, 100);  // the islands were cluttered enough to make real routes
 }
 
+// Fast roads break the heuristic's promise (it assumes the speed of a path),
+// so tiles already closed can still be reached more cheaply and take a new
+// parent; dense woods put the goal next to trees and buildings. Islands of
+// both kinds alternate so that nothing from one search can carry into the next.
+TEST(PlanRoute, FastPlannerMatchesTheLiteralOneOnRoadsAndWoods) {
+  std::mt19937 random(77031);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<int> tile(0, kGridSize - 1);
+  std::uniform_real_distribution<float> coordinate(0.0f, 48.0f);
+  int compared = 0, bent = 0;
+  for (int island = 0; island < 24; ++island) {
+    Game game;
+    const bool roads = island % 2 == 0;
+    for (int index = 0; index < kTileCount; ++index) {
+      const int roll = percent(random);
+      Ground code = Ground::Grass;
+      if (roads) code = roll < 45 ? Ground::Tarmac : roll < 65 ? Ground::Road : roll < 72 ? Ground::Water : Ground::Sand;
+      else if (roll < 5) code = Ground::Water;
+      game.ground[index] = static_cast<uint8_t>(code);
+    }
+    const int natureCount = roads ? 150 : 700;
+    for (int i = 0; i < natureCount; ++i)
+      addNature(game, tile(random), tile(random),
+                static_cast<NatureKind>(std::uniform_int_distribution<int>(0, kNatureKindCount - 1)(random)));
+    for (int i = 0; i < 25; ++i)
+      addBuildingAt(game, static_cast<Kind>(std::uniform_int_distribution<int>(0, kKindCount - 1)(random)),
+                    tile(random), tile(random), std::uniform_int_distribution<int>(0, 3)(random));
+    for (int pair = 0; pair < 10; ++pair) {
+      const float x0 = coordinate(random), z0 = coordinate(random);
+      const float x1 = coordinate(random), z1 = coordinate(random);
+      const int exemptX = pair % 2 ? static_cast<int>(x1) : -1, exemptZ = pair % 2 ? static_cast<int>(z1) : -1;
+      const double t0 = kNow + island * 100.0 + pair;
+      const auto fast = planRoute(game, x0, z0, x1, z1, t0, exemptX, exemptZ, 1.0f);
+      const auto plain = planRoutePlain(game, x0, z0, x1, z1, t0, exemptX, exemptZ, 1.0f);
+      ASSERT_EQ(fast.size(), plain.size()) << "island " << island << " pair " << pair;
+      for (size_t i = 0; i < fast.size(); ++i) {
+        EXPECT_EQ(fast[i].x, plain[i].x) << "island " << island << " pair " << pair << " point " << i;
+        EXPECT_EQ(fast[i].z, plain[i].z) << "island " << island << " pair " << pair << " point " << i;
+        EXPECT_EQ(fast[i].t, plain[i].t) << "island " << island << " pair " << pair << " point " << i;
+      }
+      ++compared;
+      if (fast.size() > 3) ++bent;
+    }
+  }
+  EXPECT_EQ(compared, 240);
+  EXPECT_GT(bent, 80);
+}
+
 // ---- Poses ----
 
 std::vector<RoutePt> lRoute() {

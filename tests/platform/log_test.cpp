@@ -214,6 +214,44 @@ TEST(Log, JournalRotatesOnlyOncePastTwentyMebibytes) {
   std::filesystem::remove_all(dir);
 }
 
+// A directory where ".1" should go makes the journal's own move fail, for
+// root too (a read-only directory would not stop root).
+TEST(Log, JournalThatCannotMoveIsAppendedToNotTruncated) {
+  const std::string dir = scratchDir();
+  const std::string path = dir + "/" + kJournalFileName;
+  ASSERT_TRUE(fs::writeFile(path, "history of the last run\n"));
+  ASSERT_TRUE(fs::ensureDir(path + ".1"));
+  ASSERT_TRUE(fs::writeFile(path + ".1/blocker", "x"));
+
+  // At start-up: the last run's history stays and the new lines follow it.
+  journalinit(path);
+  EXPECT_EQ(contentOf(path), "history of the last run\n");
+  journalline("start build 1325");
+  std::vector<std::string> lines = linesOf(contentOf(path));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "history of the last run");
+  EXPECT_EQ(lines[1].substr(kStampLength), "start build 1325");
+  EXPECT_TRUE(fs::isDir(path + ".1"));
+
+  // Past the limit: the rotation fails again and nothing written so far is lost.
+  const std::int64_t before = fs::fileSize(path);
+  journalOfLength(20971530, 'f');
+  EXPECT_EQ(fs::fileSize(path), before + 20971530);
+  journalline("after the failed rotation");
+  lines = linesOf(contentOf(path));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "history of the last run");
+  EXPECT_EQ(lines[3].substr(kStampLength), "after the failed rotation");
+
+  // Once the way is clear the next start rotates as usual.
+  std::filesystem::remove_all(path + ".1");
+  const std::string kept = contentOf(path);
+  journalinit(path);
+  EXPECT_EQ(contentOf(path + ".1"), kept);
+  EXPECT_EQ(fs::fileSize(path), 0);
+  std::filesystem::remove_all(dir);
+}
+
 std::string writerText(char name, int index) {
   return std::string(1, name) + " " + std::to_string(index) + " " + std::string(200, name);
 }

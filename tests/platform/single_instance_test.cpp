@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/single_instance.h"
 
 namespace {
@@ -114,13 +115,46 @@ TEST_F(SingleInstanceTest, UnreadableHolderIdsGiveZero) {
   EXPECT_EQ(SingleInstance(lockPath).otherPid, 4242);
 }
 
-TEST_F(SingleInstanceTest, NoLockFileToBeHadStillRuns) {
+TEST_F(SingleInstanceTest, NoLockFileToBeHadStillRunsAndSaysSo) {
   // A data directory that cannot exist: its place is taken by a plain file.
   ASSERT_TRUE(fs::writeFile(dir + "/data", "not a directory"));
-  SingleInstance lock(lockPath);
-  EXPECT_TRUE(lock.acquired);
-  EXPECT_EQ(lock.fd, -1);
-  EXPECT_EQ(lock.otherPid, 0);
+  const std::string logPath = dir + "/" + kLogFileName;
+  loginit(logPath);
+  testing::internal::CaptureStdout();
+  bool acquired = false;
+  int descriptor = 0;
+  int otherPid = -1;
+  {
+    SingleInstance lock(lockPath);
+    acquired = lock.acquired;
+    descriptor = lock.fd;
+    otherPid = lock.otherPid;
+  }
+  std::string out = testing::internal::GetCapturedStdout();
+  loginit("");  // the log is process-wide: let go of the scratch file
+  EXPECT_TRUE(acquired);
+  EXPECT_EQ(descriptor, -1);
+  EXPECT_EQ(otherPid, 0);
+  // Running unlocked lets a second copy write the same files: the log must say so.
+  std::string logged;
+  ASSERT_TRUE(fs::readFile(logPath, &logged));
+  EXPECT_NE(logged.find("[WARN] Single instance: cannot open the lock file " + lockPath),
+            std::string::npos) << logged;
+  EXPECT_NE(logged.find("- running without a lock\n"), std::string::npos) << logged;
+  EXPECT_EQ(out, logged);
+
+  // A lock that is taken logs nothing.
+  loginit(logPath);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(fs::remove(dir + "/data"));
+  {
+    SingleInstance lock(lockPath);
+    EXPECT_TRUE(lock.acquired);
+    EXPECT_GE(lock.fd, 0);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  loginit("");
+  EXPECT_EQ(fs::fileSize(logPath), 0);
 }
 
 TEST_F(SingleInstanceTest, BareNameLocksInTheWorkingDirectory) {

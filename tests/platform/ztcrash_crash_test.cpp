@@ -88,6 +88,25 @@ int recurse(int depth) {
   return recurse(depth + 1) + pad[0];
 }
 
+// Points the reporter's private directory at TMPDIR for one test: the
+// throw-away XDG_RUNTIME_DIR may or may not be private, depending on the umask.
+class NoRuntimeDir {
+ public:
+  NoRuntimeDir() {
+    const char* value = std::getenv("XDG_RUNTIME_DIR");
+    if (value) saved = value;
+    had = value != nullptr;
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  ~NoRuntimeDir() {
+    if (had) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  }
+
+ private:
+  std::string saved;
+  bool had = false;
+};
+
 }  // namespace
 
 TEST(CrashCapture, SegfaultWritesTheWholeReport) {
@@ -227,12 +246,17 @@ TEST(CrashCapture, LogTailKeepsWholeLines) {
 }
 
 TEST(CrashCapture, EarlyCrashReportMovesIntoTheDataDirectory) {
+  NoRuntimeDir runtime;
   std::string dir = scratch_dir();
   const char* temporary = std::getenv("TMPDIR");
-  std::string early = std::string(temporary && *temporary ? temporary : "/tmp") +
-                      "/ztVarnolleOstrel_crash.txt";
+  std::string shared = std::string(temporary && *temporary ? temporary : "/tmp");
+  // Not in the shared temporary directory itself, but in the user's own one there.
+  std::string own = ztcrash::detail::private_temp_dir("ztVarnolleOstrel");
+  ASSERT_EQ(own, shared + "/ztVarnolleOstrel-" + std::to_string(getuid()));
+  std::string early = own + "/ztVarnolleOstrel_crash.txt";
   int status = run_crash(dir, [] {}, [] { raise(SIGFPE); });
   EXPECT_EQ(died_by(status), SIGFPE);
+  EXPECT_NE(access((shared + "/ztVarnolleOstrel_crash.txt").c_str(), F_OK), 0);
   ASSERT_NE(read_text(early).find("Signal: SIGFPE (Floating point exception)"), std::string::npos);
   // The next start: install, then the data directory becomes known.
   int next_start = run_crash(dir, [&] { ztcrash::set_report_dir(dir); }, [] { _exit(0); });
@@ -246,4 +270,35 @@ TEST(CrashCapture, UnwritableReportStillEndsBySignal) {
   int status = run_crash(dir, [] { ztcrash::set_report_dir("/nonexistent/ostrel"); },
                          [] { raise(SIGILL); });
   EXPECT_EQ(died_by(status), SIGILL);
+}
+
+// Someone who can write the temporary directory plants a link where the early
+// report goes, hoping the crash writes through it; another crash finds an old
+// report of ours in the way, which it replaces.
+TEST(CrashCapture, EarlyReportNeverFollowsALinkAndReplacesAStaleOne) {
+  NoRuntimeDir runtime;
+  std::string dir = scratch_dir();
+  std::string early = ztcrash::detail::private_temp_dir("ztVarnolleOstrel") +
+                      "/ztVarnolleOstrel_crash.txt";
+  unlink(early.c_str());
+  write_text(dir + "/victim", "precious\n");
+  ASSERT_EQ(symlink((dir + "/victim").c_str(), early.c_str()), 0);
+  int status = run_crash(dir, [] {}, [] { raise(SIGSEGV); });
+  EXPECT_EQ(died_by(status), SIGSEGV);  // no report, but the crash still ends the process
+  EXPECT_EQ(read_text(dir + "/victim"), "precious\n");
+  struct stat info {};
+  ASSERT_EQ(lstat(early.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+  ASSERT_EQ(unlink(early.c_str()), 0);
+  write_text(early, "=== an older report, much longer than the new one would be ===\n" +
+                        std::string(20000, 'x'));
+  status = run_crash(dir, [] {}, [] { raise(SIGBUS); });
+  EXPECT_EQ(died_by(status), SIGBUS);
+  std::string report = read_text(early);
+  EXPECT_EQ(report.rfind("=== ztVarnolleOstrel crash report ===\n", 0), 0u);
+  EXPECT_EQ(report.find('x' + std::string(100, 'x')), std::string::npos);  // nothing of the old one
+  ASSERT_EQ(lstat(early.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  unlink(early.c_str());
 }

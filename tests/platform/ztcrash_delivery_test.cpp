@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -28,6 +29,16 @@ void fake_open(const std::string& url) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_urls.push_back(url);
   g_changed.notify_all();
+}
+
+std::atomic<bool> g_opener_works{true};  // the answer of the checked opener
+
+bool fake_checked_open(const std::string& url) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_urls.push_back(url);
+  g_changed.notify_all();
+  // Only the mail URL can fail here; the folder is an extra.
+  return g_opener_works || url.rfind("mailto:", 0) != 0;
 }
 
 void fake_log(const char* level, const std::string& text) {
@@ -237,14 +248,14 @@ TEST_F(CrashDelivery, SendRenamesAndMails) {
   std::string current_log = dir + "/ztVarnolleOstrel.log";
   write_text(current_log, "this run\n");
   ztcrash::send(current_log);
+  std::unique_lock<std::mutex> lock(g_mutex);
+  ASSERT_TRUE(g_changed.wait_for(lock, std::chrono::seconds(10), [] { return g_logged.size() >= 1; }));
+  // The worker renames once the mail program has the report, before its log line.
   EXPECT_TRUE(exists(dir + "/crash_report-sent.txt"));
   EXPECT_TRUE(exists(dir + "/crash_log-sent.txt"));
   EXPECT_FALSE(exists(dir + "/crash_report.txt"));
   EXPECT_FALSE(exists(dir + "/crash_log.txt"));
   EXPECT_FALSE(ztcrash::pending(nullptr));  // the next start offers nothing
-
-  std::unique_lock<std::mutex> lock(g_mutex);
-  ASSERT_TRUE(g_changed.wait_for(lock, std::chrono::seconds(10), [] { return g_logged.size() >= 1; }));
   EXPECT_EQ(g_urls, (std::vector<std::string>{ztcrash::detail::mailto_url(report),
                                                "file://" + dir}));
   EXPECT_EQ(g_logged, std::vector<std::string>{
@@ -262,4 +273,69 @@ TEST_F(CrashDelivery, SecondSendFindsNothingToRename) {
   ASSERT_TRUE(g_changed.wait_for(lock, std::chrono::seconds(10), [] { return g_logged.size() >= 2; }));
   EXPECT_EQ(read_text(dir + "/crash_report-sent.txt"), "report\n");
   EXPECT_EQ(g_urls.size(), 4u);  // each worker still opens its mail and the folder
+}
+
+// The files take their sent names only when the mail URL was opened: a send
+// that reached no mail program keeps the report for the next start.
+TEST_F(CrashDelivery, SentOnlyWhenTheMailOpened) {
+  struct Case {
+    bool opener_works;
+    bool marked_sent;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {false, false,
+       "WARN Crash report: no mail program could be opened - the report is kept for the next start"},
+      {true, true, "WARN Crash report: no way to attach files - opened mailto and the folder"},
+  };
+  const std::string report = "=== ztVarnolleOstrel crash report ===\nSignal: SIGABRT (Abort)\n";
+  for (const Case& entry : cases) {
+    ztcrash::App app = game_app();
+    app.open_url = fake_open;  // the checked opener wins over the plain one
+    app.open_url_checked = fake_checked_open;
+    ztcrash::detail::set_app(app);
+    write_text(dir + "/crash_report.txt", report);
+    write_text(dir + "/crash_log.txt", "crashed run\n");
+    {
+      std::lock_guard<std::mutex> lock(g_mutex);
+      g_opener_works = entry.opener_works;
+      g_urls.clear();
+      g_logged.clear();
+    }
+    ztcrash::send("");
+    std::unique_lock<std::mutex> lock(g_mutex);
+    ASSERT_TRUE(g_changed.wait_for(lock, std::chrono::seconds(10), [] { return !g_logged.empty(); }));
+    EXPECT_EQ(g_logged, std::vector<std::string>{entry.logged});
+    // The mail was tried either way, and the folder opened to attach by hand.
+    EXPECT_EQ(g_urls, (std::vector<std::string>{ztcrash::detail::mailto_url(report),
+                                                 "file://" + dir}));
+    lock.unlock();
+    EXPECT_EQ(exists(dir + "/crash_report-sent.txt"), entry.marked_sent);
+    EXPECT_EQ(exists(dir + "/crash_log-sent.txt"), entry.marked_sent);
+    EXPECT_EQ(exists(dir + "/crash_report.txt"), !entry.marked_sent);
+    EXPECT_EQ(exists(dir + "/crash_log.txt"), !entry.marked_sent);
+    std::string offered;
+    EXPECT_EQ(ztcrash::pending(&offered), !entry.marked_sent);
+    if (!entry.marked_sent) {
+      EXPECT_EQ(offered, report);
+    }
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_opener_works = true;
+}
+
+TEST(CrashMail, CheckedOpenerReportsItsAnswer) {
+  ztcrash::App app = game_app();
+  app.open_url_checked = fake_checked_open;
+  ztcrash::detail::set_app(app);
+  g_opener_works = false;
+  EXPECT_FALSE(ztcrash::detail::open_uri_checked("mailto:crash@example.org"));
+  g_opener_works = true;
+  EXPECT_TRUE(ztcrash::detail::open_uri_checked("mailto:crash@example.org"));
+  EXPECT_FALSE(ztcrash::detail::open_uri_checked("--help"));  // never handed on
+  EXPECT_FALSE(ztcrash::detail::open_uri_checked(""));
+  app.open_url_checked = nullptr;
+  ztcrash::detail::set_app(app);
+  EXPECT_TRUE(ztcrash::detail::open_uri_checked("mailto:x@example.org"));  // a plain opener cannot fail
+  ztcrash::detail::set_app(ztcrash::App{});
 }

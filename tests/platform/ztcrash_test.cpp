@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,6 +251,135 @@ TEST(CrashLocations, PlantedLinkIsNotTakenOver) {
   ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
   ztcrash::set_report_dir(data);
   EXPECT_NE(access((data + "/crash_report.txt").c_str(), F_OK), 0);
+}
+
+// Sets or clears environment variables for one test and puts them back.
+class EnvGuard {
+ public:
+  void set(const char* name, const char* value) {
+    if (saved.find(name) == saved.end()) {
+      const char* old = std::getenv(name);
+      saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~EnvGuard() {
+    for (const auto& [name, value] : saved) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved;
+};
+
+struct stat lstat_of(const std::string& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return info;
+}
+
+TEST(CrashLocations, EarlyReportDirectoryIsPrivate) {
+  std::string dir = scratch_dir();
+  EnvGuard env;
+  env.set("TMPDIR", dir.c_str());
+  env.set("XDG_RUNTIME_DIR", nullptr);
+  const std::string own = dir + "/ztVarnolleOstrel-" + std::to_string(getuid());
+
+  // Made on first use: a real directory, ours, closed to everyone else.
+  EXPECT_EQ(ztcrash::detail::private_temp_dir("ztVarnolleOstrel"), own);
+  struct stat info = lstat_of(own);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_uid, getuid());
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  // Ours but left open to others: closed again.
+  ASSERT_EQ(chmod(own.c_str(), 0777), 0);
+  EXPECT_EQ(ztcrash::detail::private_temp_dir("ztVarnolleOstrel"), own);
+  EXPECT_EQ(lstat_of(own).st_mode & 0777, 0700u);
+
+  // A link planted under the name is refused, not followed.
+  ASSERT_EQ(mkdir((dir + "/elsewhere").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((dir + "/elsewhere").c_str(), (dir + "/Linked-" + std::to_string(getuid())).c_str()), 0);
+  EXPECT_EQ(ztcrash::detail::private_temp_dir("Linked"), "");
+  // So is a plain file there.
+  write_text(dir + "/Plain-" + std::to_string(getuid()), "x");
+  EXPECT_EQ(ztcrash::detail::private_temp_dir("Plain"), "");
+
+  // XDG_RUNTIME_DIR serves when it is private and ours, and only then.
+  std::string runtime = dir + "/run";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  env.set("XDG_RUNTIME_DIR", runtime.c_str());
+  EXPECT_EQ(ztcrash::detail::private_temp_dir("ztVarnolleOstrel"), runtime);
+  ASSERT_EQ(chmod(runtime.c_str(), 0755), 0);
+  EXPECT_EQ(ztcrash::detail::private_temp_dir("ztVarnolleOstrel"), own);
+  EXPECT_EQ(lstat_of(runtime).st_mode & 0777, 0755u);  // someone else's setting: left alone
+  env.set("XDG_RUNTIME_DIR", "relative/run");
+  EXPECT_EQ(ztcrash::detail::private_temp_dir("ztVarnolleOstrel"), own);
+}
+
+TEST(CrashLocations, HandlerOpensOnlyANewFileOfItsOwn) {
+  std::string dir = scratch_dir();
+  // A fresh name: created with mode 0600.
+  std::string fresh = dir + "/fresh_crash.txt";
+  int fd = ztcrash::detail::open_report(fresh.c_str());
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_EQ(lstat_of(fresh).st_mode & 0777, 0600u);
+
+  // A stale report of ours: removed, and a new empty file takes its place.
+  std::string stale = dir + "/stale_crash.txt";
+  write_text(stale, "old report");
+  ASSERT_EQ(chmod(stale.c_str(), 0644), 0);
+  fd = ztcrash::detail::open_report(stale.c_str());
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "new", 3), 3);
+  close(fd);
+  EXPECT_EQ(read_text(stale), "new");
+  EXPECT_EQ(lstat_of(stale).st_mode & 0777, 0600u);
+
+  // A link, to a file or to nowhere, is never opened.
+  write_text(dir + "/victim", "precious");
+  std::string linked = dir + "/linked_crash.txt";
+  ASSERT_EQ(symlink((dir + "/victim").c_str(), linked.c_str()), 0);
+  EXPECT_EQ(ztcrash::detail::open_report(linked.c_str()), -1);
+  std::string dangling = dir + "/dangling_crash.txt";
+  ASSERT_EQ(symlink((dir + "/not-yet").c_str(), dangling.c_str()), 0);
+  EXPECT_EQ(ztcrash::detail::open_report(dangling.c_str()), -1);
+  EXPECT_EQ(read_text(dir + "/victim"), "precious");
+  EXPECT_NE(access((dir + "/not-yet").c_str(), F_OK), 0);
+
+  // Something else in the way (a directory) is left alone.
+  std::string folder = dir + "/folder_crash.txt";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  EXPECT_EQ(ztcrash::detail::open_report(folder.c_str()), -1);
+  EXPECT_TRUE(S_ISDIR(lstat_of(folder).st_mode));
+}
+
+TEST(CrashLocations, OnlyARegularFileOfOursIsTakenOver) {
+  std::string dir = scratch_dir();
+  std::string target = dir + "/crash_report.txt";
+  // A fifo would block a plain open for ever; it is passed over at once.
+  std::string fifo = dir + "/fifo_crash.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(ztcrash::detail::take_over_report(fifo, target));
+  EXPECT_NE(access(target.c_str(), F_OK), 0);
+  EXPECT_FALSE(ztcrash::detail::take_over_report(dir + "/missing", target));
+
+  std::string early = dir + "/early_crash.txt";
+  write_text(early, "report");
+  if (getuid() == 0) {
+    // Only root can give a file away: one of another user stays where it is.
+    ASSERT_EQ(chown(early.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(ztcrash::detail::take_over_report(early, target));
+    EXPECT_NE(access(target.c_str(), F_OK), 0);
+    ASSERT_EQ(chown(early.c_str(), 0, 0), 0);
+  }
+  EXPECT_TRUE(ztcrash::detail::take_over_report(early, target));
+  EXPECT_EQ(read_text(target), "report");
+  EXPECT_NE(access(early.c_str(), F_OK), 0);
 }
 
 TEST(CrashSystem, SourceTexts) {
