@@ -161,7 +161,8 @@ const PlainKeys& plainKeys() {
 
 bool plainMac(const unsigned char* key, const unsigned char* header, std::size_t headerSize,
               const unsigned char* body, std::size_t bodySize, unsigned char tag[32]) {
-  EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+  // Fetched once: the baseline should carry no more than the cipher and MAC work.
+  static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
   EVP_MAC_CTX* context = mac != nullptr ? EVP_MAC_CTX_new(mac) : nullptr;
   char digest[] = "SHA256";
   const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
@@ -171,7 +172,6 @@ bool plainMac(const unsigned char* key, const unsigned char* header, std::size_t
                   EVP_MAC_update(context, header, headerSize) == 1 && EVP_MAC_update(context, body, bodySize) == 1 &&
                   EVP_MAC_final(context, tag, &written, 32) == 1 && written == 32;
   EVP_MAC_CTX_free(context);
-  EVP_MAC_free(mac);
   return ok;
 }
 

@@ -4,7 +4,6 @@
 // and the save-slot screen's summary of another slot. Everything happens in a
 // scratch directory of its own, removed when the program ends.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -104,9 +103,7 @@ bool prepareStore() {
   return ready;
 }
 
-std::int64_t sealedSize() {
-  return platform::fs::fileSize(store::slotPath(0));
-}
+std::int64_t sealedSize() { return platform::fs::fileSize(store::slotPath(0)); }
 
 void BM_StoreSaveGame(benchmark::State& state) {
   if (!prepareStore()) return state.SkipWithError("no scratch directory");
@@ -145,7 +142,12 @@ void BM_PlainWriteSyncRename(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
-BENCHMARK(BM_PlainWriteSyncRename)->ArgName("dir_sync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWriteSyncRename)
+    ->ArgName("dir_sync")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // What a save costs before the disk: the full save text and its sealing.
 void BM_EncodeAndSealDevelopedIsland(benchmark::State& state) {

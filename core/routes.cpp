@@ -1,7 +1,7 @@
 // Route planning and poses.
 //   Ground and geometry   speed factors, offsets in a building's frame
 //   Search grid           what blocks each tile, built once per route
-//   Planner               A* over the tiles with a four-way open heap
+//   Planner               A* over the tiles with an open list in buckets of f
 //   Way points            collapsing the tile path, timing the segments
 //   Poses                 routePose, Gather::pose
 //   Rest spot             villagerRest
@@ -112,6 +112,7 @@ const StepCosts& stepCosts() {
 constexpr uint8_t kPasses = 1;
 constexpr uint8_t kEnterable = 2;
 constexpr uint8_t kNatureSeen = 4;  // the tile's first nature object has decided it
+constexpr uint8_t kClosed = 128;    // the search has expanded the tile
 constexpr int kClassShift = 3;
 
 struct SearchGrid {
@@ -202,62 +203,76 @@ uint64_t openKey(float f, int cell) {
   return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(cell);
 }
 
-// The open list as a four-way heap holding each tile once, lowered in place
-// when a cheaper way to it turns up. It pops tiles in the same order as a
-// queue of every (f, tile) pair ever added that skips closed tiles: a tile's
-// cheapest pair is always its latest, and that is the one kept here.
-struct OpenHeap {
-  static constexpr int16_t kAbsent = -1;
-  static constexpr int16_t kClosed = -2;
-  static constexpr int kArity = 4;  // shallower than a binary heap: fewer moves per pop
-  std::array<uint64_t, kTileCount> keys;
-  std::array<int16_t, kPaddedCount> slot;  // place in keys, kAbsent or kClosed
+// The open list as buckets of f, each a linked list of tiles, holding each
+// tile once and moving it when a cheaper way to it turns up. It pops tiles in
+// the same order as a queue of every (f, tile) pair ever added that skips
+// closed tiles: a tile's cheapest pair is always its latest, and that is the
+// one kept here. The bucket of f never falls as f grows, so the lowest
+// non-empty bucket holds the smallest pair, found there by comparing keys; the
+// estimate can overrate fast roads, so a new pair may land below the bucket
+// last popped and the search pointer steps back to it.
+struct OpenBuckets {
+  static constexpr int kBuckets = 1024;
+  static constexpr float kPerUnit = 16.0f;  // buckets per unit of f
+  static constexpr int16_t kNone = -1;
+  std::array<uint64_t, kPaddedCount> keys;
+  std::array<int16_t, kPaddedCount> next;
+  std::array<int16_t, kPaddedCount> previous;
+  std::array<int16_t, kPaddedCount> bucketOf;  // kNone while not waiting
+  std::array<int16_t, kBuckets> first;
+  float base = 0.0f;
+  int lowest = kBuckets;
   int size = 0;
 
-  void reset() {
-    slot.fill(kAbsent);
+  // No f of a route lies more than 10 below the start's estimate: a step
+  // costs at least its length / 4.2 and the estimate falls by length / 2.6.
+  void reset(float startEstimate) {
+    bucketOf.fill(kNone);
+    first.fill(kNone);
+    base = startEstimate - 10.0f;
+    lowest = kBuckets;
     size = 0;
   }
-  bool closed(int cell) const { return slot[cell] == kClosed; }
-  void close(int cell) { slot[cell] = kClosed; }
-
-  void place(int index, uint64_t key) {
-    keys[index] = key;
-    slot[key & 0xFFFFu] = static_cast<int16_t>(index);
+  int bucket(float f) const {
+    const float place = (f - base) * kPerUnit;
+    if (!(place > 0.0f)) return 0;
+    if (place >= static_cast<float>(kBuckets - 1)) return kBuckets - 1;  // the rest share the last
+    return static_cast<int>(place);
   }
-  void raise(int index, uint64_t key) {
-    while (index > 0) {
-      const int up = (index - 1) / kArity;
-      if (keys[up] <= key) break;
-      place(index, keys[up]);
-      index = up;
-    }
-    place(index, key);
+  void unlink(int cell) {
+    const int16_t before = previous[cell], after = next[cell];
+    if (before != kNone) next[before] = after;
+    else first[bucketOf[cell]] = after;
+    if (after != kNone) previous[after] = before;
   }
-  // Adds the tile, or lowers its key when it is already waiting.
-  void push(int cell, uint64_t key) {
-    const int16_t at = slot[cell];
-    raise(at >= 0 ? at : size++, key);
+  // Adds the tile, or moves it to its lower f when it is already waiting.
+  void push(int cell, float f) {
+    if (bucketOf[cell] != kNone) unlink(cell);
+    else ++size;
+    const int at = bucket(f);
+    keys[cell] = openKey(f, cell);
+    bucketOf[cell] = static_cast<int16_t>(at);
+    previous[cell] = kNone;
+    next[cell] = first[at];
+    if (first[at] != kNone) previous[first[at]] = static_cast<int16_t>(cell);
+    first[at] = static_cast<int16_t>(cell);
+    if (at < lowest) lowest = at;
   }
-  // Removes and returns the smallest key's tile.
+  // Removes and returns the tile of the smallest pair.
   int pop() {
-    const int cell = static_cast<int>(keys[0] & 0xFFFFu);
-    const uint64_t last = keys[--size];
-    int index = 0;
-    for (;;) {
-      const int first = kArity * index + 1;
-      if (first >= size) break;
-      const int end = std::min(first + kArity, size);
-      int child = first;
-      for (int other = first + 1; other < end; ++other)
-        if (keys[other] < keys[child]) child = other;
-      if (keys[child] >= last) break;
-      place(index, keys[child]);
-      index = child;
+    while (first[lowest] == kNone) ++lowest;
+    int best = first[lowest];
+    uint64_t bestKey = keys[best];
+    for (int other = next[best]; other != kNone; other = next[other]) {
+      if (keys[other] < bestKey) {
+        best = other;
+        bestKey = keys[other];
+      }
     }
-    if (size > 0) place(index, last);
-    slot[cell] = kAbsent;
-    return cell;
+    unlink(best);
+    bucketOf[best] = kNone;
+    --size;
+    return best;
   }
 };
 
@@ -287,15 +302,15 @@ std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, f
     cost.fill(1e9f);
     std::array<int16_t, kPaddedCount> parent;
     parent.fill(-1);
-    OpenHeap open;
-    open.reset();
+    OpenBuckets open;
+    open.reset(estimate(startX, startZ));
 
     cost[start] = 0;
-    open.push(start, openKey(estimate(startX, startZ), start));
+    open.push(start, estimate(startX, startZ));
     bool reached = false;
     while (open.size > 0) {
       const int cell = open.pop();
-      open.close(cell);
+      grid.info[cell] |= kClosed;
       ++expanded;
       if (cell == goal) {
         reached = true;
@@ -303,7 +318,7 @@ std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, f
       }
       const int cellX = cell % kPadded - 1;
       const int cellZ = cell / kPadded - 1;
-      const int cellSpeed = grid.info[cell] >> kClassShift;
+      const int cellSpeed = (grid.info[cell] >> kClassShift) & 7;
       const float cellCost = cost[cell];
       // One neighbour, with its offset known at compile time.
       auto visit = [&]<int dx, int dz>() {
@@ -313,14 +328,14 @@ std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, f
         // The border is never enterable, so it drops out here.
         if (!(info & kEnterable)) return;
         if (diagonal && !(grid.info[cell + dx] & grid.info[cell + dz * kPadded] & kPasses)) return;
-        const int nextSpeed = info >> kClassShift;
+        const int nextSpeed = (info >> kClassShift) & 7;
         const float step = diagonal ? steps.diagonal[cellSpeed][nextSpeed] : steps.straight[cellSpeed][nextSpeed];
         const float newCost = cellCost + step;
         if (!(newCost < cost[next])) return;
         cost[next] = newCost;
         parent[next] = static_cast<int16_t>(cell);
         // A closed tile takes the new parent but is never expanded again.
-        if (!open.closed(next)) open.push(next, openKey(newCost + estimate(cellX + dx, cellZ + dz), next));
+        if (!(info & kClosed)) open.push(next, newCost + estimate(cellX + dx, cellZ + dz));
       };
       // Rows from -z to +z, each from -x to +x.
       visit.template operator()<-1, -1>();

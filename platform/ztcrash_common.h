@@ -75,8 +75,9 @@ std::string rotate_log(const std::string& log_path);
 // the text out through report (may be null).
 bool pending(std::string* report);
 void discard();                             // removes the report and the crash log
-// Renames both files to their "-sent" names and mails the report from a
-// detached worker; log_path (may be empty) is attached as well.
+// Mails the report from a detached worker, which renames both files to their
+// "-sent" names once a mail program was opened; log_path (may be empty) is
+// attached as well.
 void send(const std::string& log_path);
 
 namespace detail {

@@ -6,8 +6,6 @@
 // island and settings, the other files are untouched, and start-up loses no
 // byte sequence that was in the directory. The same damage three runs in a
 // row shows the set-aside name's time and counter suffixes.
-#include "tests/store/store_fixture.h"
-
 #include <functional>
 #include <memory>
 #include <set>
@@ -15,6 +13,7 @@
 
 #include "core/newgame.h"
 #include "core/settings.h"
+#include "tests/store/store_fixture.h"
 
 namespace {
 
@@ -78,10 +77,12 @@ const std::vector<Damage>& damages() {
          return bytes;
        },
        ".manipuliert"},
-      {"cut short", [](const std::string& good, const std::string&) { return good.substr(0, good.size() / 2); },
+      {"cut short",
+       [](const std::string& good, const std::string&) { return good.substr(0, good.size() / 2); },
        ".manipuliert"},
       {"cut to the container header",
-       [](const std::string& good, const std::string&) { return good.substr(0, 53); }, ".manipuliert"},
+       [](const std::string& good, const std::string&) { return good.substr(0, 53); },
+       ".manipuliert"},
       {"empty", [](const std::string&, const std::string&) { return std::string(); }, ".unlesbar"},
       {"text in the clear",
        [](const std::string& good, const std::string&) {
@@ -92,8 +93,9 @@ const std::vector<Damage>& damages() {
        ".manipuliert"},
       {"another program's file",
        [](const std::string&, const std::string&) {
-         return std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 33) +
-                std::string(200, '\xA5');
+         static const char header[] =
+             "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0";
+         return std::string(header, sizeof header - 1) + std::string(200, '\xA5');
        },
        ".manipuliert"},
       {"sealed text of the wrong kind",
@@ -138,7 +140,8 @@ class StoreDamageTest : public StoreTest {
     restart();
     EXPECT_EQ(readAll(expected), bad) << "set aside byte for byte";
     std::string log = newLog();
-    EXPECT_NE(log.find("[WARN] store: " + target + " moved aside as " + expected), std::string::npos)
+    EXPECT_NE(log.find("[WARN] store: " + target + " moved aside as " + expected),
+              std::string::npos)
         << log;
     for (int other = kSettingsFile; other < store::kSlots; ++other) {
       if (other == place) continue;
@@ -147,7 +150,8 @@ class StoreDamageTest : public StoreTest {
     std::multiset<std::string> after = allContents(dir);
     for (const std::string& bytes : before) {
       EXPECT_EQ(after.count(bytes), before.count(bytes))
-          << "lost " << bytes.size() << " bytes that began " << testing::PrintToString(bytes.substr(0, 8));
+          << "lost " << bytes.size() << " bytes that began "
+          << testing::PrintToString(bytes.substr(0, 8));
     }
 
     // The game runs: a live island that is on disk, and usable settings.
@@ -165,7 +169,8 @@ class StoreDamageTest : public StoreTest {
       EXPECT_EQ(store::currentSlot(), place);
       EXPECT_FALSE(store::hadSave());
       EXPECT_EQ(store::hadTamperedSave(), std::string(damage.suffix) == ".manipuliert");
-      EXPECT_EQ(openedText(target), core::encode(store::game(), true)) << "a new island took the slot";
+      EXPECT_EQ(openedText(target), core::encode(store::game(), true))
+          << "a new island took the slot";
     }
 
     // Playing on writes the slot and the settings, never over the damaged file.
@@ -181,8 +186,8 @@ TEST_F(StoreDamageTest, DamagedFilesAreSetAsideAndTheGameStarts) {
       writeGoodFiles(place);
       std::string target = placePath(place);
       std::string good = readAll(target);
-      std::string otherKind = platform::saveEncrypt(
-          place == kSettingsFile ? saveTextWithCoins(555) : settingsText(0));
+      std::string otherKind =
+          platform::saveEncrypt(place == kSettingsFile ? saveTextWithCoins(555) : settingsText(0));
       std::string bad = damage.make(good, otherKind);
 
       // First time under the plain suffix; a second time (a few seconds on)
@@ -191,8 +196,9 @@ TEST_F(StoreDamageTest, DamagedFilesAreSetAsideAndTheGameStarts) {
       g_now = kNoon;
       startOnDamagedFile(place, damage, bad, target + damage.suffix);
       g_now = kNoon + 5.75;
-      startOnDamagedFile(place, damage, bad,
-                         target + damage.suffix + "-" + std::to_string(static_cast<long long>(kNoon + 5)));
+      startOnDamagedFile(
+          place, damage, bad,
+          target + damage.suffix + "-" + std::to_string(static_cast<long long>(kNoon + 5)));
       startOnDamagedFile(place, damage, bad, target + damage.suffix + "-2");
       if (HasFatalFailure()) return;
     }
@@ -206,7 +212,8 @@ TEST_F(StoreDamageTest, SlotSummaryOfADamagedSlotIsEmptyAndTouchesNothing) {
     writeGoodFiles(0);
     restart();
     ASSERT_TRUE(store::hadSave());
-    std::string bad = damage.make(readAll(store::slotPath(2)), platform::saveEncrypt(settingsText(0)));
+    std::string bad =
+        damage.make(readAll(store::slotPath(2)), platform::saveEncrypt(settingsText(0)));
     ASSERT_TRUE(writeBytes(store::slotPath(2), bad));
     std::set<std::string> names;
     for (const std::string& name : fs::listDir(dir)) names.insert(name);

@@ -6,12 +6,12 @@
 // of the two games byte for byte: never missing, never unreadable, never set
 // aside. Every kill lands inside some save, because saving is all the child
 // does, so the property is checked at whatever step the kill happens to hit.
-#include "tests/store/store_fixture.h"
-
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/store/store_fixture.h"
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -83,7 +83,8 @@ TEST_F(StoreTest, KilledSavesNeverLoseTheSlot) {
   games[0].coins = 1111;
   games[1] = games[0];
   games[1].coins = 2222;
-  for (int index = 0; index < 6; ++index) core::addBuilding(games[1], core::Kind::cottage, 3 + 2 * index, 40);
+  for (int index = 0; index < 6; ++index)
+    core::addBuilding(games[1], core::Kind::cottage, 3 + 2 * index, 40);
   core::addVillager(games[1], core::Job::farmer);
   const std::string texts[2] = {core::encode(games[0], true), core::encode(games[1], true)};
   ASSERT_NE(texts[0], texts[1]);
@@ -114,14 +115,19 @@ TEST_F(StoreTest, KilledSavesNeverLoseTheSlot) {
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(reached) << "kill " << kill << ": the child stopped saving (status " << status << ")";
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill;
+    ASSERT_TRUE(reached) << "kill " << kill << ": the child stopped saving (status " << status
+                         << ")";
+    // A child that ran out of saves before the kill (a parent stalled for
+    // seconds) has ended normally; only a failed save is an error.
+    bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "kill " << kill << ": status " << status;
 
     // The file itself, opened directly: exactly one of the two games.
     std::string text = openedText(slot);
     int which = text == texts[0] ? 0 : (text == texts[1] ? 1 : -1);
-    ASSERT_NE(which, -1) << "kill " << kill << " after " << target << " saves + "
-                         << delay.count() << " us: the slot holds neither game ("
+    ASSERT_NE(which, -1) << "kill " << kill << " after " << target << " saves + " << delay.count()
+                         << " us: the slot holds neither game ("
                          << (fs::isFile(slot) ? "unreadable" : "missing") << ")";
     ++seen[which];
     onDisk = which;
