@@ -119,38 +119,16 @@ bool natureSiteFree(const Game& game, int x, int z) {
   if (!growingGround(game.ground[z * kGridSize + x])) return false;
   if (game.natureAt(x, z)) return false;
   if (nearBuilding(game, x, z, kBuildingMargin)) return false;
-  for (int cz = z - kPavedMargin; cz <= z + kPavedMargin; ++cz) {
-    for (int cx = x - kPavedMargin; cx <= x + kPavedMargin; ++cx) {
-      if (cx < 0 || cz < 0 || cx >= kGridSize || cz >= kGridSize) continue;
-      if (pavedGround(game.ground[cz * kGridSize + cx])) return false;
-    }
-  }
+  if (groundNear(game, x, z, kPavedMargin, pavedGround)) return false;
   return true;
 }
 
 void buildNatureSites(const Game& game, NatureSites* sites) {
   for (int index = 0; index < kTileCount; ++index) sites->free[index] = growingGround(game.ground[index]) ? 1 : 0;
-  auto clear = [sites](long long left, long long top, long long right, long long bottom) {
-    const int x0 = static_cast<int>(std::max(left, 0LL)), z0 = static_cast<int>(std::max(top, 0LL));
-    const int x1 = static_cast<int>(std::min(right, kGridSize - 1LL));
-    const int z1 = static_cast<int>(std::min(bottom, kGridSize - 1LL));
-    for (int cz = z0; cz <= z1; ++cz)
-      for (int cx = x0; cx <= x1; ++cx) sites->free[cz * kGridSize + cx] = 0;
-  };
   for (const Nature& object : game.nature)
     if (object.x >= 0 && object.y >= 0 && object.x < kGridSize && object.y < kGridSize)
       sites->free[object.y * kGridSize + object.x] = 0;
-  for (int z = 0; z < kGridSize; ++z)
-    for (int x = 0; x < kGridSize; ++x)
-      if (pavedGround(game.ground[z * kGridSize + x]))
-        clear(x - kPavedMargin, z - kPavedMargin, x + kPavedMargin, z + kPavedMargin);
-  for (const Building& building : game.buildings) {
-    int width = 0, depth = 0;
-    footprint(building.kind, building.rot, &width, &depth);
-    const long long bx = building.x, bz = building.y;
-    clear(bx - kBuildingMargin, bz - kBuildingMargin, bx + width + kBuildingMargin - 1,
-          bz + depth + kBuildingMargin - 1);
-  }
+  clearNearGroundAndBuildings(game, sites->free.data(), kPavedMargin, pavedGround, kBuildingMargin);
 }
 
 // ---- Regrowth ----

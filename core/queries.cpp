@@ -63,6 +63,36 @@ bool nearBuilding(const Game& game, int x, int y, int margin) {
   return false;
 }
 
+bool groundNear(const Game& game, int x, int y, int margin, bool (*test)(uint8_t ground)) {
+  for (int cy = y - margin; cy <= y + margin; ++cy)
+    for (int cx = x - margin; cx <= x + margin; ++cx) {
+      if (cx < 0 || cy < 0 || cx >= kGridSize || cy >= kGridSize) continue;
+      if (test(game.ground[cy * kGridSize + cx])) return true;
+    }
+  return false;
+}
+
+void clearNearGroundAndBuildings(const Game& game, uint8_t* tiles, int groundMargin, bool (*test)(uint8_t ground),
+                                 int buildingMargin) {
+  // Each source strikes out its own square instead of every tile scanning for sources.
+  auto clear = [tiles](long long left, long long top, long long right, long long bottom) {
+    const int x0 = static_cast<int>(std::max(left, 0LL)), y0 = static_cast<int>(std::max(top, 0LL));
+    const int x1 = static_cast<int>(std::min(right, kGridSize - 1LL));
+    const int y1 = static_cast<int>(std::min(bottom, kGridSize - 1LL));
+    for (int cy = y0; cy <= y1; ++cy)
+      for (int cx = x0; cx <= x1; ++cx) tiles[cy * kGridSize + cx] = 0;
+  };
+  for (int y = 0; y < kGridSize; ++y)
+    for (int x = 0; x < kGridSize; ++x)
+      if (test(game.ground[y * kGridSize + x])) clear(x - groundMargin, y - groundMargin, x + groundMargin, y + groundMargin);
+  for (const Building& building : game.buildings) {
+    int width = 0, depth = 0;
+    footprint(building.kind, building.rot, &width, &depth);
+    const long long left = building.x, top = building.y;
+    clear(left - buildingMargin, top - buildingMargin, left + width + buildingMargin - 1, top + depth + buildingMargin - 1);
+  }
+}
+
 void doorSpot(const Building& building, float u, float v, float* x, float* z) {
   static constexpr float kA[4] = {0, 1, 0, -1};
   static constexpr float kB[4] = {1, 0, -1, 0};

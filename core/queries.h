@@ -32,6 +32,12 @@ void footprint(Kind kind, int rot, int* width, int* depth);
 bool covers(const Building& building, int x, int y);       // the tile lies in its rotated footprint
 // The tile lies in some building's footprint widened by `margin` tiles on every side.
 bool nearBuilding(const Game& game, int x, int y, int margin);
+// Some tile of the square within `margin` of (x, y), on the grid, has ground the test accepts.
+bool groundNear(const Game& game, int x, int y, int margin, bool (*test)(uint8_t ground));
+// Sets to 0, in a per-tile array, every tile that groundNear or nearBuilding would find:
+// the faster form of asking both for every tile.
+void clearNearGroundAndBuildings(const Game& game, uint8_t* tiles, int groundMargin, bool (*test)(uint8_t ground),
+                                 int buildingMargin);
 // The island point at the building-local spot (u, v): u runs along the front
 // edge 0..1, v outwards from the front edge in tiles.
 void doorSpot(const Building& building, float u, float v, float* x, float* z);

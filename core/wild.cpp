@@ -152,38 +152,14 @@ bool wildSiteFree(const Game& game, int x, int z) {
   if (x < 0 || z < 0 || x >= kGridSize || z >= kGridSize) return false;
   if (game.ground[z * kGridSize + x] != static_cast<uint8_t>(Ground::Grass)) return false;
   if (nearBuilding(game, x, z, kBuildingMargin)) return false;
-  for (int cz = z - kRoughMargin; cz <= z + kRoughMargin; ++cz) {
-    for (int cx = x - kRoughMargin; cx <= x + kRoughMargin; ++cx) {
-      if (cx < 0 || cz < 0 || cx >= kGridSize || cz >= kGridSize) continue;
-      if (roughGround(game.ground[cz * kGridSize + cx])) return false;
-    }
-  }
+  if (groundNear(game, x, z, kRoughMargin, roughGround)) return false;
   return true;
 }
 
 void buildWildSites(const Game& game, WildSites* sites) {
-  // Grass first, then strike out the squares around rough ground and the
-  // widened footprints: each costs its own area instead of a scan per cell.
   for (int index = 0; index < kTileCount; ++index)
     sites->free[index] = game.ground[index] == static_cast<uint8_t>(Ground::Grass) ? 1 : 0;
-  auto clear = [sites](long long left, long long top, long long right, long long bottom) {
-    const int x0 = static_cast<int>(std::max(left, 0LL)), z0 = static_cast<int>(std::max(top, 0LL));
-    const int x1 = static_cast<int>(std::min(right, kGridSize - 1LL));
-    const int z1 = static_cast<int>(std::min(bottom, kGridSize - 1LL));
-    for (int cz = z0; cz <= z1; ++cz)
-      for (int cx = x0; cx <= x1; ++cx) sites->free[cz * kGridSize + cx] = 0;
-  };
-  for (int z = 0; z < kGridSize; ++z)
-    for (int x = 0; x < kGridSize; ++x)
-      if (roughGround(game.ground[z * kGridSize + x]))
-        clear(x - kRoughMargin, z - kRoughMargin, x + kRoughMargin, z + kRoughMargin);
-  for (const Building& building : game.buildings) {
-    int width = 0, depth = 0;
-    footprint(building.kind, building.rot, &width, &depth);
-    const long long bx = building.x, bz = building.y;
-    clear(bx - kBuildingMargin, bz - kBuildingMargin, bx + width + kBuildingMargin - 1,
-          bz + depth + kBuildingMargin - 1);
-  }
+  clearNearGroundAndBuildings(game, sites->free.data(), kRoughMargin, roughGround, kBuildingMargin);
 }
 
 // ---- Spawning ----
