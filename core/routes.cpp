@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/content.h"
 #include "core/queries.h"
@@ -74,30 +76,38 @@ int paddedIndex(int x, int z) { return (z + 1) * kPadded + (x + 1); }
 constexpr int kSpeedClasses = 5;
 constexpr float kClassSpeed[kSpeedClasses] = {1.0f, 0.9f, 2.6f, 3.4f, 4.2f};
 
-uint8_t speedClass(uint8_t code) {
-  switch (code) {
-    case 1: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 4;
-    default: return 0;
-  }
-}
+// A tile's byte while the grid is filled: its speed class, whether it passes
+// the walking test and whether a step may end on it; the first nature object
+// of a tile marks it seen, as it alone decides.
+constexpr uint8_t kClassMask = 7;
+constexpr uint8_t kPasses = 8;
+constexpr uint8_t kEnterable = 16;
+constexpr uint8_t kNatureSeen = 128;
+// The same byte during the search: the low bits are the class a step onto
+// the tile costs, kRefused when no step may end on it, so that one table
+// look-up decides both; the tile's own class (for steps off it) sits above,
+// next to the bit the search sets when it closes the tile.
+constexpr uint8_t kRefused = 7;
+constexpr int kOwnClassShift = 4;
+constexpr uint8_t kClosed = 128;
 
 // Step costs for every pair of speed classes, straight and diagonal: the
 // same division the rule spells out, done once instead of per step.
+// Indexed by the class of the tile left, then by diagonal * 8 + the class of
+// the tile entered; a refused tile costs infinity, which undercuts no cost.
 struct StepCosts {
-  float straight[kSpeedClasses][kSpeedClasses];
-  float diagonal[kSpeedClasses][kSpeedClasses];
+  float cost[kSpeedClasses][2 * (kClassMask + 1)];
 };
 
 const StepCosts& stepCosts() {
   static const StepCosts costs = [] {
     StepCosts table{};
+    for (auto& row : table.cost)
+      for (float& step : row) step = std::numeric_limits<float>::infinity();
     for (int a = 0; a < kSpeedClasses; ++a) {
       for (int b = 0; b < kSpeedClasses; ++b) {
-        table.straight[a][b] = 2.0f / (kClassSpeed[a] + kClassSpeed[b]);
-        table.diagonal[a][b] = 2.828427f / (kClassSpeed[a] + kClassSpeed[b]);
+        table.cost[a][b] = 2.0f / (kClassSpeed[a] + kClassSpeed[b]);
+        table.cost[a][kClassMask + 1 + b] = 2.828427f / (kClassSpeed[a] + kClassSpeed[b]);
       }
     }
     return table;
@@ -109,14 +119,8 @@ const StepCosts& stepCosts() {
 // walking test (no water, no building, no blocking nature unless exempt),
 // whether a step may end on it (the same, plus the goal), and its speed class.
 // Filling it costs one pass over the lists instead of one per tested tile.
-constexpr uint8_t kPasses = 1;
-constexpr uint8_t kEnterable = 2;
-constexpr uint8_t kNatureSeen = 4;  // the tile's first nature object has decided it
-constexpr uint8_t kClosed = 128;    // the search has expanded the tile
-constexpr int kClassShift = 3;
-
 struct SearchGrid {
-  std::array<uint8_t, kPaddedCount> info;
+  std::array<uint8_t, kPaddedCount + 4> info;  // room for reading the last row as a word
 };
 
 // Footprint width and depth by kind code and rotation parity; the catalogue
@@ -142,20 +146,20 @@ const FootprintTable& footprints() {
   return table;
 }
 
+// The walking bits and speed class of a ground code, in comparisons the
+// compiler can do for many tiles at once.
+uint8_t codeInfo(uint8_t code) {
+  const uint8_t walk = code != static_cast<uint8_t>(Ground::Water) ? (kPasses | kEnterable) : 0;
+  const uint8_t speedClass = static_cast<uint8_t>((code == 1) * 1 | (code == 3) * 2 | (code == 4) * 3 | (code == 5) * 4);
+  return static_cast<uint8_t>(walk | speedClass);
+}
+
 void fillSearchGrid(const Game& game, int exemptX, int exemptZ, int goal, SearchGrid* grid) {
-  static const std::array<uint8_t, 256> kCodeInfo = [] {
-    std::array<uint8_t, 256> table{};
-    for (int code = 0; code < 256; ++code) {
-      const uint8_t walk = code == static_cast<int>(Ground::Water) ? 0 : (kPasses | kEnterable);
-      table[code] = static_cast<uint8_t>(walk | (speedClass(static_cast<uint8_t>(code)) << kClassShift));
-    }
-    return table;
-  }();
   grid->info.fill(0);
   for (int z = 0; z < kGridSize; ++z) {
     const uint8_t* ground = &game.ground[z * kGridSize];
     uint8_t* row = &grid->info[paddedIndex(0, z)];
-    for (int x = 0; x < kGridSize; ++x) row[x] = kCodeInfo[ground[x]];
+    for (int x = 0; x < kGridSize; ++x) row[x] = codeInfo(ground[x]);
   }
   constexpr uint8_t kWalk = kPasses | kEnterable;
   const FootprintTable& sizes = footprints();
@@ -181,16 +185,46 @@ void fillSearchGrid(const Game& game, int exemptX, int exemptZ, int goal, Search
     if (!low && !exempt) info &= static_cast<uint8_t>(~kWalk);
   }
   grid->info[goal] |= kEnterable;  // the goal is entered whatever stands there
+  for (uint8_t& info : grid->info) {
+    const uint8_t speedClass = info & kClassMask;
+    const uint8_t entered = (info & kEnterable) ? speedClass : kRefused;
+    info = static_cast<uint8_t>(entered | (info & kPasses) | (speedClass << kOwnClassShift));
+  }
 }
 
-// |n - g| / 2.6 for every tile offset, looked up by |dz| * 48 + |dx|.
-const std::array<float, kTileCount>& heuristicTable() {
-  static const std::array<float, kTileCount> table = [] {
-    std::array<float, kTileCount> values{};
-    for (int dz = 0; dz < kGridSize; ++dz)
-      for (int dx = 0; dx < kGridSize; ++dx)
-        values[dz * kGridSize + dx] = std::sqrt(static_cast<float>(dx * dx + dz * dz)) / 2.6f;
+// Four tiles' bytes of the search grid as one little-endian word.
+uint32_t loadRow(const uint8_t* bytes) {
+  uint32_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+  return word;
+}
+
+// |n - g| / 2.6 for every offset from -47 to 47 each way, rows of 95: the
+// estimates for one goal are then the window starting at its mirror offset,
+// and a tile's estimate one look-up at its place in that window.
+constexpr int kOffsetRow = 2 * kGridSize - 1;
+
+const std::array<float, kOffsetRow * kOffsetRow>& estimateTable() {
+  static const std::array<float, kOffsetRow * kOffsetRow> table = [] {
+    std::array<float, kOffsetRow * kOffsetRow> values{};
+    for (int dz = -(kGridSize - 1); dz < kGridSize; ++dz)
+      for (int dx = -(kGridSize - 1); dx < kGridSize; ++dx)
+        values[(dz + kGridSize - 1) * kOffsetRow + dx + kGridSize - 1] =
+            std::sqrt(static_cast<float>(dx * dx + dz * dz)) / 2.6f;
     return values;
+  }();
+  return table;
+}
+
+// z * 95 + x of every padded index (border tiles included; they are never
+// estimated, as nothing enters them).
+const std::array<int16_t, kPaddedCount>& windowPlaces() {
+  static const std::array<int16_t, kPaddedCount> table = [] {
+    std::array<int16_t, kPaddedCount> places{};
+    for (int index = 0; index < kPaddedCount; ++index)
+      places[index] = static_cast<int16_t>((index / kPadded - 1) * kOffsetRow + (index % kPadded - 1));
+    return places;
   }();
   return table;
 }
@@ -208,29 +242,35 @@ uint64_t openKey(float f, int cell) {
 // the same order as a queue of every (f, tile) pair ever added that skips
 // closed tiles: a tile's cheapest pair is always its latest, and that is the
 // one kept here. The bucket of f never falls as f grows, so the lowest
-// non-empty bucket holds the smallest pair, found there by comparing keys; the
-// estimate can overrate fast roads, so a new pair may land below the bucket
-// last popped and the search pointer steps back to it.
+// non-empty bucket holds the smallest pair, found there by comparing keys. The
+// buckets are narrow enough that most hold one tile, and two levels of bits
+// find the lowest filled one without a loop; the estimate can overrate fast
+// roads, so a new pair may land below the bucket last popped, which these
+// bits take as they come.
 struct OpenBuckets {
-  static constexpr int kBuckets = 1024;
-  static constexpr float kPerUnit = 16.0f;  // buckets per unit of f
+  static constexpr int kWords = 64;
+  static constexpr int kBuckets = kWords * 64;
+  // Buckets per unit of f: f up to 64 above the lowest possible one gets its
+  // own narrow bucket, higher ones share the last, still popped in order.
+  static constexpr float kPerUnit = 64.0f;
   static constexpr int16_t kNone = -1;
   std::array<uint64_t, kPaddedCount> keys;
   std::array<int16_t, kPaddedCount> next;
   std::array<int16_t, kPaddedCount> previous;
   std::array<int16_t, kPaddedCount> bucketOf;  // kNone while not waiting
-  std::array<int16_t, kBuckets> first;
+  std::array<int16_t, kBuckets> first;         // valid only for filled buckets
+  std::array<uint64_t, kWords> filled;         // a bit per bucket that holds a tile
+  uint64_t filledWords = 0;                    // a bit per word of filled that is not 0
   float base = 0.0f;
-  int lowest = kBuckets;
   int size = 0;
 
   // No f of a route lies more than 10 below the start's estimate: a step
   // costs at least its length / 4.2 and the estimate falls by length / 2.6.
   void reset(float startEstimate) {
     bucketOf.fill(kNone);
-    first.fill(kNone);
+    filled.fill(0);
+    filledWords = 0;
     base = startEstimate - 10.0f;
-    lowest = kBuckets;
     size = 0;
   }
   int bucket(float f) const {
@@ -241,9 +281,17 @@ struct OpenBuckets {
   }
   void unlink(int cell) {
     const int16_t before = previous[cell], after = next[cell];
-    if (before != kNone) next[before] = after;
-    else first[bucketOf[cell]] = after;
     if (after != kNone) previous[after] = before;
+    if (before != kNone) {
+      next[before] = after;
+      return;
+    }
+    const int at = bucketOf[cell];
+    first[at] = after;
+    if (after != kNone) return;
+    const int word = at >> 6;
+    filled[word] &= ~(uint64_t{1} << (at & 63));
+    filledWords &= ~(static_cast<uint64_t>(filled[word] == 0) << word);
   }
   // Adds the tile, or moves it to its lower f when it is already waiting.
   void push(int cell, float f) {
@@ -253,14 +301,22 @@ struct OpenBuckets {
     keys[cell] = openKey(f, cell);
     bucketOf[cell] = static_cast<int16_t>(at);
     previous[cell] = kNone;
-    next[cell] = first[at];
-    if (first[at] != kNone) previous[first[at]] = static_cast<int16_t>(cell);
+    const int word = at >> 6;
+    const uint64_t bit = uint64_t{1} << (at & 63);
+    if (filled[word] & bit) {
+      next[cell] = first[at];
+      previous[first[at]] = static_cast<int16_t>(cell);
+    } else {
+      next[cell] = kNone;
+      filled[word] |= bit;
+      filledWords |= uint64_t{1} << word;
+    }
     first[at] = static_cast<int16_t>(cell);
-    if (at < lowest) lowest = at;
   }
   // Removes and returns the tile of the smallest pair.
   int pop() {
-    while (first[lowest] == kNone) ++lowest;
+    const int word = std::countr_zero(filledWords);
+    const int lowest = word * 64 + std::countr_zero(filled[word]);
     int best = first[lowest];
     uint64_t bestKey = keys[best];
     for (int other = next[best]; other != kNone; other = next[other]) {
@@ -292,21 +348,21 @@ std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, f
   if (start != goal) {
     SearchGrid grid;
     fillSearchGrid(game, exemptX, exemptZ, goal, &grid);
-    const std::array<float, kTileCount>& heuristic = heuristicTable();
     const StepCosts& steps = stepCosts();
-    auto estimate = [&](int x, int z) {
-      return heuristic[std::abs(z - goalZ) * kGridSize + std::abs(x - goalX)];
-    };
+    const std::array<int16_t, kPaddedCount>& places = windowPlaces();
+    const float* estimates =
+        &estimateTable()[(kGridSize - 1 - goalZ) * kOffsetRow + (kGridSize - 1 - goalX)];
 
     std::array<float, kPaddedCount> cost;
     cost.fill(1e9f);
+    // Only tiles with a cost get a parent, and only those are followed back.
     std::array<int16_t, kPaddedCount> parent;
-    parent.fill(-1);
+    parent[start] = -1;
     OpenBuckets open;
-    open.reset(estimate(startX, startZ));
+    open.reset(estimates[places[start]]);
 
     cost[start] = 0;
-    open.push(start, estimate(startX, startZ));
+    open.push(start, estimates[places[start]]);
     bool reached = false;
     while (open.size > 0) {
       const int cell = open.pop();
@@ -316,26 +372,33 @@ std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, f
         reached = true;
         break;
       }
-      const int cellX = cell % kPadded - 1;
-      const int cellZ = cell / kPadded - 1;
-      const int cellSpeed = (grid.info[cell] >> kClassShift) & 7;
+      const float* estimatesAround = estimates + places[cell];
+      const float* stepsFromCell = steps.cost[(grid.info[cell] >> kOwnClassShift) & kClassMask];
       const float cellCost = cost[cell];
-      // One neighbour, with its offset known at compile time.
+      // The three rows around the tile read once, as words of four tiles
+      // from x - 1 on: the stores below could alias bytes and force reloads.
+      const uint32_t rows[3] = {loadRow(&grid.info[cell - kPadded - 1]), loadRow(&grid.info[cell - 1]),
+                                loadRow(&grid.info[cell + kPadded - 1])};
+      // One neighbour, with its offset known at compile time. A refused one
+      // (or a diagonal whose side tiles do not both pass) looks up an
+      // infinite step, so the cost test alone turns it away: one branch per
+      // neighbour, taken or not as the island happens to lie.
       auto visit = [&]<int dx, int dz>() {
         constexpr bool diagonal = dx != 0 && dz != 0;
         const int next = cell + dz * kPadded + dx;
-        const uint8_t info = grid.info[next];
-        // The border is never enterable, so it drops out here.
-        if (!(info & kEnterable)) return;
-        if (diagonal && !(grid.info[cell + dx] & grid.info[cell + dz * kPadded] & kPasses)) return;
-        const int nextSpeed = (info >> kClassShift) & 7;
-        const float step = diagonal ? steps.diagonal[cellSpeed][nextSpeed] : steps.straight[cellSpeed][nextSpeed];
-        const float newCost = cellCost + step;
+        const uint32_t info = (rows[dz + 1] >> (8 * (dx + 1))) & 0xFFu;
+        // The border is refused, so it drops out at the cost test.
+        uint32_t entered = info & kClassMask;
+        if constexpr (diagonal) {
+          const uint32_t sidesPass = (rows[1] >> (8 * (dx + 1))) & (rows[dz + 1] >> 8) & kPasses;
+          entered |= (sidesPass / kPasses - 1) & kRefused;  // kRefused unless both pass
+        }
+        const float newCost = cellCost + stepsFromCell[(diagonal ? kClassMask + 1 : 0) + entered];
         if (!(newCost < cost[next])) return;
         cost[next] = newCost;
         parent[next] = static_cast<int16_t>(cell);
         // A closed tile takes the new parent but is never expanded again.
-        if (!(info & kClosed)) open.push(next, newCost + estimate(cellX + dx, cellZ + dz));
+        if (!(info & kClosed)) open.push(next, newCost + estimatesAround[dz * kOffsetRow + dx]);
       };
       // Rows from -z to +z, each from -x to +x.
       visit.template operator()<-1, -1>();

@@ -321,6 +321,53 @@ TEST(PlanRoute, FastPlannerMatchesTheLiteralOneOnRoadsAndWoods) {
   EXPECT_GT(bent, 80);
 }
 
+// Water walls with gaps at alternate ends make the walk wind across the whole
+// island, so its costs climb far above the start's estimate and the tiles
+// near the end of the search pile up among the most expensive; random trees
+// and fast roads in the lanes break the ties and the estimate's promise.
+TEST(PlanRoute, FastPlannerMatchesTheLiteralOneThroughAMaze) {
+  std::mt19937 random(5151);
+  std::uniform_int_distribution<int> percent(0, 99);
+  int compared = 0, winding = 0;
+  for (int island = 0; island < 6; ++island) {
+    Game game = grassIsland();
+    for (int index = 0; index < kTileCount; ++index) {
+      const int roll = percent(random);
+      if (roll < 15) game.ground[index] = static_cast<uint8_t>(Ground::Sand);
+      else if (roll < 15 + island * 4) game.ground[index] = static_cast<uint8_t>(Ground::Tarmac);
+    }
+    for (int wall = 0; wall < 7; ++wall) {
+      const int x = 5 + wall * 6;
+      for (int z = 0; z < kGridSize; ++z) {
+        const bool gap = wall % 2 == 0 ? z >= kGridSize - 2 : z < 2;
+        if (!gap) setGround(game, x, z, Ground::Water);
+      }
+    }
+    for (int i = 0; i < 120; ++i)
+      addNature(game, std::uniform_int_distribution<int>(0, kGridSize - 1)(random),
+                std::uniform_int_distribution<int>(0, kGridSize - 1)(random), NatureKind::oak);
+    const float ends[][4] = {{1.5f, 1.5f, 46.5f, 46.5f}, {2.5f, 24.5f, 45.5f, 3.5f}, {46.5f, 20.5f, 1.5f, 40.5f},
+                             {3.5f, 46.5f, 8.5f, 46.5f}};
+    for (const auto& end : ends) {
+      const double t0 = kNow + island * 100.0 + compared;
+      const auto fast = planRoute(game, end[0], end[1], end[2], end[3], t0, -1, -1, 1.0f);
+      const auto plain = planRoutePlain(game, end[0], end[1], end[2], end[3], t0, -1, -1, 1.0f);
+      ASSERT_EQ(fast.size(), plain.size()) << "island " << island << " walk " << compared;
+      for (size_t i = 0; i < fast.size(); ++i) {
+        EXPECT_EQ(fast[i].x, plain[i].x) << "island " << island << " walk " << compared << " point " << i;
+        EXPECT_EQ(fast[i].z, plain[i].z) << "island " << island << " walk " << compared << " point " << i;
+        EXPECT_EQ(fast[i].t, plain[i].t) << "island " << island << " walk " << compared << " point " << i;
+      }
+      // A winding walk takes far longer than the straight line would.
+      const float dx = end[2] - end[0], dz = end[3] - end[1];
+      if (fast.back().t - t0 > 3.0 * std::sqrt(dx * dx + dz * dz)) ++winding;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 24);
+  EXPECT_GT(winding, 12);
+}
+
 // ---- Poses ----
 
 std::vector<RoutePt> lRoute() {
