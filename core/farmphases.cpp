@@ -43,12 +43,6 @@ bool isFarmer(const Game& game, int villagerId) {
   return villager != nullptr && villager->job == Job::farmer;
 }
 
-// The villager now stands where the leg ended; the walked route is done with.
-void arrive(Gather& job) {
-  job.legFromX = job.legToX;
-  job.legFromZ = job.legToZ;
-  job.route.clear();
-}
 
 void walkToField(Game& game, Gather& job, const Building& field, double t) {
   float standX = 0, standZ = 0;

@@ -29,11 +29,6 @@ bool isHunter(const Game& game, int villagerId) {
   return villager != nullptr && villager->job == Job::hunter;
 }
 
-void arrive(Gather& job) {
-  job.legFromX = job.legToX;
-  job.legFromZ = job.legToZ;
-  job.route.clear();
-}
 
 // Open land the animal or the hunter can stand on.
 bool landFree(const Game& game, int x, int z) {

@@ -32,13 +32,6 @@ bool isCarry(const Gather& job) { return job.carryJob != 0; }
 bool isHunt(const Gather& job) { return job.hunt != 0; }
 bool isFarm(const Gather& job) { return job.fieldId != 0; }
 
-// The villager now stands where the leg ended; the walked route is done with.
-void arrive(Gather& job) {
-  job.legFromX = job.legToX;
-  job.legFromZ = job.legToZ;
-  job.route.clear();
-}
-
 void waitFor(Gather& job, Result reason, double until) {
   job.phase = GatherPhase::Waiting;
   job.waitReason = static_cast<uint8_t>(reason);
@@ -82,6 +75,12 @@ void goToStore(Game& game, Gather& job, double t) {
   float doorX = job.legToX, doorZ = job.legToZ;
   nearestStore(game, job.legToX, job.legToZ, &doorX, &doorZ);
   leg(game, job, GatherPhase::ToStore, job.legToX, job.legToZ, doorX, doorZ, t, -1, -1);
+}
+
+void arrive(Gather& job) {
+  job.legFromX = job.legToX;
+  job.legFromZ = job.legToZ;
+  job.route.clear();
 }
 
 void logStored(Game& game, const Gather& job) {

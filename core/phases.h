@@ -34,6 +34,8 @@ void removeArrivedGathers(Game& game, double now);
 void goHome(Game& game, Gather& job, double t);
 // From the leg's end to the nearest store's door (else the same point), at t.
 void goToStore(Game& game, Gather& job, double t);
+// The villager now stands where the leg ended; the walked route is done with.
+void arrive(Gather& job);
 // Logs "ev.stored": name, lastTrip and the item carried.
 void logStored(Game& game, const Gather& job);
 
