@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "core/builders.h"
-#include "core/content.h"
-#include "core/events.h"
-#include "core/newgame.h"
-#include "core/savetext.h"
-#include "core/state.h"
+#include "core/island/builders.h"
+#include "core/model/content.h"
+#include "core/model/events.h"
+#include "core/island/newgame.h"
+#include "core/save/savetext.h"
+#include "core/model/state.h"
 #include "store/sealed.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/builders.h"
-#include "core/phases.h"
-#include "core/state.h"
-#include "core/tick.h"
+#include "core/island/builders.h"
+#include "core/work/phases.h"
+#include "core/model/state.h"
+#include "core/work/tick.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "core/builders.h"
-#include "core/newgame.h"
-#include "core/state.h"
-#include "core/tick.h"
+#include "core/island/builders.h"
+#include "core/island/newgame.h"
+#include "core/model/state.h"
+#include "core/work/tick.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the most cycles a call may (60) on the home island with half its nature gone.
 #include <benchmark/benchmark.h>
 
-#include "core/nature.h"
-#include "core/newgame.h"
-#include "core/state.h"
+#include "core/nature/nature.h"
+#include "core/island/newgame.h"
+#include "core/model/state.h"
 
 namespace {
 

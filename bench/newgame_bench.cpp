@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "core/newgame.h"
-#include "core/state.h"
+#include "core/island/newgame.h"
+#include "core/model/state.h"
 
 namespace {
 

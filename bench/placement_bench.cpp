@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "core/builders.h"
-#include "core/queries.h"
-#include "core/random.h"
+#include "core/island/builders.h"
+#include "core/island/queries.h"
+#include "core/model/random.h"
 
 namespace {
 

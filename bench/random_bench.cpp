@@ -2,8 +2,8 @@
 // step that hot loops use on a local state, and a draw in a range.
 #include <benchmark/benchmark.h>
 
-#include "core/random.h"
-#include "core/state.h"
+#include "core/model/random.h"
+#include "core/model/state.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/routes.h"
-#include "core/state.h"
+#include "core/work/routes.h"
+#include "core/model/state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/newgame.h"
-#include "core/savetext.h"
-#include "core/state.h"
+#include "core/island/newgame.h"
+#include "core/save/savetext.h"
+#include "core/model/state.h"
 
 namespace {
 

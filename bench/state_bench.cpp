@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "core/state.h"
+#include "core/model/state.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <system_error>
 
-#include "core/builders.h"
-#include "core/events.h"
-#include "core/newgame.h"
-#include "core/savetext.h"
-#include "core/state.h"
+#include "core/island/builders.h"
+#include "core/model/events.h"
+#include "core/island/newgame.h"
+#include "core/save/savetext.h"
+#include "core/model/state.h"
 #include "platform/files.h"
 #include "store/sealed.h"
 #include "store/store.h"

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "core/newgame.h"
-#include "core/state.h"
-#include "core/tick.h"
+#include "core/island/newgame.h"
+#include "core/model/state.h"
+#include "core/work/tick.h"
 
 namespace {
 

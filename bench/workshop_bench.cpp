@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/builders.h"
-#include "core/newgame.h"
-#include "core/production.h"
-#include "core/state.h"
-#include "core/tick.h"
-#include "core/workshop.h"
+#include "core/island/builders.h"
+#include "core/island/newgame.h"
+#include "core/building/production.h"
+#include "core/model/state.h"
+#include "core/work/tick.h"
+#include "core/building/workshop.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/savetext.h"
-#include "core/state.h"
+#include "core/save/savetext.h"
+#include "core/model/state.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <string_view>
 #include <utility>
 
-#include "core/newgame.h"
-#include "core/numtext.h"
-#include "core/savetext.h"
+#include "core/island/newgame.h"
+#include "core/save/numtext.h"
+#include "core/save/savetext.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/paths.h"

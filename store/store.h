@@ -14,8 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "core/settings.h"
-#include "core/state.h"
+#include "core/save/settings.h"
+#include "core/model/state.h"
 
 namespace store {
 

@@ -11,8 +11,8 @@
 #include <set>
 #include <vector>
 
-#include "core/newgame.h"
-#include "core/settings.h"
+#include "core/island/newgame.h"
+#include "core/save/settings.h"
 #include "tests/store/store_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/savetext.h"
+#include "core/save/savetext.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "store/sealed.h"

@@ -23,8 +23,8 @@
 #include <new>
 #include <thread>
 
-#include "core/builders.h"
-#include "core/newgame.h"
+#include "core/island/builders.h"
+#include "core/island/newgame.h"
 
 namespace {
 

@@ -1,0 +1,21 @@
+// Fields and orchards: sowing, clearing and harvesting a plot by hand. The
+// farm work of the villagers sows through plant() as well.
+#pragma once
+
+#include "core/model/content.h"
+#include "core/model/result.h"
+#include "core/model/state.h"
+
+namespace core {
+
+// ---- Commands ----
+
+// Sows the crop. With `free` the seed was paid already (a farmer bought it on
+// his way) and seedPaid keeps its value; otherwise the seed cost is paid here.
+Result plant(Game& game, int buildingId, Item crop, double now, bool free);
+// Throws a growing or ripe crop away without refunding the seed; the crop stays named.
+Result clearField(Game& game, int buildingId);
+// Takes in a ripe crop; an orchard grows again at once, a field lies empty.
+Result harvest(Game& game, int buildingId, double now);
+
+}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/contracts.h"
-
-namespace core {
-
-// Not built yet.
-void tickContracts(Game& /*game*/, double /*now*/) {}
-
-}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/festival.h"
-
-namespace core {
-
-// Not built yet.
-void tickFest(Game& /*game*/, double /*now*/) {}
-
-}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/firms.h"
-
-namespace core {
-
-// Not built yet.
-void tickFirms(Game& /*game*/, double /*now*/) {}
-
-}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/health.h"
-
-namespace core {
-
-// Not built yet.
-void tickHealth(Game& /*game*/, double /*now*/, double /*dt*/) {}
-
-}  // namespace core

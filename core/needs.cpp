@@ -1,8 +1,0 @@
-#include "core/needs.h"
-
-namespace core {
-
-// Not built yet.
-void tickNeeds(Game& /*game*/, double /*now*/, double /*dt*/) {}
-
-}  // namespace core

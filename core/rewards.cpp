@@ -1,8 +1,0 @@
-#include "core/rewards.h"
-
-namespace core {
-
-// Not built yet.
-void luckyFind(Game& /*game*/) {}
-
-}  // namespace core

@@ -1,0 +1,71 @@
+#include "core/rewards/tasks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/model/random.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kTaskTypes = 8;
+constexpr int kTaskBase[kTaskTypes] = {6, 5, 1, 1, 5, 1, 1, 15};
+constexpr int kHuntType = 5;
+constexpr int kTaskDraws = 40;
+// The first draws also avoid repeating the slot's previous type, so a fresh
+// day rarely shows yesterday's task in the same place.
+constexpr int kDrawsAvoidingPrevious = 30;
+constexpr int kHuntLevel = 4;
+
+int clampToInt(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+int taskCounter(const Game& game, int type) {
+  switch (type) {
+    case 0: return game.stats[static_cast<int>(Stat::Harvests)];
+    case 1: return game.stats[static_cast<int>(Stat::Deliveries)];
+    case 2: return game.stats[static_cast<int>(Stat::Orders)];
+    case 3: return game.stats[static_cast<int>(Stat::Built)];
+    case 4: return game.stats[static_cast<int>(Stat::Made)];
+    case 5: return game.stats[static_cast<int>(Stat::Hunted)];
+    case 6: return game.collected;
+    case 7: return clampToInt(game.earned / 10);
+    default: return 0;
+  }
+}
+
+void newTask(Game& game, int slot) {
+  if (slot < 0 || slot >= kTaskSlots) return;
+  Game::DailyTask& task = game.tasks[slot];
+  const int previous = task.type;
+
+  int type = -1;
+  for (int draw = 0; draw < kTaskDraws && type < 0; ++draw) {
+    const int candidate = static_cast<int>(rnd(game) % kTaskTypes);
+    if (draw < kDrawsAvoidingPrevious && candidate == previous) continue;
+    bool taken = false;
+    for (int other = 0; other < kTaskSlots; ++other)
+      if (other != slot && game.tasks[other].type == candidate) taken = true;
+    if (taken) continue;
+    if (game.level < kHuntLevel && candidate == kHuntType) continue;
+    type = candidate;
+  }
+  if (type < 0) type = previous >= 0 ? previous : 0;
+
+  const int64_t level = std::max(game.level, 1);
+  const int64_t rounds = std::min(game.chestRound, 8);
+  const int64_t base = kTaskBase[type];
+  task.type = type;
+  task.target = clampToInt((100 + 25 * rounds) * (base + level * base / 6) / 100);
+  task.start = taskCounter(game, type);
+  task.points = 20;
+  game.taskClaimed[slot] = 0;
+}
+
+}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/sea.h"
-
-namespace core {
-
-// Not built yet.
-void tickSea(Game& /*game*/, double /*now*/) {}
-
-}  // namespace core

@@ -1,0 +1,8 @@
+#include "core/sea/sea.h"
+
+namespace core {
+
+// Not built yet.
+void tickSea(Game& /*game*/, double /*now*/) {}
+
+}  // namespace core

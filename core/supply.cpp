@@ -1,8 +1,0 @@
-#include "core/supply.h"
-
-namespace core {
-
-// Not built yet.
-void tickShip(Game& /*game*/, double /*now*/) {}
-
-}  // namespace core

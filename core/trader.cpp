@@ -1,8 +1,0 @@
-#include "core/trader.h"
-
-namespace core {
-
-// Not built yet.
-void tickTrader(Game& /*game*/, double /*now*/) {}
-
-}  // namespace core

@@ -1,8 +1,0 @@
-#include "core/wishes.h"
-
-namespace core {
-
-// Not built yet.
-void tickWishes(Game& /*game*/, double /*now*/) {}
-
-}  // namespace core
