@@ -10,6 +10,7 @@
 #include "core/economy/progress.h"
 #include "core/island/queries.h"
 #include "core/model/random.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -124,6 +125,8 @@ void newOrder(Game& game, Order& order, double now) {
 }
 
 Result deliverOrder(Game& game, int slot, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   const Order* open = openOrder(game, slot);
   if (!open) return Result::invalid;
   for (const OrderLine& line : open->lines)
@@ -149,6 +152,8 @@ Result deliverOrder(Game& game, int slot, double now) {
 }
 
 Result dropOrder(Game& game, int slot, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   if (slot < 0 || slot >= kOrderSlots || game.orders[slot].lines.empty()) return Result::invalid;
   Order& order = game.orders[slot];
   order.lines.clear();

@@ -103,6 +103,14 @@ std::string unescapeSnapshot(std::string_view field) {
 int recipeByKey(std::string_view key) {
   int gearSlot = 0, material = 0, vessel = 0;
   bool gearGiven = false, vesselGiven = false;
+  // "#n<k>" at the end: the k-th later row of a key that several rows share.
+  // Keys written before it existed name the first of them.
+  int ordinal = 0;
+  if (const size_t mark = key.rfind("#n"); mark != std::string_view::npos) {
+    ordinal = leadingInt(key.substr(mark + 2));
+    if (ordinal < 1) return -1;
+    key = key.substr(0, mark);
+  }
   const size_t hash = key.find('#');
   if (hash != std::string_view::npos) {
     const std::string_view suffix = key.substr(hash + 1);
@@ -141,6 +149,7 @@ int recipeByKey(std::string_view key) {
     if (vesselGiven && row.boat != vessel) continue;
     if (gearGiven && (row.gearSlot != gearSlot || row.metal != material)) continue;
     if (hasInput && (row.nIn < 1 || row.inputs[0].item != inId)) continue;
+    if (ordinal-- > 0) continue;
     return static_cast<int>(index);
   }
   return -1;
