@@ -192,8 +192,13 @@ bool gatherToTarget(Game& game, Gather& job, double now) {
   const double t = job.legEnd;
   const Nature* object = game.natureAt(job.targetX, job.targetZ);
   // What grew in place of the object he set out for is not his target: he
-  // would work one thing and carry home the good of another.
-  if (object != nullptr && object->kind != job.targetKind) object = nullptr;
+  // would work one thing and carry home the good of another. He lets go of
+  // the cell, so the search below may still choose it by its own kind.
+  if (object != nullptr && object->kind != job.targetKind) {
+    object = nullptr;
+    job.targetX = -1;
+    job.targetZ = -1;
+  }
   if (object != nullptr && !job.stopping) {
     const Nature target = *object;
     startWork(game, job, target, t);
