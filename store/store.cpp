@@ -166,6 +166,9 @@ bool moveAside(const std::string& path, const std::string& suffix) {
 // one could leave neither after a power loss. stamp > 0 sets its modified time.
 bool writeAll(const std::string& path, const std::string& bytes, double stamp = 0) {
   std::string temporary = temporaryName(path);
+  // The name is this process's own: a link or FIFO someone left there goes,
+  // and is never written through or waited on (writeFile refuses both).
+  if (fs::exists(temporary) && !fs::isPlainFile(temporary)) fs::remove(temporary);
   if (!fs::writeFile(temporary, bytes)) return false;
   if (stamp > 0) stampModified(temporary, stamp);
   if (!fs::syncFile(temporary)) return false;
@@ -301,13 +304,15 @@ void loadCurrent(double now) {
        std::to_string(g_game.villagers.size()) + ")");
 }
 
+std::uint64_t clockMillis(double now) {
+  const double millis = now * 1000.0;
+  return std::isfinite(millis) && millis >= 0 && millis < 1.8e19 ? static_cast<std::uint64_t>(millis) : 0;
+}
+
 void newIsland(double now) {
   // A clock before 1970, or one gone wrong, has no milliseconds to count:
   // the seed then comes from the run's salt alone.
-  const double millis = now * 1000.0;
-  std::uint64_t milliseconds = std::isfinite(millis) && millis >= 0 && millis < 1.8e19
-                                   ? static_cast<std::uint64_t>(millis)
-                                   : 0;
+  std::uint64_t milliseconds = clockMillis(now);
   // The stack's address changes from run to run, so two starts in the same
   // millisecond still get different islands.
   int local = 0;

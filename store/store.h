@@ -45,6 +45,9 @@ SlotInfo slotInfo(int slot);     // reads and decodes a non-current slot's file:
 std::string temporaryName(const std::string& target);
 // Full path of a slot file; slot 0 (or less) "/saves.dat", slot k "/slot<k+1>.dat".
 std::string slotPath(int slot);
+// Milliseconds since 1970 of a clock reading; 0 for one before 1970, not a
+// number or beyond 64 bits.
+std::uint64_t clockMillis(double now);
 // The island seed of a new island made at `milliseconds` with a per-run value
 // `runSalt`; never the seed of a default-constructed game.
 std::uint32_t mixIslandSeed(std::uint64_t milliseconds, std::uint64_t runSalt);
