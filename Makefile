@@ -25,8 +25,11 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # the ordinary build, then every target runs FUZZ_SECONDS on its own copy of
 # its seeds. Fault inputs land in $(FUZZ_BUILD_DIR)/run/artifacts.
 FUZZ_SECONDS ?= 60
+# Inputs longer than this are not tried: a save's cost grows with its length,
+# and the seeds (one or two lines of every record kind) stay below it.
+FUZZ_MAX_LEN ?= 8192
 FUZZ_BUILD_DIR ?= build-fuzz
-FUZZ_TARGETS := decode settings sealed
+FUZZ_TARGETS := decode settings sealed commands
 FUZZ_WORK = $(abspath $(FUZZ_BUILD_DIR))/run
 FUZZ_CORPUS_TEST := test_core_save_roundtrip_test
 
@@ -89,7 +92,7 @@ fuzz-run:
 	  mkdir -p $(FUZZ_WORK)/corpus/$$target $(FUZZ_WORK)/artifacts; \
 	  cp $(FUZZ_WORK)/seeds/$$target/* $(FUZZ_WORK)/corpus/$$target/; \
 	  echo "Fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  if ! $(abspath $(FUZZ_BUILD_DIR))/fuzz_$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 \
+	  if ! $(abspath $(FUZZ_BUILD_DIR))/fuzz_$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=$(FUZZ_MAX_LEN) \
 	       -print_final_stats=1 -artifact_prefix=$(FUZZ_WORK)/artifacts/$$target- \
 	       $(FUZZ_WORK)/corpus/$$target < /dev/null; then \
 	    echo "fuzz_$${target}_fuzz failed; the input that broke it is in $(FUZZ_WORK)/artifacts/"; \
