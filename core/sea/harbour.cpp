@@ -1,11 +1,12 @@
 // Boats on the island's own water.
 //
-//   Water search  waterBfs, nearest water cell, clearance
 //   Berths        moorings, fleetBerths
 //   Ways          waterPath, fishingGround, openSeaPoint
 //   Commands      stowVessel, canLaunch, launchVessel, vesselValue, sellVessel
 
 #include "core/sea/harbour.h"
+
+#include "core/sea/water.h"
 
 #include <algorithm>
 #include <array>
@@ -20,80 +21,6 @@
 namespace core {
 
 namespace {
-
-constexpr float kNearWater = 4.0f;
-constexpr int kNone = -1;
-
-bool water(const Game& game, int x, int z) {
-  return x >= 0 && z >= 0 && x < kGridSize && z < kGridSize &&
-         game.ground[z * kGridSize + x] == static_cast<uint8_t>(Ground::Water);
-}
-
-struct WaterSearch {
-  std::array<int16_t, kTileCount> steps;   // -1 unreached
-  std::array<int16_t, kTileCount> parent;  // -1 none
-};
-
-// Breadth-first over water from cell (x, z); a diagonal step needs both side cells wet.
-void waterBfs(const Game& game, int x, int z, WaterSearch* search) {
-  search->steps.fill(kNone);
-  search->parent.fill(kNone);
-  if (!water(game, x, z)) return;
-  static constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-  std::array<int16_t, kTileCount> queue;
-  int head = 0, tail = 0;
-  const int start = z * kGridSize + x;
-  search->steps[start] = 0;
-  queue[tail++] = static_cast<int16_t>(start);
-  while (head < tail) {
-    const int cell = queue[head++];
-    const int cx = cell % kGridSize, cz = cell / kGridSize;
-    for (const auto& step : kSteps) {
-      const int nx = cx + step[0], nz = cz + step[1];
-      if (!water(game, nx, nz)) continue;
-      if (step[0] != 0 && step[1] != 0 && (!water(game, cx + step[0], cz) || !water(game, cx, cz + step[1])))
-        continue;
-      const int next = nz * kGridSize + nx;
-      if (search->steps[next] != kNone) continue;
-      search->steps[next] = static_cast<int16_t>(search->steps[cell] + 1);
-      search->parent[next] = static_cast<int16_t>(cell);
-      queue[tail++] = static_cast<int16_t>(next);
-    }
-  }
-}
-
-// The water cell whose centre is nearest to (x, z) within 4 tiles; -1 none.
-int nearestWater(const Game& game, float x, float z) {
-  int best = kNone;
-  float bestDistance = 0;
-  for (int cz = 0; cz < kGridSize; ++cz)
-    for (int cx = 0; cx < kGridSize; ++cx) {
-      if (!water(game, cx, cz)) continue;
-      const float dx = cx + 0.5f - x, dz = cz + 0.5f - z;
-      const float distance = std::sqrt(dx * dx + dz * dz);
-      if (best == kNone || distance < bestDistance) {
-        best = cz * kGridSize + cx;
-        bestDistance = distance;
-      }
-    }
-  if (best == kNone || !(bestDistance <= kNearWater)) return kNone;
-  return best;
-}
-
-// The largest r in 1..4 whose (2r + 1)-square around the cell is all water or off the grid.
-int waterClearance(const Game& game, int x, int z) {
-  int clearance = 0;
-  for (int r = 1; r <= 4; ++r) {
-    for (int dz = -r; dz <= r; ++dz)
-      for (int dx = -r; dx <= r; ++dx) {
-        const int cx = x + dx, cz = z + dz;
-        const bool off = cx < 0 || cz < 0 || cx >= kGridSize || cz >= kGridSize;
-        if (!off && !water(game, cx, cz)) return clearance;
-      }
-    clearance = r;
-  }
-  return clearance;
-}
 
 // A building's own offset (a across its width, b towards its front) on the grid.
 void rotatedOffset(int rot, float a, float b, float* dx, float* dz) {
@@ -157,8 +84,8 @@ std::vector<Mooring> moorings(const Game& game, int n, const std::vector<Mooring
   for (int x = baseX - 12; x <= baseX + 12; ++x)
     for (int z = baseZ - 12; z <= baseZ + 12; ++z) {
       if (x < 1 || z < 1 || x > 46 || z > 46) continue;
-      if (!water(game, x, z) || !water(game, x + 1, z) || !water(game, x - 1, z) || !water(game, x, z + 1) ||
-          !water(game, x, z - 1))
+      if (!water::wet(game, x, z) || !water::wet(game, x + 1, z) || !water::wet(game, x - 1, z) || !water::wet(game, x, z + 1) ||
+          !water::wet(game, x, z - 1))
         continue;
       const float cx = x + 0.5f, cz = z + 0.5f;
       const float hx = cx - doorX, hz = cz - doorZ;
@@ -219,73 +146,17 @@ std::vector<Mooring> fleetBerths(const Game& game) {
 // ---- Ways over water ----
 
 std::vector<std::pair<float, float>> waterPath(const Game& game, float x0, float z0, float x1, float z1) {
-  std::vector<std::pair<float, float>> path;
-  const int start = nearestWater(game, x0, z0);
-  const int end = nearestWater(game, x1, z1);
-  if (start == kNone || end == kNone) return path;
-  WaterSearch search;
-  waterBfs(game, start % kGridSize, start / kGridSize, &search);
-  if (search.steps[end] == kNone) return path;
-  std::vector<int> cells;
-  for (int cell = end; cell != kNone; cell = search.parent[cell]) cells.push_back(cell);
-  path.reserve(cells.size() + 2);
-  path.emplace_back(x0, z0);
-  for (auto it = cells.rbegin(); it != cells.rend(); ++it)
-    path.emplace_back(*it % kGridSize + 0.5f, *it / kGridSize + 0.5f);
-  path.emplace_back(x1, z1);
-  return path;
+  return water::path(game, x0, z0, x1, z1, water::nearest, true);
 }
 
 bool fishingGround(const Game& game, float x, float z, int salt, float* outX, float* outZ, float* radius) {
-  const int start = nearestWater(game, x, z);
-  if (start == kNone) return false;
-  WaterSearch search;
-  waterBfs(game, start % kGridSize, start / kGridSize, &search);
-  int best = kNone, bestClearance = 0;
-  float bestScore = 0;
-  for (int cell = 0; cell < kTileCount; ++cell) {
-    const int steps = search.steps[cell];
-    if (steps < 5 || steps > 14) continue;
-    const int clearance = waterClearance(game, cell % kGridSize, cell / kGridSize);
-    if (clearance <= 0) continue;
-    const uint32_t mixed = static_cast<uint32_t>(salt) * 40503u + static_cast<uint32_t>(cell) * 0x9E3779B1u;
-    const float jitter = static_cast<float>(mixed % 1000u);
-    const float score = 3.0f * clearance - 0.6f * std::abs(steps - 8) + jitter / 400.0f;
-    if (best == kNone || score > bestScore) {
-      best = cell;
-      bestScore = score;
-      bestClearance = clearance;
-    }
-  }
-  if (best == kNone) return false;
-  *outX = best % kGridSize + 0.5f;
-  *outZ = best / kGridSize + 0.5f;
-  *radius = std::max(bestClearance - 0.4f, 0.6f);
-  return true;
+  const water::ClearanceTable table(game);
+  return water::fishingGround(game, x, z, salt, outX, outZ, radius, water::nearest,
+                              [&table](int cx, int cz) { return table.clearance(cx, cz); }, water::kFishingSteps);
 }
 
 bool openSeaPoint(const Game& game, float x, float z, float* outX, float* outZ) {
-  const int start = nearestWater(game, x, z);
-  if (start == kNone) return false;
-  WaterSearch search;
-  waterBfs(game, start % kGridSize, start / kGridSize, &search);
-  int best = kNone;
-  float bestScore = 0;
-  for (int cell = 0; cell < kTileCount; ++cell) {
-    const int steps = search.steps[cell];
-    if (steps == kNone) continue;
-    const int cx = cell % kGridSize, cz = cell / kGridSize;
-    const int edge = std::min({cx, cz, kGridSize - 1 - cx, kGridSize - 1 - cz});
-    const float score = -3.0f * edge - 0.3f * std::abs(steps - 18);
-    if (best == kNone || score > bestScore) {
-      best = cell;
-      bestScore = score;
-    }
-  }
-  if (best == kNone) return false;
-  *outX = best % kGridSize + 0.5f;
-  *outZ = best / kGridSize + 0.5f;
-  return true;
+  return water::openSeaPoint(game, x, z, outX, outZ, water::nearest);
 }
 
 // ---- Commands ----
@@ -304,8 +175,8 @@ Result stowVessel(Game& game, int vesselId) {
 Result canLaunch(const Game& game, int vesselId, int cellX, int cellZ) {
   const Vessel* boat = vessel(game, vesselId);
   if (!boat || !(boat->stowed & 1) || !ownBoat(game, *boat)) return Result::invalid;
-  if (!water(game, cellX, cellZ) || !water(game, cellX + 1, cellZ) || !water(game, cellX - 1, cellZ) ||
-      !water(game, cellX, cellZ + 1) || !water(game, cellX, cellZ - 1))
+  if (!water::wet(game, cellX, cellZ) || !water::wet(game, cellX + 1, cellZ) || !water::wet(game, cellX - 1, cellZ) ||
+      !water::wet(game, cellX, cellZ + 1) || !water::wet(game, cellX, cellZ - 1))
     return Result::no_space;
   const float cx = cellX + 0.5f, cz = cellZ + 0.5f;
   for (const Mooring& berth : fleetBerths(game)) {

@@ -36,6 +36,12 @@ bool fishingGround(const Game& game, float x, float z, int salt, float* outX, fl
 bool openSeaPoint(const Game& game, float x, float z, float* outX, float* outZ);
 int vesselValue(VesselType type);  // half the base price of the first recipe that builds it, at least 1
 
+// The same three searches done the literal way (whole-grid scans), which the
+// fast forms above must match exactly.
+std::vector<std::pair<float, float>> waterPathPlain(const Game& game, float x0, float z0, float x1, float z1);
+bool fishingGroundPlain(const Game& game, float x, float z, int salt, float* outX, float* outZ, float* radius);
+bool openSeaPointPlain(const Game& game, float x, float z, float* outX, float* outZ);
+
 // ---- Commands ----
 
 Result stowVessel(Game& game, int vesselId);  // docked and empty boats only

@@ -293,8 +293,10 @@ Result switchIsle(Game& game, int isleId, double now) {
   game.wishes = arriving.wishes;
   game.fireRuns.clear();
   game.fireAlerted.clear();
-  // A fire burning when the player left takes up where it was.
-  const double away = now - arriving.lastTick;
+  // A fire burning when the player left takes up where it was. The time the
+  // player spent on other islands is skipped here; a pause of the whole game
+  // since the last tick is skipped by the tick itself.
+  const double away = game.lastTick - arriving.lastTick;
   if (arriving.lastTick > 0 && away > 0)
     for (Building& building : game.buildings)
       if (building.fireStart > 0) building.fireStart += away;

@@ -231,3 +231,64 @@ TEST(BoatCommands, ValuesAreHalfTheMaterials) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random coasts: blobs of land on a sea, so that paths bend, ponds cut off
+// and clearance varies from cell to cell.
+core::Game randomCoast(uint64_t seed) {
+  core::Game game = buildtest::grassIsland();
+  game.ground.fill(static_cast<uint8_t>(core::Ground::Water));
+  uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+  auto next = [&state](int range) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<int>(state % static_cast<uint64_t>(range));
+  };
+  const int blobs = 4 + next(10);
+  for (int b = 0; b < blobs; ++b) {
+    const int cx = next(48), cz = next(48), r = 1 + next(8);
+    for (int z = cz - r; z <= cz + r; ++z)
+      for (int x = cx - r; x <= cx + r; ++x)
+        if (x >= 0 && z >= 0 && x < 48 && z < 48 && (x - cx) * (x - cx) + (z - cz) * (z - cz) <= r * r)
+          game.ground[z * 48 + x] = static_cast<uint8_t>(core::Ground::Grass);
+  }
+  return game;
+}
+
+// The fast searches give exactly what the literal whole-grid ones give.
+TEST(WaterSearches, FastFormsMatchThePlainOnes) {
+  int paths = 0, grounds = 0;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    const core::Game game = randomCoast(seed);
+    for (int i = 0; i < 30; ++i) {
+      const float x0 = static_cast<float>((seed * 7 + i * 13) % 480) / 10.0f;
+      const float z0 = static_cast<float>((seed * 11 + i * 29) % 480) / 10.0f;
+      const float x1 = static_cast<float>((seed * 5 + i * 31) % 480) / 10.0f;
+      const float z1 = static_cast<float>((seed * 3 + i * 17) % 480) / 10.0f;
+      const auto fast = core::waterPath(game, x0, z0, x1, z1);
+      ASSERT_EQ(fast, core::waterPathPlain(game, x0, z0, x1, z1)) << seed << " " << i;
+      paths += !fast.empty();
+      float ax = 0, az = 0, ar = 0, bx = 0, bz = 0, br = 0;
+      const bool a = core::fishingGround(game, x0, z0, i, &ax, &az, &ar);
+      ASSERT_EQ(a, core::fishingGroundPlain(game, x0, z0, i, &bx, &bz, &br));
+      if (a) {
+        ++grounds;
+        ASSERT_EQ(ax, bx);
+        ASSERT_EQ(az, bz);
+        ASSERT_EQ(ar, br);
+      }
+      const bool c = core::openSeaPoint(game, x1, z1, &ax, &az);
+      ASSERT_EQ(c, core::openSeaPointPlain(game, x1, z1, &bx, &bz));
+      if (c) {
+        ASSERT_EQ(ax, bx);
+        ASSERT_EQ(az, bz);
+      }
+    }
+  }
+  EXPECT_GT(paths, 300);
+  EXPECT_GT(grounds, 300);
+}
+
+}  // namespace
