@@ -17,6 +17,7 @@
 #include "core/model/calendar.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
+#include "core/rewards/goals.h"
 #include "core/rewards/tasks.h"
 
 namespace core {
@@ -159,18 +160,9 @@ void spawnDrifts(Game& game, double now) {
 
 // ==== Daily tasks ====
 
-void resetDailyTasks(Game& game, double now) {
-  const int day = static_cast<int>(std::floor(now / kRealDay));
-  if (day == game.taskDay) return;
-  game.taskDay = day;
-  game.taskClaimed.fill(0);
-  game.taskPoints = 0;
-  game.chestRound = 0;
-  game.chestOpened.fill(0);
-  for (Game::DailyTask& task : game.tasks) task.type = -1;
-  // Slot by slot, so that each draw avoids the types drawn before it.
-  for (int slot = 0; slot < kTaskSlots; ++slot) newTask(game, slot);
-}
+// The reset itself is the rewards' own rule: a new UTC day empties and redraws
+// all five slots, whatever their progress.
+void resetDailyTasks(Game& game, double now) { refreshTasks(game, now); }
 
 // ==== Gull ====
 
@@ -187,12 +179,8 @@ void tickGull(Game& game, double now) {
 // ==== Goal slots ====
 
 void refillGoals(Game& game) {
-  for (int slot = 0; slot < kGoalSlots; ++slot) {
-    if (game.goals[slot].type >= 0) continue;
-    // OPEN END: the goal draw core::newGoal(game, slot) belongs with the
-    // rewards and is not written yet; an empty slot stays empty until it is,
-    // and then this line becomes that call.
-  }
+  for (int slot = 0; slot < kGoalSlots; ++slot)
+    if (game.goals[slot].type < 0) newGoal(game, slot);
 }
 
 // ==== Newcomers ====

@@ -22,7 +22,7 @@ void spawnDrifts(Game& game, double now);
 void resetDailyTasks(Game& game, double now);
 // Starts and ends the gull's flights.
 void tickGull(Game& game, double now);
-// Fills every empty goal slot (waits for the goal draw; see timers.cpp).
+// Fills every empty goal slot, 0 to 2 in order.
 void refillGoals(Game& game);
 // Lets a newcomer move into a free bed when the time has come.
 void tickNewcomers(Game& game, double now);

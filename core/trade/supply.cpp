@@ -14,6 +14,7 @@
 #include "core/island/orders.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
+#include "core/rewards/goals.h"
 
 namespace core {
 
@@ -101,7 +102,7 @@ Result sendShip(Game& game, double now) {
   ecoBook(game, EcoCat::Ship, paid, now);
   game.earned += paid;
   addXp(game, game.shipXp);
-  ++game.stats[static_cast<int>(Stat::Ships)];
+  countStat(game, Stat::Ships);
   game.lastTick = std::max(game.lastTick, now);
   logEvent(game, "ev.ship", std::to_string(game.shipCoins));
   game.shipState = 0;

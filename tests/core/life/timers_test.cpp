@@ -418,6 +418,24 @@ TEST_F(Timers, NoGullWhileTheVillageSleepsOrAnotherFlies) {
   EXPECT_EQ(flying.rng, rngFlying);
 }
 
+// ---- Goal slots ----
+
+TEST_F(Timers, EmptyGoalSlotsAreFilledAndHeldOnesKept) {
+  Game game = island();
+  game.level = 10;
+  game.goals[1] = {2, 7, 0, 100, 8};
+  refillGoals(game);
+  EXPECT_GE(game.goals[0].type, 0);
+  EXPECT_GE(game.goals[2].type, 0);
+  EXPECT_EQ(game.goals[1].type, 2);
+  EXPECT_EQ(game.goals[1].target, 7) << "a held goal is not redrawn";
+  EXPECT_NE(game.goals[0].type, 2);
+  EXPECT_NE(game.goals[2].type, game.goals[0].type);
+  const uint64_t rng = game.rng;
+  refillGoals(game);
+  EXPECT_EQ(game.rng, rng) << "no empty slot, no draw";
+}
+
 // ---- Newcomers ----
 
 TEST_F(Timers, NewcomersComeFasterTheMoreJoyTheIslandHas) {
