@@ -7,7 +7,12 @@
 
 #include "core/economy/economy.h"
 #include "core/economy/market.h"
+#include "core/building/buildcmds.h"
+#include "core/building/production.h"
+#include "core/building/upgrades.h"
+#include "core/island/newgame.h"
 #include "core/island/orders.h"
+#include "core/life/wishes.h"
 #include "core/model/random.h"
 #include "core/work/tick.h"
 #include "tests/core/building/production_island.h"
@@ -302,6 +307,75 @@ TEST(SupplyStorage, ALockedGoodIsRefusedToAnOrderThoughTheStockSuffices) {
   const std::string before = fingerprint(game);
   EXPECT_EQ(deliverOrder(game, 0, kNow), Result::item_locked);
   EXPECT_EQ(fingerprint(game), before);
+}
+
+// Every command that takes goods from storage refuses a locked good although
+// the stock suffices, and leaves the game as it was.
+TEST(SupplyStorage, EveryCommandThatTakesGoodsRespectsTheLock) {
+  Game base;
+  newGame(base, kNow, 5, kHomeIslandSeed);
+  base.level = 50;
+  base.xp = xpToReachLevel(50);
+  base.coins = 1000000;
+  for (Item good : {Item::plank, Item::brick, Item::flour, Item::egg, Item::wheat, Item::berry})
+    base.inventory[static_cast<int>(good)] = 50;
+  int spotX = -1, spotY = -1;
+  for (int y = 0; y < kGridSize && spotX < 0; ++y)
+    for (int x = 0; x < kGridSize && spotX < 0; ++x)
+      if (base.canPlace(Kind::bakery, x, y, 0, 0) == Result::ok) spotX = x, spotY = y;
+  ASSERT_GE(spotX, 0);
+  int house = 0;
+  for (const Building& building : base.buildings)
+    if (building.kind == Kind::cottage && house == 0) house = building.id;
+  ASSERT_NE(house, 0);
+  const int bakery = addWorkshop(base, Kind::bakery);
+  // A closed zone next to an open one.
+  const auto open = [&base](int x, int y) { return x >= 0 && x < 4 && y >= 0 && y < 4 && base.zoneOpen[y * 4 + x]; };
+  int zoneX = -1, zoneY = 0;
+  for (int zone = 0; zone < kZoneCount && zoneX < 0; ++zone) {
+    const int x = zone % 4, y = zone / 4;
+    if (!open(x, y) && (open(x - 1, y) || open(x + 1, y) || open(x, y - 1) || open(x, y + 1))) zoneX = x, zoneY = y;
+  }
+  ASSERT_GE(zoneX, 0);
+  const int wisher = base.villagers.front().id;
+  base.wishes = {{wisher, Item::berry, 1, kNow + 900, 20, 3}};
+  base.orders[0].lines = {{Item::wheat, 3}};
+  base.shipState = 1;
+  base.shipCrates = {{Item::wheat, 3, 0}};
+
+  struct Case {
+    const char* what;
+    Item locked;
+    Result (*command)(Game& game, int spotX, int spotY, int house, int bakery, int zoneX, int zoneY, int wisher);
+  };
+  const Case cases[] = {
+      {"placing a building", Item::brick,
+       [](Game& g, int x, int y, int, int, int, int, int) { return place(g, Kind::bakery, x, y, kNow, nullptr, 0); }},
+      {"upgrading a house", Item::plank,
+       [](Game& g, int, int, int h, int, int, int, int) { return upgradeHouse(g, h); }},
+      {"opening a zone", Item::plank,
+       [](Game& g, int, int, int, int, int zx, int zy, int) { return openZone(g, zx, zy); }},
+      {"queuing production", Item::flour,
+       [](Game& g, int, int, int, int b, int, int, int) { return enqueue(g, b, 9, kNow); }},
+      {"delivering an order", Item::wheat,
+       [](Game& g, int, int, int, int, int, int, int) { return deliverOrder(g, 0, kNow); }},
+      {"fulfilling a wish", Item::berry,
+       [](Game& g, int, int, int, int, int, int, int w) { return fulfillWish(g, w, kNow); }},
+      {"filling a crate", Item::wheat, [](Game& g, int, int, int, int, int, int, int) { return fillCrate(g, 0); }},
+      {"selling", Item::wheat, [](Game& g, int, int, int, int, int, int, int) { return sellItem(g, Item::wheat, 1); }},
+      {"discarding", Item::wheat,
+       [](Game& g, int, int, int, int, int, int, int) { return discardItem(g, Item::wheat, 1); }},
+  };
+  for (const Case& c : cases) {
+    Game unlocked = base;
+    EXPECT_EQ(c.command(unlocked, spotX, spotY, house, bakery, zoneX, zoneY, wisher), Result::ok)
+        << c.what << " works while nothing is locked";
+    Game game = base;
+    game.locked[static_cast<int>(c.locked)] = 1;
+    const std::string before = fingerprint(game);
+    EXPECT_EQ(c.command(game, spotX, spotY, house, bakery, zoneX, zoneY, wisher), Result::item_locked) << c.what;
+    EXPECT_EQ(fingerprint(game), before) << c.what;
+  }
 }
 
 }  // namespace
