@@ -252,7 +252,9 @@ TEST(FireRun, DispatchTimesOutcomeAndReturn) {
   game.fireRuns[0].fightEnd = run.fightEnd;
 
   core::tickFire(game, run.fightEnd);
-  const int stage = core::fireStage(Building{.fireStart = kNow}, run.fightEnd);
+  Building started;
+  started.fireStart = kNow;
+  const int stage = core::fireStage(started, run.fightEnd);
   EXPECT_EQ(island.home().fireStart, 0.0);
   EXPECT_EQ(island.home().damage, run.success ? std::max(stage, 1) : 3);
   EXPECT_TRUE(hasNews(game, run.success ? "fire.damaged" : "fire.ruin"));
