@@ -174,7 +174,9 @@ TEST(Settle, TheColonyStartsWithTheSettlersAndTheProvisions) {
   for (const core::Building& building : colony.buildings) {
     EXPECT_GE(building.kind, core::Kind::warehouse);
     EXPECT_LE(building.kind, core::Kind::market);
-    if (building.kind == core::Kind::harbor) EXPECT_EQ(building.buildEnd, core::addWorkTime(colony, t, 600));
+    if (building.kind == core::Kind::harbor) {
+      EXPECT_EQ(building.buildEnd, core::addWorkTime(colony, t, 600));
+    }
   }
 }
 
