@@ -7,6 +7,7 @@
 #include "core/model/random.h"
 #include "core/rewards/album.h"
 #include "core/rewards/grants.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -77,6 +78,8 @@ Result claimDrift(Game& game, int crateId, Reward* out) {
 }
 
 Result claimGull(Game& game, double now, Reward* out) {
+  if (!validTime(now)) return Result::invalid;
+
   if (!gullFlying(game, now)) return Result::invalid;
   game.gullAt = 0;
   Reward reward;

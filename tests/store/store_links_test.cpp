@@ -50,8 +50,13 @@ TEST_F(StoreLinks, ALinkOrFifoInASlotIsSetAsideAndNeverReadOrWrittenThrough) {
 
 TEST_F(StoreLinks, ALinkAtTheSettingsIsNotFollowed) {
   plantLink(path("/settings.dat"));
+  newLog();
   restart();
   EXPECT_EQ(store::settings().slot, 0);
+  // Not opened at all: set aside as unreadable, not judged by what it points to.
+  EXPECT_TRUE(fs::exists(path("/settings.dat.unlesbar")));
+  EXPECT_FALSE(fs::exists(path("/settings.dat.manipuliert")));
+  EXPECT_NE(newLog().find(path("/settings.dat") + " is not a regular file"), std::string::npos);
   EXPECT_TRUE(store::saveSettings());
   EXPECT_TRUE(fs::isPlainFile(path("/settings.dat")));
   EXPECT_EQ(readAll(victim), "someone else's file");

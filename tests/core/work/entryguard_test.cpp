@@ -15,7 +15,16 @@
 #include "core/economy/market.h"
 #include "core/island/newgame.h"
 #include "core/island/orders.h"
+#include "core/life/fire.h"
+#include "core/life/wishes.h"
 #include "core/model/calendar.h"
+#include "core/rewards/daily.h"
+#include "core/rewards/drifts.h"
+#include "core/rewards/tasks.h"
+#include "core/rewards/wheel.h"
+#include "core/sea/isles.h"
+#include "core/sea/sea.h"
+#include "core/trade/supply.h"
 #include "core/save/savetext.h"
 #include "core/work/gatherjobs.h"
 #include "core/work/tick.h"
@@ -103,6 +112,18 @@ TEST(EntryTimes, CommandsAnswerInvalidToABadTime) {
       {"stopGather", [](Game& g, double t, int v, int, int, int, int) { return stopGather(g, v, t); }},
       {"deliverOrder", [](Game& g, double t, int, int, int, int, int) { return deliverOrder(g, 0, t); }},
       {"dropOrder", [](Game& g, double t, int, int, int, int, int) { return dropOrder(g, 0, t); }},
+      {"claimTask", [](Game& g, double t, int, int, int, int, int) { return claimTask(g, 0, t); }},
+      {"claimDaily", [](Game& g, double t, int, int, int, int, int) { return claimDaily(g, t, nullptr); }},
+      {"spinWheel", [](Game& g, double t, int, int, int, int, int) { return spinWheel(g, t, nullptr, nullptr); }},
+      {"claimGull", [](Game& g, double t, int, int, int, int, int) { return claimGull(g, t, nullptr); }},
+      {"sendShip", [](Game& g, double t, int, int, int, int, int) { return sendShip(g, t); }},
+      {"startFishing", [](Game& g, double t, int, int, int, int, int) {
+         return startFishing(g, g.vessels.empty() ? 1 : g.vessels.front().id, t);
+       }},
+      {"switchIsle", [](Game& g, double t, int, int, int, int, int) { return switchIsle(g, 1, t); }},
+      {"buyFireGuard", [](Game& g, double t, int, int, int w, int, int) { return buyFireGuard(g, w, t); }},
+      {"repairBuilding", [](Game& g, double t, int, int, int w, int, int) { return repairBuilding(g, w, t); }},
+      {"fulfillWish", [](Game& g, double t, int v, int, int, int, int) { return fulfillWish(g, v, t); }},
   };
   const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300};
   for (const Command& command : commands) {
@@ -133,8 +154,9 @@ TEST(EntryStarts, AStartPointOffTheGridOrNotFiniteIsRefused) {
     EXPECT_EQ(startGather(game, villager, object.x, object.y, kNow + 2, start), Result::invalid)
         << start[0] << " " << start[1];
     EXPECT_EQ(encode(game, true), before);
-    if (!game.wilds.empty())
+    if (!game.wilds.empty()) {
       EXPECT_EQ(startHunt(game, villager, game.wilds.front().id, kNow + 2, start), Result::invalid);
+    }
   }
   Game game = base;
   const float edge[2] = {0, 48};
