@@ -23,16 +23,21 @@
 #include "core/economy/villagers.h"
 #include "core/island/newgame.h"
 #include "core/island/orders.h"
+#include "core/life/fire.h"
+#include "core/life/wishes.h"
 #include "core/model/calendar.h"
 #include "core/model/state.h"
+#include "core/rewards/tasks.h"
 #include "core/save/savetext.h"
+#include "core/sea/sea.h"
+#include "core/trade/supply.h"
 #include "core/work/gatherjobs.h"
 #include "core/work/tick.h"
 
 namespace {
 
 constexpr double kStart = 1.7e9;
-constexpr int kMaxSteps = 48;
+constexpr int kMaxSteps = 32;
 
 // The input, read front to back; past its end every read gives 0.
 struct Bytes {
@@ -112,7 +117,7 @@ void tile(Bytes& in, const core::Game& game, int* x, int* z) {
 void step(Bytes& in, core::Game& game, double* clock) {
   const double t = timeFrom(in, *clock);
   int x = 0, z = 0;
-  switch (in.u8() % 26) {
+  switch (in.u8() % 28) {
     case 0:
     case 1:
     case 2: {
@@ -215,6 +220,24 @@ void step(Bytes& in, core::Game& game, double* clock) {
     case 24: {
       core::Reward reward;
       core::openChest(game, in.pick(core::kTaskChests), &reward);
+      break;
+    }
+    case 25: {
+      switch (in.u8() % 5) {
+        case 0: core::claimTask(game, in.pick(core::kTaskSlots), t); break;
+        case 1: core::fulfillWish(game, villagerId(in, game), t); break;
+        case 2: core::buyFireGuard(game, buildingId(in, game), t); break;
+        case 3: core::repairBuilding(game, buildingId(in, game), t); break;
+        default: core::sendShip(game, t); break;
+      }
+      break;
+    }
+    case 26: {
+      const int index = in.pick(static_cast<int>(game.vessels.size()));
+      const int boat =
+          index >= 0 && index < static_cast<int>(game.vessels.size()) ? game.vessels[index].id : index;
+      if (in.u8() & 1) core::startFishing(game, boat, t);
+      else core::recallVessel(game, boat, t);
       break;
     }
     default: {
