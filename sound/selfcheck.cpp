@@ -56,6 +56,19 @@ void setLevels(int only) {
 
 }  // namespace
 
+namespace synth {
+
+bool effectLevelsOk(double peak, double rms, bool finite, bool stuck) {
+  // Written so that a NaN peak or rms fails every comparison and so the check.
+  return finite && !stuck && peak > 0.02 && peak < 1.0 && rms > 0.008 && rms < 0.14;
+}
+
+bool ambienceLevelsOk(double peak, double rms, bool finite) {
+  return finite && rms > 0.003 && std::isfinite(rms) && peak < 0.6;
+}
+
+}  // namespace synth
+
 int selfCheck(std::FILE* out) {
   synth::Shared& shared = synth::shared();
   shared.offline.store(true);
@@ -71,10 +84,7 @@ int selfCheck(std::FILE* out) {
     Measure measure;
     while (measure.count < kEffectLimit && anyActive(s)) measure.add(synth::sample(s, false));
     const double rms = measure.rms();
-    const bool stuck = anyActive(s);
-    // `!(rms > ...)` also fails a NaN rms.
-    const bool ok = measure.finite && measure.peak > 0.02 && measure.peak < 1.0 && rms > 0.008 &&
-                    rms < 0.14 && !stuck;
+    const bool ok = synth::effectLevelsOk(measure.peak, rms, measure.finite, anyActive(s));
     if (!ok) ++bad;
     std::fprintf(out, "%-3s sfx %2d  %5.2f s  peak %.3f  rms %.4f\n", ok ? "ok" : "BAD", effect,
                  measure.lastLoud / static_cast<double>(synth::kRate), measure.peak, rms);
@@ -87,7 +97,7 @@ int selfCheck(std::FILE* out) {
     Measure measure;
     for (int i = 0; i < kAmbienceSamples; ++i) measure.add(synth::sample(s, false));
     const double rms = measure.rms();
-    const bool ok = rms > 0.003 && std::isfinite(rms) && measure.peak < 0.6;
+    const bool ok = synth::ambienceLevelsOk(measure.peak, rms, measure.finite);
     if (!ok) ++bad;
     std::fprintf(out, "%-3s amb %-8s peak %.3f  rms %.4f\n", ok ? "ok" : "BAD", kLayerNames[layer], measure.peak,
                  rms);

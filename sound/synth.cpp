@@ -59,6 +59,7 @@ Voice* addVoice(State& s, float f0, float f1, float dur, float vol, int wave, fl
     voice.vol = vol * s.effectVolume;
     voice.wave = wave;
     voice.delay = delay;
+    voice.wait = delay > 0.0f ? static_cast<int>(std::lround(delay * static_cast<float>(kRate))) : 0;
     voice.active = true;
     return &voice;
   }
@@ -66,8 +67,9 @@ Voice* addVoice(State& s, float f0, float f1, float dur, float vol, int wave, fl
 }
 
 float voiceSample(State& s, Voice& voice) {
-  if (voice.delay > 0.0f) {
-    voice.delay -= kDt;
+  if (voice.wait > 0) {
+    --voice.wait;
+    voice.delay = static_cast<float>(voice.wait) * kDt;
     return 0.0f;
   }
   const float u = voice.t / voice.dur;

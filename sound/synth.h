@@ -5,7 +5,7 @@
 // `Shared` are atomics the main thread writes without it.
 //
 //   types      Wave, Voice, State, Shared
-//   queries    activeVoices
+//   queries    activeVoices, effectLevelsOk, ambienceLevelsOk
 //   commands   noise, addVoice, voiceSample, sample, render, mix, allocate,
 //              musicStep, ambienceSample, resetAmbience, reset
 #pragma once
@@ -44,6 +44,9 @@ struct Voice {
   float vibRate = 0.0f;     // Hz, 0 = off
   float vibDepth = 0.0f;    // relative
   float bump = 0.0f;        // relative pitch bump over the voice's length, 0 = off
+  // The delay in whole samples, counted down exactly: a float of seconds
+  // losing dt 44100 times a second drifts by milliseconds within a few seconds.
+  int wait = 0;
 };
 
 struct State {
@@ -73,6 +76,9 @@ std::mutex& lock();
 
 // Queries ---------------------------------------------------------------------
 int activeVoices();                    // takes the lock
+// The self-check's verdicts on one measured effect or ambience layer.
+bool effectLevelsOk(double peak, double rms, bool finite, bool stuck);
+bool ambienceLevelsOk(double peak, double rms, bool finite);
 
 // Commands (State ones need the lock held) -------------------------------------
 float noise(State& s);                 // one xorshift step, value in [-1, 1)
