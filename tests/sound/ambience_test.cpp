@@ -10,6 +10,7 @@
 namespace {
 
 using namespace soundtest;
+using SoundAmbience = SynthTest;
 
 void only(int layer) {
   for (int i = 0; i < 4; ++i) {
@@ -38,7 +39,7 @@ double roughness(const std::vector<float>& x) {
   return std::sqrt(change / level);
 }
 
-TEST_F(SynthTest, AmbienceTargetsAreClampedToUnit) {
+TEST_F(SoundAmbience, AmbienceTargetsAreClampedToUnit) {
   sound::ambience(2.0f, -1.0f, 0.5f, 0.0f);
   EXPECT_EQ(synth::shared().target[synth::kSea].load(), 1.0f);
   EXPECT_EQ(synth::shared().target[synth::kRain].load(), 0.0f);
@@ -49,7 +50,7 @@ TEST_F(SynthTest, AmbienceTargetsAreClampedToUnit) {
   EXPECT_EQ(synth::shared().target[synth::kCrickets].load(), 0.75f);
 }
 
-TEST_F(SynthTest, LevelsGlideInAboutHalfASecondAndThenStopComputing) {
+TEST_F(SoundAmbience, LevelsGlideInAboutHalfASecondAndThenStopComputing) {
   sound::ambience(1.0f, 0.0f, 0.0f, 0.0f);
   EXPECT_EQ(step(), 0.0f);  // the level starts at 0 and rises a little each sample
   renderRaw(19999);
@@ -68,7 +69,7 @@ TEST_F(SynthTest, LevelsGlideInAboutHalfASecondAndThenStopComputing) {
   EXPECT_EQ(synth::state().noise, noise);
 }
 
-TEST_F(SynthTest, VoicesDrawNoiseFirstThenSeaRainAndWindOnceEach) {
+TEST_F(SoundAmbience, VoicesDrawNoiseFirstThenSeaRainAndWindOnceEach) {
   for (int i = 0; i < 3; ++i) synth::shared().level[i] = synth::shared().target[i] = 1.0f;
   std::uint32_t before = synth::state().noise;
   step();
@@ -86,7 +87,7 @@ TEST_F(SynthTest, VoicesDrawNoiseFirstThenSeaRainAndWindOnceEach) {
   EXPECT_EQ(synth::state().noise, synth::kNoiseSeed);
 }
 
-TEST_F(SynthTest, CricketsChirpOnlyInsideTheirWindows) {
+TEST_F(SoundAmbience, CricketsChirpOnlyInsideTheirWindows) {
   only(synth::kCrickets);
   const std::vector<float> out = renderRaw(3 * synth::kRate);
   auto inside = [](double clock, double offset, double period) {
@@ -115,7 +116,7 @@ TEST_F(SynthTest, CricketsChirpOnlyInsideTheirWindows) {
   EXPECT_LT(toneAmplitude(&out[second], 1000, 4700), 0.002);
 }
 
-TEST_F(SynthTest, SeaSwellsEverySevenPointThreeSeconds) {
+TEST_F(SoundAmbience, SeaSwellsEverySevenPointThreeSeconds) {
   only(synth::kSea);
   const std::vector<float> out = renderRaw(static_cast<int>(7.3 * synth::kRate));
   auto window = [&](double from, double to) {
@@ -128,7 +129,7 @@ TEST_F(SynthTest, SeaSwellsEverySevenPointThreeSeconds) {
   EXPECT_LT(peak(out), 0.6);
 }
 
-TEST_F(SynthTest, RainIsBrightAndWindIsDark) {
+TEST_F(SoundAmbience, RainIsBrightAndWindIsDark) {
   only(synth::kRain);
   const std::vector<float> rain = renderRaw(2 * synth::kRate);
   EXPECT_GT(roughness(rain), 1.5);  // high-passed: brighter than white noise

@@ -11,10 +11,11 @@
 namespace {
 
 using namespace soundtest;
+using SoundEffects = SynthTest;
 
 float note(int semitones) { return 349.23f * std::pow(2.0f, semitones / 12.0f); }
 
-TEST_F(SynthTest, PlayRefusesQuietUnknownAndDevicelessEffects) {
+TEST_F(SoundEffects, PlayRefusesQuietUnknownAndDevicelessEffects) {
   playOffline(0, 0.01f);
   playOffline(47, 1.0f);
   playOffline(-1, 1.0f);
@@ -32,7 +33,7 @@ TEST_F(SynthTest, PlayRefusesQuietUnknownAndDevicelessEffects) {
   EXPECT_EQ(synth::state().effectVolume, 1.0f);  // music notes after it play at full volume
 }
 
-TEST_F(SynthTest, EveryRecipeTakesItsNumberOfVoices) {
+TEST_F(SoundEffects, EveryRecipeTakesItsNumberOfVoices) {
   // From the recipe table; 40 (birds) is random and checked on its own.
   const int voices[sound::kSfxCount] = {1, 2, 2, 6, 5, 1, 2, 2, 1, 2,  2, 1, 3, 4, 2, 3, 2, 2, 2, 2,
                                         6, 7, 5, 6, 5, 2, 4, 2, 2, 2,  3, 2, 10, 3, 8, 4, 2, 1, 2, 3,
@@ -45,7 +46,7 @@ TEST_F(SynthTest, EveryRecipeTakesItsNumberOfVoices) {
   }
 }
 
-TEST_F(SynthTest, RecipeVoicesKeepTableOrderAndShaping) {
+TEST_F(SoundEffects, RecipeVoicesKeepTableOrderAndShaping) {
   playOffline(sound::Sfx::Trumpet);
   const std::vector<synth::Voice> trumpet = activeList();
   ASSERT_EQ(trumpet.size(), 5u);
@@ -69,7 +70,7 @@ TEST_F(SynthTest, RecipeVoicesKeepTableOrderAndShaping) {
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(reward[i].f0, note(chord[i]), 0.01) << i;
 }
 
-TEST_F(SynthTest, JitterMovesOnlyMarkedFrequencies) {
+TEST_F(SoundEffects, JitterMovesOnlyMarkedFrequencies) {
   playOffline(sound::Sfx::PanelOpen);
   playOffline(sound::Sfx::PanelOpen);
   std::vector<synth::Voice> open = activeList();
@@ -95,7 +96,7 @@ TEST_F(SynthTest, JitterMovesOnlyMarkedFrequencies) {
   }
 }
 
-TEST_F(SynthTest, JitterLiesInTheFourPercentBand) {
+TEST_F(SoundEffects, JitterLiesInTheFourPercentBand) {
   float low = 2, high = 0;
   for (int i = 0; i < 2000; ++i) {
     synth::reset();
@@ -111,7 +112,7 @@ TEST_F(SynthTest, JitterLiesInTheFourPercentBand) {
   EXPECT_GT(high, 1.038f);
 }
 
-TEST_F(SynthTest, BirdsSingFourToEightChirpsInTheirRanges) {
+TEST_F(SoundEffects, BirdsSingFourToEightChirpsInTheirRanges) {
   int fewest = 99, most = 0;
   for (int round = 0; round < 300; ++round) {
     synth::reset();
@@ -146,7 +147,7 @@ TEST_F(SynthTest, BirdsSingFourToEightChirpsInTheirRanges) {
   EXPECT_EQ(most, 8);
 }
 
-TEST_F(SynthTest, SkippedChirpsStillDrawAndKeepTheirGaps) {
+TEST_F(SoundEffects, SkippedChirpsStillDrawAndKeepTheirGaps) {
   const std::uint32_t seed = 777;
   synth::state().noise = seed;
   playOffline(sound::Sfx::Birds);
@@ -163,7 +164,7 @@ TEST_F(SynthTest, SkippedChirpsStillDrawAndKeepTheirGaps) {
   EXPECT_EQ(only.dur, free[0].dur);
 }
 
-TEST_F(SynthTest, CrackleIsABedAndNineCrackles) {
+TEST_F(SoundEffects, CrackleIsABedAndNineCrackles) {
   for (int round = 0; round < 100; ++round) {
     synth::reset();
     synth::state().noise = 40503u * (round + 1);
@@ -186,7 +187,7 @@ TEST_F(SynthTest, CrackleIsABedAndNineCrackles) {
   }
 }
 
-TEST_F(SynthTest, SirenKeepsEightVoicesBusyFor3Point22Seconds) {
+TEST_F(SoundEffects, SirenKeepsEightVoicesBusyFor3Point22Seconds) {
   playOffline(sound::Sfx::Siren);
   EXPECT_EQ(synth::activeVoices(), 8);
   renderRaw(static_cast<int>(3.21 * synth::kRate));
@@ -195,7 +196,7 @@ TEST_F(SynthTest, SirenKeepsEightVoicesBusyFor3Point22Seconds) {
   EXPECT_EQ(synth::activeVoices(), 0);
 }
 
-TEST_F(SynthTest, SirenInAFullPoolSoundsOnlyItsFirstFiveNotes) {
+TEST_F(SoundEffects, SirenInAFullPoolSoundsOnlyItsFirstFiveNotes) {
   occupy(35);
   playOffline(sound::Sfx::Siren);
   EXPECT_EQ(synth::activeVoices(), 40);

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace soundtest;
+using SoundMusic = SynthTest;
 
 struct Start {
   int sample;
@@ -36,7 +37,7 @@ std::vector<Start> run(int samples, bool music, int first = 0) {
 
 int seconds(double t) { return static_cast<int>(t * synth::kRate); }
 
-TEST_F(SynthTest, FirstNoteIsStepTwoAndStepZeroWaitsForTheLoop) {
+TEST_F(SoundMusic, FirstNoteIsStepTwoAndStepZeroWaitsForTheLoop) {
   const std::vector<Start> loop = run(seconds(20.1), true);
   ASSERT_FALSE(loop.empty());
   EXPECT_NEAR(loop[0].sample, seconds(0.625), 1);
@@ -58,7 +59,7 @@ TEST_F(SynthTest, FirstNoteIsStepTwoAndStepZeroWaitsForTheLoop) {
   EXPECT_EQ(atLoop, 3);
 }
 
-TEST_F(SynthTest, StepSixteenStrikesMelodyAndBass) {
+TEST_F(SoundMusic, StepSixteenStrikesMelodyAndBass) {
   const std::vector<Start> starts = run(seconds(5.01), true);
   std::vector<Start> atFive;
   for (const Start& start : starts)
@@ -76,7 +77,7 @@ TEST_F(SynthTest, StepSixteenStrikesMelodyAndBass) {
   EXPECT_EQ(atFive[2].vol, 0.025f);
 }
 
-TEST_F(SynthTest, OneLoopHoldsThirtyNineNotesAndSixteenBassStrikes) {
+TEST_F(SoundMusic, OneLoopHoldsThirtyNineNotesAndSixteenBassStrikes) {
   run(seconds(19.9), true);
   const std::vector<Start> loop = run(seconds(20.0), true, seconds(19.9));  // 19.9 s .. 39.9 s: every step once
   int melody = 0, bass = 0, fifths = 0;
@@ -99,7 +100,7 @@ TEST_F(SynthTest, OneLoopHoldsThirtyNineNotesAndSixteenBassStrikes) {
   }
 }
 
-TEST_F(SynthTest, MusicOffStopsTheClockAndLetsNotesRingOut) {
+TEST_F(SoundMusic, MusicOffStopsTheClockAndLetsNotesRingOut) {
   run(seconds(10.1), true);
   const int sounding = synth::activeVoices();
   EXPECT_GT(sounding, 0);
@@ -116,7 +117,7 @@ TEST_F(SynthTest, MusicOffStopsTheClockAndLetsNotesRingOut) {
   EXPECT_NEAR(resumed[0].frequency, note(12), 0.01);
 }
 
-TEST_F(SynthTest, MusicNotesIgnoreTheEffectVolume) {
+TEST_F(SoundMusic, MusicNotesIgnoreTheEffectVolume) {
   playOffline(sound::Sfx::Tap, 0.3f);
   EXPECT_FLOAT_EQ(synth::state().voices[0].vol, 0.054f);
   const std::vector<Start> starts = run(seconds(0.7), true);

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace soundtest;
+using SoundSelfCheck = SynthTest;
 
 std::vector<std::string> runSelfCheck(int* bad) {
   char* buffer = nullptr;
@@ -29,7 +30,7 @@ std::vector<std::string> runSelfCheck(int* bad) {
   return lines;
 }
 
-TEST_F(SynthTest, SelfCheckPassesEveryEffectAndLayer) {
+TEST_F(SoundSelfCheck, SelfCheckPassesEveryEffectAndLayer) {
   // Someone left ambience playing and the pool busy: the check must not care.
   sound::ambience(1, 1, 1, 1);
   occupy(40);

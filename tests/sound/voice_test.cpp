@@ -10,6 +10,7 @@
 namespace {
 
 using namespace soundtest;
+using SoundVoice = SynthTest;
 
 // A voice held at full level: long, no decay (power 0), already past its attack.
 synth::Voice* steadyVoice(int wave, float frequency) {
@@ -26,7 +27,7 @@ float xorshiftValue(std::uint32_t& x) {
   return static_cast<float>(x & 0xFFFFu) / 32768.0f - 1.0f;
 }
 
-TEST_F(SynthTest, WaveformsFollowTheirTableAtEveryPhase) {
+TEST_F(SoundVoice, WaveformsFollowTheirTableAtEveryPhase) {
   struct Case {
     int wave;
     double (*value)(double);
@@ -47,7 +48,7 @@ TEST_F(SynthTest, WaveformsFollowTheirTableAtEveryPhase) {
   }
 }
 
-TEST_F(SynthTest, PulseIsHighForEighteenPercentOfEachPeriod) {
+TEST_F(SoundVoice, PulseIsHighForEighteenPercentOfEachPeriod) {
   synth::Voice* voice = steadyVoice(synth::kPulse, 441.0f);  // 100 samples per period
   int high = 0, low = 0;
   for (int i = 0; i < 1000; ++i) {
@@ -62,7 +63,7 @@ TEST_F(SynthTest, PulseIsHighForEighteenPercentOfEachPeriod) {
   EXPECT_EQ(high + low, 1000);
 }
 
-TEST_F(SynthTest, NoiseIsTheSharedXorshiftAndAnyOtherWaveSoundsAsNoise) {
+TEST_F(SoundVoice, NoiseIsTheSharedXorshiftAndAnyOtherWaveSoundsAsNoise) {
   std::uint32_t reference = 0;
   for (int wave : {static_cast<int>(synth::kNoise), 9, -1}) {
     synth::reset();
@@ -88,7 +89,7 @@ TEST_F(SynthTest, NoiseIsTheSharedXorshiftAndAnyOtherWaveSoundsAsNoise) {
 
 // A pulse at 0 Hz never leaves phase 0, so it is a steady 0.8 and the output
 // shows the envelope alone.
-TEST_F(SynthTest, EnvelopeIsLinearAttackThenPowerDecay) {
+TEST_F(SoundVoice, EnvelopeIsLinearAttackThenPowerDecay) {
   synth::Voice* voice = synth::addVoice(synth::state(), 0, 0, 0.1f, 0.5f, synth::kPulse, 0.0f);
   int samples = 0;
   while (voice->active) {
@@ -100,7 +101,7 @@ TEST_F(SynthTest, EnvelopeIsLinearAttackThenPowerDecay) {
   EXPECT_NEAR(samples, 4410, 1);  // 0.1 s
 }
 
-TEST_F(SynthTest, ZeroAttackTakesOneMillisecond) {
+TEST_F(SoundVoice, ZeroAttackTakesOneMillisecond) {
   synth::Voice* voice = synth::addVoice(synth::state(), 0, 0, 10.0f, 1.0f, synth::kPulse, 0.0f);
   voice->attack = 0.0f;
   voice->decayPow = 0.0f;
@@ -112,7 +113,7 @@ TEST_F(SynthTest, ZeroAttackTakesOneMillisecond) {
   EXPECT_FLOAT_EQ(out[45], 0.8f);              // 1.02 ms: full level
 }
 
-TEST_F(SynthTest, GlideBumpAndVibratoShapeThePitch) {
+TEST_F(SoundVoice, GlideBumpAndVibratoShapeThePitch) {
   // The phase step of one sample is the frequency of that sample / 44100.
   auto frequencyAt = [](synth::Voice* voice, float t) {
     voice->t = t;
@@ -139,7 +140,7 @@ TEST_F(SynthTest, GlideBumpAndVibratoShapeThePitch) {
   EXPECT_NEAR(frequencyAt(vibrato, 0.1f), 1000, 0.1);
 }
 
-TEST_F(SynthTest, FilterDarkensNoiseAndBoostsBy3Point25) {
+TEST_F(SoundVoice, FilterDarkensNoiseAndBoostsBy3Point25) {
   // A steady 0.8 through filter 0.9 settles at 0.8 * (1 + 2.5 * 0.9).
   synth::Voice* steady = steadyVoice(synth::kPulse, 0.0f);
   steady->filter = 0.9f;
@@ -165,7 +166,7 @@ TEST_F(SynthTest, FilterDarkensNoiseAndBoostsBy3Point25) {
   EXPECT_LT(roughness(0.9f), 0.15);
 }
 
-TEST_F(SynthTest, DelayedVoiceStartsExactlyOnItsSample) {
+TEST_F(SoundVoice, DelayedVoiceStartsExactlyOnItsSample) {
   synth::Voice* voice = synth::addVoice(synth::state(), 0, 0, 0.1f, 1.0f, synth::kPulse, 0.5f);
   voice->attack = 0.0f;
   for (int i = 0; i < 22050; ++i) ASSERT_EQ(step(), 0.0f) << i;
@@ -175,7 +176,7 @@ TEST_F(SynthTest, DelayedVoiceStartsExactlyOnItsSample) {
   EXPECT_GT(step(), 0.0f);
 }
 
-TEST_F(SynthTest, PoolDropsThe41stVoiceAndLeavesTheOthersAlone) {
+TEST_F(SoundVoice, PoolDropsThe41stVoiceAndLeavesTheOthersAlone) {
   auto fill = [](bool extra) {
     synth::reset();
     for (int i = 0; i < synth::kVoiceCount; ++i)
@@ -193,7 +194,7 @@ TEST_F(SynthTest, PoolDropsThe41stVoiceAndLeavesTheOthersAlone) {
   EXPECT_EQ(first, &synth::state().voices[0]);
 }
 
-TEST_F(SynthTest, NewVoiceGetsTheDefaultsAndTheEffectVolume) {
+TEST_F(SoundVoice, NewVoiceGetsTheDefaultsAndTheEffectVolume) {
   synth::Voice& slot = synth::state().voices[0];
   slot.filter = 0.5f;
   slot.lp1 = 3.0f;
@@ -212,7 +213,7 @@ TEST_F(SynthTest, NewVoiceGetsTheDefaultsAndTheEffectVolume) {
   EXPECT_EQ(voice->delay, 0.1f);
 }
 
-TEST_F(SynthTest, MixSoftClipsBelowTheMasterVolume) {
+TEST_F(SoundVoice, MixSoftClipsBelowTheMasterVolume) {
   for (int i = 0; i < synth::kVoiceCount; ++i) {
     synth::Voice* voice = steadyVoice(synth::kPulse, 0.0f);  // 40 x 0.8: far past full scale
     voice->attack = 0.0f;

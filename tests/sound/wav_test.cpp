@@ -18,6 +18,7 @@
 namespace {
 
 using namespace soundtest;
+using SoundWav = SynthTest;
 
 std::filesystem::path outputDir() {
   char exe[4096] = {};
@@ -96,7 +97,7 @@ double bandLevel(const std::vector<float>& x, double frequency, std::size_t bloc
   return blocks ? sum / blocks : 0.0;
 }
 
-TEST_F(SynthTest, ChimeFileRingsAtItsTwoPitches) {
+TEST_F(SoundWav, ChimeFileRingsAtItsTwoPitches) {
   synth::shared().music = false;
   playOffline(sound::Sfx::Chime);
   const float jitter = synth::state().voices[0].f0 / 1046.0f;
@@ -113,7 +114,7 @@ TEST_F(SynthTest, ChimeFileRingsAtItsTwoPitches) {
   EXPECT_EQ(rms(chime, 40000), 0.0);  // rung out before 0.9 s
 }
 
-TEST_F(SynthTest, MusicFileStaysInItsKey) {
+TEST_F(SoundWav, MusicFileStaysInItsKey) {
   const std::filesystem::path path = outputDir() / "music-20s.wav";
   writeWav(path, mixed(20 * synth::kRate));
   const std::vector<float> music = readWav(path);
@@ -130,7 +131,7 @@ TEST_F(SynthTest, MusicFileStaysInItsKey) {
   EXPECT_GT(played, 3.0 * missing);
 }
 
-TEST_F(SynthTest, AmbienceFilesSoundLikeTheirWeather) {
+TEST_F(SoundWav, AmbienceFilesSoundLikeTheirWeather) {
   const char* names[4] = {"sea", "rain", "wind", "crickets"};
   std::vector<float> layers[4];
   for (int layer = 0; layer < 4; ++layer) {
