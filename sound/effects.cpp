@@ -201,6 +201,7 @@ constexpr bool rowsInOrder() {
   return true;
 }
 static_assert(rowsInOrder(), "the rows of one effect must stay together, in effect order");
+static_assert(sizeof(kVoices) / sizeof(kVoices[0]) < 256, "row indexes are bytes");
 
 void recipe(synth::State& s, int effect, float jitter) {
   for (int row = kRows.first[effect]; row < kRows.first[effect + 1]; ++row) {
