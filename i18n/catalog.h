@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
+#include <unordered_map>
 
 namespace i18n {
+
+// ---- Types ----
 
 struct CatalogEntry {
   const char* language;   // catalogue code, as in kLanguages
@@ -14,7 +18,16 @@ struct CatalogEntry {
   const char* text;       // UTF-8, never empty
 };
 
+using KeyMap = std::unordered_map<std::string_view, const char*>;   // key -> text
+using LanguageMap = std::unordered_map<std::string_view, KeyMap>;    // code -> its keys
+
 extern const CatalogEntry kCatalog[];
 extern const size_t kCatalogSize;
+
+// ---- Queries ----
+
+// The look-up maps of every row; a later row of the same language and key
+// replaces an earlier one. tr builds them once, on first use.
+LanguageMap buildCatalogMaps();
 
 }  // namespace i18n

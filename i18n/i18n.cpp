@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <string_view>
-#include <unordered_map>
 
 #include "i18n/catalog.h"
 #include "i18n/languages.h"
@@ -15,25 +14,8 @@ namespace {
 
 // ---- Catalogue maps ----
 
-using KeyMap = std::unordered_map<std::string_view, const char*>;
-using LanguageMap = std::unordered_map<std::string_view, KeyMap>;
-
-// Built on first use: reserving each language's map from its block size keeps
-// the build to one allocation pass per language.
 const LanguageMap& catalogMaps() {
-  static const LanguageMap maps = [] {
-    LanguageMap built;
-    size_t row = 0;
-    while (row < kCatalogSize) {
-      const std::string_view language = kCatalog[row].language;
-      size_t end = row;
-      while (end < kCatalogSize && language == kCatalog[end].language) ++end;
-      KeyMap& keys = built[language];
-      keys.reserve(keys.size() + (end - row));
-      for (; row < end; ++row) keys[kCatalog[row].key] = kCatalog[row].text;
-    }
-    return built;
-  }();
+  static const LanguageMap maps = buildCatalogMaps();
   return maps;
 }
 

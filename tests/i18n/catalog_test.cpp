@@ -119,6 +119,28 @@ TEST(Catalog, BlocksFollowTheLanguageTableAndHoldTheSameKeys) {
   EXPECT_EQ(i18n::kCatalogSize, english->rows.size() * list.size());
 }
 
+// The maps tr reads hold exactly the rows of the table, and sampleText is every
+// text of the effective language once.
+TEST(Catalog, MapsAndSampleMatchAPlainScanOfTheRows) {
+  const i18n::LanguageMap maps = i18n::buildCatalogMaps();
+  size_t entries = 0;
+  for (const auto& language : maps) entries += language.second.size();
+  EXPECT_EQ(entries, i18n::kCatalogSize);
+  std::map<std::string, size_t> textBytes;
+  for (size_t i = 0; i < i18n::kCatalogSize; ++i) {
+    const i18n::CatalogEntry& row = i18n::kCatalog[i];
+    ASSERT_TRUE(maps.count(row.language)) << row.language;
+    EXPECT_EQ(maps.at(row.language).at(row.key), row.text) << row.language << " " << row.key;
+    textBytes[row.language] += std::string_view(row.text).size();
+  }
+  for (const char* code : {"en", "ar", "hi"}) {
+    i18n::setLanguage(code);
+    EXPECT_EQ(i18n::sampleText().size(), textBytes[code]) << code;
+    EXPECT_STREQ(i18n::tr("msg.ok"), maps.at(code).at("msg.ok")) << code;
+  }
+  i18n::setLanguage("en");
+}
+
 TEST(Catalog, KeysAreLowerCaseDottedNames) {
   const std::regex shape("[a-z0-9_]+(\\.[a-z0-9_]+)+");
   for (const i18n::CatalogEntry* row : blockOf(blocks(), "en")->rows)
