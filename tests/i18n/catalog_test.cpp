@@ -143,7 +143,8 @@ TEST(Catalog, MapsAndSampleMatchAPlainScanOfTheRows) {
 
 TEST(Catalog, KeysAreLowerCaseDottedNames) {
   const std::regex shape("[a-z0-9_]+(\\.[a-z0-9_]+)+");
-  for (const i18n::CatalogEntry* row : blockOf(blocks(), "en")->rows)
+  const auto list = blocks();
+  for (const i18n::CatalogEntry* row : blockOf(list, "en")->rows)
     EXPECT_TRUE(std::regex_match(row->key, shape)) << row->key;
 }
 
@@ -177,7 +178,8 @@ TEST(Catalog, EnglishFamiliesAndTheirSizes) {
   };
   ASSERT_EQ(expected.size(), 96u);
   std::map<std::string, int> counted;
-  for (const i18n::CatalogEntry* row : blockOf(blocks(), "en")->rows) ++counted[family(row->key)];
+  const auto list = blocks();
+  for (const i18n::CatalogEntry* row : blockOf(list, "en")->rows) ++counted[family(row->key)];
   EXPECT_EQ(counted, expected);
 }
 
