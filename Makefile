@@ -18,10 +18,9 @@ TEST_ENV :=
 endif
 
 # Debian packages the build needs (run-time and test tools included).
-PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales
+PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales \
+            libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
 FUZZ_PACKAGES := clang libclang-rt-14-dev
-# The sound synthesiser's audio device.
-PACKAGES += libsdl2-dev
 
 # Bounded fuzzing: the seed corpus is written by the save round-trip test of
 # the ordinary build, then every target runs FUZZ_SECONDS on its own copy of
