@@ -75,7 +75,9 @@ TEST(ClaimDrift, OpensTheCrateKeepsTheOthersInOrderAndCounts) {
     EXPECT_EQ(game.news.front().args, std::to_string(card));
   }
   EXPECT_EQ(game.wardrobe.size(), gear ? 1u : 0u);
-  if (!gear) EXPECT_EQ(game.rng, replay.rng);
+  if (!gear) {
+    EXPECT_EQ(game.rng, replay.rng);
+  }
 }
 
 // Over many crates both draws happen: about 30 in 100 crates hold a beach card
@@ -90,7 +92,9 @@ TEST(ClaimDrift, BeachCardsAndClothesComeAtTheirRates) {
   }
   int cards = 0;
   for (int card = 0; card < core::kAlbumCards; ++card) {
-    if (card >= 5) EXPECT_EQ(game.album[card], 0) << "only beach cards from crates";
+    if (card >= 5) {
+      EXPECT_EQ(game.album[card], 0) << "only beach cards from crates";
+    }
     cards += game.album[card];
   }
   EXPECT_NEAR(cards, kCrates * 30 / 100, 120);

@@ -162,8 +162,11 @@ TEST(SpinWheel, ClothesFromTwelveInAHundredSpinsThatAreNotBlank) {
     landed[static_cast<std::size_t>(segment)] += 1;
     const bool dropped = game.wardrobe.size() > pieces;
     pieces = game.wardrobe.size();
-    if (reward.blank) EXPECT_FALSE(dropped) << "a blank dropped clothes";
-    else notBlank += 1;
+    if (reward.blank) {
+      EXPECT_FALSE(dropped) << "a blank dropped clothes";
+    } else {
+      notBlank += 1;
+    }
     if (dropped) {
       EXPECT_GE(static_cast<int>(game.wardrobe.back().rarity), 1);
       EXPECT_LE(static_cast<int>(game.wardrobe.back().rarity), 4);
