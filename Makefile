@@ -18,7 +18,8 @@ TEST_ENV :=
 endif
 
 # Debian packages the build needs (run-time and test tools included).
-PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales
+PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales \
+            libharfbuzz-dev libfribidi-dev libstb-dev fonts-noto-core fonts-noto-cjk python3-fonttools
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 # Bounded fuzzing: the seed corpus is written by the save round-trip test of
