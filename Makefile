@@ -27,7 +27,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # its seeds. Fault inputs land in $(FUZZ_BUILD_DIR)/run/artifacts.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD_DIR ?= build-fuzz
-FUZZ_TARGETS := decode settings sealed
+FUZZ_TARGETS := decode settings sealed font
 FUZZ_WORK = $(abspath $(FUZZ_BUILD_DIR))/run
 FUZZ_CORPUS_TEST := test_core_save_roundtrip_test
 
@@ -77,6 +77,11 @@ fuzz-corpus: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(FUZZ_CORPUS_TEST)
 	rm -rf $(FUZZ_WORK)/seeds
 	OSTREL_FUZZ_CORPUS=$(FUZZ_WORK)/seeds $(TEST_ENV) $(abspath $(BUILD_DIR))/$(FUZZ_CORPUS_TEST) --gtest_filter='*FuzzSeedCorpus*'
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostrel_fonts
+	mkdir -p $(FUZZ_WORK)/seeds/font
+	for name in Hebrew Armenian Lao Thai; do \
+	  cp $(BUILD_DIR)/assets/fonts/VarnolleOstrel$$name-Regular.ttf $(FUZZ_WORK)/seeds/font/; \
+	done
 	@for target in $(FUZZ_TARGETS); do \
 	  ls $(FUZZ_WORK)/seeds/$$target/* >/dev/null 2>&1 || { echo "No seeds were written for $$target"; exit 1; }; \
 	done
