@@ -82,6 +82,7 @@ fuzz-corpus: deps
 	for name in Hebrew Armenian Lao Thai; do \
 	  cp $(BUILD_DIR)/assets/fonts/VarnolleOstrel$$name-Regular.ttf $(FUZZ_WORK)/seeds/font/; \
 	done
+	/usr/bin/python3 cmake/derive_fonts.py --sample $(FUZZ_WORK)/seeds/font/cjk-sample.otf
 	@for target in $(FUZZ_TARGETS); do \
 	  ls $(FUZZ_WORK)/seeds/$$target/* >/dev/null 2>&1 || { echo "No seeds were written for $$target"; exit 1; }; \
 	done

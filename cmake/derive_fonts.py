@@ -253,9 +253,17 @@ def main():
     parser.add_argument("--docs", default="/usr/share/doc")
     parser.add_argument("--text", nargs="*", default=[])
     parser.add_argument("--list", action="store_true", help="print the output names and stop")
+    parser.add_argument("--sample", action="store_true",
+                        help="write only a tiny CFF font of a few CJK characters to OUT (a fuzzing seed)")
     args = parser.parse_args()
     if args.list:
         print(";".join(output_names()))
+        return
+    if args.sample:
+        collection = os.path.join(args.cjk, "NotoSansCJK-Regular.ttc")
+        data = HarfBuzzSubsetter().cut(collection, region_indices(collection)["SC"],
+                                       {ord(c) for c in "中文島あア가 ,."})
+        write_if_changed(args.out, data)
         return
     os.makedirs(args.out, exist_ok=True)
 

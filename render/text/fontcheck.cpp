@@ -208,10 +208,11 @@ bool glyphSound(std::string_view b, const FontLayout& f, int glyph, int depth) {
   if (contours > 0) {
     std::uint64_t at = 10;
     if (at + contours * 2ull + 2 > length) return false;
-    std::int64_t previous = -1;
+    std::int64_t previous = -1, lastStart = 0;
     for (std::int32_t c = 0; c < contours; ++c) {
       std::int64_t endPoint = u16(b, start + at + c * 2ull);
       if (endPoint <= previous) return false;
+      lastStart = previous + 1;
       previous = endPoint;
     }
     std::uint64_t points = std::uint64_t(previous) + 1;
@@ -227,6 +228,9 @@ bool glyphSound(std::string_view b, const FontLayout& f, int glyph, int depth) {
         repeat += u8(b, start + at++);
       }
       repeat = std::min(repeat, points - p);
+      // stb_truetype reads the point after a contour's off-curve first point;
+      // for a last contour of one such point that is past its vertex array.
+      if (p + repeat == points && std::uint64_t(lastStart) == points - 1 && !(flags & 1)) return false;
       xBytes += repeat * ((flags & 2) ? 1 : ((flags & 16) ? 0 : 2));
       yBytes += repeat * ((flags & 4) ? 1 : ((flags & 32) ? 0 : 2));
       p += repeat;
