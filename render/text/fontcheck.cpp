@@ -78,10 +78,13 @@ bool dictInts(std::string_view dict, int op, int count, std::int64_t* out) {
   int n = 0;
   while (at < dict.size()) {
     std::uint32_t v = u8(dict, at);
-    bool operand = v == 28 || v == 29 || v == 30 || (v >= 32 && v <= 254);
-    if (operand) {
+    // Every byte from 28 up starts an operand, as stb_truetype reads it (the
+    // reserved 31 and 255 as one byte of value 0), so both see the same values.
+    if (v >= 28) {
       std::int64_t value = 0;
-      if (v <= 246 && v >= 32) {
+      if (v == 31 || v == 255) {
+        at += 1;
+      } else if (v <= 246 && v >= 32) {
         value = std::int64_t(v) - 139;
         at += 1;
       } else if (v >= 247 && v <= 254) {
