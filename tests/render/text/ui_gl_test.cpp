@@ -63,6 +63,9 @@ TEST_P(UiGl, ShapesTextAndClipsLandWhereTheyAreDrawn) {
   ui.rect(280, 0, 120, 120, rgba(0x3060E0), 0);  // only the clip's square shows
   ui.popClip();
   ui.tri(400, 100, rgba(0xFFFF00), 480, 100, rgba(0xFFFF00), 440, 20, rgba(0xFFFF00));
+  ui.rect(500, 10, 160, 120, rgba(0xFFFFFF), 0);
+  ui.shadow(540, 40, 80, 60, 8, 10, 1.0f);
+  ui.glow(700, 60, 30, rgba(0xFFFFFF), rgba(0xFFFFFF, 0), 24);
   ui.end();
   testgl::Picture p = read("ui_shapes");
   const std::uint8_t* centre = p.at(70, 50);
@@ -77,6 +80,10 @@ TEST_P(UiGl, ShapesTextAndClipsLandWhereTheyAreDrawn) {
   EXPECT_LT(p.at(290, 45)[2], 60);  // outside the clip
   EXPECT_LT(p.at(325, 80)[2], 60);
   EXPECT_GT(p.at(440, 80)[0], 200);
+  EXPECT_LT(p.at(580, 70)[0], 40);   // the shadow's middle is dark over white
+  EXPECT_GT(p.at(505, 15)[0], 240);  // and gone beyond its blur
+  EXPECT_GT(p.at(700, 60)[0], 200);  // a glow is bright in the middle
+  EXPECT_LT(p.at(700, 95)[0], 60);   // and nothing past its radius
   EXPECT_EQ(ui.drawCalls, 3);  // one per clip region
 }
 
@@ -84,16 +91,24 @@ TEST_P(UiGl, TheIconAtlasRendersAndALostContextIsRebuilt) {
   ASSERT_TRUE(ui.beginAtlas());
   ui.begin(2048, 2048);
   ui.rect(0, 0, 128, 128, rgba(0xFF8000), 0);
+  ui.rect(128, 0, 128, 64, rgba(0xFFFFFF), 0);  // the mask of icon 0: tint its top half
   ui.flush();
   ui.endAtlas();
   ztogl::glViewport(0, 0, context.width, context.height);
   clear(0, 0, 0);
   ui.begin(context.width, context.height);
   ui.icon(0, 10, 10, 64, 1.0f);
+  ui.iconTint(0, 100, 10, 64, rgba(0x80FF80));
   ui.end();
   testgl::Picture p = read("ui_icon");
   EXPECT_GT(p.at(40, 40)[0], 200);
   EXPECT_GT(p.at(40, 40)[1], 100);
+  const std::uint8_t* tinted = p.at(130, 20);  // orange times the tint
+  EXPECT_NEAR(tinted[0], 128, 12);
+  EXPECT_NEAR(tinted[1], 128, 12);
+  const std::uint8_t* kept = p.at(130, 60);  // no mask: the icon's own colour
+  EXPECT_GT(kept[0], 240);
+  EXPECT_NEAR(kept[1], 128, 12);
   ui.lost();
   EXPECT_EQ(ui.prog, 0u);
   std::string err;
