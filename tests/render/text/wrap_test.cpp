@@ -95,7 +95,8 @@ TEST_F(Wrap, SurvivesTheCacheBeingEmptiedWhileItWalks) {
   render::UI ui;
   ui.engine.load(fonttest::fontDir(), nullptr);
   ui.bakeFonts();
-  const std::string text = "กขคงจฉชซฌญฎฏฐฑฒณดตถทธนบปผฝพฟภมยรลวศษสหฬอฮ";
+  // One long word: it is split by walking its clusters while measuring.
+  const std::string text = "Donaudampfschifffahrtsgesellschaftskapitaensmuetze";
   Lines expected = ui.wrap(0, text, 60);
   ui.engine.clear();
   for (int i = 0; ui.engine.cacheSize() < 8000; ++i) ui.engine.shape(false, 3, std::to_string(i));
