@@ -99,16 +99,17 @@ TEST(Fonts, ChainsFollowTheTableAndTheLanguage) {
 
   const std::uint32_t middle = 0x4E2D;  // 中, in all four families
   EXPECT_EQ(engine.impl->faceFor(false, middle), kScRegular);
-  // The Korean face keeps Hangul and no Han set of its own, so a Han
-  // character of a Korean text comes from the next family.
+  // The Korean face keeps Hangul and only the Han of the catalogue's texts,
+  // so which face draws a Han character in a Korean UI depends on the texts.
   struct Case { const char* lang; int first, han; } cases[] = {
-      {"ja", kJpRegular, kJpRegular}, {"ko", kKrRegular, kScRegular}, {"zh", kScRegular, kScRegular},
+      {"ja", kJpRegular, kJpRegular}, {"ko", kKrRegular, -1}, {"zh", kScRegular, kScRegular},
       {"zh_TW", kTcRegular, kTcRegular}, {"de", kScRegular, kScRegular}};
   for (const Case& c : cases) {
     engine.setLanguage(c.lang);
     EXPECT_EQ(engine.impl->chains[0][19], c.first) << c.lang;
-    EXPECT_EQ(engine.impl->faceFor(false, middle), c.han) << c.lang;
+    if (c.han >= 0) EXPECT_EQ(engine.impl->faceFor(false, middle), c.han) << c.lang;
   }
+  EXPECT_EQ(engine.impl->faceFor(false, 0xD55C), kKrRegular);  // 한
 }
 
 TEST(Fonts, SetLanguageKeepsTheCacheOnlyForTheSameLanguage) {
