@@ -212,6 +212,20 @@ TEST_F(Batcher, ScaleChangesReBakeOnlyAboveTwelvePercent) {
   EXPECT_EQ(ui.glyphs.size(), glyphs);
 }
 
+TEST_F(Batcher, LanguageChangesReBakeWithTheLanguagesInk) {
+  const float line = ui.lineHeight(0);
+  ui.text(0, 0, 0, "kept", rgba(0xFFFFFF), 0);
+  ui.setLanguage("my", "မြန်မာ ဤ ဿ ၍");
+  EXPECT_EQ(ui.language, "my");
+  EXPECT_TRUE(ui.glyphs.empty());           // re-baked: the atlas starts again
+  EXPECT_GT(ui.lineHeight(0), line + 2);    // Myanmar reaches deeper than Noto Sans
+  ui.text(0, 0, 0, "kept", rgba(0xFFFFFF), 0);
+  ui.setLanguage("my", "ignored");          // the same language: nothing happens
+  EXPECT_FALSE(ui.glyphs.empty());
+  ui.setLanguage("en", "Harbour");
+  EXPECT_FLOAT_EQ(ui.lineHeight(0), line);
+}
+
 TEST_F(Batcher, AlignmentAndSubpixelPhases) {
   EXPECT_EQ(render::alignStart(50, 101, 1), -1);  // -0.5, half away from zero
   EXPECT_EQ(render::alignStart(50, 100, 2), -50);
