@@ -313,3 +313,29 @@ TEST_F(RecordedParticles, ProgramFailuresSpeakOfParticles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A warm frame reuses its lists: nothing per frame allocates once the
+// lists have grown to the frame's size.
+TEST(Vertices, AWarmFrameReusesItsLists) {
+  render::Particles particles;
+  for (uint32_t seed = 0; seed < 200; ++seed) particles.burst(render::Burst::sparkles, {0, 0, 0}, seed);
+  render::Env env;
+  env.rain = 1;
+  env.weather = 3;
+  render::Camera camera;
+  particles.build(camera, env, 0, {}, {});
+  const void* alpha = particles.alphaVerts.data();
+  const void* add = particles.addVerts.data();
+  const void* parts = particles.parts.data();
+  for (int frame = 1; frame < 30; ++frame) {
+    particles.update(0.001f);
+    particles.build(camera, env, static_cast<float>(frame) / 60, {}, {});
+    EXPECT_EQ(particles.alphaVerts.data(), alpha);
+    EXPECT_EQ(particles.addVerts.data(), add);
+    EXPECT_EQ(particles.parts.data(), parts);
+  }
+}
+
+}  // namespace
