@@ -19,6 +19,7 @@
 #include "core/model/events.h"
 #include "core/economy/progress.h"
 #include "core/island/queries.h"
+#include "core/rewards/goals.h"
 #include "core/trade/festival.h"
 
 namespace core {
@@ -150,12 +151,11 @@ Result place(Game& game, Kind kind, int x, int y, double now, int* outId, int ro
   if (cost.qty1 >= 1 || cost.qty2 >= 1)
     logEvent(game, "ev.pay_build", joinArgs({kindField(kind), std::to_string(price), costList(cost)}));
 
-  int& built = game.stats[static_cast<int>(Stat::Built)];
   if (isPathKind(kind)) {
     static constexpr uint8_t kGroundOf[] = {3, 4, 5, 2};  // path, road, tarmac, remover
     const int which = kind == Kind::path ? 0 : kind == Kind::road ? 1 : kind == Kind::tarroad ? 2 : 3;
     game.ground[y * kGridSize + x] = kGroundOf[which];
-    if (kind != Kind::unpath) ++built;
+    if (kind != Kind::unpath) countStat(game, Stat::Built);
     return Result::ok;
   }
 
@@ -169,7 +169,7 @@ Result place(Game& game, Kind kind, int x, int y, double now, int* outId, int ro
     building->buildEnd = addWorkTime(game, now, seconds);
   }
   if (outId) *outId = building->id;
-  ++built;
+  countStat(game, Stat::Built);
   addXp(game, std::max(1, price / 40));
   autoAssign(game);
   return Result::ok;

@@ -5,6 +5,7 @@
 #include "core/model/events.h"
 #include "core/economy/progress.h"
 #include "core/island/queries.h"
+#include "core/rewards/goals.h"
 
 namespace core {
 
@@ -75,7 +76,7 @@ Result harvest(Game& game, int buildingId, double now) {
   } else {
     plot->planted = 0;
   }
-  ++game.stats[static_cast<int>(Stat::Harvests)];
+  countStat(game, Stat::Harvests);
   return Result::ok;
 }
 

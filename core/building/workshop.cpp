@@ -14,6 +14,7 @@
 #include "core/island/seachart.h"
 #include "core/work/tick.h"
 #include "core/economy/villagers.h"
+#include "core/rewards/goals.h"
 
 namespace core {
 
@@ -159,7 +160,7 @@ void finishFrontTask(Game& game, std::size_t buildingIndex) {
   building.queue.erase(building.queue.begin());
   if (row == nullptr) return;  // a task of a recipe that no longer exists just leaves
   if (levelsUp(building.kind)) building.xp += 1;
-  game.stats[static_cast<int>(Stat::Made)] += made;
+  countStat(game, Stat::Made, made);
   if (building.worker != 0) villagerGainXp(game, building.worker, 1);
 }
 

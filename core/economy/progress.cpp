@@ -8,6 +8,7 @@
 #include "core/model/content.h"
 #include "core/economy/economy.h"
 #include "core/model/random.h"
+#include "core/rewards/album.h"
 
 namespace core {
 
@@ -34,16 +35,6 @@ void addStock(Game& game, Item item, int count) {
 }
 
 void addEarnedCoins(Game& game, int coins) { game.earned += addCoins(game, coins); }
-
-// Tier of an album card from a draw: the higher tiers are the rarer.
-int cardTier(uint32_t draw) {
-  const uint32_t roll = draw % 100;
-  if (roll < 26) return 0;
-  if (roll < 50) return 1;
-  if (roll < 72) return 2;
-  if (roll < 90) return 3;
-  return 4;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "core/economy/progress.h"
 #include "core/island/queries.h"
 #include "core/model/random.h"
+#include "core/rewards/goals.h"
 
 namespace core {
 
@@ -141,7 +142,7 @@ Result deliverOrder(Game& game, int slot, double now) {
   ecoBook(game, EcoCat::Orders, paid, now);
   game.earned += paid;
   addXp(game, order.xp);
-  game.stats[static_cast<int>(Stat::Orders)] += 1;
+  countStat(game, Stat::Orders);
   game.lastTick = std::max(game.lastTick, now);
   order.lines.clear();
   order.time = now + kDeliveredWait;

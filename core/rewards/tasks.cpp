@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
+#include "core/economy/economy.h"
 #include "core/model/random.h"
+#include "core/rewards/daily.h"
 
 namespace core {
 
@@ -18,11 +19,7 @@ constexpr int kTaskDraws = 40;
 // day rarely shows yesterday's task in the same place.
 constexpr int kDrawsAvoidingPrevious = 30;
 constexpr int kHuntLevel = 4;
-
-int clampToInt(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max()));
-}
+constexpr int kTaskPointsCap = 200;
 
 }  // namespace
 
@@ -66,6 +63,42 @@ void newTask(Game& game, int slot) {
   task.start = taskCounter(game, type);
   task.points = 20;
   game.taskClaimed[slot] = 0;
+}
+
+int taskProgress(const Game& game, int slot) {
+  if (slot < 0 || slot >= kTaskSlots) return 0;
+  const Game::DailyTask& task = game.tasks[slot];
+  if (task.type < 0 || task.type >= kTaskTypes) return 0;
+  return clampToInt(std::max<int64_t>(0, int64_t{taskCounter(game, task.type)} - task.start));
+}
+
+bool taskDone(const Game& game, int slot) {
+  if (slot < 0 || slot >= kTaskSlots) return false;
+  const Game::DailyTask& task = game.tasks[slot];
+  if (task.type < 0) return task.target <= 0;
+  return taskProgress(game, slot) >= task.target;
+}
+
+void refreshTasks(Game& game, double now) {
+  const int today = dayNumber(now);
+  if (game.taskDay == today) return;
+  game.taskDay = today;
+  game.taskClaimed.fill(0);
+  game.chestOpened.fill(0);
+  game.taskPoints = 0;
+  game.chestRound = 0;
+  for (Game::DailyTask& task : game.tasks) task.type = -1;
+  // In slot order, so that each task avoids the types drawn before it.
+  for (int slot = 0; slot < kTaskSlots; ++slot) newTask(game, slot);
+}
+
+Result claimTask(Game& game, int slot, double now) {
+  if (slot < 0 || slot >= kTaskSlots || game.taskDay != dayNumber(now)) return Result::invalid;
+  if (game.taskClaimed[slot] != 0 || !taskDone(game, slot)) return Result::not_ready;
+  const int64_t points = int64_t{game.taskPoints} + game.tasks[slot].points;
+  game.taskPoints = static_cast<int>(std::min<int64_t>(points, kTaskPointsCap));
+  newTask(game, slot);
+  return Result::ok;
 }
 
 }  // namespace core

@@ -11,6 +11,7 @@
 #include "core/island/orders.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
+#include "core/rewards/grants.h"
 
 namespace core {
 
@@ -164,7 +165,7 @@ Result buyFestOffer(Game& game, int offerIndex) {
 
   game.festPoints -= offer.price;
   if (building) game.festUnlocks |= bit;
-  game.wheelSpins = clampToInt(int64_t{game.wheelSpins} + offer.spins);
+  grantSpins(game, offer.spins);
   return Result::ok;
 }
 

@@ -23,6 +23,7 @@
 #include "core/rewards/rewards.h"
 #include "core/work/tick.h"
 #include "core/economy/villagers.h"
+#include "core/rewards/goals.h"
 
 namespace core {
 
@@ -192,7 +193,7 @@ void takeHarvest(Game& game, Gather& job, Building& field, double t) {
   } else {
     field.planted = 0;
   }
-  game.stats[static_cast<int>(Stat::Harvests)] += 1;
+  countStat(game, Stat::Harvests);
   luckyFind(game);
   villagerGainXp(game, job.villagerId, farmer ? 2 : 1);
   const ItemDef* good = item(job.crop);

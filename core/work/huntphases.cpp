@@ -17,6 +17,7 @@
 #include "core/model/random.h"
 #include "core/economy/villagers.h"
 #include "core/nature/wildkinds.h"
+#include "core/rewards/goals.h"
 
 namespace core {
 
@@ -175,7 +176,7 @@ void kill(Game& game, Gather& job, const Wild& animal) {
   job.carryCount += villagerLoot(game, job.villagerId);
   const int id = animal.id;
   std::erase_if(game.wilds, [id](const Wild& other) { return other.id == id; });
-  game.stats[static_cast<int>(Stat::Hunted)] += 1;
+  countStat(game, Stat::Hunted);
   addXp(game, row.meat + 2);
   villagerGainXp(game, job.villagerId, hunter + 1);
 }

@@ -21,6 +21,7 @@
 #include "core/work/routes.h"
 #include "core/work/tick.h"
 #include "core/economy/villagers.h"
+#include "core/rewards/goals.h"
 
 namespace core {
 
@@ -231,7 +232,7 @@ bool gatherStoring(Game& game, Gather& job, double now) {
     job.trips += 1;
     job.lastTrip = job.carryCount;
     logStored(game, job);
-    game.stats[static_cast<int>(Stat::Deliveries)] += 1;
+    countStat(game, Stat::Deliveries);
     job.carryCount = 0;
     luckyFind(game);
   }
