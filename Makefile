@@ -18,7 +18,8 @@ TEST_ENV :=
 endif
 
 # Debian packages the build needs (run-time and test tools included).
-PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales
+PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales \
+            libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 # Bounded fuzzing: the seed corpus is written by the save round-trip test of

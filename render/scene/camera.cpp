@@ -1,0 +1,134 @@
+#include "render/scene/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+constexpr float kDistance = 60;
+constexpr V3 kUp{0, 1, 0};
+
+M4 lookAt(V3 eye, V3 centre) {
+  V3 f = normalize(centre - eye);
+  V3 s = normalize(cross(f, kUp));
+  V3 u = cross(s, f);
+  M4 out;
+  out.m[0] = s.x;
+  out.m[4] = s.y;
+  out.m[8] = s.z;
+  out.m[1] = u.x;
+  out.m[5] = u.y;
+  out.m[9] = u.z;
+  out.m[2] = -f.x;
+  out.m[6] = -f.y;
+  out.m[10] = -f.z;
+  out.m[3] = out.m[7] = out.m[11] = 0;
+  out.m[12] = -dot(s, eye);
+  out.m[13] = -dot(u, eye);
+  out.m[14] = dot(f, eye);
+  out.m[15] = 1;
+  return out;
+}
+
+V3 firstPersonForward(float yaw, float pitch) {
+  return normalize({std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)});
+}
+
+}  // namespace
+
+float Camera::aspect() const {
+  return static_cast<float>(w) / static_cast<float>(h >= 2 ? h : 1);
+}
+
+V3 Camera::mapEye() const {
+  return {tx + kDistance * std::sin(yaw) * std::cos(pitch), kDistance * std::sin(pitch),
+          tz + kDistance * std::cos(yaw) * std::cos(pitch)};
+}
+
+V3 Camera::forward() const {
+  if (fp) return firstPersonForward(fpYaw, fpPitch);
+  return {-std::cos(pitch) * std::sin(yaw), -std::sin(pitch), -std::cos(pitch) * std::cos(yaw)};
+}
+
+M4 Camera::view() const {
+  if (fp) return lookAt(eye, eye + firstPersonForward(fpYaw, fpPitch));
+  return lookAt(mapEye(), {tx, 0, tz});
+}
+
+M4 Camera::proj() const {
+  M4 out;
+  for (float& value : out.m) value = 0;
+  if (fp) {
+    float c = 1.0f / std::tan(0.6108653f);
+    out.m[0] = c / aspect();
+    out.m[5] = c;
+    out.m[10] = -1.0006669f;   // −(90 + 0.03) / (90 − 0.03)
+    out.m[11] = -1;
+    out.m[14] = -0.060020007f;  // −2 × 90 × 0.03 / (90 − 0.03)
+  } else {
+    out.m[0] = 1.0f / (zoom * aspect());
+    out.m[5] = 1.0f / zoom;
+    out.m[10] = -0.01438849f;  // −2 / 139
+    out.m[14] = -1.0143884f;   // −141 / 139
+    out.m[15] = 1;
+  }
+  return out;
+}
+
+M4 Camera::vp() const { return proj() * view(); }
+
+bool Camera::screenToGround(float px, float py, float* x, float* z) const {
+  V3 f = forward();
+  V3 s = normalize(cross(f, kUp));
+  V3 u = cross(s, f);
+  if (std::fabs(f.y) < 1e-4f) return false;
+  float width = static_cast<float>(w >= 2 ? w : 1);
+  float height = static_cast<float>(h >= 2 ? h : 1);
+  float a = (2 * px / width - 1) * zoom * aspect();
+  float b = (1 - 2 * py / height) * zoom;
+  V3 origin = V3{tx, 0, tz} - kDistance * f + a * s + b * u;
+  float t = -origin.y / f.y;
+  *x = origin.x + t * f.x;
+  *z = origin.z + t * f.z;
+  return true;
+}
+
+bool Camera::worldToScreen(V3 point, float* sx, float* sy) const {
+  M4 matrix = vp();
+  const float* m = matrix.m;
+  float cx = m[0] * point.x + m[4] * point.y + m[8] * point.z + m[12];
+  float cy = m[1] * point.x + m[5] * point.y + m[9] * point.z + m[13];
+  float cw = m[3] * point.x + m[7] * point.y + m[11] * point.z + m[15];
+  if (cw <= 0) return false;
+  *sx = (cx / cw * 0.5f + 0.5f) * static_cast<float>(w);
+  *sy = (1 - (cy / cw * 0.5f + 0.5f)) * static_cast<float>(h);
+  return true;
+}
+
+void Camera::rotate(int direction) {
+  if (direction > 0) {
+    quarter = (quarter + 1) % 4;
+    yawGoal += 1.5707964f;
+  } else {
+    quarter = (quarter + 3) % 4;
+    yawGoal -= 1.5707964f;
+  }
+}
+
+void Camera::update(float dt) {
+  float k = 1 - std::exp(-10 * dt);
+  yaw += (yawGoal - yaw) * k;
+  if (std::fabs(yawGoal - yaw) < 1e-4f) yaw = yawGoal;
+  zoom += (zoomGoal - zoom) * k;
+  clamp();
+}
+
+void Camera::clamp() {
+  zoomGoal = std::clamp(zoomGoal, 2.0f, 24.0f);
+  tx = std::clamp(tx, 2.0f, 46.0f);
+  tz = std::clamp(tz, 2.0f, 46.0f);
+}
+
+}  // namespace render

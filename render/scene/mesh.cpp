@@ -1,0 +1,319 @@
+// Mesh builder primitives and the uploaded mesh.
+//
+//   Transform stack .... push, pop
+//   Flat pieces ........ tri, triN, quad, box, gable, pyramid
+//   Round pieces ....... cone, cylinder, logX, archX
+//   Ball ............... the subdivided icosahedron, cached per level
+//   Mesh ............... upload, draw, release
+#include "render/scene/mesh.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "render/scene/gl.h"
+
+namespace render {
+
+namespace {
+
+void append(std::vector<Vertex>& out, V3 pos, V3 nor, uint32_t colour, uint8_t sway) {
+  Vertex vertex;
+  vertex.pos = pos;
+  vertex.nor = nor;
+  vertex.col[0] = static_cast<uint8_t>(colour >> 16);
+  vertex.col[1] = static_cast<uint8_t>(colour >> 8);
+  vertex.col[2] = static_cast<uint8_t>(colour);
+  vertex.col[3] = sway;
+  out.push_back(vertex);
+}
+
+V3 ring(float x, float y, float z, float radius, float angle) {
+  return {x + radius * std::cos(angle), y, z + radius * std::sin(angle)};
+}
+
+}  // namespace
+
+float segmentAngle(int i, int n) { return (static_cast<float>(i) * 6.2831855f) / static_cast<float>(n); }
+
+// ---- Transform stack ----
+
+void MeshBuilder::push(const M4& matrix) { stack.push_back(current() * matrix); }
+
+void MeshBuilder::pop() {
+  if (!stack.empty()) stack.pop_back();
+}
+
+// ---- Flat pieces ----
+
+void MeshBuilder::tri(V3 a, V3 b, V3 c, uint32_t colour) {
+  const M4& m = current();
+  V3 ta = transformPoint(m, a), tb = transformPoint(m, b), tc = transformPoint(m, c);
+  V3 normal = normalize(cross(tb - ta, tc - ta));
+  append(verts, ta, normal, colour, sway);
+  append(verts, tb, normal, colour, sway);
+  append(verts, tc, normal, colour, sway);
+}
+
+void MeshBuilder::triN(V3 a, V3 na, V3 b, V3 nb, V3 c, V3 nc, uint32_t colour) {
+  const M4& m = current();
+  // The normal follows rotations and scalings of the transform: move the
+  // point a hundredth along it and see where that lands.
+  auto corner = [&](V3 p, V3 n) {
+    V3 moved = transformPoint(m, p + 0.01f * n);
+    V3 at = transformPoint(m, p);
+    append(verts, at, normalize(moved - at), colour, sway);
+  };
+  corner(a, na);
+  corner(b, nb);
+  corner(c, nc);
+}
+
+void MeshBuilder::quad(V3 a, V3 b, V3 c, V3 d, uint32_t colour) {
+  tri(a, b, c, colour);
+  tri(a, c, d, colour);
+}
+
+void MeshBuilder::box(V3 min, V3 max, uint32_t colour, bool bottom) {
+  float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
+  uint32_t top = shade(colour, 1.06f);
+  quad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, top);
+  quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, colour);
+  quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, colour);
+  quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, colour);
+  quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, colour);
+  if (bottom) quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, shade(colour, 0.8f));
+}
+
+void MeshBuilder::gable(V3 min, V3 max, uint32_t roof, uint32_t gableColour, bool ridgeAlongX, float overhang) {
+  float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
+  float X0 = x0 - overhang, X1 = x1 + overhang, Z0 = z0 - overhang, Z1 = z1 + overhang;
+  uint32_t farSlope = shade(roof, 0.92f);
+  uint32_t under = shade(roof, 0.6f);
+  if (ridgeAlongX) {
+    float rz = (z0 + z1) / 2;
+    quad({X0, y0, Z1}, {X1, y0, Z1}, {X1, y1, rz}, {X0, y1, rz}, roof);
+    quad({X1, y0, Z0}, {X0, y0, Z0}, {X0, y1, rz}, {X1, y1, rz}, farSlope);
+    tri({x0, y0, z1}, {x0, y1, rz}, {x0, y0, z0}, gableColour);
+    tri({x1, y0, z0}, {x1, y1, rz}, {x1, y0, z1}, gableColour);
+  } else {
+    float rx = (x0 + x1) / 2;
+    quad({X1, y0, Z1}, {X1, y0, Z0}, {rx, y1, Z0}, {rx, y1, Z1}, roof);
+    quad({X0, y0, Z0}, {X0, y0, Z1}, {rx, y1, Z1}, {rx, y1, Z0}, farSlope);
+    tri({x0, y0, z0}, {rx, y1, z0}, {x1, y0, z0}, gableColour);
+    tri({x1, y0, z1}, {rx, y1, z1}, {x0, y0, z1}, gableColour);
+  }
+  quad({X0, y0, Z0}, {X1, y0, Z0}, {X1, y0, Z1}, {X0, y0, Z1}, under);
+}
+
+void MeshBuilder::pyramid(V3 min, V3 max, uint32_t colour) {
+  V3 a{min.x, min.y, min.z}, b{max.x, min.y, min.z}, c{max.x, min.y, max.z}, d{min.x, min.y, max.z};
+  V3 apex{(min.x + max.x) / 2, max.y, (min.z + max.z) / 2};
+  tri(d, c, apex, colour);
+  tri(c, b, apex, shade(colour, 0.95f));
+  tri(b, a, apex, shade(colour, 0.9f));
+  tri(a, d, apex, shade(colour, 0.95f));
+  quad(a, b, c, d, shade(colour, 0.6f));
+}
+
+// ---- Round pieces ----
+
+void MeshBuilder::cone(float x, float z, float y0, float y1, float bottomRadius, float topRadius, int segments,
+                       uint32_t colour) {
+  if (segments <= 0) return;
+  float slope = (bottomRadius - topRadius) / std::max(y1 - y0, 1e-4f);
+  bool pointed = topRadius <= 1e-4f;
+  for (int i = 0; i < segments; ++i) {
+    float a0 = segmentAngle(i, segments), a1 = segmentAngle(i + 1, segments);
+    V3 b0 = ring(x, y0, z, bottomRadius, a0), b1 = ring(x, y0, z, bottomRadius, a1);
+    V3 t0 = ring(x, y1, z, topRadius, a0), t1 = ring(x, y1, z, topRadius, a1);
+    if (!smooth) {
+      tri(b1, b0, t0, colour);
+      if (!pointed) tri(b1, t0, t1, colour);
+      continue;
+    }
+    V3 n0 = normalize({std::cos(a0), slope, std::sin(a0)});
+    V3 n1 = normalize({std::cos(a1), slope, std::sin(a1)});
+    if (pointed) {
+      triN(b1, n1, b0, n0, t0, normalize(n0 + n1), colour);
+    } else {
+      triN(b1, n1, b0, n0, t0, n0, colour);
+      triN(b1, n1, t0, n0, t1, n1, colour);
+    }
+  }
+}
+
+void MeshBuilder::cylinder(float x, float z, float y0, float y1, float radius, int segments, uint32_t colour,
+                           bool cap) {
+  if (segments <= 0) return;
+  cone(x, z, y0, y1, radius, radius, segments, colour);
+  if (!cap) return;
+  uint32_t top = shade(colour, 1.06f);
+  for (int i = 0; i < segments; ++i)
+    tri({x, y1, z}, ring(x, y1, z, radius, segmentAngle(i + 1, segments)),
+        ring(x, y1, z, radius, segmentAngle(i, segments)), top);
+}
+
+namespace {
+
+// A ring point of a horizontal cylinder along x.
+V3 around(float x, float y, float z, float radius, float angle) {
+  return {x, y + radius * std::cos(angle), z + radius * std::sin(angle)};
+}
+
+}  // namespace
+
+void MeshBuilder::logX(float x0, float x1, float y, float z, float radius, int segments, uint32_t colour) {
+  if (segments <= 0) return;
+  uint32_t end = shade(colour, 1.25f);
+  for (int i = 0; i < segments; ++i) {
+    float a0 = segmentAngle(i, segments), a1 = segmentAngle(i + 1, segments);
+    tri(around(x0, y, z, radius, a0), around(x0, y, z, radius, a1), around(x1, y, z, radius, a1), colour);
+    tri(around(x0, y, z, radius, a0), around(x1, y, z, radius, a1), around(x1, y, z, radius, a0), colour);
+    tri({x0, y, z}, around(x0, y, z, radius, a1), around(x0, y, z, radius, a0), end);
+    tri({x1, y, z}, around(x1, y, z, radius, a0), around(x1, y, z, radius, a1), end);
+  }
+}
+
+void MeshBuilder::archX(float x0, float x1, float y, float z, float radius, int segments, uint32_t colour) {
+  if (segments <= 0) return;
+  uint32_t end = shade(colour, 1.1f);
+  auto angle = [segments](int i) {
+    return (static_cast<float>(i) / static_cast<float>(segments) - 0.5f) * 3.1415927f;
+  };
+  for (int i = 0; i < segments; ++i) {
+    float a0 = angle(i), a1 = angle(i + 1);
+    tri(around(x0, y, z, radius, a0), around(x0, y, z, radius, a1), around(x1, y, z, radius, a1), colour);
+    tri(around(x0, y, z, radius, a0), around(x1, y, z, radius, a1), around(x1, y, z, radius, a0), colour);
+    tri({x0, y, z}, around(x0, y, z, radius, a1), around(x0, y, z, radius, a0), end);
+    tri({x1, y, z}, around(x1, y, z, radius, a0), around(x1, y, z, radius, a1), end);
+  }
+  quad({x0, y, z - radius}, {x1, y, z - radius}, {x1, y, z + radius}, {x0, y, z + radius}, shade(colour, 0.7f));
+}
+
+// ---- Ball ----
+
+namespace {
+
+constexpr float kA = 0.525731f, kB = 0.850651f;
+constexpr V3 kIcoVerts[12] = {{-kA, kB, 0}, {kA, kB, 0},  {-kA, -kB, 0}, {kA, -kB, 0}, {0, -kA, kB}, {0, kA, kB},
+                              {0, -kA, -kB}, {0, kA, -kB}, {kB, 0, -kA},  {kB, 0, kA},  {-kB, 0, -kA}, {-kB, 0, kA}};
+constexpr int kIcoFaces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                  {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                  {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                  {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+
+// The unit sphere after `levels` subdivisions: three corners per face, in
+// final face order. Each face makes its own midpoints (none are shared).
+std::vector<V3> subdivide(int levels) {
+  std::vector<V3> points(std::begin(kIcoVerts), std::end(kIcoVerts));
+  std::vector<std::array<int, 3>> faces;
+  for (const auto& face : kIcoFaces) faces.push_back({face[0], face[1], face[2]});
+  std::vector<std::array<int, 3>> next;
+  for (int level = 0; level < levels; ++level) {
+    next.clear();
+    next.reserve(faces.size() * 4);
+    for (const auto& face : faces) {
+      int p = face[0], q = face[1], r = face[2];
+      int pq = static_cast<int>(points.size());
+      points.push_back(normalize((points[p] + points[q]) * 0.5f));
+      points.push_back(normalize((points[q] + points[r]) * 0.5f));
+      points.push_back(normalize((points[r] + points[p]) * 0.5f));
+      int qr = pq + 1, rp = pq + 2;
+      next.push_back({p, pq, rp});
+      next.push_back({q, qr, pq});
+      next.push_back({r, rp, qr});
+      next.push_back({pq, qr, rp});
+    }
+    faces.swap(next);
+  }
+  std::vector<V3> corners;
+  corners.reserve(faces.size() * 3);
+  for (const auto& face : faces)
+    for (int corner : face) corners.push_back(points[corner]);
+  return corners;
+}
+
+// Models ask for the same few levels over and over; those are made once.
+constexpr int kCachedLevels = 5;
+
+const std::vector<V3>& unitSphere(int levels, std::vector<V3>& scratch) {
+  static const std::array<std::vector<V3>, kCachedLevels + 1> cache = [] {
+    std::array<std::vector<V3>, kCachedLevels + 1> built;
+    for (int level = 0; level <= kCachedLevels; ++level) built[level] = subdivide(level);
+    return built;
+  }();
+  if (levels <= kCachedLevels) return cache[std::max(levels, 0)];
+  scratch = subdivide(levels);
+  return scratch;
+}
+
+}  // namespace
+
+void MeshBuilder::ball(V3 centre, float radiusX, float radiusY, float radiusZ, uint32_t colour, int subdivisions) {
+  int levels = smooth ? std::max(subdivisions, detail) : subdivisions;
+  std::vector<V3> scratch;
+  const std::vector<V3>& corners = unitSphere(levels, scratch);
+  size_t faceCount = corners.size() / 3;
+  auto place = [&](V3 v) { return V3{centre.x + v.x * radiusX, centre.y + v.y * radiusY, centre.z + v.z * radiusZ}; };
+  float nx = std::max(radiusX, 1e-4f), ny = std::max(radiusY, 1e-4f), nz = std::max(radiusZ, 1e-4f);
+  auto normal = [&](V3 v) { return normalize({v.x / nx, v.y / ny, v.z / nz}); };
+  for (size_t k = 0; k < faceCount; ++k) {
+    V3 a = corners[k * 3], b = corners[k * 3 + 1], c = corners[k * 3 + 2];
+    if (smooth) {
+      triN(place(a), normal(a), place(b), normal(b), place(c), normal(c), colour);
+    } else {
+      float factor = static_cast<float>((7 * k) % 5) * 0.08f * 0.25f + 0.94f;
+      tri(place(a), place(b), place(c), shade(colour, factor));
+    }
+  }
+}
+
+// ---- Mesh ----
+
+void Mesh::upload(const MeshBuilder& builder) { upload(builder.verts); }
+
+void Mesh::upload(const std::vector<Vertex>& vertices) {
+  constexpr GLsizei stride = sizeof(Vertex);
+  if (vao == 0) {
+    ztogl::glGenVertexArrays(1, &vao);
+    ztogl::glGenBuffers(1, &vbo);
+    ztogl::glBindVertexArray(vao);
+    ztogl::glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    ztogl::glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+    ztogl::glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, nor)));
+    ztogl::glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                 reinterpret_cast<const void*>(offsetof(Vertex, col)));
+    ztogl::glEnableVertexAttribArray(0);
+    ztogl::glEnableVertexAttribArray(1);
+    ztogl::glEnableVertexAttribArray(2);
+  }
+  ztogl::glBindVertexArray(vao);
+  ztogl::glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  int32_t n = static_cast<int32_t>(vertices.size());
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
+  if (cap < n) {
+    ztogl::glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_STATIC_DRAW);
+    cap = n;
+  } else if (n > 0) {
+    ztogl::glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+  }
+  count = n;
+  ztogl::glBindVertexArray(0);
+}
+
+void Mesh::draw() const {
+  if (count == 0) return;
+  ztogl::glBindVertexArray(vao);
+  ztogl::glDrawArrays(GL_TRIANGLES, 0, count);
+}
+
+void Mesh::release() {
+  if (vbo != 0) ztogl::glDeleteBuffers(1, &vbo);
+  if (vao != 0) ztogl::glDeleteVertexArrays(1, &vao);
+  vao = vbo = 0;
+  count = cap = 0;
+}
+
+}  // namespace render

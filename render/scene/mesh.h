@@ -1,0 +1,74 @@
+// The geometry every model is built from. A `MeshBuilder` collects flat-shaded
+// triangles in memory through a transform stack; a `Mesh` is the uploaded
+// vertex buffer the scene draws. Colours are 0xRRGGBB words; faces of one
+// primitive are told apart by fixed shading factors (lighter tops, darker
+// undersides), which gives the low-poly look.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/scene/vecmath.h"
+
+namespace render {
+
+// ---- Types ----
+
+// 28 bytes, the layout of every mesh buffer. `col` holds R, G, B and, in
+// place of opacity, the builder's sway value (0 = rigid) that the lit
+// program reads as wind weight and material hint.
+struct Vertex {
+  V3 pos;
+  V3 nor;
+  uint8_t col[4] = {0, 0, 0, 0};
+};
+static_assert(sizeof(Vertex) == 28, "mesh buffers are tightly packed");
+
+struct MeshBuilder {
+  std::vector<Vertex> verts;  // three per triangle, in emission order
+  uint8_t sway = 0;           // alpha byte of every vertex emitted while set
+  bool smooth = false;        // cone and ball emit per-vertex normals
+  int32_t detail = 0;         // least subdivisions of a smooth ball
+  std::vector<M4> stack;      // transform stack; `base` while empty
+  M4 base;                    // identity
+
+  const M4& current() const { return stack.empty() ? base : stack.back(); }
+
+  // Transform stack.
+  void push(const M4& matrix);  // pushes current × matrix: the innermost push applies first
+  void pop();                   // nothing on an empty stack
+
+  // Primitives; segment counts of 0 or less emit nothing.
+  void tri(V3 a, V3 b, V3 c, uint32_t colour);  // normal from the transformed corners
+  void triN(V3 a, V3 na, V3 b, V3 nb, V3 c, V3 nc, uint32_t colour);
+  void quad(V3 a, V3 b, V3 c, V3 d, uint32_t colour);  // tri(a,b,c), tri(a,c,d)
+  void box(V3 min, V3 max, uint32_t colour, bool bottom);  // top ×1.06, bottom ×0.8
+  void gable(V3 min, V3 max, uint32_t roof, uint32_t gableColour, bool ridgeAlongX, float overhang);
+  void pyramid(V3 min, V3 max, uint32_t colour);
+  void cylinder(float x, float z, float y0, float y1, float radius, int segments, uint32_t colour, bool cap);
+  void cone(float x, float z, float y0, float y1, float bottomRadius, float topRadius, int segments,
+            uint32_t colour);  // the side only, no caps
+  void ball(V3 centre, float radiusX, float radiusY, float radiusZ, uint32_t colour, int subdivisions);
+  void logX(float x0, float x1, float y, float z, float radius, int segments, uint32_t colour);   // closed ends
+  void archX(float x0, float x1, float y, float z, float radius, int segments, uint32_t colour);  // upper half
+};
+
+// A plain value: copying copies the GL names, destruction does no GL work.
+// The owner calls `release`, or after a lost context just zeroes it.
+struct Mesh {
+  uint32_t vao = 0;
+  uint32_t vbo = 0;
+  int32_t count = 0;  // vertices to draw
+  int32_t cap = 0;    // vertices the GL buffer holds room for (it never shrinks)
+
+  void upload(const MeshBuilder& builder);
+  void upload(const std::vector<Vertex>& vertices);
+  void draw() const;  // GL_TRIANGLES; no call at all when empty; leaves the array bound
+  void release();     // deletes what exists, then all fields 0
+};
+
+// The segment angle θi = (i × 6.2831855) / n, in float, shared by every
+// circular primitive and its tests.
+float segmentAngle(int i, int n);
+
+}  // namespace render

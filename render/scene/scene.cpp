@@ -1,0 +1,236 @@
+// The scene's programs and GL resources.
+//
+//   Shader record ..... names and slots of the 22 uniform locations
+//   Programs .......... compile, link, buildShaders
+//   Resources ......... water grid, init, lost
+//   Uniform helpers ... setModel, setTint
+//   Open water ........ waterSurface
+#include "render/scene/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/scene/gl.h"
+#include "render/scene/program.h"
+#include "render/scene/shaders.h"
+
+namespace render {
+
+// ---- Shader record ----
+
+const char* const Scene::Shader::kNames[Scene::Shader::kSlots] = {
+    "uVP",     "uModel", "uLightVP", "uTime", "uTint",  "uSun",      "uSunCol", "uView",
+    "uSeason", "uMover", "uCam",     "uLights", "uLightN", "uSky",    "uGround", "uShadow",
+    "uShadowOn", "uTexel", "uShore", "uWorld", "uEnv",   "uLight"};
+
+namespace {
+
+using Slot = int32_t Scene::Shader::*;
+constexpr Slot kSlotMembers[Scene::Shader::kSlots] = {
+    &Scene::Shader::uVP,     &Scene::Shader::uModel,   &Scene::Shader::uLightVP, &Scene::Shader::uTime,
+    &Scene::Shader::uTint,   &Scene::Shader::uSun,     &Scene::Shader::uSunCol,  &Scene::Shader::uView,
+    &Scene::Shader::uSeason, &Scene::Shader::uMover,   &Scene::Shader::uCam,     &Scene::Shader::uLights,
+    &Scene::Shader::uLightN, &Scene::Shader::uSky,     &Scene::Shader::uGround,  &Scene::Shader::uShadow,
+    &Scene::Shader::uShadowOn, &Scene::Shader::uTexel, &Scene::Shader::uShore,   &Scene::Shader::uWorld,
+    &Scene::Shader::uEnv,    &Scene::Shader::uLight};
+
+}  // namespace
+
+int32_t& Scene::Shader::location(int slot) { return this->*kSlotMembers[slot]; }
+int32_t Scene::Shader::location(int slot) const { return this->*kSlotMembers[slot]; }
+
+// ---- Programs ----
+
+namespace {
+
+constexpr int kLogBytes = 2048;
+
+unsigned compile(unsigned type, const char* source, std::string* error) {
+  std::string log;
+  unsigned shader = compileStage(type, source, &log, kLogBytes);
+  if (!shader && error) *error += (type == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log;
+  return shader;
+}
+
+unsigned link(const char* vertexSource, const char* fragmentSource, std::string* error) {
+  // Both stages always, so both report their errors.
+  unsigned vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
+  unsigned fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  if (!vertex || !fragment) {
+    if (vertex) ztogl::glDeleteShader(vertex);
+    if (fragment) ztogl::glDeleteShader(fragment);
+    return 0;
+  }
+  std::string log;
+  unsigned program = linkStages(vertex, fragment, &log, kLogBytes);
+  if (!program && error) *error += "link: " + log;
+  return program;
+}
+
+void lookUpLocations(Scene::Shader& shader) {
+  for (int slot = 0; slot < Scene::Shader::kSlots; ++slot)
+    shader.location(slot) = ztogl::glGetUniformLocation(shader.prog, Scene::Shader::kNames[slot]);
+}
+
+void forget(Scene::Shader& shader) {
+  shader.prog = 0;
+  for (int slot = 0; slot < Scene::Shader::kSlots; ++slot) shader.location(slot) = -1;
+}
+
+}  // namespace
+
+bool Scene::buildShaders(std::string* error) {
+  lit.prog = link(kLitVertexSource, kLitFragmentSource, error);
+  depth.prog = link(kLitVertexSource, kDepthFragmentSource, error);
+  water.prog = link(kWaterVertexSource, kWaterFragmentSource, error);
+  skyProg = link(kSkyVertexSource, kSkyFragmentSource, error);
+  if (!lit.prog || !depth.prog || !water.prog || !skyProg) return false;
+  if (skyVao == 0) ztogl::glGenVertexArrays(1, &skyVao);
+  lookUpLocations(lit);
+  lookUpLocations(depth);
+  lookUpLocations(water);
+  return particles.init(error);
+}
+
+// ---- Resources ----
+
+namespace {
+
+constexpr float kWaterLevel = -0.1f;
+
+// Cells of one rectangle, rows over z outside, columns over x inside.
+Vertex* gridCells(Vertex* out, float xa, float xb, float za, float zb, int cells) {
+  auto line = [cells](float a, float b, int k) {
+    return a + static_cast<float>(k) * (b - a) / static_cast<float>(cells);
+  };
+  auto put = [](Vertex*& at, float x, float z) {
+    at->pos = {x, kWaterLevel, z};
+    at->nor = {0, 1, 0};
+    ++at;
+  };
+  for (int row = 0; row < cells; ++row) {
+    float z0 = line(za, zb, row), z1 = line(za, zb, row + 1);
+    for (int column = 0; column < cells; ++column) {
+      float x0 = line(xa, xb, column), x1 = line(xa, xb, column + 1);
+      put(out, x0, z0);
+      put(out, x0, z1);
+      put(out, x1, z1);
+      put(out, x0, z0);
+      put(out, x1, z1);
+      put(out, x1, z0);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void buildWaterGrid(std::vector<Vertex>& out) {
+  constexpr int kGrid = 160, kSkirt = 24;
+  out.resize(static_cast<size_t>(kGrid * kGrid * 6 + 4 * kSkirt * kSkirt * 6));
+  Vertex* at = out.data();
+  // The grid lines k × 128 / 160 − 40 fall exactly on the island's edges (k = 50, 110).
+  at = gridCells(at, -40, 88, -40, 88, kGrid);
+  at = gridCells(at, -600, 648, -600, -40, kSkirt);
+  at = gridCells(at, -600, 648, 88, 648, kSkirt);
+  at = gridCells(at, -600, -40, -40, 88, kSkirt);
+  gridCells(at, 88, 648, -40, 88, kSkirt);
+}
+
+bool Scene::init(std::string* error) {
+  if (!buildShaders(error)) return false;
+
+  // Shadow map: a depth texture compared in hardware (filtered shadow lookups).
+  ztogl::glGenTextures(1, &shadowTex);
+  ztogl::glBindTexture(GL_TEXTURE_2D, shadowTex);
+  ztogl::glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                      GL_UNSIGNED_INT, nullptr);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  ztogl::glGenFramebuffers(1, &shadowFbo);
+  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  ztogl::glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+  GLenum none = GL_NONE;
+  ztogl::glDrawBuffers(1, &none);
+  ztogl::glReadBuffer(GL_NONE);
+  shadowOk = ztogl::glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
+
+  // Shore texture; the terrain build uploads its image.
+  ztogl::glGenTextures(1, &shoreTex);
+  ztogl::glBindTexture(GL_TEXTURE_2D, shoreTex);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  std::vector<Vertex> grid;
+  buildWaterGrid(grid);
+  waterMesh.upload(grid);
+
+  // The sea floor lies below the deepest terrain.
+  MeshBuilder floor;
+  floor.quad({-600, -1.6f, -600}, {-600, -1.6f, 648}, {648, -1.6f, 648}, {648, -1.6f, -600}, 0x2C5A70);
+  floorMesh.upload(floor);
+
+  terrainDirty = true;
+  return true;
+}
+
+void Scene::lost() {
+  forget(lit);
+  forget(depth);
+  forget(water);
+  skyProg = 0;
+  skyVao = 0;
+  particles.lost();
+  shadowTex = shoreTex = shadowFbo = 0;
+  terrainMesh = Mesh{};
+  natureBatch = Mesh{};
+  waterMesh = Mesh{};
+  floorMesh = Mesh{};
+  // The chimney lists stay: they are overwritten when the kind meshes come back.
+  kindMeshes.clear();
+  cropMeshes.clear();
+  villagerMeshes.clear();
+  namedMeshes.clear();
+  iconMeshes.clear();
+  terrainDirty = true;
+}
+
+// ---- Uniform helpers ----
+
+void Scene::setModel(const Shader& shader, const M4& matrix) {
+  ztogl::glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, matrix.m);
+}
+
+void Scene::setTint(const Shader& shader, float r, float g, float b, float a) {
+  if (shader.uTint >= 0) ztogl::glUniform4f(shader.uTint, r, g, b, a);
+}
+
+// ---- Open water ----
+
+namespace {
+
+float wave(float x, float z, V3 direction, float length, float speed, float t) {
+  V3 unit = normalize(direction);
+  float s = std::sin((x * unit.x + z * unit.z) * 6.2831853f / length + t * speed);
+  return 1 - 0.35f * std::fabs(s) - 0.16f * (1 - s) * (1 - s);
+}
+
+}  // namespace
+
+float Scene::waterSurface(float x, float z, float t) const {
+  float wind = env.wind, rain = env.rain;
+  float amp = 0.07f + 0.06f * std::clamp(wind, 0.0f, 1.0f) + 0.16f * std::clamp(wind - 1, 0.0f, 2.0f) + 0.06f * rain;
+  // Directions are (x, z) pairs carried in V3's x and z.
+  float h = 0.55f * wave(x, z, {0.85f, 0, 0.5f}, 9, 1.1f, t) + 0.3f * wave(x, z, {-0.35f, 0, 0.95f}, 5.5f, 1.6f, t) +
+            0.15f * wave(x, z, {0.95f, 0, -0.3f}, 4.2f, 2.3f, t);
+  return kWaterLevel + (h - 0.6f) * amp * 2.2f;
+}
+
+}  // namespace render

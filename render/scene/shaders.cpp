@@ -1,0 +1,366 @@
+// GLSL of the lit, depth, water and sky programs.
+#include "render/scene/shaders.h"
+
+namespace render {
+
+const char* const kLitVertexSource = R"GLSL(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNor;
+layout(location = 2) in vec4 aCol;
+uniform mat4 uVP;
+uniform mat4 uModel;
+uniform mat4 uLightVP;
+uniform float uTime;
+uniform vec4 uEnv;
+out vec3 vNor;
+out vec3 vCol;
+out vec4 vLight;
+out vec3 vWorld;
+out float vWind;
+void main() {
+  vWind = aCol.a;
+  vec4 w = uModel * vec4(aPos, 1.0);
+  // Sway grows with the model-space height, so a plant's foot stays put; the
+  // wind changes only the amplitude, never the phase speed.
+  float wind = aCol.a * max(aPos.y, 0.0) * max(uEnv.z, 0.3);
+  float gust = 1.0 + 0.6 * max(uEnv.z - 1.0, 0.0) * sin(uTime * 0.9 + w.x * 0.2);
+  w.x += sin(uTime * 1.9 + w.x * 0.9 + w.z * 0.6) * 0.05 * wind * gust;
+  w.z += cos(uTime * 1.3 + w.z * 0.8 + w.x * 0.3) * 0.03 * wind * gust;
+  vWorld = w.xyz;
+  vNor = mat3(uModel) * aNor;
+  vCol = aCol.rgb;
+  vLight = uLightVP * w;
+  gl_Position = uVP * w;
+}
+)GLSL";
+
+const char* const kDepthFragmentSource = R"GLSL(
+out vec4 frag;
+void main() { frag = vec4(1.0); }
+)GLSL";
+
+const char* const kLitFragmentSource = R"GLSL(
+in vec3 vNor;
+in vec3 vCol;
+in vec4 vLight;
+in vec3 vWorld;
+in float vWind;
+uniform sampler2DShadow uShadow;
+uniform vec3 uSun;
+uniform vec3 uSunCol;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec4 uTint;
+uniform float uShadowOn;
+uniform vec2 uTexel;
+uniform vec4 uEnv;
+uniform float uTime;
+uniform vec3 uView;
+uniform vec4 uSeason;
+uniform float uMover;
+uniform vec4 uCam;
+uniform vec4 uLights[16];
+uniform int uLightN;
+out vec4 frag;
+
+float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float vnoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = hash2(i);
+  float b = hash2(i + vec2(1.0, 0.0));
+  float c = hash2(i + vec2(0.0, 1.0));
+  float d = hash2(i + vec2(1.0, 1.0));
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
+void main() {
+  vec3 n = normalize(vNor);
+  if (!gl_FrontFacing) n = -n;  // two-sided: culling stays off
+  float ndl = max(dot(n, uSun), 0.0);
+
+  float sh = 1.0;
+  if (uShadowOn > 0.5) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+      float bias = 0.0012 + 0.002 * (1.0 - ndl);
+      float sum = 0.0;
+      for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+          sum += texture(uShadow, vec3(p.xy + vec2(float(i), float(j)) * uTexel, p.z - bias));
+      sh = sum / 9.0;
+    }
+  }
+
+  // Cloud shadows drifting over the island.
+  vec2 cp = vWorld.xz * 0.045 + vec2(uTime * 0.0055, uTime * 0.0022) * (0.8 + 0.35 * uEnv.z);
+  float cn = 0.6 * vnoise(cp) + 0.3 * vnoise(cp * 2.3 + 7.0) + 0.1 * vnoise(cp * 5.1 + 3.0);
+  float cover = smoothstep(1.05 - uEnv.x - 0.12, 1.05 - uEnv.x + 0.12, cn);
+  sh *= 1.0 - 0.68 * cover * (1.0 - uEnv.w);
+
+  vec3 amb = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  float wall = 1.0 - smoothstep(0.35, 0.8, n.y);
+  float ao = mix(1.0, mix(0.72, 1.0, smoothstep(0.0, 0.42, vWorld.y)), wall);
+  vec3 base = vCol * (0.955 + 0.09 * vnoise(vWorld.xz * 2.7 + vWorld.y * 1.9));
+
+  // Seasons on plants (by their sway value) and on flat green ground.
+  float greenish = (vCol.g >= vCol.r * 1.04 && vCol.g >= vCol.b * 1.15) ? 1.0 : 0.0;
+  float tree = hash2(floor(vWorld.xz * 0.9));
+  float decid = smoothstep(0.37, 0.40, vWind) * (1.0 - smoothstep(0.47, 0.5, vWind));
+  if (vWind > 0.02 && uMover < 0.5) {
+    float lumL = dot(base, vec3(0.3, 0.6, 0.1)) * 1.6;
+    vec3 fall = mix(vec3(0.95, 0.62, 0.14), vec3(0.82, 0.26, 0.10), tree) * lumL;
+    float isPine = smoothstep(0.33, 0.35, vWind) * (1.0 - smoothstep(0.36, 0.38, vWind));
+    base = mix(base, fall, uSeason.y * greenish * (1.0 - isPine) * (0.55 + 0.45 * tree));
+    vec3 bloom = mix(vec3(1.0, 0.78, 0.86), vec3(1.0, 0.97, 0.9), fract(tree * 7.3));
+    base = mix(base, mix(base * vec3(1.05, 1.12, 0.85), bloom, (tree >= 0.55 ? 1.0 : 0.0) * decid * 0.75),
+               uSeason.x * greenish);
+    base = mix(base, mix(vec3(0.42, 0.34, 0.28), vec3(0.62, 0.58, 0.5), vWind >= 0.6 ? 1.0 : 0.0) * (0.7 + lumL * 0.4),
+               uSeason.z * greenish * (1.0 - isPine) * 0.9);
+  } else if (uMover < 0.5 && n.y > 0.9 && greenish > 0.5) {
+    base = mix(base, base * vec3(1.02, 0.93, 0.72), uSeason.y * 0.8);
+    base = mix(base, base * vec3(0.98, 1.08, 0.9), uSeason.x * 0.6);
+  }
+
+  float snowN = 0.5 * vnoise(vWorld.xz * 1.6) + 0.25 * vnoise(vWorld.xz * 5.0);
+  float snow = uSeason.z * (1.0 - uMover) * smoothstep(0.42, 0.7, n.y) *
+               smoothstep(0.18, 0.5, uSeason.z * 1.25 - snowN * 0.55 + n.y * 0.25);
+  if (vWind >= 0.002 && vWind <= 0.01) snow *= 0.18;  // trodden ways keep a trace
+  base = mix(base, vec3(0.93, 0.95, 1.0) * (0.96 + 0.06 * vnoise(vWorld.xz * 9.0)), snow * 0.94);
+
+  vec3 c = base * (amb * ao + uSunCol * ndl * mix(0.35, 1.0, sh));
+  vec3 vdir = normalize(uView);
+  float rimBase = 1.0 - max(dot(n, vdir), 0.0);
+  float rim = rimBase * rimBase * rimBase;
+  c += base * uSky * rim * 0.55 * (0.4 + 0.6 * sh) * (1.0 - 0.6 * uEnv.w);
+  float spec = pow(max(dot(n, normalize(uSun + vdir)), 0.0), 24.0);
+  c += uSunCol * spec * 0.10 * sh * (1.0 - uEnv.w);
+  c += base * vec3(0.10, 0.08, 0.04) * max(-n.y, 0.0) +
+       base * vec3(0.05, 0.04, 0.02) * wall * (1.0 - smoothstep(0.0, 0.3, vWorld.y)) * ndl;
+  float wet = uEnv.y * smoothstep(0.5, 0.9, n.y) * (1.0 - uSeason.z);
+  c *= 1.0 - 0.2 * wet;
+  c += vec3(0.05, 0.06, 0.08) * wet * (1.0 - uEnv.w);
+
+  if (uEnv.w > 0.03) {
+    float glassy = 1.0 - smoothstep(0.03, 0.09, min(distance(vCol, vec3(0.659, 0.804, 0.878)),
+                                                    distance(vCol, vec3(0.831, 0.925, 0.965))));
+    float flick = 0.92 + 0.08 * sin(uTime * 6.0 + vWorld.x * 3.0 + vWorld.z * 5.0);
+    c = mix(c, vec3(1.0, 0.82, 0.46) * flick, glassy * uEnv.w * 0.9);
+    vec3 lamp = vec3(0.0);
+    for (int i = 0; i < 16; ++i) {
+      if (i >= uLightN) break;
+      vec3 d = uLights[i].xyz - vWorld;
+      float dist2 = dot(d, d);
+      float att = uLights[i].w / (1.0 + dist2 * 1.9) * (1.0 - smoothstep(1.2, 3.4, sqrt(dist2)));
+      float facing = 0.35 + 0.65 * max(dot(n, normalize(d)), 0.0);
+      lamp += vec3(1.0, 0.74, 0.38) * att * facing;
+    }
+    lamp = min(lamp, vec3(0.95, 0.72, 0.4));
+    c += (base * (1.0 - 0.45 * snow) + 0.05) * lamp * uEnv.w * 1.05;
+  }
+
+  if (uSeason.w > 0.01) {
+    vec3 fogCol = mix(vec3(0.82, 0.85, 0.88), vec3(0.2, 0.22, 0.3), uEnv.w) * (0.75 + 0.25 * sh);
+    vec2 q = vWorld.xz * 0.11 + vec2(uTime * 0.02, uTime * 0.008);
+    float wisp = 0.6 * vnoise(q) + 0.4 * vnoise(q * 2.7 + 4.0);
+    float low = 1.0 - smoothstep(0.1, 1.5, vWorld.y);
+    float f = uSeason.w * (0.3 + 0.7 * smoothstep(0.25, 0.75, wisp)) * (0.35 + 0.65 * low);
+    if (uCam.w > 0.5) f = max(f, 1.0 - exp(-distance(vWorld, uCam.xyz) * 0.22 * uSeason.w));
+    c = mix(c, fogCol, clamp(f, 0.0, 0.92));
+  }
+
+  float lum = dot(c, vec3(0.299, 0.587, 0.114));
+  c = mix(vec3(lum), c, 1.07);
+  c = clamp(c, 0.0, 1.0);
+  c = mix(c, c * c * (3.0 - 2.0 * c), 0.14);
+  c = mix(c, uTint.rgb, uTint.a);
+  frag = vec4(c, 1.0);
+}
+)GLSL";
+
+const char* const kWaterVertexSource = R"GLSL(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uVP;
+uniform float uTime;
+uniform sampler2D uShore;
+uniform vec4 uWorld;
+uniform vec4 uEnv;
+out vec3 vWorld;
+out float vCrest;
+out float vShore;
+
+// Broad troughs and sharper crests.
+float wave(vec2 p, vec2 dir, float len, float speed) {
+  float s = sin(dot(p, normalize(dir)) * 6.2831853 / len + uTime * speed);
+  return 1.0 - abs(s) * 0.35 - (1.0 - s) * (1.0 - s) * 0.16;
+}
+
+void main() {
+  vec2 uv = aPos.xz / uWorld.xy;
+  float shore = 0.0;
+  if (uv.x >= 0.0 && uv.x <= 1.0 && uv.y >= 0.0 && uv.y <= 1.0) shore = textureLod(uShore, uv, 0.0).r;
+  float storm = clamp(uEnv.z - 1.0, 0.0, 2.0);
+  float amp = (0.07 + 0.06 * clamp(uEnv.z, 0.0, 1.0) + 0.16 * storm + 0.06 * uEnv.y) * (1.0 - 0.8 * shore);
+  vec2 xz = aPos.xz;
+  float h = 0.55 * wave(xz, vec2(0.85, 0.5), 9.0, 1.1) + 0.3 * wave(xz, vec2(-0.35, 0.95), 5.5, 1.6) +
+            0.15 * wave(xz, vec2(0.95, -0.3), 4.2, 2.3);
+  vCrest = h;
+  vShore = shore;
+  vec3 pos = aPos;
+  pos.y += (h - 0.6) * amp * 2.2;
+  vWorld = pos;
+  gl_Position = uVP * vec4(pos, 1.0);
+}
+)GLSL";
+
+const char* const kWaterFragmentSource = R"GLSL(
+in vec3 vWorld;
+in float vCrest;
+in float vShore;
+uniform sampler2D uShore;
+uniform float uTime;
+uniform vec3 uSun;
+uniform vec4 uWorld;
+uniform vec4 uEnv;
+uniform vec3 uLight;
+out vec4 frag;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+void main() {
+  // Flat facets, like the rest of the low-poly world.
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (n.y < 0.0) n = -n;
+  float storm = clamp(uEnv.z - 1.0, 0.0, 2.0);
+  vec3 deep = mix(vec3(0.11, 0.33, 0.53), vec3(0.16, 0.27, 0.36), clamp(storm * 0.5 + uEnv.y * 0.3, 0.0, 1.0));
+  vec3 shallow = vec3(0.36, 0.66, 0.74);
+  vec3 c = mix(deep, shallow, vShore);
+  c = mix(c, c * 1.18 + vec3(0.02, 0.05, 0.05), smoothstep(0.55, 0.95, vCrest));
+  c *= 0.72 + 0.28 * max(dot(n, normalize(uSun)), 0.0);
+
+  float cap = smoothstep(0.93 - 0.16 * storm - 0.04 * clamp(uEnv.z, 0.0, 1.0), 0.995 - 0.03 * storm, vCrest);
+  float grain = hash(floor(vWorld.xz * 3.0 + vec2(uTime * 0.5, 0.0)));
+  cap *= (grain >= 0.45 - 0.1 * storm ? 1.0 : 0.0) * (1.0 - vShore) * 0.85;
+
+  float band = sin(vShore * 26.0 - uTime * 1.6) * 0.5 + 0.5;
+  float foam = smoothstep(0.82, 0.97, vShore) * 0.65 + smoothstep(0.6, 0.98, vShore) * smoothstep(0.75, 1.0, band) * 0.35;
+  foam = max(foam, cap * 0.8);
+  c = mix(c, vec3(0.96, 0.98, 1.0), clamp(foam, 0.0, 0.85));
+
+  vec3 hv = normalize(uSun + vec3(0.0, 1.0, 0.0));
+  float spec = pow(max(dot(n, hv), 0.0), 40.0);
+  c *= uLight;
+  c += vec3(1.0, 0.97, 0.88) * spec * 0.4 * (1.0 - 0.8 * uEnv.x) * (1.0 - 0.7 * uEnv.w);
+  c = mix(c, c * vec3(0.75, 0.8, 0.9), uEnv.y * 0.4);
+  float alpha = clamp(mix(0.93, 0.55, vShore) + foam * 0.3, 0.0, 1.0);
+  frag = vec4(c, alpha);
+}
+)GLSL";
+
+const char* const kSkyVertexSource = R"GLSL(
+uniform vec3 uFwd;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(-1.0, -1.0);
+  if (gl_VertexID == 1) p = vec2(3.0, -1.0);
+  else if (gl_VertexID == 2) p = vec2(-1.0, 3.0);
+  vDir = uFwd + p.x * uRight + p.y * uUp;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)GLSL";
+
+const char* const kSkyFragmentSource = R"GLSL(
+in vec3 vDir;
+uniform vec3 uSun;
+uniform vec3 uHor;
+uniform vec3 uZen;
+uniform vec4 uEnv;
+uniform vec4 uMisc;  // sunset glow, fog, animation time, moon flag
+out vec4 frag;
+
+float hash(vec2 p) {
+  p = fract(p * vec2(123.34, 456.21));
+  p += dot(p, p + 45.32);
+  return fract(p.x * p.y);
+}
+
+float noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = hash(i);
+  float b = hash(i + vec2(1.0, 0.0));
+  float c = hash(i + vec2(0.0, 1.0));
+  float d = hash(i + vec2(1.0, 1.0));
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
+float fbm(vec2 p) {
+  float s = 0.0;
+  float a = 0.5;
+  for (int i = 0; i < 5; ++i) {
+    s += a * noise(p);
+    p = p * 2.03 + vec2(17.1, 9.2);
+    a *= 0.5;
+  }
+  return s;
+}
+
+void main() {
+  vec3 d = normalize(vDir);
+  float h = d.y;
+  float up = clamp(h, 0.0, 1.0);
+  float night = uEnv.w;
+  float cov = uEnv.x;
+  float moon = uMisc.w;
+  vec3 col = mix(uHor, uZen, pow(up, 0.55));
+
+  vec2 sdir = normalize(uSun.xz + 1e-4);
+  vec2 ddir = normalize(d.xz + 1e-4);
+  float toward = max(dot(sdir, ddir), 0.0);
+  float low = 1.0 - up;
+  col = mix(col, vec3(1.0, 0.56, 0.32), clamp(uMisc.x * low * low * low * low * (0.3 + 0.7 * toward * toward), 0.0, 1.0));
+
+  if (night > 0.05 && h > 0.0) {
+    vec2 sp = d.xz / (d.y + 0.35) * 160.0;
+    vec2 cell = floor(sp);
+    float star = (hash(cell) >= 0.986 ? 1.0 : 0.0) * (1.0 - smoothstep(0.0, 0.3, length(fract(sp) - 0.5)));
+    col += vec3(0.9, 0.93, 1.0) * star * night * (1.0 - cov) * smoothstep(0.0, 0.25, h) * (0.6 + 0.4 * hash(cell + 3.1));
+  }
+
+  vec2 cp = d.xz / max(d.y, 0.04) * 0.55 + vec2(uMisc.z * 0.010 * (0.4 + uEnv.z), uMisc.z * 0.0035);
+  float q1 = fbm(cp);
+  float c = smoothstep(0.78 - cov * 0.5, 0.98 - cov * 0.42, q1) * smoothstep(0.0, 0.14, h);
+  float q2 = fbm(cp + uSun.xz * 0.06);
+  float lit = clamp(0.62 + (q1 - q2) * 4.0, 0.25, 1.0);
+  vec3 cday = mix(vec3(0.70, 0.74, 0.82), vec3(1.0, 0.99, 0.97), lit);
+  cday = mix(cday, cday * vec3(1.0, 0.72, 0.56), uMisc.x * 0.75);
+  cday *= 1.0 - 0.45 * uEnv.y - 0.25 * max(cov - 0.6, 0.0);
+  vec3 cnight = vec3(0.10, 0.12, 0.19) + vec3(0.10, 0.11, 0.15) * lit;
+  vec3 cc = mix(cday, cnight, night);
+
+  float sd = max(dot(d, normalize(uSun)), 0.0);
+  float disk;
+  float halo;
+  vec3 colour;
+  if (moon > 0.5) {
+    disk = smoothstep(0.99955, 0.99975, sd);
+    halo = pow(sd, 300.0) * 0.18 + pow(sd, 12.0) * 0.03;
+    colour = vec3(0.92, 0.94, 1.0);
+  } else {
+    disk = smoothstep(0.99930, 0.99960, sd);
+    halo = pow(sd, 80.0) * 0.45 + pow(sd, 6.0) * 0.12;
+    colour = vec3(1.0, 0.95, 0.82);
+  }
+  col += colour * (disk * 1.5 + halo) * (1.0 - 0.9 * c) * (1.0 - 0.8 * max(cov - 0.45, 0.0)) * (h >= -0.02 ? 1.0 : 0.0);
+  col = mix(col, cc, c * 0.94);
+  col = mix(col, uHor, clamp(uMisc.y * 0.85 + (1.0 - smoothstep(0.0, 0.07, h)) * 0.75, 0.0, 1.0));
+  frag = vec4(col, 1.0);
+}
+)GLSL";
+
+}  // namespace render

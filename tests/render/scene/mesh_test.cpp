@@ -1,0 +1,378 @@
+// The geometry core: matrices, the transform stack, every primitive's
+// vertices, normals and colours, and the mesh's GL calls (through the
+// recording table).
+#include "render/scene/mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "render/scene/gl.h"
+#include "tests/render/gl_recorder.h"
+
+namespace {
+
+using render::M4;
+using render::MeshBuilder;
+using render::V3;
+
+::testing::AssertionResult near(V3 actual, V3 expected, float tolerance = 1e-5f) {
+  if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance &&
+      std::fabs(actual.z - expected.z) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                       << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
+uint32_t colourOf(const render::Vertex& vertex) {
+  return (uint32_t{vertex.col[0]} << 16) | (uint32_t{vertex.col[1]} << 8) | vertex.col[2];
+}
+
+TEST(M4, MultipliesColumnMajorWithTheRightFactorFirst) {
+  M4 moved = render::translate(1, 2, 3) * render::scale(2);
+  EXPECT_TRUE(near(render::transformPoint(moved, {1, 1, 1}), {3, 4, 5}));
+  M4 other = render::scale(2) * render::translate(1, 2, 3);
+  EXPECT_TRUE(near(render::transformPoint(other, {1, 1, 1}), {4, 6, 8}));
+  EXPECT_EQ(moved.m[12], 1.0f);
+  EXPECT_EQ(moved.m[13], 2.0f);
+  EXPECT_EQ(moved.m[14], 3.0f);
+  M4 identity;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(identity.m[i], (i % 5 == 0) ? 1.0f : 0.0f);
+}
+
+TEST(M4, TurnsTheWayTheTransformNotationSays) {
+  const float quarter = 1.5707964f;
+  EXPECT_TRUE(near(render::transformPoint(render::rotateX(quarter), {0, 1, 0}), {0, 0, 1}));  // +y toward +z
+  EXPECT_TRUE(near(render::transformPoint(render::rotateY(quarter), {0, 0, 1}), {1, 0, 0}));  // +z toward +x
+  EXPECT_TRUE(near(render::transformPoint(render::rotateZ(quarter), {1, 0, 0}), {0, 1, 0}));  // +x toward +y
+}
+
+TEST(Normalize, FallsBackToUpForTinyVectors) {
+  EXPECT_TRUE(near(render::normalize({0, 0, 0}), {0, 1, 0}));
+  EXPECT_TRUE(near(render::normalize({1e-9f, 0, 0}), {0, 1, 0}));
+  EXPECT_TRUE(near(render::normalize({0, 0, -3}), {0, 0, -1}));
+}
+
+TEST(TransformStack, NestedPushesApplyTheInnermostFirstAndPopOnEmptyDoesNothing) {
+  MeshBuilder builder;
+  builder.pop();
+  EXPECT_TRUE(builder.stack.empty());
+  builder.push(render::translate(1, 0, 0));
+  builder.push(render::scale(2));
+  builder.tri({1, 0, 0}, {1, 0, 1}, {2, 0, 0}, 0xFFFFFF);
+  EXPECT_TRUE(near(builder.verts[0].pos, {3, 0, 0}));
+  builder.pop();
+  builder.pop();
+  builder.pop();
+  builder.tri({1, 0, 0}, {1, 0, 1}, {2, 0, 0}, 0xFFFFFF);
+  EXPECT_TRUE(near(builder.verts[3].pos, {1, 0, 0})) << "back to the identity";
+}
+
+TEST(Tri, TakesItsNormalFromTheCornersAndItsBytesFromColourAndSway) {
+  MeshBuilder builder;
+  builder.sway = 150;
+  builder.tri({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 0xFF123456);
+  ASSERT_EQ(builder.verts.size(), 3u);
+  for (const auto& vertex : builder.verts) {
+    EXPECT_TRUE(near(vertex.nor, {0, 1, 0}));
+    EXPECT_EQ(colourOf(vertex), 0x123456u);
+    EXPECT_EQ(vertex.col[3], 150);
+  }
+  builder.tri({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 0);
+  EXPECT_TRUE(near(builder.verts[3].nor, {0, -1, 0})) << "clockwise from above faces down";
+  builder.tri({1, 1, 1}, {2, 2, 2}, {3, 3, 3}, 0);
+  EXPECT_TRUE(near(builder.verts[6].nor, {0, 1, 0})) << "collinear corners";
+  builder.tri({1, 1, 1}, {1, 1, 1}, {1, 1, 1}, 0);
+  EXPECT_TRUE(near(builder.verts[9].nor, {0, 1, 0})) << "equal corners";
+}
+
+TEST(TriN, NormalsFollowTheTransform) {
+  MeshBuilder builder;
+  builder.push(render::rotateZ(1.5707964f));
+  builder.triN({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0x808080);
+  EXPECT_TRUE(near(builder.verts[0].nor, {0, 1, 0}));
+  EXPECT_TRUE(near(builder.verts[2].nor, {-1, 0, 0}));
+  builder.stack.clear();
+  builder.push(render::scale(1, 4, 1));
+  builder.triN({0, 0, 0}, render::normalize({1, 1, 0}), {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, 0);
+  EXPECT_TRUE(near(builder.verts[3].nor, render::normalize({1, 4, 0}), 1e-4f));
+}
+
+// Closed shapes: every face normal points away from the shape's middle.
+struct ClosedShape {
+  const char* name;
+  std::function<void(MeshBuilder&)> build;
+  V3 middle;
+  size_t vertices;
+};
+
+TEST(Primitives, EmitTheirCountsWithOutwardNormals) {
+  const ClosedShape shapes[] = {
+      {"box with bottom", [](MeshBuilder& b) { b.box({0, 0, 0}, {2, 1, 3}, 0x808080, true); }, {1, 0.5f, 1.5f}, 36},
+      {"pyramid", [](MeshBuilder& b) { b.pyramid({0, 0, 0}, {2, 1, 2}, 0x808080); }, {1, 0.3f, 1}, 18},
+      {"flat ball", [](MeshBuilder& b) { b.ball({1, 2, 3}, 1, 2, 0.5f, 0x808080, 1); }, {1, 2, 3}, 240},
+      {"log", [](MeshBuilder& b) { b.logX(0, 3, 1, 1, 0.5f, 7, 0x808080); }, {1.5f, 1, 1}, 84},
+      {"arch", [](MeshBuilder& b) { b.archX(0, 2, 0, 0, 1, 6, 0x808080); }, {1, 0.4f, 0}, 78},
+      {"capped cylinder", [](MeshBuilder& b) { b.cylinder(0, 0, 0, 1, 1, 8, 0x808080, true); }, {0, 0.5f, 0}, 72},
+      {"smooth ball", [](MeshBuilder& b) { b.smooth = true; b.ball({0, 0, 0}, 1, 1, 1, 0x808080, 0); }, {0, 0, 0}, 60},
+  };
+  for (const ClosedShape& shape : shapes) {
+    MeshBuilder builder;
+    shape.build(builder);
+    ASSERT_EQ(builder.verts.size(), shape.vertices) << shape.name;
+    for (size_t i = 0; i < builder.verts.size(); i += 3) {
+      V3 centre = (builder.verts[i].pos + builder.verts[i + 1].pos + builder.verts[i + 2].pos) * (1.0f / 3);
+      for (int corner = 0; corner < 3; ++corner)
+        EXPECT_GT(render::dot(builder.verts[i + corner].nor, centre - shape.middle), 0.0f)
+            << shape.name << " triangle " << i / 3;
+    }
+  }
+}
+
+TEST(Box, ShadesTopAndBottomAndKeepsTheSides) {
+  MeshBuilder open;
+  open.box({0, 0, 0}, {1, 1, 1}, 0x646464, false);
+  EXPECT_EQ(open.verts.size(), 30u);
+  MeshBuilder closed;
+  closed.box({0, 0, 0}, {1, 1, 1}, 0x646464, true);
+  ASSERT_EQ(closed.verts.size(), 36u);
+  EXPECT_EQ(colourOf(closed.verts[0]), 0x696969u) << "top ×1.06: 1.06f × 100 is 105.99999, truncated";
+  EXPECT_TRUE(near(closed.verts[0].pos, {0, 1, 0}));
+  EXPECT_TRUE(near(closed.verts[0].nor, {0, 1, 0}));
+  for (int i = 6; i < 30; ++i) EXPECT_EQ(colourOf(closed.verts[i]), 0x646464u);
+  EXPECT_EQ(colourOf(closed.verts[30]), 0x505050u) << "bottom ×0.8: 80";
+  EXPECT_TRUE(near(closed.verts[30].nor, {0, -1, 0}));
+  EXPECT_TRUE(near(closed.verts[6].nor, {0, 0, 1})) << "second face stands at z1";
+  EXPECT_TRUE(near(closed.verts[12].nor, {0, 0, -1}));
+  EXPECT_TRUE(near(closed.verts[18].nor, {1, 0, 0}));
+  EXPECT_TRUE(near(closed.verts[24].nor, {-1, 0, 0}));
+}
+
+TEST(Gable, RoofsBothWaysWithSlopesGablesAndUnderside) {
+  for (bool alongX : {true, false}) {
+    MeshBuilder builder;
+    builder.gable({0, 1, 0}, {2, 2, 4}, 0x646464, 0xC8C8C8, alongX, 0.25f);
+    ASSERT_EQ(builder.verts.size(), 24u);
+    EXPECT_EQ(colourOf(builder.verts[0]), 0x646464u);
+    EXPECT_EQ(colourOf(builder.verts[6]), 0x5C5C5Cu) << "far slope ×0.92: 92";
+    EXPECT_EQ(colourOf(builder.verts[12]), 0xC8C8C8u);
+    EXPECT_EQ(colourOf(builder.verts[15]), 0xC8C8C8u);
+    EXPECT_EQ(colourOf(builder.verts[18]), 0x3C3C3Cu) << "underside ×0.6: 60";
+    EXPECT_TRUE(near(builder.verts[18].nor, {0, -1, 0}));
+    // The slopes reach over the overhang, the gables stand at the box's ends.
+    if (alongX) {
+      EXPECT_TRUE(near(builder.verts[0].pos, {-0.25f, 1, 4.25f}));
+      EXPECT_TRUE(near(builder.verts[2].pos, {2.25f, 2, 2}));
+      EXPECT_TRUE(near(builder.verts[12].pos, {0, 1, 4}));
+      EXPECT_GT(builder.verts[0].nor.z, 0.0f);
+      EXPECT_LT(builder.verts[12].nor.x, 0.0f);
+    } else {
+      EXPECT_TRUE(near(builder.verts[0].pos, {2.25f, 1, 4.25f}));
+      EXPECT_TRUE(near(builder.verts[2].pos, {1, 2, -0.25f}));
+      EXPECT_GT(builder.verts[0].nor.x, 0.0f);
+      EXPECT_LT(builder.verts[12].nor.z, 0.0f);
+    }
+    EXPECT_GT(builder.verts[0].nor.y, 0.0f);
+    EXPECT_GT(builder.verts[6].nor.y, 0.0f);
+  }
+}
+
+TEST(Pyramid, ShadesItsFourSidesAndBase) {
+  MeshBuilder builder;
+  builder.pyramid({0, 0, 0}, {1, 1, 1}, 0x646464);
+  const uint32_t expected[] = {0x646464, 0x5F5F5F, 0x5A5A5A, 0x5F5F5F, 0x3C3C3C, 0x3C3C3C};
+  for (int face = 0; face < 6; ++face) EXPECT_EQ(colourOf(builder.verts[face * 3]), expected[face]) << face;
+  EXPECT_TRUE(near(builder.verts[2].pos, {0.5f, 1, 0.5f}));
+}
+
+TEST(Cone, PointedTopsMakeOneTrianglePerSegment) {
+  struct Case {
+    float top;
+    bool smooth;
+    size_t vertices;
+  };
+  const Case cases[] = {{0, false, 24},      {1e-4f, false, 24}, {2e-4f, false, 48},
+                        {0, true, 24},       {1e-4f, true, 24},  {0.5f, true, 48}};
+  for (const Case& c : cases) {
+    MeshBuilder builder;
+    builder.smooth = c.smooth;
+    builder.cone(0, 0, 0, 1, 1, c.top, 8, 0x808080);
+    EXPECT_EQ(builder.verts.size(), c.vertices) << "top " << c.top << " smooth " << c.smooth;
+  }
+  MeshBuilder none;
+  none.cone(0, 0, 0, 1, 1, 0.5f, 0, 0x808080);
+  none.cylinder(0, 0, 0, 1, 1, -3, 0x808080, true);
+  none.logX(0, 1, 0, 0, 1, 0, 0x808080);
+  none.archX(0, 1, 0, 0, 1, 0, 0x808080);
+  EXPECT_TRUE(none.verts.empty()) << "segment counts of 0 or less emit nothing";
+}
+
+TEST(Cone, SmoothNormalsLeanByTheSlope) {
+  MeshBuilder builder;
+  builder.smooth = true;
+  builder.cone(5, 5, 0, 2, 1, 0, 4, 0x808080);
+  // Segment 0 runs from +x (θ0 = 0) to +z; the slope is (1 − 0) / 2.
+  EXPECT_TRUE(near(builder.verts[1].pos, {6, 0, 5}));
+  EXPECT_TRUE(near(builder.verts[1].nor, render::normalize({1, 0.5f, 0})));
+  EXPECT_TRUE(near(builder.verts[0].nor, render::normalize({std::cos(1.5707964f), 0.5f, std::sin(1.5707964f)}), 1e-5f));
+  EXPECT_TRUE(near(builder.verts[2].nor, render::normalize(builder.verts[0].nor + builder.verts[1].nor), 1e-4f));
+}
+
+TEST(Cylinder, CapsTheTopOnlyLighter) {
+  MeshBuilder builder;
+  builder.cylinder(0, 0, 0, 2, 1, 8, 0x646464, true);
+  ASSERT_EQ(builder.verts.size(), 8u * 6 + 8 * 3);
+  for (size_t i = 48; i < 72; ++i) {
+    EXPECT_EQ(colourOf(builder.verts[i]), 0x696969u);
+    EXPECT_EQ(builder.verts[i].pos.y, 2.0f);
+    EXPECT_TRUE(near(builder.verts[i].nor, {0, 1, 0}));
+  }
+}
+
+TEST(Ball, CountsFollowTheSubdivisionsAndDetail) {
+  MeshBuilder flat;
+  flat.ball({0, 0, 0}, 1, 1, 1, 0x808080, 0);
+  EXPECT_EQ(flat.verts.size(), 60u);
+  flat.ball({0, 0, 0}, 1, 1, 1, 0x808080, -2);
+  EXPECT_EQ(flat.verts.size(), 120u);
+  MeshBuilder smooth;
+  smooth.smooth = true;
+  smooth.detail = 2;
+  smooth.ball({0, 0, 0}, 1, 1, 1, 0x808080, 1);
+  EXPECT_EQ(smooth.verts.size(), 960u);
+  MeshBuilder detailed;
+  detailed.detail = 2;  // only a smooth ball takes the detail
+  detailed.ball({0, 0, 0}, 1, 1, 1, 0x808080, 1);
+  EXPECT_EQ(detailed.verts.size(), 240u);
+  MeshBuilder deep;
+  deep.ball({0, 0, 0}, 1, 1, 1, 0x808080, 6);
+  EXPECT_EQ(deep.verts.size(), 60u * 4096);
+  for (size_t i = 0; i < deep.verts.size(); i += 997)
+    EXPECT_NEAR(render::length(deep.verts[i].pos), 1.0f, 1e-5f);
+}
+
+TEST(Ball, FlatFacesJitterByFaceIndexInFives) {
+  MeshBuilder builder;
+  builder.ball({0, 0, 0}, 1, 1, 1, 0x646464, 0);
+  // 100 × 0.94, 0.98, 1.02, 0.96, 1.00, truncated
+  const uint32_t expected[] = {0x5E5E5E, 0x626262, 0x666666, 0x606060, 0x646464};
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(colourOf(builder.verts[k * 3]), expected[k % 5]) << "face " << k;
+  // Face 0 is the icosahedron's (0, 11, 5), placed at the centre with the radii.
+  EXPECT_TRUE(near(builder.verts[0].pos, {-0.525731f, 0.850651f, 0}));
+  EXPECT_TRUE(near(builder.verts[1].pos, {-0.850651f, 0, 0.525731f}));
+}
+
+TEST(Ball, SmoothNormalsAreTheEllipsoidsOutwardNormals) {
+  MeshBuilder builder;
+  builder.smooth = true;
+  builder.ball({1, 1, 1}, 2, 1, 0.5f, 0x808080, 1);
+  for (const auto& vertex : builder.verts) {
+    V3 local = vertex.pos - V3{1, 1, 1};
+    V3 unit{local.x / 2, local.y / 1, local.z / 0.5f};
+    EXPECT_TRUE(near(vertex.nor, render::normalize({unit.x / 2, unit.y / 1, unit.z / 0.5f}), 1e-4f));
+  }
+}
+
+TEST(Log, ClosesBothEndsLighter) {
+  MeshBuilder builder;
+  builder.logX(0, 2, 1, 0, 0.5f, 6, 0x646464);
+  ASSERT_EQ(builder.verts.size(), 6u * 12);
+  EXPECT_EQ(colourOf(builder.verts[0]), 0x646464u);
+  EXPECT_EQ(colourOf(builder.verts[6]), 0x7D7D7Du) << "ends ×1.25: 125";
+  EXPECT_TRUE(near(builder.verts[6].nor, {-1, 0, 0}));
+  EXPECT_TRUE(near(builder.verts[9].nor, {1, 0, 0}));
+  EXPECT_TRUE(near(builder.verts[0].pos, {0, 1.5f, 0})) << "θ0 = 0 is the top of the log";
+}
+
+TEST(Arch, RunsOverTheTopAndClosesItsFlatBottom) {
+  MeshBuilder builder;
+  builder.archX(0, 2, 1, 0, 1, 4, 0x646464);
+  ASSERT_EQ(builder.verts.size(), 4u * 12 + 6);
+  EXPECT_TRUE(near(builder.verts[0].pos, {0, 1, -1})) << "φ0 = −90°";
+  EXPECT_EQ(colourOf(builder.verts[6]), 0x6E6E6Eu) << "ends ×1.1: 110";
+  EXPECT_EQ(colourOf(builder.verts[48]), 0x464646u) << "bottom ×0.7: 70";
+  EXPECT_TRUE(near(builder.verts[48].nor, {0, -1, 0}));
+}
+
+// ---- Mesh, through the recording table ----
+
+std::vector<render::Vertex> someVertices(int n) {
+  std::vector<render::Vertex> vertices(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) vertices[static_cast<size_t>(i)].pos = {static_cast<float>(i), 0, 0};
+  return vertices;
+}
+
+TEST(Mesh, FirstUploadMakesTheArrayWithThreeAttributes) {
+  testgl::installRecorder();
+  render::Mesh mesh;
+  mesh.upload(someVertices(10));
+  const std::vector<std::string> expected = {
+      "glGenVertexArrays",         "glGenBuffers",          "glBindVertexArray",       "glBindBuffer",
+      "glVertexAttribPointer",     "glVertexAttribPointer", "glVertexAttribPointer",   "glEnableVertexAttribArray",
+      "glEnableVertexAttribArray", "glEnableVertexAttribArray", "glBindVertexArray",   "glBindBuffer",
+      "glBufferData",              "glBindVertexArray"};
+  auto& calls = testgl::recorder().calls;
+  EXPECT_EQ(testgl::recorder().names(), expected);
+  ASSERT_EQ(calls.size(), expected.size());
+  EXPECT_EQ(calls[4].args, (std::vector<double>{0, 3, GL_FLOAT, GL_FALSE, 28, 0}));
+  EXPECT_EQ(calls[5].args, (std::vector<double>{1, 3, GL_FLOAT, GL_FALSE, 28, 12}));
+  EXPECT_EQ(calls[6].args, (std::vector<double>{2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 28, 24}));
+  EXPECT_EQ(calls[12].args[1], 280.0);
+  EXPECT_EQ(calls[12].args[3], static_cast<double>(GL_STATIC_DRAW));
+  EXPECT_EQ(calls[13].args[0], 0.0) << "the array is unbound at the end";
+  EXPECT_NE(mesh.vao, 0u);
+  EXPECT_NE(mesh.vbo, 0u);
+  testgl::clearTable();
+}
+
+TEST(Mesh, GrowsOnlyWhenTheCountPassesItsCapacity) {
+  testgl::installRecorder();
+  auto& recorder = testgl::recorder();
+  render::Mesh mesh;
+  struct Step {
+    int n;
+    int allocations;
+    int rewrites;
+    int cap;
+  };
+  const Step steps[] = {{10, 1, 0, 10}, {4, 0, 1, 10}, {12, 1, 0, 12}, {0, 0, 0, 12}};
+  for (const Step& step : steps) {
+    recorder.clear();
+    mesh.upload(someVertices(step.n));
+    EXPECT_EQ(recorder.count("glBufferData"), step.allocations) << step.n;
+    EXPECT_EQ(recorder.count("glBufferSubData"), step.rewrites) << step.n;
+    EXPECT_EQ(recorder.count("glGenBuffers"), 0 + (step.n == 10 ? 1 : 0));
+    EXPECT_EQ(mesh.cap, step.cap);
+    EXPECT_EQ(mesh.count, step.n);
+    recorder.clear();
+    mesh.draw();
+    if (step.n == 0) {
+      EXPECT_TRUE(recorder.calls.empty()) << "an empty mesh draws nothing";
+    } else {
+      ASSERT_EQ(recorder.names(), (std::vector<std::string>{"glBindVertexArray", "glDrawArrays"}));
+      EXPECT_EQ(recorder.calls[1].args, (std::vector<double>{GL_TRIANGLES, 0, static_cast<double>(step.n)}));
+    }
+  }
+  testgl::clearTable();
+}
+
+TEST(Mesh, EmptyMeshDrawsAndReleasesWithoutAnyCall) {
+  testgl::installRecorder();
+  render::Mesh mesh;
+  mesh.draw();
+  mesh.release();
+  EXPECT_TRUE(testgl::recorder().calls.empty());
+  mesh.upload(someVertices(3));
+  testgl::recorder().clear();
+  mesh.release();
+  EXPECT_EQ(testgl::recorder().names(), (std::vector<std::string>{"glDeleteBuffers", "glDeleteVertexArrays"}));
+  EXPECT_EQ(mesh.vao, 0u);
+  EXPECT_EQ(mesh.vbo, 0u);
+  EXPECT_EQ(mesh.count, 0);
+  EXPECT_EQ(mesh.cap, 0);
+  testgl::clearTable();
+}
+
+}  // namespace
