@@ -19,18 +19,19 @@ endif
 
 # Debian packages the build needs (run-time and test tools included).
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales \
-            libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+            libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 \
+            libharfbuzz-dev libfribidi-dev libstb-dev fonts-noto-core fonts-noto-cjk python3-fonttools
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 # Bounded fuzzing: the seed corpus is written by the save round-trip test of
 # the ordinary build, then every target runs FUZZ_SECONDS on its own copy of
 # its seeds. Fault inputs land in $(FUZZ_BUILD_DIR)/run/artifacts.
 FUZZ_SECONDS ?= 60
-# Inputs longer than this are not tried: a save's cost grows with its length,
-# and the seeds (one or two lines of every record kind) stay below it.
-FUZZ_MAX_LEN ?= 8192
+# The decode target tries no save text longer than this: its cost grows with
+# the length, and its seeds (one or two lines of every record kind) stay below.
+FUZZ_DECODE_MAX_LEN ?= 8192
 FUZZ_BUILD_DIR ?= build-fuzz
-FUZZ_TARGETS := decode settings sealed commands
+FUZZ_TARGETS := decode settings sealed font commands
 FUZZ_WORK = $(abspath $(FUZZ_BUILD_DIR))/run
 FUZZ_CORPUS_TEST := test_core_save_roundtrip_test
 
@@ -80,6 +81,12 @@ fuzz-corpus: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(FUZZ_CORPUS_TEST)
 	rm -rf $(FUZZ_WORK)/seeds
 	OSTREL_FUZZ_CORPUS=$(FUZZ_WORK)/seeds $(TEST_ENV) $(abspath $(BUILD_DIR))/$(FUZZ_CORPUS_TEST) --gtest_filter='*FuzzSeedCorpus*'
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostrel_fonts
+	mkdir -p $(FUZZ_WORK)/seeds/font
+	for name in Hebrew Armenian Lao Thai; do \
+	  cp $(BUILD_DIR)/assets/fonts/VarnolleOstrel$$name-Regular.ttf $(FUZZ_WORK)/seeds/font/; \
+	done
+	/usr/bin/python3 cmake/derive_fonts.py --sample $(FUZZ_WORK)/seeds/font/cjk-sample.otf
 	@for target in $(FUZZ_TARGETS); do \
 	  ls $(FUZZ_WORK)/seeds/$$target/* >/dev/null 2>&1 || { echo "No seeds were written for $$target"; exit 1; }; \
 	done
@@ -93,7 +100,8 @@ fuzz-run:
 	  mkdir -p $(FUZZ_WORK)/corpus/$$target $(FUZZ_WORK)/artifacts; \
 	  cp $(FUZZ_WORK)/seeds/$$target/* $(FUZZ_WORK)/corpus/$$target/; \
 	  echo "Fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  if ! $(abspath $(FUZZ_BUILD_DIR))/fuzz_$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 -max_len=$(FUZZ_MAX_LEN) \
+	  limit=""; if [ "$$target" = decode ]; then limit="-max_len=$(FUZZ_DECODE_MAX_LEN)"; fi; \
+	  if ! $(abspath $(FUZZ_BUILD_DIR))/fuzz_$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 $$limit \
 	       -print_final_stats=1 -artifact_prefix=$(FUZZ_WORK)/artifacts/$$target- \
 	       $(FUZZ_WORK)/corpus/$$target < /dev/null; then \
 	    echo "fuzz_$${target}_fuzz failed; the input that broke it is in $(FUZZ_WORK)/artifacts/"; \
