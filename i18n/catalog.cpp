@@ -1,0 +1,32 @@
+#include "i18n/catalog.h"
+
+namespace i18n {
+
+// Languages in kLanguages order. A language without a file yet falls back to
+// English as a whole (the choice then says "en").
+const CatalogEntry kCatalog[] = {
+#include "i18n/lang/ar.inc"
+#include "i18n/lang/de.inc"
+#include "i18n/lang/en.inc"
+#include "i18n/lang/hi.inc"
+#include "i18n/lang/ja.inc"
+};
+
+const size_t kCatalogSize = sizeof(kCatalog) / sizeof(kCatalog[0]);
+
+LanguageMap buildCatalogMaps() {
+  LanguageMap built;
+  size_t row = 0;
+  // Rows come in blocks per language: one outer look-up and one reserve per block.
+  while (row < kCatalogSize) {
+    const std::string_view language = kCatalog[row].language;
+    size_t end = row;
+    while (end < kCatalogSize && language == kCatalog[end].language) ++end;
+    KeyMap& keys = built[language];
+    keys.reserve(keys.size() + (end - row));
+    for (; row < end; ++row) keys[kCatalog[row].key] = kCatalog[row].text;
+  }
+  return built;
+}
+
+}  // namespace i18n
