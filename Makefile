@@ -19,7 +19,8 @@ endif
 
 # Debian packages the build needs (run-time and test tools included).
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales \
-            libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+            libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 \
+            libharfbuzz-dev libfribidi-dev libstb-dev fonts-noto-core fonts-noto-cjk python3-fonttools
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 # Bounded fuzzing: the seed corpus is written by the save round-trip test of
@@ -27,7 +28,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # its seeds. Fault inputs land in $(FUZZ_BUILD_DIR)/run/artifacts.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD_DIR ?= build-fuzz
-FUZZ_TARGETS := decode settings sealed
+FUZZ_TARGETS := decode settings sealed font
 FUZZ_WORK = $(abspath $(FUZZ_BUILD_DIR))/run
 FUZZ_CORPUS_TEST := test_core_save_roundtrip_test
 
@@ -77,6 +78,12 @@ fuzz-corpus: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(FUZZ_CORPUS_TEST)
 	rm -rf $(FUZZ_WORK)/seeds
 	OSTREL_FUZZ_CORPUS=$(FUZZ_WORK)/seeds $(TEST_ENV) $(abspath $(BUILD_DIR))/$(FUZZ_CORPUS_TEST) --gtest_filter='*FuzzSeedCorpus*'
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostrel_fonts
+	mkdir -p $(FUZZ_WORK)/seeds/font
+	for name in Hebrew Armenian Lao Thai; do \
+	  cp $(BUILD_DIR)/assets/fonts/VarnolleOstrel$$name-Regular.ttf $(FUZZ_WORK)/seeds/font/; \
+	done
+	/usr/bin/python3 cmake/derive_fonts.py --sample $(FUZZ_WORK)/seeds/font/cjk-sample.otf
 	@for target in $(FUZZ_TARGETS); do \
 	  ls $(FUZZ_WORK)/seeds/$$target/* >/dev/null 2>&1 || { echo "No seeds were written for $$target"; exit 1; }; \
 	done

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/model/calendar.h"
 #include "core/rewards/grants.h"
 
 namespace core {
@@ -32,7 +33,7 @@ constexpr DailyRow kDailyRows[kStreakDays] = {
 }  // namespace
 
 int dayNumber(double now) {
-  const double day = std::floor(now / kDaySeconds);
+  const double day = std::floor(now / kRealDay);
   if (day >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (!(day > static_cast<double>(INT_MIN))) return INT_MIN;  // NaN too
   return static_cast<int>(day);

@@ -1,5 +1,7 @@
 #include "core/rewards/drifts.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/economy/clothes.h"

@@ -1,0 +1,56 @@
+// The text engine's private state, shared by its source files only.
+#pragma once
+
+#include <hb.h>
+#include <stb/stb_truetype.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "render/text/textengine.h"
+
+namespace render {
+
+struct TextEngine::Impl {
+  struct Face {
+    std::string bytes;            // the whole font file; stb_truetype and HarfBuzz read it in place
+    stbtt_fontinfo info{};
+    hb_blob_t* blob = nullptr;
+    hb_face_t* hbFace = nullptr;
+    hb_font_t* hbFont = nullptr;
+    int upem = 1000;
+    bool bold = false;
+    std::string lang;
+    std::string path;
+    bool trueType = true;         // glyf outlines (false: CFF)
+    std::uint32_t glyfOffset = 0, glyfLength = 0, locaOffset = 0;
+    int locaFormat = 0, glyphCount = 0;
+  };
+
+  std::vector<Face> faces;
+  std::vector<int> chains[2];
+  std::unordered_map<std::uint32_t, int> faceCache[2];
+  std::unordered_map<std::string, Shaped> shapeCache;
+  std::string lang = "en";
+  hb_buffer_t* hbBuf = nullptr;
+  float inkAscent = 0, inkDescent = 0;
+
+  ~Impl();
+  // False for a missing or unreadable file; a damaged one also fills damage.
+  bool addFace(const std::string& path, bool bold, const std::string& language,
+               std::string* damage = nullptr);
+  bool addFaceBytes(std::string bytes, const std::string& path, bool bold,
+                    const std::string& language, std::string* error);
+  void buildChains();
+  int faceFor(bool bold, std::uint32_t codepoint);
+  bool hasGlyph(int face, std::uint32_t codepoint) const;
+  float baseScale(float px) const;  // stb_truetype's scale of the base face for a pixel height
+  float baseEm(float px) const;     // the common em in pixels
+  bool glyphSound(const Face& face, int glyph) const;  // outline safe to hand to stb_truetype
+  void shapeInto(Shaped& out, bool bold, float px, std::string_view text);
+};
+
+}  // namespace render

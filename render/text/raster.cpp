@@ -1,0 +1,82 @@
+// Contents: glyph raster · line metrics · ink sample
+#include <algorithm>
+#include <bitset>
+#include <memory>
+
+#include "render/text/engine_impl.h"
+#include "render/text/fontcheck.h"
+
+namespace render {
+
+bool TextEngine::Impl::glyphSound(const Face& face, int glyph) const {
+  if (glyph < 0 || glyph >= face.glyphCount) return false;
+  FontLayout layout;
+  layout.trueType = face.trueType;
+  layout.glyfOffset = face.glyfOffset;
+  layout.glyfLength = face.glyfLength;
+  layout.locaOffset = face.locaOffset;
+  layout.locaFormat = face.locaFormat;
+  layout.glyphCount = face.glyphCount;
+  return checkGlyph(face.bytes, layout, glyph);
+}
+
+// Glyph raster --------------------------------------------------------------------
+bool TextEngine::raster(int face, int glyph, float px, float shift, GlyphBitmap* out) {
+  if (face < 0 || face >= static_cast<int>(impl->faces.size()) || !out) return false;
+  const Impl::Face& f = impl->faces[face];
+  if (!impl->glyphSound(f, glyph)) return false;
+  const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, impl->baseEm(px));
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBoxSubpixel(&f.info, glyph, scale, scale, shift, 0.0f, &x0, &y0, &x1, &y1);
+  out->w = std::max(x1 - x0, 0);
+  out->h = std::max(y1 - y0, 0);
+  out->x0 = x0;
+  out->y0 = y0;
+  out->pixels.assign(static_cast<std::size_t>(out->w) * out->h, 0);
+  if (out->w > 0 && out->h > 0)
+    stbtt_MakeGlyphBitmapSubpixel(&f.info, out->pixels.data(), out->w, out->h, out->w, scale, scale,
+                                  shift, 0.0f, glyph);
+  return true;
+}
+
+// Line metrics --------------------------------------------------------------------
+void TextEngine::metrics(bool bold, float px, float* ascent, float* lineHeight) const {
+  float a = 0, line = 0;
+  if (!impl->faces.empty()) {
+    const Impl::Face& f = impl->faces[bold && impl->faces.size() >= 2 ? 1 : 0];
+    int fontAscent = 0, fontDescent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&f.info, &fontAscent, &fontDescent, &gap);
+    const float s = stbtt_ScaleForPixelHeight(&f.info, px);
+    const float ink = impl->baseEm(px) * 1.04f;
+    a = std::max(static_cast<float>(fontAscent) * s, impl->inkAscent * ink);
+    const float descent = std::max(-static_cast<float>(fontDescent) * s, impl->inkDescent * ink);
+    line = static_cast<float>(gap) * s + a + descent;
+  }
+  if (ascent) *ascent = a;
+  if (lineHeight) *lineHeight = line;
+}
+
+// Ink sample ----------------------------------------------------------------------
+void TextEngine::setInkSample(std::string_view text) {
+  float up = 0, down = 0;
+  auto seen = std::make_unique<std::bitset<0x30000>>();
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::uint32_t code = utf8Next(text, pos);
+    if (code >= 0x30000 || code <= 0x20 || seen->test(code)) continue;
+    seen->set(code);
+    int face = impl->faceFor(false, code);
+    if (face < 0) continue;
+    const Impl::Face& f = impl->faces[face];
+    hb_codepoint_t glyph = 0;
+    if (!hb_font_get_nominal_glyph(f.hbFont, code, &glyph) || !impl->glyphSound(f, static_cast<int>(glyph))) continue;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!stbtt_GetGlyphBox(&f.info, static_cast<int>(glyph), &x0, &y0, &x1, &y1)) continue;
+    up = std::max(up, static_cast<float>(y1) / static_cast<float>(f.upem));
+    down = std::max(down, static_cast<float>(-y0) / static_cast<float>(f.upem));
+  }
+  impl->inkAscent = up;
+  impl->inkDescent = down;
+  impl->shapeCache.clear();
+}
+
+}  // namespace render

@@ -1,0 +1,132 @@
+// Damaged and truncated font files: refused with a reason before stb_truetype
+// reads them, never a crash; every font the build derives passes.
+#include "render/text/fontcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "render/text/engine_impl.h"
+#include "tests/render/text/fontdir.h"
+
+namespace {
+
+std::string readFont(const std::string& name) {
+  std::string bytes;
+  EXPECT_TRUE(platform::fs::readFile(fonttest::fontDir() + "/" + name, &bytes)) << name;
+  return bytes;
+}
+
+std::uint32_t be32(const std::string& b, std::size_t at) {
+  return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+         (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint8_t(b[at + 3]);
+}
+void put16(std::string& b, std::size_t at, unsigned v) { b[at] = char(v >> 8), b[at + 1] = char(v); }
+void put32(std::string& b, std::size_t at, std::uint32_t v) { put16(b, at, v >> 16), put16(b, at + 2, v & 0xFFFF); }
+
+// Offset of a table's directory record, or 0.
+std::size_t record(const std::string& b, const char* tag) {
+  unsigned tables = (std::uint8_t(b[4]) << 8) | std::uint8_t(b[5]);
+  for (unsigned i = 0; i < tables; ++i)
+    if (std::memcmp(b.data() + 12 + i * 16, tag, 4) == 0) return 12 + i * 16;
+  return 0;
+}
+
+bool refused(const std::string& bytes, const std::string& reason) {
+  std::string error;
+  render::FontLayout layout;
+  if (render::checkFont(bytes, &layout, &error)) return false;
+  EXPECT_NE(error.find(reason), std::string::npos) << error;
+  render::TextEngine engine;  // and the engine refuses it the same way
+  std::string again;
+  EXPECT_FALSE(engine.addFontData(bytes, false, "", &again));
+  return again == error;
+}
+
+TEST(FontCheck, EveryDerivedFontPasses) {
+  std::vector<std::string> names = {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"};
+  for (const auto& row : render::kFontFiles) names.push_back(row.file);
+  for (const std::string& name : names) {
+    std::string error;
+    render::FontLayout layout;
+    EXPECT_TRUE(render::checkFont(readFont(name), &layout, &error)) << name << ": " << error;
+    EXPECT_EQ(layout.trueType, name.find(".otf") == std::string::npos) << name;
+  }
+}
+
+TEST(FontCheck, TruncatedFilesAreRefusedAtEveryLength) {
+  const std::string whole = readFont("NotoSans-Regular.ttf");
+  for (std::size_t length : {std::size_t(0), std::size_t(11), std::size_t(100), whole.size() / 2, whole.size() - 1})
+    EXPECT_TRUE(refused(whole.substr(0, length), length < 12 ? "too short" : "past the end")) << length;
+  const std::string cjk = readFont("VarnolleOstrelKR-Regular.otf");
+  EXPECT_TRUE(refused(cjk.substr(0, cjk.size() - 4096), "past the end"));
+}
+
+TEST(FontCheck, DamagedStructuresAreRefused) {
+  const std::string font = readFont("NotoSans-Regular.ttf");
+  std::string many = font;
+  put16(many, 4, 0xFFFF);  // more table records than the file holds
+  EXPECT_TRUE(refused(many, "directory past the end"));
+  std::string collection = font;
+  std::memcpy(collection.data(), "ttcf", 4);
+  EXPECT_TRUE(refused(collection, "collections are not supported"));
+  std::string junk = font;
+  std::memcpy(junk.data(), "JUNK", 4);
+  EXPECT_TRUE(refused(junk, "not an OpenType font"));
+
+  std::string loca = font;  // an outline offset far past the glyf table
+  std::size_t at = be32(loca, record(loca, "loca") + 8);
+  const bool longOffsets = loca[be32(loca, record(loca, "head") + 8) + 51] == 1;
+  if (longOffsets) put32(loca, at + 5 * 4, 0x7FFFFFF0);
+  else put16(loca, at + 5 * 2, 0xFFFF);
+  EXPECT_TRUE(refused(loca, "past the glyf table"));
+
+  std::string cmap = font;  // cmap records past the table's own end
+  put16(cmap, be32(cmap, record(cmap, "cmap") + 8) + 2, 0x7FFF);
+  EXPECT_TRUE(refused(cmap, "cmap records"));
+
+  std::string cff = readFont("VarnolleOstrelJP-Regular.otf");
+  std::size_t table = be32(cff, record(cff, "CFF ") + 8);
+  cff[table + 2] = char(0xF0);  // header size pointing into the middle of nowhere
+  EXPECT_TRUE(refused(cff, "CFF"));
+}
+
+TEST(FontCheck, ADamagedOutlineRastersNothingInsteadOfReadingPastIt) {
+  std::string font = readFont("NotoSans-Regular.ttf");
+  render::TextEngine engine;
+  std::string error;
+  ASSERT_TRUE(engine.addFontData(font, false, "", &error)) << error;
+  const render::Shaped* shaped = engine.shape(false, 40, "H");
+  const int glyph = shaped->glyphs[0].glyph;
+  // The glyph's contour end points claim far more points than its bytes hold.
+  const auto& face = engine.impl->faces[0];
+  std::uint32_t start = face.locaFormat ? be32(font, face.locaOffset + glyph * 4)
+                                        : 2u * ((std::uint8_t(font[face.locaOffset + glyph * 2]) << 8) |
+                                                std::uint8_t(font[face.locaOffset + glyph * 2 + 1]));
+  std::string damaged = font;
+  put16(damaged, face.glyfOffset + start + 10, 0x7FF0);
+  render::TextEngine broken;
+  ASSERT_TRUE(broken.addFontData(damaged, false, "", &error)) << error;  // the directory is sound
+  render::GlyphBitmap bitmap;
+  EXPECT_TRUE(engine.raster(0, glyph, 40, 0, &bitmap));
+  EXPECT_FALSE(broken.raster(0, glyph, 40, 0, &bitmap));
+  EXPECT_FALSE(broken.raster(0, 1 << 20, 40, 0, &bitmap));  // a glyph id past the font
+}
+
+TEST(FontCheck, ADamagedBaseFontFailsLoadingWithTheReason) {
+  std::string dir = std::string(std::getenv("TMPDIR")) + "/damaged-fonts";
+  std::filesystem::create_directories(dir);
+  const std::string font = readFont("NotoSans-Regular.ttf");
+  ASSERT_TRUE(platform::fs::writeFile(dir + "/NotoSans-Regular.ttf", font.substr(0, font.size() / 3)));
+  render::TextEngine engine;
+  std::string msg;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(engine.load(dir, &msg));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(msg.rfind("font damaged: " + dir + "/NotoSans-Regular.ttf: font table '", 0), 0u) << msg;
+}
+
+}  // namespace

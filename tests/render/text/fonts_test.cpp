@@ -1,0 +1,171 @@
+// Loading the fonts, the fallback chains per weight and language, faceFor,
+// covers and the UTF-8 decoder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "render/text/engine_impl.h"
+#include "tests/render/text/fontdir.h"
+
+namespace {
+
+using render::TextEngine;
+
+// Face indices when every file is present: the two Noto Sans faces, then the
+// table's rows from index 2 on.
+constexpr int kArabicRegular = 2, kThaiRegular = 30, kThaiBold = 31;
+constexpr int kJpRegular = 38, kKrRegular = 40, kScRegular = 42, kTcRegular = 44;
+
+std::string scratchFonts(const std::vector<std::string>& names) {
+  std::string dir = std::string(std::getenv("TMPDIR")) + "/fonts-" + std::to_string(names.size());
+  std::filesystem::create_directories(dir);
+  for (const std::string& name : names)
+    std::filesystem::copy_file(fonttest::fontDir() + "/" + name, dir + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+  return dir;
+}
+
+TEST(Fonts, LoadsEveryFaceOnceWithoutWarnings) {
+  TextEngine engine;
+  std::string msg;
+  ASSERT_TRUE(engine.load(fonttest::fontDir(), &msg)) << msg;
+  EXPECT_EQ(msg, "");
+  EXPECT_EQ(engine.faceCount(), 46);
+  EXPECT_TRUE(engine.load("/nowhere", &msg));  // already loaded: returns at once
+  EXPECT_EQ(engine.faceCount(), 46);
+  for (int row = 0; row < render::kFontFileCount; ++row) {
+    const auto& face = engine.impl->faces[2 + row];
+    EXPECT_EQ(face.bold, render::kFontFiles[row].bold) << row;
+    EXPECT_EQ(face.lang, render::kFontFiles[row].language) << row;
+    EXPECT_GT(face.upem, 0);
+  }
+}
+
+TEST(Fonts, OnlyTheNotoSansPairGivesTheMissingCount) {
+  std::string dir = scratchFonts({"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"});
+  TextEngine engine;
+  std::string msg;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(engine.load(dir, &msg));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(msg, "44 script fonts missing");
+  int lines = 0;
+  for (std::size_t at = 0; (at = err.find("font missing: ", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 44);
+  EXPECT_NE(err.find("font missing: VarnolleOstrelTC-Bold.otf\n"), std::string::npos);
+  EXPECT_EQ(engine.faceCount(), 2);
+  EXPECT_EQ(engine.impl->chains[0], std::vector<int>{0});
+  EXPECT_EQ(engine.impl->chains[1], std::vector<int>{1});
+}
+
+TEST(Fonts, MissingRegularFailsAndMissingBoldIsTheRegularMarkedBold) {
+  TextEngine none;
+  std::string msg;
+  EXPECT_FALSE(none.load("/no/such/dir", &msg));
+  EXPECT_EQ(msg, "font not found: /no/such/dir/NotoSans-Regular.ttf");
+
+  std::string dir = scratchFonts({"NotoSans-Regular.ttf"});
+  TextEngine engine;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(engine.load(dir, &msg));
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(engine.faceCount(), 2);
+  EXPECT_TRUE(engine.impl->faces[1].bold);
+  EXPECT_EQ(engine.impl->faces[1].path, dir + "/NotoSans-Regular.ttf");
+  // Bold metrics then come from the same file as the regular ones.
+  float a0, l0, a1, l1;
+  engine.metrics(false, 19, &a0, &l0);
+  engine.metrics(true, 19, &a1, &l1);
+  EXPECT_FLOAT_EQ(a0, a1);
+  EXPECT_FLOAT_EQ(l0, l1);
+}
+
+TEST(Fonts, ChainsFollowTheTableAndTheLanguage) {
+  TextEngine engine;
+  ASSERT_TRUE(engine.load(fonttest::fontDir(), nullptr));
+  std::vector<int> regular = {0};
+  for (int face = 2; face <= 36; face += 2) regular.push_back(face);
+  for (int face : {kScRegular, kTcRegular, kJpRegular, kKrRegular}) regular.push_back(face);
+  for (int face = 3; face <= 45; face += 2) regular.push_back(face);
+  EXPECT_EQ(engine.impl->chains[0], regular);
+  std::vector<int> bold = {1};
+  for (int face = 3; face <= 37; face += 2) bold.push_back(face);
+  for (int face : {kScRegular + 1, kTcRegular + 1, kJpRegular + 1, kKrRegular + 1}) bold.push_back(face);
+  for (int face = 2; face <= 44; face += 2) bold.push_back(face);
+  EXPECT_EQ(engine.impl->chains[1], bold);
+
+  const std::uint32_t middle = 0x4E2D;  // 中, in all four families
+  EXPECT_EQ(engine.impl->faceFor(false, middle), kScRegular);
+  // The Korean face keeps Hangul and only the Han of the catalogue's texts,
+  // so which face draws a Han character in a Korean UI depends on the texts.
+  struct Case { const char* lang; int first, han; } cases[] = {
+      {"ja", kJpRegular, kJpRegular}, {"ko", kKrRegular, -1}, {"zh", kScRegular, kScRegular},
+      {"zh_TW", kTcRegular, kTcRegular}, {"de", kScRegular, kScRegular}};
+  for (const Case& c : cases) {
+    engine.setLanguage(c.lang);
+    EXPECT_EQ(engine.impl->chains[0][19], c.first) << c.lang;
+    if (c.han >= 0) EXPECT_EQ(engine.impl->faceFor(false, middle), c.han) << c.lang;
+  }
+  EXPECT_EQ(engine.impl->faceFor(false, 0xD55C), kKrRegular);  // 한
+}
+
+TEST(Fonts, SetLanguageKeepsTheCacheOnlyForTheSameLanguage) {
+  TextEngine engine;
+  ASSERT_TRUE(engine.load(fonttest::fontDir(), nullptr));
+  engine.shape(false, 19, "Hello");
+  engine.setLanguage("en");
+  EXPECT_EQ(engine.cacheSize(), 1u);
+  engine.setLanguage("fr");
+  EXPECT_EQ(engine.cacheSize(), 0u);
+}
+
+TEST(Fonts, FaceForFindsScriptsAndRemembersMisses) {
+  TextEngine& engine = fonttest::engine();
+  EXPECT_EQ(engine.impl->faceFor(false, 'A'), 0);
+  EXPECT_EQ(engine.impl->faceFor(true, 'A'), 1);
+  EXPECT_EQ(engine.impl->faceFor(false, 0x0627), kArabicRegular);  // alef
+  EXPECT_EQ(engine.impl->faceFor(false, 0x0E01), kThaiRegular);
+  EXPECT_EQ(engine.impl->faceFor(true, 0x0E01), kThaiBold);
+  EXPECT_EQ(engine.impl->faceFor(false, 0xAC00), kKrRegular);      // Hangul lives in KR only
+  EXPECT_EQ(engine.impl->faceFor(false, 0x1F600), -1);             // no emoji face
+  EXPECT_EQ(engine.impl->faceCache[0].at(0x1F600), -1);
+  EXPECT_TRUE(engine.covers('a'));
+  EXPECT_TRUE(engine.covers(0x3042));
+  EXPECT_FALSE(engine.covers(0x1F600));
+}
+
+TEST(Fonts, ACodePointOnlyInABoldFaceIsFoundForRegularText) {
+  std::string dir = fonttest::fontDir();
+  TextEngine engine;
+  std::string bytes, error;
+  ASSERT_TRUE(platform::fs::readFile(dir + "/NotoSans-Regular.ttf", &bytes));
+  ASSERT_TRUE(engine.addFontData(bytes, false, "", &error)) << error;
+  ASSERT_TRUE(engine.addFontData(bytes, true, "", &error)) << error;
+  ASSERT_TRUE(platform::fs::readFile(dir + "/VarnolleOstrelThai-Bold.ttf", &bytes));
+  ASSERT_TRUE(engine.addFontData(bytes, true, "", &error)) << error;
+  EXPECT_EQ(engine.impl->chains[0], (std::vector<int>{0, 2}));
+  EXPECT_EQ(engine.impl->faceFor(false, 0x0E01), 2);
+}
+
+TEST(Utf8Next, DecodesLenientlyAndStopsAtTheEnd) {
+  struct Case { std::string text; std::uint32_t code; std::size_t next; } cases[] = {
+      {"A", 'A', 1},
+      {"\xC3\xA9", 0xE9, 2},
+      {"\xE2\x80\xA6", 0x2026, 3},
+      {"\xF0\x9F\x98\x80", 0x1F600, 4},
+      {"\xE2", 2, 1},                 // cut at the end: the lead's own bits
+      {"\xE2\x80", 0x80, 2},          // (2 << 6) | 0
+      {"\x80x", 0x80, 1},             // stray continuation byte as itself
+      {"\xC3\x41", (3u << 6) | 1, 2}, // follow bytes count whatever their top bits
+  };
+  for (const Case& c : cases) {
+    std::size_t pos = 0;
+    EXPECT_EQ(render::utf8Next(c.text, pos), c.code) << c.text;
+    EXPECT_EQ(pos, c.next) << c.text;
+  }
+}
+
+}  // namespace
