@@ -47,6 +47,9 @@ void embark(Game& game, Vessel& boat, int villagerId, double now) {
 }
 
 void dockAt(Game& game, Vessel& boat, int isleId, double t) {
+  // The crew is a villager of the island the boat leaves, and stays there:
+  // his id means someone else, or nobody, on the new island.
+  if (boat.home != isleId) boat.crew = 0;
   boat.state = VesselState::Docked;
   boat.voyage = Voyage::ReturnHome;
   boat.home = isleId;
