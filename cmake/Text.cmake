@@ -40,7 +40,7 @@ foreach(name IN LISTS font_names)
 endforeach()
 # Han characters of the catalogue's texts are kept in every CJK face.
 file(GLOB_RECURSE OSTREL_CATALOG_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/i18n/*.cpp
-     ${CMAKE_SOURCE_DIR}/i18n/*.h ${CMAKE_SOURCE_DIR}/i18n/*.inc)
+     ${CMAKE_SOURCE_DIR}/i18n/*.h ${CMAKE_SOURCE_DIR}/i18n/*.tsv)
 
 add_custom_command(
   OUTPUT ${OSTREL_FONT_OUTPUTS}

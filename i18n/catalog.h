@@ -1,7 +1,8 @@
 // The text catalogue: every text the game shows, for every language present,
 // compiled into the program. One block per language, in kLanguages order, each
-// the same keys sorted by byte value. The rows live in i18n/lang/<code>.inc, one
-// file per language, so a translator edits one file and never touches code.
+// the same keys sorted by byte value. The texts live in i18n/lang/<code>.tsv, one
+// file per language (format in i18n/tsv/tsv.h), turned into this table at build
+// time, so a translator edits one file and never touches code.
 #pragma once
 
 #include <cstddef>
