@@ -72,7 +72,7 @@ TEST(CatalogFile, LiteralsEscapeWhatCxxWouldReadOtherwise) {
       {"plain", "\"plain\""},
       {"say \"hi\"", "\"say \\\"hi\\\"\""},
       {"a\\b", "\"a\\\\b\""},
-      {"what??!", "\"what\\?\\?!\""},
+      {"what?" "?!", "\"what\\?\\?!\""},
       // Octal has three digits, so a digit after a control character stays a digit.
       {std::string("\x01") + "7", "\"\\0017\""},
       {"tab\tline\n", "\"tab\\011line\\012\""},
