@@ -301,6 +301,7 @@ int main(int argc, char** argv) {
       bool running = true, geometryDirty = false, placementDone = false, shotTaken = false, moveDone = false;
       double dirtySince = 0;
       int offsetX = 0, offsetY = 0;
+      long long frames = 0;
       static std::string menuLanguage;
       // Refresh period of the display; a swap that does not wait is paced to it.
       int refresh = 60;
@@ -437,6 +438,7 @@ int main(int argc, char** argv) {
         }
 
         app.frame(dt);
+        ++frames;
 
         if (layoutOn && !limits.lcByList) {
           double spent = steadySeconds() - passStart;
@@ -468,6 +470,9 @@ int main(int argc, char** argv) {
       app.journalState("exit");
       store::saveGame();
       store::saveSettings();
+      char pace[96];
+      std::snprintf(pace, sizeof pace, "frames: %lld in %.1f s", frames, steadySeconds() - start);
+      logline("INFO", pace);
       logline("INFO", "exit");
     }
   }

@@ -56,7 +56,7 @@ struct Launch {
 
   // Starts the program with the scratch directories and the extra variables.
   void start(const std::vector<std::string>& extra, const std::vector<std::string>& args = {},
-             const std::string& tag = "run") {
+             const std::string& tag = "run", std::string program = programPath()) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
@@ -80,7 +80,6 @@ struct Launch {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = programPath();
     std::vector<std::string> argStore = {program};
     for (const std::string& a : args) argStore.push_back(a);
     std::vector<char*> argv;
@@ -89,6 +88,8 @@ struct Launch {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     std::string outPath = (home / (tag + "-stdout.txt")).string(), errPath = (home / (tag + "-stderr.txt")).string();
+    // The home is the working directory too, so "." holds no assets.
+    posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -267,6 +268,20 @@ TEST(Program, UnusableDataDirectoryDoesNotCrash) {
   int code = run.wait();
   EXPECT_EQ(code, 0) << readAll(run.home / "run-stderr.txt");
   EXPECT_EQ(readAll(run.home / "blocked"), "x");
+}
+
+TEST(Program, MissingFontsEndWithTheReason) {
+  Launch run{freshHome("nofonts")};
+  // A copy of the program far from its assets finds no font directory.
+  fs::path copy = run.home / "bin" / "ostrel";
+  fs::create_directories(copy.parent_path());
+  fs::copy_file(programPath(), copy);
+  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_QUIT_AFTER=0.5"}, {}, "run", copy.string());
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_TRUE(WIFEXITED(run.status)) << "the program crashed";
+  std::string log = run.log();
+  EXPECT_NE(log.find("[WARN] init failed: font not found: "), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(run.data() / "saves.dat")) << "the island made at start-up is gone";
 }
 
 }  // namespace
