@@ -28,6 +28,11 @@
 #include "sound/sound.h"
 #include "store/store.h"
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #ifndef OSTREL_CONTACT
 #define OSTREL_CONTACT "ostrel-crash@varnolle.example"
 #endif
@@ -37,6 +42,12 @@ namespace {
 std::atomic<std::int32_t> gStop{0};
 
 void onTerm(int) { gStop.store(1); }
+
+// Test hook: SDL seldom reports a lost device for plain GL, so SIGUSR1 asks
+// the loop to go through the same loss and restore as a device reset.
+std::atomic<std::int32_t> gResetAsked{0};
+
+void onResetSignal(int) { gResetAsked.store(1); }
 
 void crashLog(const char* level, const std::string& text) { logline(level, text); }
 
@@ -48,6 +59,20 @@ double wallSeconds() {
 double steadySeconds() {
   using namespace std::chrono;
   return double(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count()) / 1e9;
+}
+
+// SDL unloads the GL driver at SDL_Quit; the driver's own caches then look
+// like leaks from an unknown module to LeakSanitizer. Under the sanitizer the
+// libraries loaded so far stay for the process's life, named and reachable.
+void pinLoadedLibraries() {
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
 }
 
 const char* env(const char* name) {
@@ -136,6 +161,7 @@ int main(int argc, char** argv) {
   // 8. Termination signals.
   std::signal(SIGTERM, onTerm);
   std::signal(SIGINT, onTerm);
+  std::signal(SIGUSR1, onResetSignal);
   platform::macDisableStateRestoration();
 
   // 9.-10. SDL.
@@ -215,6 +241,8 @@ int main(int argc, char** argv) {
     return failAfterSound(nullptr, nullptr);
   }
 
+  pinLoadedLibraries();
+
   // 16.-17. GL functions and vsync.
   render::setGLES(es);
   const char* missing = nullptr;
@@ -268,6 +296,7 @@ int main(int argc, char** argv) {
       exitCode = 1;
     } else {
       // 24. View switches.
+      if (const char* iconScale = env("ZTOSTREL_ICON_SCALE")) app.pictureScale = float(std::atof(iconScale));
       if (const char* zoom = env("ZTOSTREL_ZOOM")) app.camera.zoom = app.camera.zoomGoal = float(std::atof(zoom));
       if (const char* rot = env("ZTOSTREL_ROT"))
         for (int i = 0; i < std::atoi(rot); ++i) {
@@ -353,6 +382,11 @@ int main(int argc, char** argv) {
         const double dt = std::min(passStart - previous, 0.1);
 
         SDL_Event event;
+        if (gResetAsked.exchange(0)) {
+          SDL_Event reset{};
+          reset.type = SDL_RENDER_DEVICE_RESET;
+          SDL_PushEvent(&reset);
+        }
         while (SDL_PollEvent(&event)) {
           switch (event.type) {
             case SDL_QUIT:
@@ -369,7 +403,10 @@ int main(int argc, char** argv) {
             case SDL_RENDER_DEVICE_RESET: {
               app.contextLost();
               std::string restoreError;
-              if (!app.contextRestored(&restoreError)) logline("WARN", "context restore failed: " + restoreError);
+              if (!app.contextRestored(&restoreError))
+                logline("WARN", "context restore failed: " + restoreError);
+              else
+                logline("INFO", "render device reset: GL objects rebuilt");
               break;
             }
             case SDL_WINDOWEVENT:

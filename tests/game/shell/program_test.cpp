@@ -276,12 +276,32 @@ TEST(Program, MissingFontsEndWithTheReason) {
   fs::path copy = run.home / "bin" / "ostrel";
   fs::create_directories(copy.parent_path());
   fs::copy_file(programPath(), copy);
-  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_QUIT_AFTER=0.5"}, {}, "run", copy.string());
+  // Mesa's software driver keeps 1 MiB of a context that is closed before its
+  // first frame (allocated inside swrast_dri.so); the sanitizer build's leak
+  // check would count it against this run, so it is off for this one.
+  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_QUIT_AFTER=0.5", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, {},
+            "run", copy.string());
   EXPECT_EQ(run.wait(), 1);
   EXPECT_TRUE(WIFEXITED(run.status)) << "the program crashed";
   std::string log = run.log();
   EXPECT_NE(log.find("[WARN] init failed: font not found: "), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(run.data() / "saves.dat")) << "the island made at start-up is gone";
+}
+
+TEST(Program, DeviceResetRebuildsAndGoesOn) {
+  Launch run{freshHome("reset")};
+  fs::path shot = run.home / "after-reset.bmp";
+  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_SHOT=" + shot.string(), "ZTOSTREL_SHOT_AT=1.5"});
+  ASSERT_TRUE(run.waitForLog("[window] asked")) << run.log();
+  kill(run.pid, SIGUSR1);
+  ASSERT_EQ(run.wait(), 0) << readAll(run.home / "run-stderr.txt");
+  EXPECT_NE(run.log().find("render device reset: GL objects rebuilt"), std::string::npos) << run.log();
+  testgl::Picture picture;
+  ASSERT_TRUE(readBmp(shot, &picture));
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < picture.rgba.size(); i += 4)
+    colours.insert(uint32_t(picture.rgba[i]) << 16 | uint32_t(picture.rgba[i + 1]) << 8 | picture.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 2u) << "nothing drawn after the reset";
 }
 
 }  // namespace
