@@ -114,6 +114,13 @@ TEST(FontCheck, ADamagedOutlineRastersNothingInsteadOfReadingPastIt) {
   EXPECT_TRUE(engine.raster(0, glyph, 40, 0, &bitmap));
   EXPECT_FALSE(broken.raster(0, glyph, 40, 0, &bitmap));
   EXPECT_FALSE(broken.raster(0, 1 << 20, 40, 0, &bitmap));  // a glyph id past the font
+  // A box tens of ems wide would stall the frame rasterising it: refused.
+  std::string huge = font;
+  put16(huge, face.glyfOffset + start + 6, 0x7FFF);  // xMax
+  render::TextEngine wide;
+  ASSERT_TRUE(wide.addFontData(huge, false, "", &error)) << error;
+  EXPECT_FALSE(wide.raster(0, glyph, 40, 0, &bitmap));
+  EXPECT_TRUE(wide.raster(0, shaped->glyphs[0].glyph + 1, 40, 0, &bitmap));  // its neighbour draws
 }
 
 TEST(FontCheck, ADamagedBaseFontFailsLoadingWithTheReason) {
