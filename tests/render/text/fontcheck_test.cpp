@@ -84,6 +84,12 @@ TEST(FontCheck, DamagedStructuresAreRefused) {
   else put16(loca, at + 5 * 2, 0xFFFF);
   EXPECT_TRUE(refused(loca, "past the glyf table"));
 
+  std::string flat = font;  // ascent and descent equal: the pixel scale would be infinite
+  const std::size_t hhea = be32(flat, record(flat, "hhea") + 8);
+  put16(flat, hhea + 4, 100);
+  put16(flat, hhea + 6, 100);
+  EXPECT_TRUE(refused(flat, "no line height"));
+
   std::string cmap = font;  // cmap records past the table's own end
   put16(cmap, be32(cmap, record(cmap, "cmap") + 8) + 2, 0x7FFF);
   EXPECT_TRUE(refused(cmap, "cmap records"));
