@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/island/builders.h"
 #include "core/model/calendar.h"
@@ -19,6 +20,7 @@
 #include "core/economy/progress.h"
 #include "core/island/queries.h"
 #include "core/rewards/goals.h"
+#include "core/trade/festival.h"
 
 namespace core {
 
@@ -110,11 +112,10 @@ bool isFestKind(Kind kind) {
 }
 
 bool festUnlocked(const Game& game, Kind kind) {
-  // Bit i of festUnlocks is offer i of the festival shop: the lantern arch,
-  // the pavilion, then the statue.
-  static constexpr Kind kShopKinds[] = {Kind::lanternarch, Kind::pavilion, Kind::statue};
-  for (unsigned index = 0; index < 3; ++index)
-    if (kShopKinds[index] == kind) return ((game.festUnlocks >> index) & 1u) != 0;
+  // Bit i of festUnlocks is offer i of the festival shop.
+  const std::vector<FestOffer>& offers = festOffers();
+  for (std::size_t index = 0; index < offers.size(); ++index)
+    if (offers[index].kind == static_cast<int32_t>(kind)) return ((game.festUnlocks >> index) & 1u) != 0;
   return true;
 }
 
@@ -127,6 +128,8 @@ int placePrice(const Game& game, Kind kind) {
 // ---- Place ----
 
 Result place(Game& game, Kind kind, int x, int y, double now, int* outId, int rotation) {
+  if (!validTime(now)) return Result::invalid;
+
   const KindDef* def = core::kind(kind);
   if (!def) return Result::invalid;
   if (game.level < def->level) return Result::need_level;

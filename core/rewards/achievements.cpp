@@ -1,6 +1,8 @@
 #include "core/rewards/achievements.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "core/economy/economy.h"
 #include "core/rewards/grants.h"
@@ -9,7 +11,13 @@ namespace core {
 
 namespace {
 
-constexpr int64_t kDoublingStop = int64_t{1} << 50;
+constexpr int kDoublingStopBits = 50;  // the doubling stops once a target reaches 2^50
+
+// Doublings after the third target until the stop: the target third x 2^k
+// reaches 2^50 first at k = 51 - bit_width(third).
+int doublingsOf(int64_t third) {
+  return std::max(kDoublingStopBits + 1 - static_cast<int>(std::bit_width(static_cast<uint64_t>(third))), 0);
+}
 
 // Level, people and sets grow by steps; the rest double.
 bool growsBySteps(int index) { return index >= 9; }
@@ -45,9 +53,7 @@ int64_t achTarget(int index, int stage) {
   if (stage <= 2) return row.targets[static_cast<std::size_t>(std::max(stage, 0))];
   const int64_t third = row.targets[2];
   if (growsBySteps(std::clamp(index, 0, kAchievementCount - 1))) return third + int64_t{stage - 2} * stepOf(row);
-  int64_t target = third;
-  for (int doubling = 0; doubling < stage - 2 && target < kDoublingStop; ++doubling) target *= 2;
-  return target;
+  return third << std::min(stage - 2, doublingsOf(third));
 }
 
 int achReached(const Game& game, int index) {
@@ -66,13 +72,13 @@ int achReached(const Game& game, int index) {
   }
   // Stage s >= 3 needs third x 2^(s - 2) until the doubling stops; from there
   // every stage has the same target, so a counter past it reaches them all.
-  int64_t target = third;
-  while (target < kDoublingStop) {
-    target *= 2;
-    if (value < target) return stages;
-    ++stages;
-  }
-  return kMaxAchStages;
+  const int doublings = doublingsOf(third);
+  if (value >= third << doublings) return kMaxAchStages;
+  // The most doublings of the third target the counter still reaches.
+  int reached = static_cast<int>(std::bit_width(static_cast<uint64_t>(value)) -
+                                 std::bit_width(static_cast<uint64_t>(third)));
+  if ((third << reached) > value) --reached;
+  return 3 + reached;
 }
 
 bool achClaimable(const Game& game, int index) {

@@ -44,9 +44,8 @@ inline constexpr std::array<AchDef, kAchievementCount> kAch{{
 const AchDef& achDef(int index);                 // the row, index clamped to 0..11
 int64_t achValue(const Game& game, int index);   // the counter it measures; 0 outside 0..11
 int64_t achTarget(int index, int stage);         // counter that completes the 0-based stage
-// Stages whose target the counter has reached, at most 100000. Counted in a
-// few steps however high the counter: a closed form for the growing targets,
-// at most 50 doublings for the others.
+// Stages whose target the counter has reached, at most 100000. A closed form
+// for both kinds of targets: a few steps however high the counter.
 int achReached(const Game& game, int index);
 // A stage is reached and not yet claimed; the HUD's badge asks this every
 // frame, so it looks at one target only.

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/model/calendar.h"
 #include "core/rewards/grants.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -32,7 +34,7 @@ constexpr DailyRow kDailyRows[kStreakDays] = {
 }  // namespace
 
 int dayNumber(double now) {
-  const double day = std::floor(now / kDaySeconds);
+  const double day = std::floor(now / kRealDay);
   if (day >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (!(day > static_cast<double>(INT_MIN))) return INT_MIN;  // NaN too
   return static_cast<int>(day);
@@ -53,6 +55,8 @@ Reward dailyReward(int streakDay) {
 }
 
 Result claimDaily(Game& game, double now, Reward* out) {
+  if (!validTime(now)) return Result::invalid;
+
   const int today = dayNumber(now);
   if (today <= game.dailyDay) return Result::nothing;
 

@@ -10,12 +10,12 @@ namespace core {
 
 // ---- Types ----
 
-inline constexpr double kDaySeconds = 86400;  // the rewards count wall-clock days, not game days
 inline constexpr int kStreakDays = 7;
 
 // ---- Queries ----
 
-// floor(now / 86400): the UTC day since the Unix epoch, held inside the int range.
+// floor(now / kRealDay): the UTC day since the Unix epoch (wall-clock days, not
+// game days), held inside the int range.
 int dayNumber(double now);
 // Today's reward is still to be claimed. A day before the last claim (the clock
 // was set back) is not free: the same day would otherwise pay twice.

@@ -135,9 +135,22 @@ void markTargets(const Game& game, std::array<uint8_t, kTileCount>* taken) {
   }
 }
 
+// Whether storage can take what the smallest gathering of the group brings:
+// when it cannot, every start of the group is refused, whatever the target.
+bool storageTakesGroup(const Game& game, int group) {
+  int smallest = -1;
+  for (const GatherDef& row : kGather)
+    if (row.group == group && (smallest < 0 || row.qty < smallest)) smallest = row.qty;
+  return smallest >= 0 && game.storageUsed() + smallest <= game.storageCap();
+}
+
 void sendGatherers(Game& game, double now) {
   std::array<uint8_t, kTileCount> taken;
   markTargets(game, &taken);
+  // The objects each group may work, in list order; starting a job changes
+  // none of what decides this, so the lists hold for the whole pass.
+  std::array<std::vector<const Nature*>, 3> candidates;
+  bool listed = false;
   for (size_t index = 0; index < game.villagers.size(); ++index) {
     const Villager& gatherer = game.villagers[index];
     const int group = groupOfJob(gatherer.job);
@@ -145,21 +158,36 @@ void sendGatherers(Game& game, double now) {
     if (villagerAtSea(game, gatherer.id)) continue;
     float restX = 0, restY = 0;
     if (!villagerRest(game, gatherer, &restX, &restY)) continue;
+    if (!storageTakesGroup(game, group)) continue;
+    if (!listed) {
+      for (const Nature& object : game.nature) {
+        const GatherDef* row = gatherDef(object.kind);
+        if (row == nullptr || row->group < 0 || row->group > 2) continue;
+        if (!game.zoneOpenAt(object.x, object.y) || !natureReady(object, now)) continue;
+        candidates[row->group].push_back(&object);
+      }
+      listed = true;
+    }
     const bool forager = gatherer.job == Job::forager;
     const Nature* best = nullptr;
     double bestScore = kNoScore;
-    for (const Nature& object : game.nature) {
-      const GatherDef* row = gatherDef(object.kind);
-      if (row == nullptr || row->group != group) continue;
-      if (!game.zoneOpenAt(object.x, object.y) || !natureReady(object, now)) continue;
-      if (taken[object.y * kGridSize + object.x]) continue;
-      double score = std::hypot(static_cast<double>(object.x) + 0.5 - restX,
-                                static_cast<double>(object.y) + 0.5 - restY);
+    for (const Nature* object : candidates[group]) {
+      if (taken[object->y * kGridSize + object->x]) continue;
+      const double dx = static_cast<double>(object->x) + 0.5 - restX;
+      const double dy = static_cast<double>(object->y) + 0.5 - restY;
       // Foragers favour berries, the plant that feeds the village.
-      if (forager && object.kind == NatureKind::berryBush) score *= 0.6;
+      const bool favoured = forager && object->kind == NatureKind::berryBush;
+      // hypot is never below the larger leg (it rounds faithfully and the
+      // leg is representable), so an object whose leg cannot win is passed
+      // over without changing the choice.
+      double bound = std::max(std::abs(dx), std::abs(dy));
+      if (favoured) bound *= 0.6;
+      if (!(bound < bestScore)) continue;
+      double score = std::hypot(dx, dy);
+      if (favoured) score *= 0.6;
       if (score < bestScore) {
         bestScore = score;
-        best = &object;
+        best = object;
       }
     }
     if (best == nullptr) continue;

@@ -70,6 +70,9 @@ inline bool open(Context& context, Kind kind, int width, int height, int samples
   // Software rendering on every machine, so pictures do not depend on a GPU.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  // Test programs run side by side; a few rasteriser threads each are plenty
+  // for their small pictures.
+  setenv("LP_NUM_THREADS", "2", 0);
   auto fail = [&](const std::string& what) {
     *error = std::string(kindName(kind)) + ": " + what;
     close(context);

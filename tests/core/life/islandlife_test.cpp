@@ -18,6 +18,7 @@
 #include "core/model/content.h"
 #include "core/save/savetext.h"
 #include "core/trade/supply.h"
+#include "core/trade/trader.h"
 #include "core/work/tick.h"
 
 namespace core {
@@ -58,6 +59,10 @@ Game village() {
   // Enough of what the ship and the wishes ask for to serve a few of them.
   for (Item good : producible(game)) game.inventory[static_cast<int>(good)] += 30;
   game.zoneOpen.fill(1);
+  // The trader docked at the start has had his visit: his stock roll would
+  // take draws from the first birth check, the one chance the couple has
+  // before newcomers fill the free beds.
+  game.traderVisit = traderVisitAt(kStart);
   int placed = 0;
   for (int y = 2; y < kGridSize - 2 && placed < 2; y += 3)
     for (int x = 2; x < kGridSize - 2 && placed < 2; x += 3)

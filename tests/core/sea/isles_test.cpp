@@ -136,6 +136,7 @@ TEST(Settle, TheColonyStartsWithTheSettlersAndTheProvisions) {
   Game& game = sea.game;
   const size_t people = game.villagers.size();
   const int coins = game.coins;
+  sea.boat(VesselType::Rowboat).crew = game.villagers.back().id;  // a fisher who stays at home
   ASSERT_EQ(core::settleIsle(game, 1, sea.boats[0], kStart), Result::ok);
   EXPECT_EQ(game.coins, coins - 800);
   EXPECT_EQ(stock(game, Item::plank), 180);
@@ -157,6 +158,7 @@ TEST(Settle, TheColonyStartsWithTheSettlersAndTheProvisions) {
   const Vessel& docked = sea.boat(VesselType::Rowboat);
   EXPECT_EQ(docked.state, VesselState::Docked);
   EXPECT_EQ(docked.home, 1) << "the rowboat now belongs to the colony";
+  EXPECT_EQ(docked.crew, 0) << "its crew stayed on the home island";
   EXPECT_TRUE(docked.aboard.empty());
   EXPECT_TRUE(docked.cargo.empty());
 
