@@ -1,0 +1,202 @@
+// The application object: one per run, made by main after the GL context
+// exists and driven by event and frame until shutdown. It owns the 3D scene,
+// the camera and the 2D interface, and holds all state of the shell: the
+// screen, the open panel, the selection, the pointer, the hit areas, the App
+// clock and the test-switch state. The live game and settings are not members:
+// they belong to store.
+//   app.cpp         defaults, clock, number formats, init and context loss
+//   frame.cpp       one frame: clock, tick, journal, 3D pass, 2D pass
+//   journaltick.cpp the journal's view lines, differences and state dumps
+//   iconatlas.cpp   the icon atlas cells and their pictures
+//   screenshot.cpp  the frame as a BMP file
+//   screens.cpp     screens, overlays and panels still to come (empty bodies)
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/model/records.h"
+#include "core/save/journal.h"
+#include "render/scene/camera.h"
+#include "render/scene/ghost.h"
+#include "render/scene/scene.h"
+#include "render/text/ui.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace game {
+
+// Build constants shared by start-up, the crash reporter and the help text.
+inline constexpr const char* kDisplayName = "Varnolle's Ostrel";
+inline constexpr const char* kFileWord = "ztVarnolleOstrel";
+inline constexpr const char* kPackageId = "ztvarnolleostrel";
+inline constexpr const char* kVersion = "1.2.0";
+inline constexpr int kBuildNumber = 1325;
+
+// Screens.
+inline constexpr int kSplash = 0, kTitle = 1, kGame = 2;
+
+// Queries ---------------------------------------------------------------------
+// Name of a panel for journal lines and the layout checker; "build-3" style for
+// the three tabbed panels, "panel<n>" for an unknown id.
+std::string screenName(int panel, int buildTab, int ordersTab, int rewardsTab);
+// The UI scale of a drawable: min(h / 720, w / 1280) clamped to [0.55, 3].
+float uiScaleFor(int width, int height);
+// Digits of |value| grouped by three with `separator`, "-" in front when negative.
+std::string groupDigits(std::int64_t value, char separator);
+// A duration as "m:ss" below an hour, else "h:mm:ss"; negative counts as 0.
+std::string durationText(double seconds);
+
+struct App {
+  // ---- Types ----
+  // One clickable area of one frame.
+  struct Hit {
+    float x = 0, y = 0, w = 0, h = 0;
+    std::function<void()> onTap;
+    bool repeat = false;   // repeats while held (steppers)
+    bool blocker = false;  // swallows taps, no handler
+  };
+  struct Toast {
+    std::string text;
+    bool important = false;
+    double since = 0;      // App time
+  };
+  // What the frame already turned into particles and sounds for one running job.
+  struct JobEffects {
+    double startSeen = 0;
+    int hitsShown = 0;
+    bool finishShown = false;
+    int deliveriesShown = 0;
+    int waitShown = 0;
+  };
+
+  // ---- Owned parts ----
+  render::Scene scene;
+  render::UI ui;
+  render::Camera camera;
+  SDL_Window* window = nullptr;  // not owned
+
+  // ---- Clock and run state ----
+  double timeScale = 1.0;
+  double clockOrigin = 0;        // Unix seconds; main sets it to the start time
+  double appTime = 0;            // sum of the frame steps
+  int screen = kSplash;
+  double screenSince = 0;
+  bool introDecided = false;
+  bool playIntro = true;
+  std::string introMode;         // "title", "splash", "auto" or empty
+  std::string crashReport;
+  bool saveSoon = false;
+  bool quitRequested = false;
+  bool layoutCheck = false;
+  bool atlasSkipped = false;     // layout-check runs draw no icons
+
+  // ---- Screen geometry and pointer ----
+  int screenW = 0, screenH = 1;
+  float uiScale = 1.0f;
+  int insets[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  float pointerX = 0, pointerY = 0;
+  float pressX = 0, pressY = 0;  // where the press began
+  bool pressed = false, dragging = false, fromTouch = false, pinching = false;
+  double repeatNext = 0;
+  int repeatCount = 0;
+  std::vector<Hit> hits;         // being drawn this frame
+  std::vector<Hit> lastHits;     // drawn by the last frame; input tests these
+  std::vector<std::array<int, 4>> clipStack;
+
+  // ---- Screens, panels and selection ----
+  int panel = 0;
+  int buildTab = 0, ordersTab = 0, rewardsTab = 0, seaTab = 0, logTab = 0, storageTab = 0,
+      villagersTab = 0, economyTab = 0;
+  float panelScroll = 0, panelScrollMax = 0;
+  int selectedBuilding = 0, selectedVillager = 0;
+  int fpVillager = 0;
+  render::Camera savedCamera;
+  render::Camera islandView;     // the camera the splash flies towards
+  int followVillager = 0;
+  double followUntil = 0;
+  std::string confirmKey;
+  double confirmTime = 0;
+  bool placing = false;
+  render::Ghost ghost;
+  std::vector<Toast> toasts;
+  int levelShown = 1, levelTo = 1;
+  double levelTime = 0;
+  std::vector<core::Reward> levelRewards;
+  std::map<int, JobEffects> jobEffects;
+  double lastShotCheck = 0;
+
+  // ---- Journal ----
+  bool journalStarted = false;
+  core::JournalSnap lastSnap;
+  double nextDiffTime = 0, nextStateTime = 0;
+  int loggedPanel = -1, loggedVillager = 0, loggedBuilding = 0;
+
+  // ---- Test switches ----
+  bool hideUi = false;
+  bool lineup = false;
+  int pictureKind = -1;
+  float pictureScale = 0.6f;
+  bool levelChestShowing = false;
+  bool wheelAuto = false;
+  double wheelCountdown = -1;
+  bool faceCloseUp = false;
+
+  // ---- Frame-to-frame memory ----
+  std::string bakedLanguage;     // language whose sample text the UI has
+  bool overlayLayer = false;
+  bool tipHovered = false;
+
+  // ---- Queries ----
+  double now() const;                         // the scaled wall clock, Unix seconds
+  std::string timeText(double seconds) const;
+  std::string num(std::int64_t value) const;  // grouped digits, "." in German
+
+  // ---- Commands: lifecycle (app.cpp) ----
+  App();
+  bool init(SDL_Window* window, const std::string& fontDir, std::string* error);
+  void contextLost();
+  bool contextRestored(std::string* error);
+  void event(const SDL_Event& event);         // input dispatch
+  void frame(double dt);                      // frame.cpp
+  bool saveScreenshot(const std::string& path);  // screenshot.cpp
+  void buildAtlas();                          // iconatlas.cpp
+
+  // ---- Commands: journal (journaltick.cpp) ----
+  void journalTick();
+  void journalState(const std::string& reason);
+
+  // ---- Frame pieces (frame.cpp) ----
+  void drawIslandPlan();                      // the island from above until the world pass draws
+  void drawIconSheet(int first);
+  void openPanel(int id);
+
+  // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
+  void soundscape();
+  void enterTitle();
+  void updateGhost(float x, float y);
+  void drawLighthouseBeams();
+  void drawWorldBubbles();
+  void drawGatherBubbles();
+  void drawIdle();
+  void drawWishes();
+  void drawSleep();
+  void drawSites();
+  void drawSelection();
+  void drawFloaters();
+  void drawHud();
+  void drawPlacing();
+  void drawPanel();
+  void drawItemTip();
+  void drawFlies();
+  void drawToasts();
+  void drawTitle();
+  void drawSplash();
+  void drawFirstPersonBar();
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+// Screens, overlays, the HUD and the panels have their places in the frame
+// already; the pieces that draw them fill these bodies in. Until then they
+// draw nothing and the game screen shows the island alone.
+#include "game/shell/app.h"
+
+namespace game {
+
+void App::soundscape() {}
+void App::enterTitle() {}
+void App::updateGhost(float, float) {}
+void App::event(const SDL_Event&) {}
+void App::drawLighthouseBeams() {}
+void App::drawWorldBubbles() {}
+void App::drawGatherBubbles() {}
+void App::drawIdle() {}
+void App::drawWishes() {}
+void App::drawSleep() {}
+void App::drawSites() {}
+void App::drawSelection() {}
+void App::drawFloaters() {}
+void App::drawHud() {}
+void App::drawPlacing() {}
+void App::drawPanel() {}
+void App::drawItemTip() {}
+void App::drawFlies() {}
+void App::drawToasts() {}
+void App::drawTitle() {}
+void App::drawSplash() {}
+void App::drawFirstPersonBar() {}
+
+}  // namespace game

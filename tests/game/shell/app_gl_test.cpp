@@ -1,0 +1,100 @@
+// The application object on a real context: init, one frame, the screenshot
+// against what the screen holds, and a lost context rebuilt in place.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/shell/app.h"
+#include "platform/paths.h"
+#include "store/store.h"
+#include "tests/render/gl_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppOnContext : public testgl::ContextTest {
+ protected:
+  AppOnContext() {
+    width = 320;
+    height = 200;
+  }
+};
+
+// The BMP's pixels, top row first, as RGBA (SDL's 32-bit BMPs hold BGRA).
+testgl::Picture loadBmp(const std::string& path) {
+  testgl::Picture picture;
+  SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+  if (!loaded) return picture;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return picture;
+  picture.width = rgba->w;
+  picture.height = rgba->h;
+  picture.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(&picture.rgba[size_t(y) * size_t(rgba->w) * 4],
+                static_cast<unsigned char*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(rgba->w) * 4);
+  SDL_FreeSurface(rgba);
+  return picture;
+}
+
+int differingPixels(const testgl::Picture& a, const testgl::Picture& b) {
+  int count = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+    if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+            std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 6)
+      ++count;
+  return count;
+}
+
+TEST_P(AppOnContext, FrameScreenshotAndContextRestore) {
+  fs::path dir = fs::path(std::getenv("TMPDIR")) / ("app-gl-" + std::string(testgl::kindName(GetParam())));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  store::resetRun();
+  store::setDataDir(dir.string());
+  store::init(1.7e9);
+
+  auto app = std::make_unique<game::App>();
+  std::string error;
+  ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
+  app->playIntro = false;
+  app->frame(1.0 / 60);
+  EXPECT_EQ(app->screen, game::kGame);
+  EXPECT_EQ(app->screenW, 320);
+  EXPECT_FLOAT_EQ(app->uiScale, 0.55f);
+  testgl::Picture screen;
+  ASSERT_TRUE(testgl::readScreen(context, &screen, &error)) << error;
+  testgl::writePng(screen, testgl::picturePath(std::string("app_frame_") + testgl::kindName(GetParam())));
+
+  std::string shot = (dir / "shot.bmp").string();
+  ASSERT_TRUE(app->saveScreenshot(shot));
+  testgl::Picture bmp = loadBmp(shot);
+  ASSERT_EQ(bmp.width, 320);
+  ASSERT_EQ(bmp.height, 200);
+  // Same picture, same way up: the top row of the file is the window's top.
+  EXPECT_EQ(differingPixels(bmp, screen), 0);
+  EXPECT_FALSE(app->saveScreenshot((dir / "no-such-dir" / "shot.bmp").string()));
+
+  app->contextLost();
+  EXPECT_EQ(app->ui.prog, 0u);
+  ASSERT_TRUE(app->contextRestored(&error)) << error;
+  app->frame(1.0 / 60);
+  testgl::Picture again;
+  ASSERT_TRUE(testgl::readScreen(context, &again, &error)) << error;
+  EXPECT_LT(differingPixels(again, screen), 320 * 200 / 100) << "the frame after the restore looks different";
+
+  app.reset();
+  store::resetRun();
+  store::setDataDir("");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AppOnContext, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
+
+}  // namespace

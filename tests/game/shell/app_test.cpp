@@ -1,0 +1,202 @@
+// The application object without a window: number formats, the UI scale,
+// the scaled clock, screen names, the journal tick and the icon atlas cells.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
+#include "i18n/i18n.h"
+#include "platform/log.h"
+#include "store/store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AppFormats, TimeTextAndNumbers) {
+  game::App app;
+  EXPECT_EQ(app.timeText(0), "0:00");
+  EXPECT_EQ(app.timeText(59.2), "1:00");
+  EXPECT_EQ(app.timeText(3599), "59:59");
+  EXPECT_EQ(app.timeText(3600), "1:00:00");
+  EXPECT_EQ(app.timeText(-4), "0:00");
+  EXPECT_EQ(app.timeText(360000.5), "100:00:01");
+  EXPECT_EQ(app.timeText(1e17), "27777777777777:46:40");  // 64-bit hours
+  i18n::setLanguage("en");
+  EXPECT_EQ(app.num(0), "0");
+  EXPECT_EQ(app.num(100), "100");
+  EXPECT_EQ(app.num(1000), "1,000");
+  EXPECT_EQ(app.num(-999), "-999");
+  EXPECT_EQ(app.num(-1000), "-1,000");
+  EXPECT_EQ(app.num(1234567), "1,234,567");
+  EXPECT_EQ(app.num(INT64_MIN), "-9,223,372,036,854,775,808");
+  i18n::setLanguage("de");
+  EXPECT_EQ(app.num(1234567), "1.234.567");
+  i18n::setLanguage("en");
+}
+
+TEST(AppFormats, UiScaleRule) {
+  EXPECT_FLOAT_EQ(game::uiScaleFor(1280, 720), 1.0f);
+  EXPECT_FLOAT_EQ(game::uiScaleFor(640, 720), 0.55f);
+  EXPECT_FLOAT_EQ(game::uiScaleFor(3840, 2400), 3.0f);
+  EXPECT_FLOAT_EQ(game::uiScaleFor(1920, 1080), 1.5f);
+}
+
+TEST(AppClock, TimeScaleCountsFromTheStartOfTheRun) {
+  game::App app;
+  double wall = app.now();
+  app.clockOrigin = wall - 10;  // the run began 10 s ago
+  app.timeScale = 60;
+  EXPECT_NEAR(app.now(), wall - 10 + 600, 1.0);
+  app.timeScale = 0;
+  EXPECT_NEAR(app.now(), wall - 10, 1e-6);
+  app.timeScale = 1;
+  EXPECT_NEAR(app.now(), wall, 1.0);
+}
+
+TEST(ScreenNames, TableAndTabs) {
+  EXPECT_EQ(game::screenName(0, 3, 1, 2), "hud");
+  EXPECT_EQ(game::screenName(1, 3, 1, 2), "build-3");
+  EXPECT_EQ(game::screenName(4, 3, 1, 2), "orders-1");
+  EXPECT_EQ(game::screenName(17, 3, 1, 2), "rewards-2");
+  EXPECT_EQ(game::screenName(6, 3, 1, 2), "storage");
+  EXPECT_EQ(game::screenName(14, 0, 0, 0), "licenses");
+  EXPECT_EQ(game::screenName(29, 0, 0, 0), "economy");
+  EXPECT_EQ(game::screenName(30, 0, 0, 0), "panel30");
+  EXPECT_EQ(game::screenName(-2, 0, 0, 0), "panel-2");
+}
+
+// The journal lines written after a mark in the file.
+struct JournalFile {
+  fs::path path;
+  size_t mark = 0;
+  std::string text() const {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string since() { return text().substr(mark); }
+  void setMark() { mark = text().size(); }
+};
+
+TEST(JournalTick, LoadDumpThenViewsThenDifferences) {
+  fs::path dir = fs::path(std::getenv("TMPDIR")) / "journal-tick";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  store::resetRun();
+  store::setDataDir(dir.string());
+  store::init(1.7e9);
+  JournalFile journal{dir / "journal.log"};
+  journalinit(journal.path.string());
+
+  game::App app;
+  app.journalTick();
+  std::string first = journal.since();
+  EXPECT_NE(first.find(" state (load)\n"), std::string::npos);
+  EXPECT_NE(first.find("== state: "), std::string::npos);
+  EXPECT_EQ(first.find(" view "), std::string::npos);
+
+  journal.setMark();
+  app.journalTick();
+  EXPECT_NE(journal.since().find(" view hud\n"), std::string::npos);
+
+  journal.setMark();
+  app.panel = 6;
+  app.journalTick();
+  app.journalTick();
+  std::string storage = journal.since();
+  EXPECT_NE(storage.find(" view storage\n"), std::string::npos);
+  EXPECT_EQ(storage.find(" view storage\n"), storage.rfind(" view "));  // once
+
+  journal.setMark();
+  app.panel = 1;
+  app.buildTab = 3;
+  app.journalTick();
+  app.buildTab = 4;  // a tab alone is no new view
+  app.journalTick();
+  std::string build = journal.since();
+  EXPECT_NE(build.find(" view build-3\n"), std::string::npos);
+  EXPECT_EQ(build.find("build-4"), std::string::npos);
+
+  journal.setMark();
+  app.panel = 0;
+  app.selectedVillager = 12;
+  app.journalTick();
+  EXPECT_NE(journal.since().find(" view hud villager#12\n"), std::string::npos);
+
+  // An unchanged game: no difference lines, a state dump every 600 s.
+  journal.setMark();
+  for (int i = 0; i < 700; ++i) {
+    app.appTime += 1.0;
+    app.journalTick();
+  }
+  std::string later = journal.since();
+  EXPECT_NE(later.find(" state (every 10 min)\n"), std::string::npos);
+  EXPECT_EQ(later.find(" state (every 10 min)\n"), later.rfind(" state ("));
+
+  journal.setMark();
+  store::game().coins += 77;
+  app.appTime += 1.0;
+  app.journalTick();
+  EXPECT_FALSE(journal.since().empty()) << "a changed game writes difference lines";
+  journalinit("");
+  store::resetRun();
+  store::setDataDir("");
+}
+
+TEST(IconAtlas, CellRules) {
+  EXPECT_EQ(game::itemCell(0), 0);
+  EXPECT_EQ(game::itemCell(63), 63);
+  EXPECT_EQ(game::itemCell(64), 160);
+  EXPECT_EQ(game::itemCell(82), 178);  // brooch
+  EXPECT_EQ(game::itemCell(85), 247);  // goldchain
+  EXPECT_EQ(game::kindCell(0), 64);
+  EXPECT_EQ(game::kindCell(47), 111);
+  EXPECT_EQ(game::kindCell(50), 195);  // hospital
+  EXPECT_EQ(game::kindCell(61), 206);
+  EXPECT_EQ(game::portraitCell(15), 127);
+  EXPECT_EQ(game::portraitCell(16), 180);
+  EXPECT_EQ(game::portraitCell(23), 187);
+  EXPECT_EQ(game::portraitCell(24), 156);
+  EXPECT_EQ(game::portraitLook(24), 893);
+  EXPECT_EQ(game::gearCell(6), 152);
+  EXPECT_EQ(game::boatCell(4), 192);
+  EXPECT_EQ(game::albumCell(14), 238);
+  int x = 0, y = 0;
+  game::atlasPicture(17, &x, &y);
+  EXPECT_EQ(x, 134);
+  EXPECT_EQ(y, 134);
+}
+
+TEST(IconAtlas, PlanFillsEachListedCellOnceInRenderOrder) {
+  const auto& plan = game::atlasPlan();
+  std::set<int> cells;
+  for (const auto& icon : plan) EXPECT_TRUE(cells.insert(icon.cell).second) << "cell " << icon.cell << " twice";
+  // 86 items, 62 kinds, 25 portraits, 12 misc, 15 cards, 3 chests, wheel and
+  // two chest states, 5 boats, bag, fest, eco, 4 planks, 3 more misc, 14 gear.
+  EXPECT_EQ(plan.size(), 86u + 62 + 25 + 12 + 15 + 3 + 3 + 5 + 3 + 4 + 3 + 14);
+  for (int empty : {157, 158, 159, 207, 215, 239, 248, 255}) EXPECT_EQ(cells.count(empty), 0u) << empty;
+  EXPECT_EQ(plan.front().source, game::IconSource::Item);
+  EXPECT_EQ(plan.back().source, game::IconSource::GearMask);
+  EXPECT_EQ(plan.back().cell, 153);
+  auto find = [&](int cell) {
+    for (const auto& icon : plan)
+      if (icon.cell == cell) return icon;
+    return game::AtlasIcon{};
+  };
+  EXPECT_EQ(find(128).name, "coin");
+  EXPECT_EQ(find(139).name, "log");
+  EXPECT_EQ(find(190).name, "vessel2");
+  EXPECT_EQ(find(230).name, "col6");
+  EXPECT_EQ(find(242).name, "chest2");
+  EXPECT_EQ(find(217).value, 38);
+  EXPECT_EQ(find(141).source, game::IconSource::GearMask);
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The real program, started as a player would start it: its own process, a
+// scratch home, a window on SDL's offscreen video driver (Mesa's software
+// OpenGL through EGL, no X server), a screenshot after a second and a clean
+// exit. What it leaves behind (log, journal, save, screenshot) is checked.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/save/savetext.h"
+#include "store/store.h"
+#include "tests/render/picture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string programPath() {
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  return (fs::path(std::string(exe, size_t(n > 0 ? n : 0))).parent_path() / "ostrel").string();
+}
+
+// One run of the program in a home of its own.
+struct Launch {
+  fs::path home;
+  pid_t pid = -1;
+  int status = -1;
+
+  fs::path data() const { return home / "data" / "ztVarnolleOstrel"; }
+
+  // Starts the program with the scratch directories and the extra variables.
+  void start(const std::vector<std::string>& extra, const std::vector<std::string>& args = {},
+             const std::string& tag = "run", std::string program = programPath()) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string entry = *e;
+      if (entry.rfind("ZTOSTREL_", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0) continue;
+      env.push_back(entry);
+    }
+    fs::create_directories(home / "data");
+    env.push_back("HOME=" + home.string());
+    env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    env.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+    env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+    env.push_back("LP_NUM_THREADS=2");
+    env.push_back("ZTOSTREL_MUTE=1");
+    for (const std::string& e : extra) {
+      std::string name = e.substr(0, e.find('=') + 1);
+      std::erase_if(env, [&](const std::string& have) { return have.rfind(name, 0) == 0; });
+      env.push_back(e);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStore = {program};
+    for (const std::string& a : args) argStore.push_back(a);
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string outPath = (home / (tag + "-stdout.txt")).string(), errPath = (home / (tag + "-stderr.txt")).string();
+    // The home is the working directory too, so "." holds no assets.
+    posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(rc, 0) << "cannot start " << program;
+  }
+
+  // Waits for the end (killing it after the limit); the exit code, or -1.
+  int wait(double limitSeconds = 60) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(limitSeconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+      pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+
+  std::string log() const { return readAll(data() / "ztVarnolleOstrel.log"); }
+  std::string journal() const { return readAll(data() / "ztVarnolleOstrel-verlauf.log"); }
+
+  // Waits until the log holds the text (the program reached that point).
+  bool waitForLog(const std::string& text, double limitSeconds = 60) const {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(limitSeconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+      if (log().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+};
+
+fs::path freshHome(const std::string& name) {
+  fs::path home = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / ("program-" + name);
+  fs::remove_all(home);
+  fs::create_directories(home);
+  return home;
+}
+
+// A BMP of 32 bits per pixel as written by the screenshot (bottom-up rows).
+bool readBmp(const fs::path& path, testgl::Picture* picture) {
+  std::string data = readAll(path);
+  if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return false;
+  auto u32 = [&](size_t at) {
+    return uint32_t(uint8_t(data[at])) | uint32_t(uint8_t(data[at + 1])) << 8 | uint32_t(uint8_t(data[at + 2])) << 16 |
+           uint32_t(uint8_t(data[at + 3])) << 24;
+  };
+  uint32_t offset = u32(10);
+  int32_t width = int32_t(u32(18)), height = int32_t(u32(22));
+  int bits = uint8_t(data[28]) | uint8_t(data[29]) << 8;
+  if (bits != 32 || width <= 0) return false;
+  bool bottomUp = height > 0;
+  height = bottomUp ? height : -height;
+  if (data.size() < offset + size_t(width) * size_t(height) * 4) return false;
+  picture->width = width;
+  picture->height = height;
+  picture->rgba.assign(size_t(width) * size_t(height) * 4, 0);
+  // SDL writes 32-bit BMPs with BGRA bytes (its default masks).
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const char* p = &data[offset + (size_t(bottomUp ? height - 1 - y : y) * size_t(width) + size_t(x)) * 4];
+      uint8_t* q = &picture->rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+      q[0] = uint8_t(p[2]);
+      q[1] = uint8_t(p[1]);
+      q[2] = uint8_t(p[0]);
+      q[3] = 255;
+    }
+  return true;
+}
+
+TEST(Program, StartsDrawsTakesAScreenshotAndQuits) {
+  Launch run{freshHome("shot")};
+  fs::path shot = run.home / "shot.bmp";
+  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_SHOT=" + shot.string(), "ZTOSTREL_SHOT_AT=1"});
+  ASSERT_EQ(run.wait(), 0) << readAll(run.home / "run-stderr.txt");
+
+  testgl::Picture picture;
+  ASSERT_TRUE(readBmp(shot, &picture)) << "no screenshot at " << shot;
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 200);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < picture.rgba.size(); i += 4)
+    colours.insert(uint32_t(picture.rgba[i]) << 16 | uint32_t(picture.rgba[i + 1]) << 8 | picture.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 2u) << "the frame is one flat colour";
+  testgl::writePng(picture, testgl::picturePath("program_first_frame"));
+
+  std::string log = run.log();
+  EXPECT_NE(log.find("ztVarnolleOstrel 1.2.0 build 1325 starting"), std::string::npos) << log;
+  EXPECT_NE(log.find("language: en"), std::string::npos);
+  EXPECT_NE(log.find("GL: "), std::string::npos);
+  EXPECT_NE(log.find("GL renderer: "), std::string::npos);
+  EXPECT_NE(log.find("screenshot saved: " + shot.string()), std::string::npos);
+  EXPECT_NE(log.find("[INFO] exit"), std::string::npos);
+  std::string journal = run.journal();
+  EXPECT_NE(journal.find(" start build 1325\n"), std::string::npos) << journal.substr(0, 200);
+  EXPECT_EQ(journal.find(" start build 1325\n"), journal.find(' ', journal.find(' ') + 1));  // the first line
+  EXPECT_NE(journal.find("state (load)"), std::string::npos);
+  EXPECT_NE(journal.find("state (exit)"), std::string::npos);
+
+  // The save is there and decodes as the store reads it.
+  ASSERT_TRUE(fs::exists(run.data() / "saves.dat"));
+  store::resetRun();
+  store::setDataDir(run.data().string());
+  store::init(double(time(nullptr)));
+  EXPECT_TRUE(store::hadSave());
+  EXPECT_GT(store::game().buildings.size(), 0u);
+  store::resetRun();
+  store::setDataDir("");
+}
+
+TEST(Program, SecondCopyLeavesTheFirstAlone) {
+  Launch first{freshHome("twice")};
+  first.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_QUIT_AFTER=30"}, {}, "first");
+  ASSERT_TRUE(first.waitForLog("[window] asked")) << first.log();
+  std::string logBefore = first.log();
+  std::string journalBefore = first.journal();
+
+  Launch second{first.home};
+  second.start({"ZTOSTREL_SIZE=320x200"}, {}, "second");
+  EXPECT_EQ(second.wait(), 0);
+  std::string err = readAll(first.home / "second-stderr.txt");
+  EXPECT_NE(err.find("ztVarnolleOstrel is already running (pid " + std::to_string(first.pid) + ")"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(first.data() / "ztVarnolleOstrel.log.1")) << "the second copy rotated the log";
+  std::string logAfter = first.log();
+  EXPECT_EQ(logAfter.substr(0, logBefore.size()), logBefore);
+  EXPECT_EQ(first.journal().substr(0, journalBefore.size()), journalBefore);
+
+  // SIGTERM ends the first one after its pass, with the usual shutdown.
+  kill(first.pid, SIGTERM);
+  EXPECT_EQ(first.wait(), 0);
+  EXPECT_NE(first.log().find("[INFO] exit"), std::string::npos);
+  EXPECT_NE(first.journal().find("state (exit)"), std::string::npos);
+  EXPECT_TRUE(fs::exists(first.data() / "saves.dat"));
+}
+
+TEST(Program, HelpAndSoundCheck) {
+  Launch help{freshHome("help")};
+  help.start({}, {"--soundcheck", "-h"}, "help");
+  EXPECT_EQ(help.wait(), 0);
+  std::string out = readAll(help.home / "help-stdout.txt");
+  EXPECT_EQ(out.substr(0, out.find('\n')), "Varnolle's Ostrel 1.2.0 (build 1325)");
+  EXPECT_NE(out.find("  ZTOSTREL_SIZE=1280x720"), std::string::npos);
+  EXPECT_FALSE(fs::exists(help.data() / "ztVarnolleOstrel.log")) << "help started the game";
+
+  Launch check{help.home};
+  check.start({}, {"--soundcheck"}, "check");
+  EXPECT_EQ(check.wait(), 0);
+  std::string lines = readAll(help.home / "check-stdout.txt");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 51) << lines;
+}
+
+TEST(Program, DamagedSaveIsSetAsideAndAFreshIslandStarts) {
+  Launch run{freshHome("damaged")};
+  fs::create_directories(run.data());
+  const std::string junk = "this is no save at all";
+  std::ofstream(run.data() / "saves.dat", std::ios::binary) << junk;
+  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_QUIT_AFTER=0.5"});
+  ASSERT_EQ(run.wait(), 0) << readAll(run.home / "run-stderr.txt");
+  EXPECT_NE(run.log().find("store: "), std::string::npos) << run.log();
+  bool kept = false;
+  for (const auto& entry : fs::directory_iterator(run.data()))
+    if (entry.path().filename().string().rfind("saves.dat.", 0) == 0 && readAll(entry.path()) == junk) kept = true;
+  EXPECT_TRUE(kept) << "the damaged save was not kept";
+  EXPECT_TRUE(fs::exists(run.data() / "saves.dat"));
+}
+
+TEST(Program, UnusableDataDirectoryDoesNotCrash) {
+  Launch run{freshHome("nodata")};
+  // The data directory's parent is a plain file: nothing can be made there.
+  std::ofstream(run.home / "blocked") << "x";
+  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_QUIT_AFTER=0.5", "XDG_DATA_HOME=" + (run.home / "blocked").string()});
+  int code = run.wait();
+  EXPECT_EQ(code, 0) << readAll(run.home / "run-stderr.txt");
+  EXPECT_EQ(readAll(run.home / "blocked"), "x");
+}
+
+TEST(Program, MissingFontsEndWithTheReason) {
+  Launch run{freshHome("nofonts")};
+  // A copy of the program far from its assets finds no font directory.
+  fs::path copy = run.home / "bin" / "ostrel";
+  fs::create_directories(copy.parent_path());
+  fs::copy_file(programPath(), copy);
+  // Mesa's software driver keeps 1 MiB of a context that is closed before its
+  // first frame (allocated inside swrast_dri.so); the sanitizer build's leak
+  // check would count it against this run, so it is off for this one.
+  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_QUIT_AFTER=0.5", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}, {},
+            "run", copy.string());
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_TRUE(WIFEXITED(run.status)) << "the program crashed";
+  std::string log = run.log();
+  EXPECT_NE(log.find("[WARN] init failed: font not found: "), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(run.data() / "saves.dat")) << "the island made at start-up is gone";
+}
+
+TEST(Program, DeviceResetRebuildsAndGoesOn) {
+  Launch run{freshHome("reset")};
+  fs::path shot = run.home / "after-reset.bmp";
+  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_SHOT=" + shot.string(), "ZTOSTREL_SHOT_AT=1.5"});
+  ASSERT_TRUE(run.waitForLog("[window] asked")) << run.log();
+  kill(run.pid, SIGUSR1);
+  ASSERT_EQ(run.wait(), 0) << readAll(run.home / "run-stderr.txt");
+  EXPECT_NE(run.log().find("render device reset: GL objects rebuilt"), std::string::npos) << run.log();
+  testgl::Picture picture;
+  ASSERT_TRUE(readBmp(shot, &picture));
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < picture.rgba.size(); i += 4)
+    colours.insert(uint32_t(picture.rgba[i]) << 16 | uint32_t(picture.rgba[i + 1]) << 8 | picture.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 2u) << "nothing drawn after the reset";
+}
+
+}  // namespace
