@@ -130,9 +130,10 @@ TEST(ClaimDaily, OddStreakFromASaveRestartsCleanly) {
   EXPECT_EQ(game.dailyStreak, 1);
   game.dailyDay = INT_MAX - 1;
   game.dailyStreak = 7;
-  EXPECT_EQ(core::claimDaily(game, 1e300, nullptr), Result::ok);  // day INT_MAX, no overflow
-  EXPECT_EQ(game.dailyStreak, 1);
-  EXPECT_EQ(core::claimDaily(game, 1e300, nullptr), Result::nothing);
+  // No clock shows a day near INT_MAX: such a time is refused before any day is counted.
+  EXPECT_EQ(core::claimDaily(game, 1e300, nullptr), Result::invalid);
+  EXPECT_EQ(game.dailyStreak, 7);
+  EXPECT_EQ(game.dailyDay, INT_MAX - 1);
 }
 
 }  // namespace
