@@ -55,6 +55,9 @@ enum class NatureKind : uint8_t {
 };
 inline constexpr int kNatureKindCount = 14;
 
+// The hand tools drawn on gathering villagers.
+enum class Tool : uint8_t { axe, pick, basket };
+
 inline constexpr int kRecipeCount = 71;
 inline constexpr int kCropCount = 22;
 
