@@ -27,8 +27,11 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 # the ordinary build, then every target runs FUZZ_SECONDS on its own copy of
 # its seeds. Fault inputs land in $(FUZZ_BUILD_DIR)/run/artifacts.
 FUZZ_SECONDS ?= 60
+# The decode target tries no save text longer than this: its cost grows with
+# the length, and its seeds (one or two lines of every record kind) stay below.
+FUZZ_DECODE_MAX_LEN ?= 8192
 FUZZ_BUILD_DIR ?= build-fuzz
-FUZZ_TARGETS := decode settings sealed font
+FUZZ_TARGETS := decode settings sealed font commands
 FUZZ_WORK = $(abspath $(FUZZ_BUILD_DIR))/run
 FUZZ_CORPUS_TEST := test_core_save_roundtrip_test
 
@@ -97,7 +100,8 @@ fuzz-run:
 	  mkdir -p $(FUZZ_WORK)/corpus/$$target $(FUZZ_WORK)/artifacts; \
 	  cp $(FUZZ_WORK)/seeds/$$target/* $(FUZZ_WORK)/corpus/$$target/; \
 	  echo "Fuzzing $$target for $(FUZZ_SECONDS) s"; \
-	  if ! $(abspath $(FUZZ_BUILD_DIR))/fuzz_$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 \
+	  limit=""; if [ "$$target" = decode ]; then limit="-max_len=$(FUZZ_DECODE_MAX_LEN)"; fi; \
+	  if ! $(abspath $(FUZZ_BUILD_DIR))/fuzz_$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=30 $$limit \
 	       -print_final_stats=1 -artifact_prefix=$(FUZZ_WORK)/artifacts/$$target- \
 	       $(FUZZ_WORK)/corpus/$$target < /dev/null; then \
 	    echo "fuzz_$${target}_fuzz failed; the input that broke it is in $(FUZZ_WORK)/artifacts/"; \

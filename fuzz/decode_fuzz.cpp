@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   core::Game again;
   if (!core::decode(first, &again)) std::abort();
   const std::string second = core::encode(again, true);
+  // Usually the first generation is settled already; then the third would
+  // only repeat the second.
+  if (second == first) return 0;
   core::Game third;
   if (!core::decode(second, &third) || core::encode(third, true) != second) std::abort();
   return 0;

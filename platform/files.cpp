@@ -40,6 +40,16 @@ bool isFile(const std::string& path) {
   return statOf(path, &info) && S_ISREG(info.st_mode);
 }
 
+bool isPlainFile(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::lstat(path.c_str(), &info) == 0;
+}
+
 std::int64_t fileSize(const std::string& path) {
   struct stat info;
   if (!statOf(path, &info) || !S_ISREG(info.st_mode)) return -1;
@@ -62,9 +72,52 @@ std::vector<std::string> listDir(const std::string& path) {
   return names;
 }
 
+int openRegular(const std::string& path, int flags, int mode) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  const bool truncate = (flags & O_TRUNC) != 0;
+  // O_NONBLOCK: opening a FIFO would otherwise wait for its other end for ever.
+  int descriptor = ::open(path.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (descriptor < 0) return -1;
+  struct stat info;
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    errno = EINVAL;
+    return -1;
+  }
+  const int status = ::fcntl(descriptor, F_GETFL);
+  if (status != -1) ::fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK);
+  if (truncate && ::ftruncate(descriptor, 0) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return -1;
+  }
+  return descriptor;
+}
+
+std::FILE* openRegularStream(const std::string& path, const char* mode) {
+  const std::string wanted = mode ? mode : "";
+  int flags = 0;
+  if (wanted == "rb") flags = O_RDONLY;
+  else if (wanted == "wb") flags = O_WRONLY | O_CREAT | O_TRUNC;
+  else if (wanted == "ab") flags = O_WRONLY | O_CREAT | O_APPEND;
+  else {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const int descriptor = openRegular(path, flags);
+  if (descriptor < 0) return nullptr;
+  std::FILE* file = ::fdopen(descriptor, mode);
+  if (!file) ::close(descriptor);
+  return file;
+}
+
 bool readFile(const std::string& path, std::string* out) {
   if (!out) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = openRegularStream(path, "rb");
   if (!file) return false;
   out->clear();
   char buffer[65536];
@@ -90,7 +143,7 @@ bool remove(const std::string& path) {
 }
 
 bool writeFile(const std::string& path, const std::string& data) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = openRegularStream(path, "wb");
   if (!file) return false;
   std::size_t written = data.empty() ? 0 : std::fwrite(data.data(), 1, data.size(), file);
   // fclose flushes the stream's buffer: a full disk often shows only here.
@@ -108,7 +161,7 @@ bool replaceAtomic(const std::string& from, const std::string& to) {
 
 bool syncFile(const std::string& path) {
   if (path.empty()) return false;
-  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int descriptor = openRegular(path, O_RDONLY);
   if (descriptor < 0) return false;
 #ifdef __APPLE__
   // fsync on macOS only reaches the drive's cache; F_FULLFSYNC asks the drive

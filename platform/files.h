@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,29 @@ namespace platform::fs {
 // Queries ---------------------------------------------------------------------
 bool isDir(const std::string& path);                         // symbolic links followed
 bool isFile(const std::string& path);                        // regular file, links followed
+bool isPlainFile(const std::string& path);                   // regular file and no symbolic link
+bool exists(const std::string& path);                        // anything under the name, a dangling link too
 std::int64_t fileSize(const std::string& path);              // bytes; -1 for a missing file, a directory, any error
 std::vector<std::string> listDir(const std::string& path);   // names only, byte order, no "." ".."
 // Whole content in 64 KiB chunks; false (output untouched) when it cannot be
 // opened, false with the part read so far on a read error.
 bool readFile(const std::string& path, std::string* out);
 
+// Every file the game reads or writes is opened through these: a symbolic link
+// is never followed, a FIFO or device is never waited on, and anything but a
+// regular file is refused (-1 or nullptr, errno ELOOP for a link, EINVAL for
+// the rest, ENXIO for a FIFO nobody reads). flags as for open(2); O_NOFOLLOW
+// and O_CLOEXEC are added, and O_TRUNC takes effect only once the file passed.
+int openRegular(const std::string& path, int flags, int mode = 0644);
+// The same as a stdio stream; mode "rb" (read), "wb" (create or truncate) or
+// "ab" (create or append).
+std::FILE* openRegularStream(const std::string& path, const char* mode);
+
 // Commands --------------------------------------------------------------------
 bool ensureDir(const std::string& path);                     // with every missing parent
 bool remove(const std::string& path);                        // a file or an empty directory
-// Creates or truncates; true only when every byte was written and the close succeeded.
+// Creates or truncates (never through a link, never a FIFO); true only when
+// every byte was written and the close succeeded.
 bool writeFile(const std::string& path, const std::string& data);
 // Renames from over to in one step, then syncs the target's directory so the
 // rename survives a power loss; false when either step failed (after a failed

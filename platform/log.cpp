@@ -33,7 +33,12 @@ bool journalRotate(const std::string& path) {
 // Opens the journal after a rotation. A journal the rotation could not move
 // away is history still: it is appended to, never truncated.
 std::FILE* journalOpen(const std::string& path, bool movedAway) {
-  return std::fopen(path.c_str(), movedAway ? "wb" : "ab");
+  return platform::fs::openRegularStream(path, movedAway ? "wb" : "ab");
+}
+
+// Said on standard output (and in the log when it is open) once the lock is free.
+void warnUnopened(const char* what, const std::string& path) {
+  logline("WARN", std::string(what) + " " + path + " cannot be opened as a regular file - not written");
 }
 
 void closeFile(std::FILE*& file) {
@@ -82,10 +87,16 @@ std::string journalformat(std::int64_t microseconds, const std::string& text) {
 }
 
 void loginit(const std::string& path) {
-  std::lock_guard<std::mutex> guard(g_mu);
-  closeFile(g_logFile);
-  g_logPath = path;
-  g_logFile = std::fopen(path.c_str(), "wb");
+  bool opened = false;
+  {
+    std::lock_guard<std::mutex> guard(g_mu);
+    closeFile(g_logFile);
+    g_logPath = path;
+    // Never through a link planted at the log's name, never waiting on a FIFO.
+    g_logFile = platform::fs::openRegularStream(path, "wb");
+    opened = g_logFile != nullptr;
+  }
+  if (!opened) warnUnopened("Log file", path);
 }
 
 void logline(const char* level, const std::string& text) {
@@ -100,11 +111,16 @@ void logline(const char* level, const std::string& text) {
 }
 
 void journalinit(const std::string& path) {
-  std::lock_guard<std::mutex> guard(g_mu);
-  closeFile(g_journalFile);
-  g_journalPath = path;
-  g_journalFile = journalOpen(path, journalRotate(path));
-  g_journalBytes = 0;
+  bool opened = false;
+  {
+    std::lock_guard<std::mutex> guard(g_mu);
+    closeFile(g_journalFile);
+    g_journalPath = path;
+    g_journalFile = journalOpen(path, journalRotate(path));
+    g_journalBytes = 0;
+    opened = g_journalFile != nullptr;
+  }
+  if (!opened) warnUnopened("Journal", path);
 }
 
 void journalline(const std::string& text) {

@@ -40,7 +40,9 @@ SingleInstance::SingleInstance(const std::string& lockPath) : path(lockPath) {
   std::size_t separator = path.find_last_of("/\\");
   if (separator != std::string::npos && separator > 0) fs::ensureDir(path.substr(0, separator));
 
-  int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A link planted at the lock's name is not followed (the id written below
+  // would land in its target), nor is a FIFO there waited on.
+  int descriptor = fs::openRegular(path, O_RDWR | O_CREAT, 0644);
   if (descriptor < 0) {
     // No lock file to be had (read-only or missing data directory): run
     // without the lock rather than refuse to start, but say so, since a

@@ -124,9 +124,13 @@ std::string mail_body(const std::string& report, std::size_t limit);
 std::string url_encode(const std::string& text);         // RFC 3986 unreserved bytes pass
 std::string mailto_url(const std::string& report);
 std::string sent_name(const std::string& path);          // "x.txt" -> "x-sent.txt", else "x-sent"
+// A regular file under the name; a link (even to a file), a FIFO or a folder is none.
 bool file_exists(const std::string& path);
-// Whole file up to limit bytes; false (output untouched) when it cannot be opened.
+// Whole file up to limit bytes; false (output untouched) when it cannot be opened
+// or is no regular file (never read through a link, never waited on as a FIFO;
+// one that stands in the way is said in a WARN line).
 bool file_read(const std::string& path, std::string& out, std::size_t limit);
+// Copies a regular file to a new or truncated regular file, through no link.
 bool file_copy(const std::string& from, const std::string& to);
 bool file_rename(const std::string& from, const std::string& to);
 int file_remove(const std::string& path);                // 0 on success

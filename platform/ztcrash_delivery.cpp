@@ -6,6 +6,8 @@
 // Sections: File helpers · Mail text · Opening URLs · Pending, discard, send
 #include "platform/ztcrash_common.h"
 
+#include "platform/files.h"
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,41 +33,49 @@ const char* kCrashLogLead = "\n=== crash_log.txt (log of the crashed run) ===\n"
 // ============================================================================
 // File helpers
 // ============================================================================
-bool detail::file_exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
+bool detail::file_exists(const std::string& path) { return platform::fs::isPlainFile(path); }
 
 bool detail::file_read(const std::string& path, std::string& out, std::size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  // A report that is a link would offer the linked file's text for mailing.
+  std::FILE* in = platform::fs::openRegularStream(path, "rb");
+  if (!in) {
+    if (platform::fs::exists(path)) log("WARN", "Crash report: " + path + " is not a regular file - not read");
+    return false;
+  }
   out.clear();
   char chunk[4096];
   // Never more than the limit: a huge or endless file cannot flood memory.
   while (out.size() < limit) {
     std::size_t wanted = std::min(sizeof chunk, limit - out.size());
-    in.read(chunk, static_cast<std::streamsize>(wanted));
-    std::streamsize count = in.gcount();
-    if (count <= 0) break;
-    out.append(chunk, static_cast<std::size_t>(count));
+    std::size_t count = std::fread(chunk, 1, wanted, in);
+    if (count == 0) break;
+    out.append(chunk, count);
   }
+  std::fclose(in);
   return true;
 }
 
 bool detail::file_copy(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
+  std::FILE* in = platform::fs::openRegularStream(from, "rb");
   if (!in) return false;
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  char chunk[4096];
-  // A read loop rather than "out << rdbuf()", which fails on an empty file.
-  while (out) {
-    in.read(chunk, sizeof chunk);
-    std::streamsize count = in.gcount();
-    if (count <= 0) break;
-    out.write(chunk, count);
+  std::FILE* out = platform::fs::openRegularStream(to, "wb");
+  if (!out) {
+    std::fclose(in);
+    return false;
   }
-  out.flush();
-  return static_cast<bool>(out);
+  bool good = true;
+  char chunk[4096];
+  for (;;) {
+    std::size_t count = std::fread(chunk, 1, sizeof chunk, in);
+    if (count == 0) break;
+    if (std::fwrite(chunk, 1, count, out) != count) {
+      good = false;
+      break;
+    }
+  }
+  good = std::ferror(in) == 0 && good;
+  std::fclose(in);
+  return std::fclose(out) == 0 && good;
 }
 
 bool detail::file_rename(const std::string& from, const std::string& to) {

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <climits>
@@ -72,8 +73,15 @@ struct LocalDay {
   int weekDay = 0;  // 0 Sunday .. 6 Saturday
 };
 
+// Whole seconds of a clock reading; a reading that is not a number or lies
+// beyond any calendar counts as the epoch.
+std::time_t wholeSeconds(double seconds) {
+  if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15) return 0;
+  return static_cast<std::time_t>(std::floor(seconds));
+}
+
 LocalDay localDay(double seconds) {
-  std::time_t whole = static_cast<std::time_t>(std::floor(seconds));
+  std::time_t whole = wholeSeconds(seconds);
   std::tm parts{};
   localtime_r(&whole, &parts);
   return LocalDay{parts.tm_year, parts.tm_yday, parts.tm_wday};
@@ -106,7 +114,7 @@ bool taken(const std::string& name) { return fs::isFile(name) || fs::isDir(name)
 // taken; it survives the end of the run, unlike the day kept in memory.
 void stampModified(const std::string& path, double seconds) {
   struct timespec times[2];
-  times[0].tv_sec = static_cast<std::time_t>(std::floor(seconds));
+  times[0].tv_sec = wholeSeconds(seconds);
   times[0].tv_nsec = 0;
   times[1] = times[0];
   ::utimensat(AT_FDCWD, path.c_str(), times, 0);  // unstamped only risks a second copy that day
@@ -138,7 +146,7 @@ SlotInfo infoOf(const core::Game& game) {
 bool moveAside(const std::string& path, const std::string& suffix) {
   std::string candidate = path + suffix;
   if (fs::isFile(candidate)) {
-    candidate += "-" + std::to_string(static_cast<long long>(std::floor(clockNow())));
+    candidate += "-" + std::to_string(static_cast<long long>(wholeSeconds(clockNow())));
   }
   for (int number = 2; number < 100 && taken(candidate); ++number) {
     candidate = path + suffix + "-" + std::to_string(number);
@@ -153,11 +161,14 @@ bool moveAside(const std::string& path, const std::string& suffix) {
   return true;
 }
 
-// Writes the bytes to path + ".neu", flushes it to the device and renames it
+// Writes the bytes to temporaryName(path), flushes it to the device and renames it
 // over the path. Every step is checked: renaming an unflushed file over a good
 // one could leave neither after a power loss. stamp > 0 sets its modified time.
 bool writeAll(const std::string& path, const std::string& bytes, double stamp = 0) {
-  std::string temporary = path + ".neu";
+  std::string temporary = temporaryName(path);
+  // The name is this process's own: a link or FIFO someone left there goes,
+  // and is never written through or waited on (writeFile refuses both).
+  if (fs::exists(temporary) && !fs::isPlainFile(temporary)) fs::remove(temporary);
   if (!fs::writeFile(temporary, bytes)) return false;
   if (stamp > 0) stampModified(temporary, stamp);
   if (!fs::syncFile(temporary)) return false;
@@ -182,7 +193,14 @@ void setAsideUnreadable(const std::string& path) {
 }
 
 std::string readSealed(const std::string& path) {
-  if (!fs::isFile(path)) return std::string();
+  if (!fs::exists(path)) return std::string();
+  // A link, a FIFO or a folder in the file's place is never read through or
+  // waited on: it is set aside like a file that cannot be read.
+  if (!fs::isPlainFile(path)) {
+    warn(path + " is not a regular file");
+    setAsideUnreadable(path);
+    return std::string();
+  }
   std::string bytes;
   if (!fs::readFile(path, &bytes) || bytes.empty()) {
     warn(path + " exists but could not be read");
@@ -209,6 +227,10 @@ bool hadSave() { return g_hadSave; }
 bool newerSave() { return g_newerSave; }
 bool hadTamperedSave() { return g_tamperedSave; }
 int currentSlot() { return g_slot; }
+
+std::string temporaryName(const std::string& target) {
+  return target + ".neu-" + std::to_string(static_cast<long long>(::getpid()));
+}
 
 std::string slotPath(int slot) {
   if (slot <= 0) return dataDir() + "/saves.dat";
@@ -282,8 +304,15 @@ void loadCurrent(double now) {
        std::to_string(g_game.villagers.size()) + ")");
 }
 
+std::uint64_t clockMillis(double now) {
+  const double millis = now * 1000.0;
+  return std::isfinite(millis) && millis >= 0 && millis < 1.8e19 ? static_cast<std::uint64_t>(millis) : 0;
+}
+
 void newIsland(double now) {
-  std::uint64_t milliseconds = static_cast<std::uint64_t>(now * 1000.0);
+  // A clock before 1970, or one gone wrong, has no milliseconds to count:
+  // the seed then comes from the run's salt alone.
+  std::uint64_t milliseconds = clockMillis(now);
   // The stack's address changes from run to run, so two starts in the same
   // millisecond still get different islands.
   int local = 0;

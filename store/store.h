@@ -3,8 +3,10 @@
 // "/slot2.dat", "/slot3.dat"), "/settings.dat", one backup per slot and local
 // weekday ("/backup-<n>-<weekday>.dat"), and a copy of an older build's save
 // before this build first rewrites it ("<slot file>.vor-build-<build>").
-// Every write goes to "<target>.neu", is flushed to the device and renamed over
-// the target. Files that cannot be used are never deleted: they are moved aside
+// Every write goes to "<target>.neu-<process id>" (each running copy its own,
+// so two copies that both run without the lock never tear one file), is
+// flushed to the device and renamed over the target. A link, FIFO or folder
+// in a file's place is never read through or written through. Files that cannot be used are never deleted: they are moved aside
 // (".unlesbar", ".manipuliert", ".ueberschrieben", ".geloescht"). Saves of a
 // newer build are played but never written. Main thread only; every line it
 // logs starts with "store: ".
@@ -39,8 +41,13 @@ bool newerSave();                // the loaded save came from a newer build (rea
 bool hadTamperedSave();          // the current slot failed the seal check at some load
 int currentSlot();
 SlotInfo slotInfo(int slot);     // reads and decodes a non-current slot's file: not per frame
+// The temporary file a write of target goes through: "<target>.neu-<process id>".
+std::string temporaryName(const std::string& target);
 // Full path of a slot file; slot 0 (or less) "/saves.dat", slot k "/slot<k+1>.dat".
 std::string slotPath(int slot);
+// Milliseconds since 1970 of a clock reading; 0 for one before 1970, not a
+// number or beyond 64 bits.
+std::uint64_t clockMillis(double now);
 // The island seed of a new island made at `milliseconds` with a per-run value
 // `runSalt`; never the seed of a default-constructed game.
 std::uint32_t mixIslandSeed(std::uint64_t milliseconds, std::uint64_t runSalt);

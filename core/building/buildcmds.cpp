@@ -128,6 +128,8 @@ int placePrice(const Game& game, Kind kind) {
 // ---- Place ----
 
 Result place(Game& game, Kind kind, int x, int y, double now, int* outId, int rotation) {
+  if (!validTime(now)) return Result::invalid;
+
   const KindDef* def = core::kind(kind);
   if (!def) return Result::invalid;
   if (game.level < def->level) return Result::need_level;

@@ -15,9 +15,19 @@ bool isPlot(const Building& building) {
   return building.kind == Kind::field || building.kind == Kind::orchard;
 }
 
+// The seed a farm job bought on its way for this plot and crop. Only that
+// makes a sowing free: the flag alone would let anyone sow for nothing.
+bool seedHeld(const Game& game, int plotId, Item crop) {
+  for (const Gather& job : game.gathers)
+    if (job.fieldId == plotId && job.seedPaid == 1 && job.crop == crop) return true;
+  return false;
+}
+
 }  // namespace
 
 Result plant(Game& game, int buildingId, Item crop, double now, bool free) {
+  if (!validTime(now)) return Result::invalid;
+
   Building* plot = game.building(buildingId);
   if (!plot || !isPlot(*plot)) return Result::invalid;
   if (plot->planted != 0) return Result::busy;
@@ -28,10 +38,11 @@ Result plant(Game& game, int buildingId, Item crop, double now, bool free) {
   if (game.level < row->level) return Result::need_level;
   // Each adult farmer keeps six sown fields; orchards look after themselves.
   if (!orchard && game.plantedFields() >= 6 * game.farmers()) return Result::need_farmer;
-  if (!free && game.coins < row->seedCost) return Result::no_coins;
+  const bool paid = free && seedHeld(game, buildingId, crop);
+  if (!paid && game.coins < row->seedCost) return Result::no_coins;
 
-  if (!free) {
-    game.coins -= row->seedCost;
+  if (!paid) {
+    addCoins(game, -static_cast<int64_t>(row->seedCost));
     ecoBook(game, EcoCat::Seeds, -row->seedCost, now);
     plot->seedPaid = 1;
   }
@@ -57,6 +68,8 @@ Result clearField(Game& game, int buildingId) {
 }
 
 Result harvest(Game& game, int buildingId, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Building* plot = game.building(buildingId);
   if (!plot || !isPlot(*plot) || plot->planted != 1) return Result::invalid;
   const int index = static_cast<int>(plot->crop);

@@ -10,8 +10,10 @@ namespace core {
 
 // ---- Commands ----
 
-// Sows the crop. With `free` the seed was paid already (a farmer bought it on
-// his way) and seedPaid keeps its value; otherwise the seed cost is paid here.
+// Sows the crop. With `free` a farm job on this plot says it bought the seed on
+// its way: when one of the game's jobs really holds that paid seed, seedPaid
+// keeps its value and nothing is paid; otherwise (and without `free`) the seed
+// cost is paid here.
 Result plant(Game& game, int buildingId, Item crop, double now, bool free);
 // Throws a growing or ripe crop away without refunding the seed; the crop stays named.
 Result clearField(Game& game, int buildingId);

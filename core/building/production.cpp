@@ -108,6 +108,8 @@ double taskSeconds(const Game& game, const Building& building, const Recipe& rec
 // ==== Queueing ====
 
 Result enqueue(Game& game, int buildingId, int recipeIndex, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Building* building = game.building(buildingId);
   if (building == nullptr) return Result::invalid;
   const Recipe* row = recipeOf(*building, recipeIndex);
@@ -139,6 +141,8 @@ Result enqueue(Game& game, int buildingId, int recipeIndex, double now) {
 // ==== Cancelling ====
 
 Result cancelTask(Game& game, int buildingId, int taskIndex, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Building* building = game.building(buildingId);
   if (building == nullptr || taskIndex < 0 || taskIndex >= static_cast<int>(building->queue.size()))
     return Result::invalid;

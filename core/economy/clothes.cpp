@@ -10,6 +10,7 @@
 #include "core/economy/economy.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -185,6 +186,8 @@ void updateShop(Game& game, double now) {
 }
 
 Result buyGear(Game& game, int offer, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   if (offer < 0 || offer >= kShopOffers) return Result::invalid;
   if (game.count(Kind::outfitter) == 0) return Result::locked;
   updateShop(game, now);

@@ -4,6 +4,7 @@
 
 #include "core/economy/economy.h"
 #include "core/work/gatherjobs.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -133,6 +134,8 @@ int hireCost(const Game& game, int villagerId, int buildingId) {
 // ---- Commands ----
 
 Result setAutoWork(Game& game, int villagerId, bool on, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Villager* villager = game.villager(villagerId);
   if (villager == nullptr || isChild(*villager)) return Result::invalid;
   villager->autoWork = on ? 1 : 0;
@@ -196,9 +199,12 @@ Result train(Game& game, int villagerId, Job job) {
   for (Gather& running : game.gathers)
     if (running.villagerId == villagerId) running.stopping = 1;
   // Someone who had no trade starts his first one with what he has learnt.
+  // The skill points came with the old levels and go with them: a level-1
+  // villager has none to spend, and the save reader takes back any above that.
   if (previous != Job::none) {
     villager->level = 1;
     villager->xp = 0;
+    villager->skills = {};
   }
   fillVacancies(game);
   return Result::ok;

@@ -8,6 +8,7 @@
 #include "core/economy/economy.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -137,6 +138,8 @@ void marketBought(Game& game, Item item, int n) {
 }
 
 Result buyItem(Game& game, Item item, int n, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   if (!validItem(item) || n < 1) return Result::invalid;
   // In 64 bits: a large amount at a high price passes every 32-bit value and
   // must still be refused, not wrap into something affordable.

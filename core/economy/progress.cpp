@@ -131,7 +131,11 @@ void addXp(Game& game, int amount) {
   }
 }
 
-void markChestSeen(Game& game, int level) { game.chestSeen = std::max(game.chestSeen, level); }
+// No chest of a level the player has not reached can have been seen; the save
+// reader holds chestSeen to the level as well.
+void markChestSeen(Game& game, int level) {
+  game.chestSeen = std::max(game.chestSeen, std::min(level, game.level));
+}
 
 Result openChest(Game& game, int chest, Reward* out) {
   if (chest < 0 || chest >= kTaskChests) return Result::invalid;

@@ -33,7 +33,7 @@ Reward chestReward(int chest, int round);
 
 // Adds experience to the 64-bit total (held at its top) and grants every level reached.
 void addXp(Game& game, int amount);
-void markChestSeen(Game& game, int level);  // chestSeen = max(chestSeen, level)
+void markChestSeen(Game& game, int level);  // chestSeen = max(chestSeen, min(level, player level))
 // Opens task chest k: invalid for k outside 0..2, not_ready when opened this round
 // or short of points. Fills *out (may be null) with coins, xp and goods granted.
 Result openChest(Game& game, int chest, Reward* out);

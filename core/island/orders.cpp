@@ -10,6 +10,7 @@
 #include "core/economy/progress.h"
 #include "core/island/queries.h"
 #include "core/model/random.h"
+#include "core/model/calendar.h"
 #include "core/rewards/goals.h"
 
 namespace core {
@@ -125,6 +126,8 @@ void newOrder(Game& game, Order& order, double now) {
 }
 
 Result deliverOrder(Game& game, int slot, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   const Order* open = openOrder(game, slot);
   if (!open) return Result::invalid;
   for (const OrderLine& line : open->lines)
@@ -150,6 +153,8 @@ Result deliverOrder(Game& game, int slot, double now) {
 }
 
 Result dropOrder(Game& game, int slot, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   if (slot < 0 || slot >= kOrderSlots || game.orders[slot].lines.empty()) return Result::invalid;
   Order& order = game.orders[slot];
   order.lines.clear();

@@ -17,6 +17,7 @@
 #include "core/island/queries.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -327,6 +328,8 @@ const Game::FireRun* fireRunFor(const Game& game, int buildingId) {
 // ---- Commands ----
 
 Result buyFireGuard(Game& game, int buildingId, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Building* building = game.building(buildingId);
   if (!building || !isHouse(*building) || building->fireGuard >= 3) return Result::invalid;
   if (burning(*building) || underConstruction(*building) || building->damage > 0) return Result::blocked;
@@ -342,6 +345,8 @@ Result buyFireGuard(Game& game, int buildingId, double now) {
 }
 
 Result repairBuilding(Game& game, int buildingId, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Building* building = game.building(buildingId);
   if (!building || building->damage <= 0) return Result::invalid;
   if (burning(*building) || underConstruction(*building)) return Result::blocked;

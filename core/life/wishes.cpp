@@ -17,6 +17,7 @@
 #include "core/model/events.h"
 #include "core/model/random.h"
 #include "core/work/tick.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -159,6 +160,8 @@ void tickWishes(Game& game, double now) {
 }
 
 Result fulfillWish(Game& game, int villagerId, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   const Wish* open = wishOf(game, villagerId);
   // A damaged save must not turn a wish into a gift or a debt.
   if (open == nullptr || now >= open->expires || !validItem(open->item) || open->quantity < 1)

@@ -49,6 +49,8 @@ void resetCalendarOffsets() {
 
 // ==== Day and night ====
 
+bool validTime(double now) { return std::isfinite(now) && std::fabs(now) <= kMaxGameTime; }
+
 double floorMod(double value, double modulus) { return value - std::floor(value / modulus) * modulus; }
 
 double dayTime(double now) { return floorMod(now + g_clockOffset, kGameDay); }

@@ -26,6 +26,10 @@ inline constexpr double kWeatherPeriod = 360;
 inline constexpr double kHarvestCycle = 7200;
 inline constexpr double kHarvestLength = 600;
 inline constexpr double kRealDay = 86400;
+// Bound of the times the game accepts, about 3000 years either side of the
+// epoch: far enough for any real clock, near enough that every time plus any
+// duration of the game still converts to the integers of the book and seasons.
+inline constexpr double kMaxGameTime = 1e11;
 
 inline constexpr int kSpring = 0, kSummer = 1, kAutumn = 2, kWinter = 3;  // season indices
 inline constexpr int kClear = 0, kCloudy = 1, kRain = 2, kStorm = 3;       // weather levels
@@ -39,6 +43,9 @@ extern bool g_seasonEffects;   // false: yield and growth factors are 1 in every
 
 // ---- Queries ----
 
+// A time the game can work with: finite and within kMaxGameTime of the epoch.
+// The tick and every command taking a time check it before anything else.
+bool validTime(double now);
 double floorMod(double value, double modulus);  // remainder in [0, modulus), also for negatives
 double dayTime(double now);     // seconds into the game day, clock offset included
 bool isNightAt(double now);     // dayTime >= 1800, whatever the day-and-night setting

@@ -199,8 +199,8 @@ struct Gather {
   int32_t carryJob = 0;        // carry job: the workplace emptied
   uint8_t waitReason = 0;      // Result code of why the job waits (not saved)
   uint8_t hunt = 0;
-  uint8_t fleeing = 0;         // the animal flees after this step (not saved)
-  int32_t flights = 0;         // times the animal fled in this job (not saved)
+  uint8_t fleeing = 0;         // the animal flees after this step
+  int32_t flights = 0;         // times the animal fled in this job
   int32_t wildId = 0;
   WildKind wildKind = WildKind::Deer;
   Item carryItem2 = Item::hide;  // the hide of a kill

@@ -7,6 +7,7 @@
 
 #include "core/model/calendar.h"
 #include "core/rewards/grants.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -54,6 +55,8 @@ Reward dailyReward(int streakDay) {
 }
 
 Result claimDaily(Game& game, double now, Reward* out) {
+  if (!validTime(now)) return Result::invalid;
+
   const int today = dayNumber(now);
   if (today <= game.dailyDay) return Result::nothing;
 

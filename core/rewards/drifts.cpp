@@ -9,6 +9,7 @@
 #include "core/model/random.h"
 #include "core/rewards/album.h"
 #include "core/rewards/grants.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -79,6 +80,8 @@ Result claimDrift(Game& game, int crateId, Reward* out) {
 }
 
 Result claimGull(Game& game, double now, Reward* out) {
+  if (!validTime(now)) return Result::invalid;
+
   if (!gullFlying(game, now)) return Result::invalid;
   game.gullAt = 0;
   Reward reward;

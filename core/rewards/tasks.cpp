@@ -6,6 +6,7 @@
 #include "core/economy/economy.h"
 #include "core/model/random.h"
 #include "core/rewards/daily.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -93,6 +94,8 @@ void refreshTasks(Game& game, double now) {
 }
 
 Result claimTask(Game& game, int slot, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   if (slot < 0 || slot >= kTaskSlots || game.taskDay != dayNumber(now)) return Result::invalid;
   if (game.taskClaimed[slot] != 0 || !taskDone(game, slot)) return Result::not_ready;
   const int64_t points = int64_t{game.taskPoints} + game.tasks[slot].points;

@@ -7,6 +7,7 @@
 #include "core/rewards/album.h"
 #include "core/rewards/daily.h"
 #include "core/rewards/grants.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -69,6 +70,8 @@ int wheelSegment(uint32_t draw) {
 // ---- Commands ----
 
 Result spinWheel(Game& game, double now, int* segment, Reward* out) {
+  if (!validTime(now)) return Result::invalid;
+
   if (freeSpin(game, now)) {
     game.wheelDay = dayNumber(now);
   } else {

@@ -297,12 +297,32 @@ JournalSnap journalSnap(const Game& game) {
 
 // ---- Line escaping ----
 
+namespace {
+
+// The code point of the three-byte character at text[index] when it is one the
+// journal escapes: U+2028, U+2029, U+202A..U+202E, U+2066..U+2069; else 0.
+int escapedMark(std::string_view text, size_t index) {
+  if (index + 2 >= text.size() || static_cast<unsigned char>(text[index]) != 0xE2) return 0;
+  const unsigned char second = static_cast<unsigned char>(text[index + 1]);
+  const unsigned char third = static_cast<unsigned char>(text[index + 2]);
+  if ((third & 0xC0) != 0x80) return 0;
+  const int code = 0x2000 | ((second & 0x3F) << 6) | (third & 0x3F);
+  if (second != 0x80 && second != 0x81) return 0;
+  if ((code >= 0x2028 && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069)) return code;
+  return 0;
+}
+
+}  // namespace
+
 std::string journalEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t index = 0; index < text.size(); ++index) {
     const unsigned char byte = static_cast<unsigned char>(text[index]);
-    if (byte == '\n') {
+    if (byte == '\\') {
+      // Escaped itself, or a name holding a backslash and an n would read as a line break.
+      out += "\\\\";
+    } else if (byte == '\n') {
       out += "\\n";
     } else if (byte == '\r') {
       out += "\\r";
@@ -317,11 +337,12 @@ std::string journalEscape(std::string_view text) {
                static_cast<unsigned char>(text[index + 1]) == 0x85) {
       out += "\\u0085";  // NEL: some viewers break the line here
       index += 1;
-    } else if (byte == 0xE2 && index + 2 < text.size() &&
-               static_cast<unsigned char>(text[index + 1]) == 0x80 &&
-               (static_cast<unsigned char>(text[index + 2]) == 0xA8 ||
-                static_cast<unsigned char>(text[index + 2]) == 0xA9)) {
-      out += static_cast<unsigned char>(text[index + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+    } else if (const int code = escapedMark(text, index); code != 0) {
+      // Line and paragraph separators break lines in some viewers; the
+      // direction overrides and isolates turn the rest of a line around.
+      constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 15];
       index += 2;
     } else {
       out += static_cast<char>(byte);

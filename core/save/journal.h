@@ -75,8 +75,9 @@ void journalDump(const Game& game, std::vector<std::string>* lines);
 
 // The text with every byte that could break a journal line written visibly:
 // line feed "\n", carriage return "\r", tab "\t", other control bytes and
-// DEL as "\xNN", and the Unicode line breaks U+0085, U+2028, U+2029 as
-// "\u0085", "\u2028", "\u2029". Any other text, backslashes included, is
+// DEL as "\xNN", the Unicode line breaks U+0085, U+2028, U+2029 and the
+// direction marks U+202A..U+202E, U+2066..U+2069 as "\uXXXX", and the backslash
+// itself as "\\" (so every escape reads back one way). Any other text is
 // returned unchanged.
 std::string journalEscape(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "core/save/numtext.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -47,10 +48,15 @@ bool parseReal(std::string_view token, Real* value) {
   return true;
 }
 
-bool isBlank(char character) {
-  return character == ' ' || character == '\t' || character == '\r' || character == '\v' ||
-         character == '\f' || character == '\n';
-}
+// A table rather than six comparisons: tokens are split on every byte of a
+// save, and a lookup costs the same for every byte.
+constexpr std::array<bool, 256> kBlanks = [] {
+  std::array<bool, 256> blanks{};
+  for (const unsigned char character : {' ', '\t', '\r', '\v', '\f', '\n'}) blanks[character] = true;
+  return blanks;
+}();
+
+bool isBlank(char character) { return kBlanks[static_cast<unsigned char>(character)]; }
 
 }  // namespace
 

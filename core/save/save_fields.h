@@ -117,6 +117,12 @@ inline bool tileOnGrid(int x, int y) { return x >= 0 && x < kGridSize && y >= 0 
 inline constexpr int kMaxContractLines = 8;
 inline constexpr int kMaxRoutePoints = 4096;
 inline constexpr int kMaxLevel = 100000;
+// Goods a job carries or works for, and units of one good in storage: far above
+// any real island, far enough below the int range that the phases' sums of
+// storage and load cannot overflow.
+inline constexpr int kMaxJobUnits = 10000;
+inline constexpr int kMaxStock = 10000000;
+inline constexpr int kMaxTrips = 1000000000;
 
 inline Gear cleanGear(int slot, int rarity, int loot, int pace, int carry, int metal) {
   Gear piece;

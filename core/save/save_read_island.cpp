@@ -5,6 +5,7 @@
 //   Island            - ground, zones, nature, wild animals, needs
 //   Buildings         - bld, task, ready and the building extras
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -27,17 +28,20 @@ void readGround(ReadState& state, Fields& fields) {
     state.rejected = true;
     return;
   }
-  for (int index = 0; index < kTileCount; ++index) {
-    const unsigned char character = static_cast<unsigned char>(digits[index]);
-    // Control and non-ASCII bytes are water, every other unknown mark tarmac.
-    uint8_t code = 5;
-    if (character < '0' || character >= 0x80) {
-      code = 0;
-    } else if (character <= '4') {
-      code = static_cast<uint8_t>(character - '0');
+  // Control and non-ASCII bytes are water, every other unknown mark tarmac;
+  // looked up, as the line is the longest of every save.
+  static constexpr std::array<uint8_t, 256> kCodes = [] {
+    std::array<uint8_t, 256> codes{};
+    for (int character = 0; character < 256; ++character) {
+      uint8_t code = 5;
+      if (character < '0' || character >= 0x80) code = 0;
+      else if (character <= '4') code = static_cast<uint8_t>(character - '0');
+      codes[static_cast<size_t>(character)] = code;
     }
-    state.game.ground[index] = code;
-  }
+    return codes;
+  }();
+  for (int index = 0; index < kTileCount; ++index)
+    state.game.ground[index] = kCodes[static_cast<unsigned char>(digits[index])];
 }
 
 void readZones(ReadState& state, Fields& fields) {

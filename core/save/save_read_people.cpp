@@ -169,6 +169,12 @@ void readGatherJob(ReadState& state, Fields& fields) {
   job.legToZ = onGrid(job.legToZ);
   if (!knownItem(carryKey, &job.carryItem)) job.carryCount = 0;
   job.stopping = stopping != 0 ? 1 : 0;
+  // The phases add these to storage and to themselves on the first tick.
+  job.hits = std::clamp(job.hits, 1, kMaxJobUnits);
+  job.yieldCount = std::clamp(job.yieldCount, 0, kMaxJobUnits);
+  job.carryCount = std::clamp(job.carryCount, 0, kMaxJobUnits);
+  job.lastTrip = std::clamp(job.lastTrip, 0, kMaxJobUnits);
+  job.trips = std::clamp(job.trips, 0, kMaxTrips);
   state.game.gathers.push_back(std::move(job));
 }
 
@@ -203,8 +209,8 @@ void readGatherFarm(ReadState& state, Fields& fields) {
 }
 
 void readGatherHunt(ReadState& state, Fields& fields) {
-  int villager = 0, wildId = 0, wildKind = 0, count = 0;
-  uint8_t hunt = 0;
+  int villager = 0, wildId = 0, wildKind = 0, count = 0, flights = 0;
+  uint8_t hunt = 0, fleeing = 0;
   std::string_view lootKey;
   fields.read(&villager);
   fields.flag(&hunt);
@@ -212,6 +218,11 @@ void readGatherHunt(ReadState& state, Fields& fields) {
   fields.read(&wildKind);
   fields.token(&lootKey);
   if (!fields.read(&count)) return;
+  // The flight state came later: older lines end here, and their shots land.
+  if (!fields.flag(&fleeing) || !fields.read(&flights)) {
+    fleeing = 0;
+    flights = 0;
+  }
   Item loot{};
   const bool lootKnown = knownItem(lootKey, &loot);
   for (Gather& job : state.game.gathers) {
@@ -219,9 +230,11 @@ void readGatherHunt(ReadState& state, Fields& fields) {
     job.hunt = hunt;
     job.wildId = wildId;
     job.wildKind = static_cast<WildKind>(std::clamp(wildKind, 0, kWildKindCount - 1));
+    job.fleeing = fleeing;
+    job.flights = std::clamp(flights, 0, kMaxJobUnits);
     if (lootKnown) {
       job.carryItem2 = loot;
-      job.carryCount2 = count;
+      job.carryCount2 = std::clamp(count, 0, kMaxJobUnits);
     }
   }
 }

@@ -175,7 +175,7 @@ void readInventory(ReadState& state, Fields& fields) {
   if (!fields.token(&key) || !knownItem(key, &id)) return;
   int& stock = state.game.inventory[static_cast<int>(id)];
   fields.read(&stock);
-  stock = std::max(stock, 0);
+  stock = std::clamp(stock, 0, kMaxStock);
 }
 
 void readLock(ReadState& state, Fields& fields) {

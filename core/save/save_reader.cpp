@@ -14,11 +14,13 @@
 // out of range. Bad records are skipped; only a malformed ground or zones line
 // (and, at the end, a missing magic line, "end" line or building) rejects it.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/content.h"
 #include "core/save/numtext.h"
@@ -73,10 +75,29 @@ constexpr Keyword kKeywords[] = {
     {"bwater", readWatered},       {"end", readEnd},
 };
 
+// Every line is dispatched by its first word, so the look-up is a hash table
+// (open addressing, built once) rather than a walk through the keywords. A
+// word listed twice would still find its first entry.
+constexpr size_t kSlots = 512;
+
+size_t wordHash(std::string_view word) {
+  uint32_t hash = 2166136261u;
+  for (const char character : word) hash = (hash ^ static_cast<unsigned char>(character)) * 16777619u;
+  return hash & (kSlots - 1);
+}
+
 Handler handlerFor(std::string_view word) {
-  for (const Keyword& keyword : kKeywords) {
-    if (keyword.word == word) return keyword.handler;
-  }
+  static const std::array<const Keyword*, kSlots> table = [] {
+    std::array<const Keyword*, kSlots> slots{};
+    for (const Keyword& keyword : kKeywords) {
+      size_t slot = wordHash(keyword.word);
+      while (slots[slot] != nullptr && slots[slot]->word != keyword.word) slot = (slot + 1) & (kSlots - 1);
+      if (slots[slot] == nullptr) slots[slot] = &keyword;
+    }
+    return slots;
+  }();
+  for (size_t slot = wordHash(word); table[slot] != nullptr; slot = (slot + 1) & (kSlots - 1))
+    if (table[slot]->word == word) return table[slot]->handler;
   return nullptr;
 }
 
@@ -103,6 +124,14 @@ std::string unescapeSnapshot(std::string_view field) {
 int recipeByKey(std::string_view key) {
   int gearSlot = 0, material = 0, vessel = 0;
   bool gearGiven = false, vesselGiven = false;
+  // "#n<k>" at the end: the k-th later row of a key that several rows share.
+  // Keys written before it existed name the first of them.
+  int ordinal = 0;
+  if (const size_t mark = key.rfind("#n"); mark != std::string_view::npos) {
+    ordinal = leadingInt(key.substr(mark + 2));
+    if (ordinal < 1) return -1;
+    key = key.substr(0, mark);
+  }
   const size_t hash = key.find('#');
   if (hash != std::string_view::npos) {
     const std::string_view suffix = key.substr(hash + 1);
@@ -141,6 +170,7 @@ int recipeByKey(std::string_view key) {
     if (vesselGiven && row.boat != vessel) continue;
     if (gearGiven && (row.gearSlot != gearSlot || row.metal != material)) continue;
     if (hasInput && (row.nIn < 1 || row.inputs[0].item != inId)) continue;
+    if (ordinal-- > 0) continue;
     return static_cast<int>(index);
   }
   return -1;

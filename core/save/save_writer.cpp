@@ -92,9 +92,9 @@ std::string_view jobKey(Job id) {
 
 }  // namespace
 
-std::string recipeKey(int index) {
-  const Recipe* row = recipe(index);
-  if (row == nullptr) return "?";
+namespace {
+
+std::string sharedRecipeKey(const Recipe* row) {
   std::string key;
   key.append(kindKey(row->kind));
   key.push_back(':');
@@ -111,6 +111,42 @@ std::string recipeKey(int index) {
     appendInt(key, row->gearSlot);
     key.push_back('.');
     appendInt(key, row->metal);
+  }
+  return key;
+}
+
+// The key leaves out what tells some rows apart (the second input, the output
+// quantity, the tier), so a few rows share one: per row, how many rows before
+// it have the same key. The catalogue is fixed, so this is worked out once.
+const std::vector<int>& keyOrdinals() {
+  static const std::vector<int> ordinals = [] {
+    const std::vector<Recipe>& rows = allRecipes();
+    std::vector<std::string> keys;
+    std::vector<int> counts;
+    keys.reserve(rows.size());
+    for (const Recipe& row : rows) {
+      keys.push_back(sharedRecipeKey(&row));
+      int earlier = 0;
+      for (size_t other = 0; other + 1 < keys.size(); ++other) earlier += keys[other] == keys.back() ? 1 : 0;
+      counts.push_back(earlier);
+    }
+    return counts;
+  }();
+  return ordinals;
+}
+
+}  // namespace
+
+std::string recipeKey(int index) {
+  const Recipe* row = recipe(index);
+  if (row == nullptr) return "?";
+  std::string key = sharedRecipeKey(row);
+  // A later row of a shared key says which one it is. Readers from before
+  // this mark ignore the unknown "#n" and take the first row, as they always did.
+  const int ordinal = keyOrdinals()[static_cast<size_t>(index)];
+  if (ordinal > 0) {
+    key.append("#n");
+    appendInt(key, ordinal);
   }
   return key;
 }
@@ -295,7 +331,7 @@ void writeGathers(std::string& out, const Game& game) {
     Line(out, "gfarm").i(job.villagerId).i(job.fieldId).s(itemKey(job.crop)).i(job.harvesting).f(job.lookX)
         .f(job.lookZ).i(job.buyingSeed).i(job.seedPaid).i(job.carryJob);
     Line(out, "ghunt").i(job.villagerId).i(job.hunt).i(job.wildId).i(static_cast<int>(job.wildKind))
-        .s(itemKey(job.carryItem2)).i(job.carryCount2);
+        .s(itemKey(job.carryItem2)).i(job.carryCount2).i(job.fleeing).i(job.flights);
     if (!job.route.empty()) {
       Line line(out, "groute");
       line.i(job.villagerId).i(static_cast<int64_t>(job.route.size()));

@@ -19,9 +19,10 @@ extern int kSaveBuild;
 
 // The save text of the game: full save with `full`, else the island snapshot.
 std::string encode(const Game& game, bool full);
-// Stable key of a recipe row: "kind:output[:firstInput][#v<type>|#g<slot>.<metal>]".
+// Stable key of a recipe row: "kind:output[:firstInput][#v<type>|#g<slot>.<metal>][#n<k>]";
+// "#n<k>" marks the k-th later row among rows that would otherwise share the key.
 std::string recipeKey(int recipe);
-// Index of the first recipe row matching the key, or -1.
+// Index of the recipe row the key names (without "#n" the first that matches), or -1.
 int recipeByKey(std::string_view key);
 // Escaping of a nested island snapshot: "\" to "\\", line feed to "\n"; empty is "-".
 std::string escapeSnapshot(std::string_view snapshot);

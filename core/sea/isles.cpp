@@ -21,6 +21,7 @@
 #include "core/sea/sea.h"
 #include "core/work/gatherjobs.h"
 #include "core/work/tick.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -184,6 +185,8 @@ bool deliverCargo(Game& game, Vessel& boat, int isleId) {
 // ---- Commands ----
 
 Result settleIsle(Game& game, int isleId, int vesselId, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Isle* island = isle(game, isleId);
   Vessel* boat = vessel(game, vesselId);
   if (!island || !boat || island->status != IsleStatus::Discovered || boat->type != VesselType::Rowboat ||
@@ -223,6 +226,8 @@ Result settleIsle(Game& game, int isleId, int vesselId, double now) {
 }
 
 Result sendCargo(Game& game, int vesselId, int isleId, const std::vector<Cargo>& lines, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Vessel* boat = vessel(game, vesselId);
   const Result ready = readyToSail(game, boat, VesselType::CargoShip);
   if (ready != Result::ok) return ready;
@@ -259,6 +264,8 @@ Result sendCargo(Game& game, int vesselId, int isleId, const std::vector<Cargo>&
 }
 
 Result sendPassengers(Game& game, int vesselId, int isleId, const std::vector<int>& villagerIds, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Vessel* boat = vessel(game, vesselId);
   const Result ready = readyToSail(game, boat, VesselType::PassengerShip);
   if (ready != Result::ok) return ready;
@@ -279,6 +286,8 @@ Result sendPassengers(Game& game, int vesselId, int isleId, const std::vector<in
 }
 
 Result switchIsle(Game& game, int isleId, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   if (isleId == game.isleId) return Result::nothing;
   if (game.isles.empty() || !isle(game, game.isleId)) return Result::invalid;
   const Isle* target = isle(game, isleId);

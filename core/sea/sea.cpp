@@ -203,6 +203,8 @@ void sail(Game& game, Vessel& boat, Voyage voyage, int x, int y, int target, dou
 // ---- Commands ----
 
 Result startFishing(Game& game, int vesselId, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Vessel* boat = vessel(game, vesselId);
   if (!boat || boat->home != game.isleId) return Result::invalid;
   if (boat->state != VesselState::Docked || (boat->stowed & 1)) return Result::busy;
@@ -216,6 +218,8 @@ Result startFishing(Game& game, int vesselId, double now) {
 }
 
 Result recallVessel(Game& game, int vesselId, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Vessel* boat = vessel(game, vesselId);
   if (!boat) return Result::invalid;
   if (boat->state != VesselState::Fishing) return Result::nothing;
@@ -224,6 +228,8 @@ Result recallVessel(Game& game, int vesselId, double now) {
 }
 
 Result sendExpedition(Game& game, int vesselId, int x, int y, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Vessel* boat = vessel(game, vesselId);
   if (!boat || boat->type != VesselType::Expedition || boat->home != game.isleId) return Result::invalid;
   if (boat->state != VesselState::Docked || (boat->stowed & 1)) return Result::busy;

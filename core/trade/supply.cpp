@@ -15,6 +15,7 @@
 #include "core/model/events.h"
 #include "core/model/random.h"
 #include "core/rewards/goals.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -94,6 +95,8 @@ Result fillCrate(Game& game, int index) {
 }
 
 Result sendShip(Game& game, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   if (game.shipState != 1) return Result::invalid;
   for (const Crate& crate : game.shipCrates)
     if (crate.filled == 0) return Result::not_ready;

@@ -237,7 +237,7 @@ void buySeed(Game& game, Gather& job, double t) {
     job.waitUntil = t + 10;
     return;
   }
-  game.coins -= row->seedCost;
+  addCoins(game, -static_cast<int64_t>(row->seedCost));
   ecoBook(game, EcoCat::Seeds, -row->seedCost, t);
   job.buyingSeed = 0;
   job.seedPaid = 1;

@@ -13,12 +13,14 @@
 #include <functional>
 
 #include "core/model/content.h"
+#include "core/economy/economy.h"
 #include "core/life/foodgroups.h"
 #include "core/island/queries.h"
 #include "core/work/routes.h"
 #include "core/island/seachart.h"
 #include "core/economy/villagers.h"
 #include "core/nature/wildkinds.h"
+#include "core/model/calendar.h"
 
 namespace core {
 
@@ -91,6 +93,13 @@ void handBack(Game& game, Item item, int count) {
 
 namespace {
 
+// A start point the job (and the save) can hold: none, or a finite point on the grid.
+bool startOnGrid(const float* start) {
+  if (start == nullptr) return true;
+  const auto onGrid = [](float value) { return std::isfinite(value) && value >= 0 && value <= kGridSize; };
+  return onGrid(start[0]) && onGrid(start[1]);
+}
+
 // Finds where a new job of the villager starts and clears his old one: the
 // old job's goods go back to storage (room or not: nothing is lost) and its
 // unsown seed is refunded. Returns the old job's trips, 0 without one.
@@ -137,6 +146,8 @@ Gather& appendJob(Game& game, int villagerId, float startX, float startZ) {
 // ---- Starts ----
 
 Result startGather(Game& game, int villagerId, int x, int z, double now, const float* start) {
+  if (!validTime(now) || !startOnGrid(start)) return Result::invalid;
+
   const Nature* object = game.natureAt(x, z);
   if (game.strike == 1) {
     const GatherDef* def = object ? gatherDef(object->kind) : nullptr;
@@ -167,6 +178,8 @@ Result startGather(Game& game, int villagerId, int x, int z, double now, const f
 }
 
 Result startFarm(Game& game, int villagerId, int buildingId, double now, const float* start) {
+  if (!validTime(now) || !startOnGrid(start)) return Result::invalid;
+
   const Villager* villager = game.villager(villagerId);
   if (villager && isChild(*villager)) return Result::invalid;
   const Building* field = game.building(buildingId);
@@ -193,6 +206,8 @@ Result startFarm(Game& game, int villagerId, int buildingId, double now, const f
 }
 
 Result startHunt(Game& game, int villagerId, int wildId, double now, const float* start) {
+  if (!validTime(now) || !startOnGrid(start)) return Result::invalid;
+
   const Villager* villager = game.villager(villagerId);
   if (villager && isChild(*villager)) return Result::invalid;
   const Wild* animal = game.wildById(wildId);
@@ -215,6 +230,8 @@ Result startHunt(Game& game, int villagerId, int wildId, double now, const float
 // ---- Stopping ----
 
 Result stopGather(Game& game, int villagerId, double now) {
+  if (!validTime(now)) return Result::invalid;
+
   Gather* job = gatherOf(game, villagerId);
   if (!job) return Result::invalid;
   job->stopping = 1;
@@ -332,7 +349,7 @@ void switchField(Game& game, Gather& job, Building& field, double now) {
 
 void refundSeed(Game& game, Gather& job) {
   if (job.seedPaid != 1) return;
-  if (const CropDef* crop = cropFor(job.crop)) game.coins += crop->seedCost;
+  if (const CropDef* crop = cropFor(job.crop)) addCoins(game, crop->seedCost);
   job.seedPaid = 0;
 }
 

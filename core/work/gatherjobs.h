@@ -31,7 +31,9 @@ bool waterSource(const Game& game, float x, float z, float* outX, float* outZ);
 // ---- Commands ----
 
 // Sends the villager to gather at the first nature object of the tile.
-// `start` is where the shell draws him (x, z), or nullptr.
+// `start` is where the shell draws him (x, z), or nullptr; a start that is
+// not finite or lies off the grid (0..48), like a time validTime refuses, is
+// invalid.
 Result startGather(Game& game, int villagerId, int x, int z, double now, const float* start);
 Result startFarm(Game& game, int villagerId, int buildingId, double now, const float* start);
 Result startHunt(Game& game, int villagerId, int wildId, double now, const float* start);

@@ -155,6 +155,9 @@ bool asleepAt(const Game& game, const Gather& job, double now, double* at) {
 
 void fallAsleep(Game& game, Gather& job, double t) {
   job.buyingSeed = 0;
+  // An errand cut short by the night is given up: in the morning he starts
+  // from his bed, not from the well or the field where it stood.
+  job.watering = 0;
   arrive(job);
   float bedX = 0, bedZ = 0;
   const Villager* villager = game.villager(job.villagerId);
@@ -189,6 +192,14 @@ bool gatherToTarget(Game& game, Gather& job, double now) {
   if (now < job.legEnd) return false;
   const double t = job.legEnd;
   const Nature* object = game.natureAt(job.targetX, job.targetZ);
+  // What grew in place of the object he set out for is not his target: he
+  // would work one thing and carry home the good of another. He lets go of
+  // the cell, so the search below may still choose it by its own kind.
+  if (object != nullptr && object->kind != job.targetKind) {
+    object = nullptr;
+    job.targetX = -1;
+    job.targetZ = -1;
+  }
   if (object != nullptr && !job.stopping) {
     const Nature target = *object;
     startWork(game, job, target, t);

@@ -55,6 +55,10 @@ double advanceClock(Game& game, double now) {
 }
 
 void tick(Game& game, double now) {
+  // A clock gone wrong (NaN, infinite, thousands of years off) moves nothing:
+  // every time stored from it would be one the book, the seasons or the save
+  // cannot handle.
+  if (!validTime(now)) return;
   const double dt = advanceClock(game, now);
 
   // The book looks first, so that what the previous tick's work changed is

@@ -62,7 +62,7 @@ void buildHospital(MeshBuilder& builder);
 void buildLighthouse(MeshBuilder& builder);
 void buildWaterTower(MeshBuilder& builder);
 
-// ---- Houses (level L, look 0..7; looks are taken as unsigned) ----
+// ---- Houses (level 1..3, a level outside as the nearest; look 0..7, taken as unsigned) ----
 void cottage(MeshBuilder& builder, int level, int look);
 void townhouse(MeshBuilder& builder, int level, int look);
 void villa(MeshBuilder& builder, int level, int look);

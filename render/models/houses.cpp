@@ -25,6 +25,12 @@ constexpr uint32_t vroofs[4] = {0xC4553B, 0x6B6E72, 0x4F6F96, 0x8C5A3C};
 
 void box(MeshBuilder& builder, V3 min, V3 max, uint32_t colour) { builder.box(min, max, colour, false); }
 
+// Houses are made for levels 1 to 3, which is all the renderer passes. A
+// level outside is taken as the nearest of them, as the warehouse does:
+// the townhouse would otherwise stack storeys without end and the flower
+// counts overflow.
+int houseLevel(int level) { return level < 1 ? 1 : level > 3 ? 3 : level; }
+
 // A seat, a back and two legs; (x0, z0) the seat's back-left corner.
 void bench(MeshBuilder& builder, float x0, float z0) {
   box(builder, {x0, 0.1f, z0}, {x0 + 0.36f, 0.13f, z0 + 0.1f}, kWood);
@@ -54,6 +60,7 @@ void bush(MeshBuilder& builder, V3 centre, float rx, float ry) {
 // ---- Cottage ----
 
 void cottage(MeshBuilder& builder, int level, int look) {
+  level = houseLevel(level);
   using namespace houseLook;
   unsigned x = static_cast<unsigned>(look);
   uint32_t wall = walls[x % 7], tiles = roofs[(5 * x + 1) % 6], thatch = thatches[(1 - x) & 3];
@@ -109,6 +116,7 @@ void cottage(MeshBuilder& builder, int level, int look) {
 // ---- Townhouse ----
 
 void townhouse(MeshBuilder& builder, int level, int look) {
+  level = houseLevel(level);
   using namespace houseLook;
   unsigned a = static_cast<unsigned>(look);
   uint32_t wall = walls[(a + 3) % 7];
@@ -134,8 +142,8 @@ void townhouse(MeshBuilder& builder, int level, int look) {
     if (shutters)
       for (float x0 : shutterX) box(builder, {x0, t - 0.01f, 1.5f}, {x0 + 0.065f, t + 0.21f, 1.53f}, doorColour);
     if (((a - 1) & 2) == 0) {
-      flowerBox(builder, 0.6f, t, 1.51f, static_cast<int>(a) + i);
-      flowerBox(builder, 1.4f, t, 1.51f, static_cast<int>(a) + i + 2);
+      flowerBox(builder, 0.6f, t, 1.51f, static_cast<int>(a + static_cast<unsigned>(i)));
+      flowerBox(builder, 1.4f, t, 1.51f, static_cast<int>(a + static_cast<unsigned>(i) + 2));
     }
     window(builder, 1.7f, t, 0.9f, 0.22f, 0.2f, 'x');
   }
@@ -155,6 +163,7 @@ void townhouse(MeshBuilder& builder, int level, int look) {
 // ---- Villa ----
 
 void villa(MeshBuilder& builder, int level, int look) {
+  level = houseLevel(level);
   using namespace houseLook;
   unsigned b = static_cast<unsigned>(look);
   uint32_t wall = vwalls[b % 5], roof = vroofs[(1 - b) & 3];

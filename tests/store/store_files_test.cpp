@@ -243,14 +243,14 @@ TEST_F(StoreTest, FailedWritesAreReportedAndKeepTheOldFile) {
   std::string before = readAll(slot);
 
   // The temporary file cannot be created.
-  ASSERT_TRUE(fs::ensureDir(slot + ".neu/blocker"));
+  ASSERT_TRUE(fs::ensureDir(store::temporaryName(slot) + "/blocker"));
   newLog();
   store::game().coins = 5;
   EXPECT_FALSE(store::saveGame());
   EXPECT_EQ(readAll(slot), before);
   EXPECT_NE(newLog().find("[WARN] store: could not write " + slot), std::string::npos);
-  ASSERT_TRUE(fs::remove(slot + ".neu/blocker"));
-  ASSERT_TRUE(fs::remove(slot + ".neu"));
+  ASSERT_TRUE(fs::remove(store::temporaryName(slot) + "/blocker"));
+  ASSERT_TRUE(fs::remove(store::temporaryName(slot)));
 
   // The rename cannot replace the target (a directory in the settings' place).
   ASSERT_TRUE(fs::ensureDir(path("/settings.dat/blocker")));

@@ -131,7 +131,8 @@ TEST_F(StoreTest, KilledSavesNeverLoseTheSlot) {
                          << (fs::isFile(slot) ? "unreadable" : "missing") << ")";
     ++seen[which];
     onDisk = which;
-    if (fs::isFile(slot + ".neu")) ++leftTemporary;
+    for (const std::string& name : fs::listDir(dir))
+      if (name.rfind("saves.dat.neu", 0) == 0) ++leftTemporary;
 
     // A fresh run of the game opens it as a save and sets nothing aside.
     store::resetRun();

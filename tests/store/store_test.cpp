@@ -22,7 +22,7 @@ TEST_F(StoreTest, FirstStartMakesAndWritesANewIsland) {
 
   EXPECT_EQ(store::slotPath(0), path("/saves.dat"));
   EXPECT_EQ(openedText(path("/saves.dat")), core::encode(store::game(), true));
-  EXPECT_FALSE(fs::isFile(path("/saves.dat.neu"))) << "the temporary file was moved into place";
+  EXPECT_FALSE(fs::isFile(store::temporaryName(path("/saves.dat")))) << "the temporary file was moved into place";
   EXPECT_FALSE(fs::isFile(path("/settings.dat"))) << "start-up does not write the settings";
   for (int weekday = 0; weekday < 7; ++weekday) {
     EXPECT_FALSE(fs::isFile(path("/backup-1-" + std::to_string(weekday) + ".dat")));

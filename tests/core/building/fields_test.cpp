@@ -63,19 +63,52 @@ TEST(Plant, WinterSlowsGrowth) {
   EXPECT_DOUBLE_EQ(game.building(orchard)->ripeAt, now + 2400 * 1.3);  // a young tree: twice 1200 s
 }
 
+// A farm job on the plot that holds the seed it bought on its way.
+void holdSeed(core::Game& game, int villagerId, int plot, Item crop) {
+  core::Gather job;
+  job.villagerId = villagerId;
+  job.fieldId = plot;
+  job.crop = crop;
+  job.seedPaid = 1;
+  game.gathers.push_back(job);
+}
+
 TEST(Plant, FreeSowingKeepsTheSeedFlagAndNeedsNoCoins) {
   const double now = summerNow();
   core::Game game = grassIsland();
   game.coins = 0;
-  addPerson(game, Job::farmer);
+  const int farmer = addPerson(game, Job::farmer).id;
   const int field = addPlot(game, Kind::field);
+  holdSeed(game, farmer, field, Item::potato);
   ASSERT_EQ(core::plant(game, field, Item::potato, now, true), Result::ok);
   EXPECT_EQ(game.building(field)->seedPaid, 0);
   EXPECT_EQ(game.coins, 0);
   const int other = addPlot(game, Kind::field, 4, 0);
   game.building(other)->seedPaid = 1;
+  game.gathers.clear();
+  holdSeed(game, farmer, other, Item::wheat);
   ASSERT_EQ(core::plant(game, other, Item::wheat, now, true), Result::ok);
   EXPECT_EQ(game.building(other)->seedPaid, 1);
+}
+
+// The free flag is the farmer's word that he paid; a caller without such a
+// farmer (the player's own sowing) pays like everyone else.
+TEST(Plant, FreeWithoutAPaidSeedOfAFarmerStillPays) {
+  const double now = summerNow();
+  core::Game game = grassIsland();
+  const int farmer = addPerson(game, Job::farmer).id;
+  const int orchard = addPlot(game, Kind::orchard);
+  const int seed = core::cropFor(Item::kiwi)->seedCost;
+  game.level = 20;
+  game.coins = seed - 1;
+  EXPECT_EQ(core::plant(game, orchard, Item::kiwi, now, true), Result::no_coins);
+  game.coins = seed;
+  holdSeed(game, farmer, orchard, Item::apple);  // another crop's seed
+  const int field = addPlot(game, Kind::field, 6, 0);
+  holdSeed(game, farmer, field, Item::kiwi);     // another plot's seed
+  ASSERT_EQ(core::plant(game, orchard, Item::kiwi, now, true), Result::ok);
+  EXPECT_EQ(game.coins, 0);
+  EXPECT_EQ(game.building(orchard)->seedPaid, 1);
 }
 
 TEST(Plant, Refusals) {

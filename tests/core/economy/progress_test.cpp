@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/economy/clothes.h"
+#include "core/island/newgame.h"
+#include "core/save/savetext.h"
 #include "core/model/content.h"
 #include "core/model/random.h"
 
@@ -193,10 +195,24 @@ TEST(AddXp, HighLevelChestsStayInRange) {
 
 TEST(MarkChestSeen, OnlyRises) {
   core::Game game;
+  game.level = 5;
   core::markChestSeen(game, 4);
   EXPECT_EQ(game.chestSeen, 4);
   core::markChestSeen(game, 2);
   EXPECT_EQ(game.chestSeen, 4);
+}
+
+// The reader holds chestSeen to the player's level; a level above it must not
+// be stored, or a save and a load would give back another game.
+TEST(MarkChestSeen, NeverAboveThePlayersLevel) {
+  core::Game game;
+  core::newGame(game, 1.7e9, 7, 11);
+  game.level = 3;
+  core::markChestSeen(game, 9);
+  EXPECT_EQ(game.chestSeen, 3);
+  core::Game loaded;
+  ASSERT_TRUE(core::decode(core::encode(game, true), &loaded));
+  EXPECT_EQ(loaded.chestSeen, game.chestSeen);
 }
 
 // ---- Task chests ----

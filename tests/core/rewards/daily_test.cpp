@@ -130,9 +130,11 @@ TEST(ClaimDaily, OddStreakFromASaveRestartsCleanly) {
   EXPECT_EQ(game.dailyStreak, 1);
   game.dailyDay = INT_MAX - 1;
   game.dailyStreak = 7;
-  EXPECT_EQ(core::claimDaily(game, 1e300, nullptr), Result::ok);  // day INT_MAX, no overflow
-  EXPECT_EQ(game.dailyStreak, 1);
-  EXPECT_EQ(core::claimDaily(game, 1e300, nullptr), Result::nothing);
+  // A time the game cannot use is refused before any day is worked out; the
+  // day number itself still saturates instead of overflowing.
+  EXPECT_EQ(core::claimDaily(game, 1e300, nullptr), Result::invalid);
+  EXPECT_EQ(game.dailyStreak, 7);
+  EXPECT_EQ(core::dayNumber(1e300), INT_MAX);
 }
 
 }  // namespace

@@ -610,7 +610,7 @@ TEST(JournalDump, EmptyStorageAndOverdueArrival) {
 // ---- One line per line ----
 
 TEST(JournalEscape, OrdinaryTextIsUnchanged) {
-  for (const char* text : {"", "Ada farmer lvl1", "Zoë Ørsted – 北", "C:\\path\\x41 100%", "a|b;c/d"})
+  for (const char* text : {"", "Ada farmer lvl1", "Zoë Ørsted – 北", "a|b;c/d 100%"})
     EXPECT_EQ(core::journalEscape(text), text);
 }
 
@@ -628,6 +628,13 @@ TEST(JournalEscape, LineBreaksAndControlsAreWrittenVisibly) {
       {"ls\xE2\x80\xA8ps\xE2\x80\xA9", "ls\\u2028ps\\u2029"},
       {"\xE2\x80\xA6 ellipsis stays", "\xE2\x80\xA6 ellipsis stays"},  // U+2026 is no break
       {"cut\xE2\x80", "cut\xE2\x80"},  // a truncated sequence passes as it is
+      // The backslash itself: an escaped break and a name holding "\n" differ.
+      {"C:\\path\\x41", "C:\\\\path\\\\x41"},
+      {"Eve\\ncoins", "Eve\\\\ncoins"},
+      // Direction overrides and isolates, U+202A..U+202E and U+2066..U+2069.
+      {"a\xE2\x80\xAA" "b\xE2\x80\xAE" "c", "a\\u202Ab\\u202Ec"},
+      {"\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},
+      {"\xE2\x80\xAF\xE2\x81\xA5", "\xE2\x80\xAF\xE2\x81\xA5"},  // the neighbours pass
   };
   for (const Case& entry : cases) EXPECT_EQ(core::journalEscape(entry.text), entry.escaped);
 }

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -233,12 +236,63 @@ std::string smallestSave() {
          "\nzones 1111000000000000\nbld 1 warehouse 4 4 0 1 0 0 wheat 0.000 0.000 0 0.000 0.000\nend\n";
 }
 
+// A save text cut down for the decode fuzzer, which runs the faster the
+// shorter its inputs are: at most `keep` lines of every record kind, and a
+// line that belongs to a building, villager, job or boat only with its owner.
+// Owners are chosen so that every kind of owned line keeps one example.
+std::string everyRecordKind(const std::string& text, int keep) {
+  const std::map<std::string, std::string> ownerOf = {
+      {"task", "bld"},   {"ready", "bld"},  {"wauto", "bld"}, {"wauto2", "bld"}, {"bfire", "bld"},
+      {"bdmg", "bld"},   {"bguard", "bld"}, {"bchosen", "bld"}, {"bwater", "bld"}, {"vauto", "vil"},
+      {"vsk", "vil"},    {"vfam", "vil"},   {"vgr", "vil"},    {"vsick", "vil"},  {"gfarm", "gjob"},
+      {"ghunt", "gjob"}, {"groute", "gjob"}, {"aboard", "vessel"}, {"abfam", "vessel"}, {"abgr", "vessel"},
+  };
+  auto words = [](const std::string& line) {
+    std::istringstream in(line);
+    std::string keyword, first;
+    in >> keyword >> first;
+    return std::make_pair(keyword, first);
+  };
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // The owners to keep: the first few of each kind, and the first owner of every owned kind.
+  std::map<std::string, std::set<std::string>> chosen;
+  std::map<std::string, int> owners;
+  for (const std::string& line : lines) {
+    const auto [keyword, first] = words(line);
+    if (keyword == "bld" || keyword == "vil" || keyword == "gjob" || keyword == "vessel")
+      if (owners[keyword]++ < keep) chosen[keyword].insert(first);
+  }
+  std::set<std::string> ownedSeen;
+  for (const std::string& line : lines) {
+    const auto [keyword, first] = words(line);
+    const auto owner = ownerOf.find(keyword);
+    if (owner != ownerOf.end() && ownedSeen.insert(keyword).second) chosen[owner->second].insert(first);
+  }
+  std::string out;
+  std::map<std::string, int> written;
+  for (const std::string& line : lines) {
+    const auto [keyword, first] = words(line);
+    const auto owner = ownerOf.find(keyword);
+    bool take = false;
+    if (keyword == "bld" || keyword == "vil" || keyword == "gjob" || keyword == "vessel") take = chosen[keyword].count(first) != 0;
+    else if (owner != ownerOf.end()) take = chosen[owner->second].count(first) != 0 && written[keyword] < 2 * keep;
+    else take = written[keyword] < keep;
+    if (!take) continue;
+    ++written[keyword];
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
 TEST_F(SaveRoundTrip, WritesFuzzSeedCorpusWhenAsked) {
   const char* directory = std::getenv("OSTREL_FUZZ_CORPUS");
   if (directory == nullptr || *directory == '\0') GTEST_SKIP() << "OSTREL_FUZZ_CORPUS is not set";
   const std::filesystem::path root(directory);
   std::error_code error;
-  for (const char* target : {"decode", "settings", "sealed"}) {
+  for (const char* target : {"decode", "settings", "sealed", "commands"}) {
     std::filesystem::create_directories(root / target, error);
     ASSERT_FALSE(error) << (root / target) << ": " << error.message();
   }
@@ -249,17 +303,53 @@ TEST_F(SaveRoundTrip, WritesFuzzSeedCorpusWhenAsked) {
   const core::Game played = playedIsland(core::kHomeIslandSeed, 5, 1, false, nullptr);
   core::Game other;
   core::newGame(other, kStart, 8, 77);
+  // Whole saves of developed islands are tens of kilobytes, and the decode
+  // target's speed goes with the length of its inputs: the seeds keep one or
+  // two lines of every record kind the writer makes, owners included.
+  const std::string playedText = core::encode(played, true);
+  // A settled island's snapshot, small, in the first island line.
+  core::Game settled = played;
+  if (settled.isles.size() > 1) {
+    settled.isles[1].status = core::IsleStatus::Settled;
+    settled.isles[1].snapshot = smallestSave();
+    std::swap(settled.isles[0], settled.isles[1]);
+  }
   const std::vector<std::pair<std::string, std::string>> saves = {
       {"smallest.txt", smallestSave()},
-      {"home_new_full.txt", core::encode(fresh, true)},
-      {"played_full.txt", core::encode(played, true)},
-      {"island77_snapshot.txt", core::encode(other, false)},
+      {"home_new_kinds.txt", everyRecordKind(core::encode(fresh, true), 1)},
+      {"played_kinds.txt", everyRecordKind(playedText, 1)},
+      {"played_settled_kinds.txt", everyRecordKind(core::encode(settled, true), 1)},
+      {"island77_snapshot_kinds.txt", everyRecordKind(core::encode(other, false), 1)},
   };
+  std::set<std::string> kindsWritten, kindsSeeded;
+  {
+    std::istringstream lines(playedText);
+    for (std::string line; std::getline(lines, line);) kindsWritten.insert(line.substr(0, line.find(' ')));
+  }
   for (const auto& [name, text] : saves) {
     core::Game check;
     EXPECT_TRUE(core::decode(text, &check)) << name;  // every seed is a text the reader takes
+    EXPECT_LT(text.size(), 8192u) << name;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) kindsSeeded.insert(line.substr(0, line.find(' ')));
     writeFile(root / "decode" / name, text);
   }
+  EXPECT_EQ(kindsSeeded, kindsWritten) << "every record kind of a played save reaches the fuzzer";
+
+  // The command target reads a purse byte, then steps of a time (its first
+  // byte picks the kind: below 160 the clock plus half-seconds, 160..199 plus
+  // a 32-bit count of seconds, from 210 a hostile value), a command byte
+  // (0..2 tick, 3 place, 10 gather, 12 hunt, 14 buy, 20 upgrade, ...) and the
+  // command's own bytes; past the end every byte is 0.
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> commandSeeds = {
+      {"ticks.bin", {5, 170, 0, 0, 14, 16, 0, 170, 0, 0, 14, 16, 1, 170, 0, 1, 81, 128, 2}},
+      {"place_and_work.bin", {60, 0, 3, 0, 12, 0, 20, 0, 20, 0, 170, 0, 0, 1, 0, 0, 0, 4, 0, 1, 0, 0, 170, 0, 0, 2, 0, 1}},
+      {"gather_and_hunt.bin", {1, 10, 10, 0, 0, 0, 3, 5, 5, 0, 0, 170, 0, 0, 0, 60, 0, 20, 12, 0, 1, 0, 0, 170, 0, 0, 1, 0, 1}},
+      {"hostile_times.bin", {9, 210, 0, 211, 3, 0, 5, 0, 9, 0, 9, 0, 212, 10, 0, 0, 0, 0, 1, 1, 215, 1, 2, 3, 4, 5, 6, 7, 8, 0}},
+      {"shop_and_people.bin", {200, 0, 14, 0, 7, 9, 0, 18, 0, 0, 0, 3, 0, 22, 0, 1, 1, 0, 1, 0, 23, 0, 0, 0, 24, 0, 0, 0, 19, 0, 0, 0}},
+  };
+  for (const auto& [name, bytes] : commandSeeds)
+    writeFile(root / "commands" / name, std::string(bytes.begin(), bytes.end()));
 
   core::Settings tuned;
   tuned.language = "zh_TW";

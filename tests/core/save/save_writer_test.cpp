@@ -131,9 +131,9 @@ TEST_F(SaveWriter, RecordsCarryTheirFieldsInOrder) {
       ("gjob 2 2 1 12 14 2 20.500 20.500 13.000 15.250 1699999980.000 1699999995.000 1699999996.000 0.750 4 "
        "1699999998.250 1700000002.500 2 corn 3 0 2 4 0.000"),
       "gfarm 2 1 corn 1 13.000 15.000 0 1 0",
-      "ghunt 2 0 0 0 hide 0",
+      "ghunt 2 0 0 0 hide 0 0 0",
       "groute 2 3 20.500 20.500 1699999980.000 16.500 18.500 1699999988.000 13.000 15.250 1699999995.000",
-      "ghunt 1 1 3 0 hide 1",
+      "ghunt 1 1 3 0 hide 1 0 0",
       "stats 1 2 3 4 5 6 7",
       "daily 19674 3",
       "drift 4 3 20 4000000000",
@@ -216,7 +216,7 @@ TEST_F(SaveWriter, OwnedLinesFollowTheirOwner) {
   const size_t baker = indexOf("vil 1 baker 4 40 6 5 123456 Anna Maria");
   ASSERT_LT(baker, lines.size());
   EXPECT_EQ(lines[baker + 1].rfind("vsk 1 ", 0), 0u);
-  const size_t job = indexOf("ghunt 1 1 3 0 hide 1");
+  const size_t job = indexOf("ghunt 1 1 3 0 hide 1 0 0");
   ASSERT_LT(job, lines.size());
   EXPECT_EQ(lines[job - 1].rfind("gfarm 1 ", 0), 0u);
   EXPECT_EQ(lines[job - 2].rfind("gjob 1 2 5 ", 0), 0u);  // the sleeping phase is 5

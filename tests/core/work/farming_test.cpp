@@ -448,5 +448,48 @@ TEST(FarmingPhases, LongPauseCatchesUpInBoundedSteps) {
   EXPECT_GT(game.stats[static_cast<int>(Stat::Harvests)], 5) << "the harvests of the gap were made";
 }
 
+
+// ---- Night on an errand ----
+
+// A farmer who reaches the well after nightfall goes to bed; the errand ends
+// there, so in the morning he does not water the field from its edge.
+TEST(FarmingPhases, NightfallAtTheWellEndsTheWateringErrand) {
+  // Where the way to the well ends, counted from the start of the job.
+  auto setUp = [](double start) {
+    Farm farm = openFarm(false, true);
+    Building* field = farm.game.building(farm.field);
+    field->planted = 1;
+    field->plantedAt = start - 10;
+    field->ripeAt = start + 5000;
+    farm.game.lastTick = start;
+    EXPECT_EQ(startFarm(farm.game, farm.farmer, farm.field, start, nullptr), Result::ok);
+    stepGathers(farm.game, only(farm.game).legEnd);  // at the field: off to the well
+    EXPECT_EQ(only(farm.game).watering, 1);
+    return farm;
+  };
+  Farm probe = setUp(kMorning);
+  const double toWell = only(probe.game).legEnd - kMorning;
+  const double night = nightStart(kMorning);
+  const double start = night - toWell + 0.5;
+  ASSERT_FALSE(isNightAt(start));
+  Farm farm = setUp(start);
+  Game& game = farm.game;
+  ASSERT_TRUE(isNightAt(only(game).legEnd));
+  stepGathers(game, only(game).legEnd);
+  ASSERT_EQ(only(game).phase, GatherPhase::Sleeping);
+  EXPECT_EQ(only(game).watering, 0);
+
+  stepGathers(game, only(game).waitUntil);  // up and off to the field
+  ASSERT_EQ(only(game).phase, GatherPhase::ToTarget);
+  stepGathers(game, only(game).legEnd);
+  const Gather& job = only(game);
+  EXPECT_NE(job.watering, 2) << "no water is drawn at the field";
+  EXPECT_EQ(job.watering, 1) << "the growing field sends him to the well again";
+  float waterX = 0, waterZ = 0;
+  ASSERT_TRUE(waterSource(game, job.legFromX, job.legFromZ, &waterX, &waterZ));
+  EXPECT_FLOAT_EQ(job.legToX, waterX);
+  EXPECT_FLOAT_EQ(job.legToZ, waterZ);
+}
+
 }  // namespace
 }  // namespace core

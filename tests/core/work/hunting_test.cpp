@@ -9,6 +9,7 @@
 #include "core/work/gatherjobs.h"
 #include "core/work/phases.h"
 #include "core/model/random.h"
+#include "core/save/savetext.h"
 
 namespace core {
 namespace {
@@ -298,6 +299,45 @@ TEST(HuntingPhases, StoppedHunterGoesHomeAfterStoring) {
   stepToNext(game);
   EXPECT_EQ(game.inventory[static_cast<int>(Item::game)], 2);
   EXPECT_EQ(only(game).phase, GatherPhase::ToHome) << "the deer is left alone";
+}
+
+
+// ---- Save and load during a flight ----
+
+// The escape roll is taken when the shooting starts; a save between the roll
+// and the missed shot must not turn the miss into a kill.
+TEST(HuntingPhases, AMissStaysAMissAcrossASaveAndLoad) {
+  Hunt hunt = openHunt(WildKind::Deer);
+  Game& game = hunt.game;
+  ASSERT_EQ(startHunt(game, hunt.hunter, hunt.animal, kMorning, nullptr), Result::ok);
+  only(game).flights = 1;
+  game.rng = rngGiving(true, 25);
+  stepToNext(game);
+  ASSERT_EQ(only(game).phase, GatherPhase::Working);
+  ASSERT_EQ(only(game).fleeing, 1);
+
+  Game loaded;
+  ASSERT_TRUE(decode(encode(game, true), &loaded));
+  ASSERT_EQ(loaded.gathers.size(), 1u);
+  EXPECT_EQ(loaded.gathers.front().fleeing, 1);
+  EXPECT_EQ(loaded.gathers.front().flights, 1);
+  stepToNext(loaded);
+  EXPECT_EQ(loaded.wilds.size(), 1u) << "the deer got away";
+  EXPECT_EQ(only(loaded).flights, 2);
+  EXPECT_EQ(loaded.inventory[int(Item::game)], 0);
+
+  // A line of an older build ends before the flight state: shots land.
+  Game old;
+  std::string text = encode(game, true);
+  const size_t at = text.find("ghunt ");
+  ASSERT_NE(at, std::string::npos);
+  const size_t end = text.find('\n', at);
+  const std::string line = text.substr(at, end - at);
+  const std::string shorter = line.substr(0, line.rfind(' ', line.rfind(' ') - 1));
+  text.replace(at, line.size(), shorter);
+  ASSERT_TRUE(decode(text, &old));
+  EXPECT_EQ(old.gathers.front().fleeing, 0);
+  EXPECT_EQ(old.gathers.front().flights, 0);
 }
 
 }  // namespace

@@ -484,5 +484,43 @@ TEST(PhasesRemoval, JobsHomeOrOfVanishedVillagersGoTheOthersKeepOrder) {
   EXPECT_EQ(game.gathers[1].villagerId, third);
 }
 
+
+// ---- What grew in the target's place ----
+
+// A boulder that came up where the feller's pine stood is not his to break:
+// he would carry home wood for it. He looks for the next tree instead.
+TEST(PhasesGathering, AnotherKindOnTheTargetCellIsNotWorked) {
+  Island island = openIsland();
+  Game& game = island.game;
+  const int feller = addWorker(island, Job::feller);
+  addNature(game, NatureKind::pine, 16, 14);
+  ASSERT_EQ(startGather(game, feller, 16, 14, kMorning, nullptr), Result::ok);
+  game.nature.clear();
+  addNature(game, NatureKind::boulder, 16, 14);
+  const double arrival = only(game).legEnd;
+  stepGathers(game, arrival + 30);
+  ASSERT_EQ(game.nature.size(), 1u) << "the boulder still stands";
+  EXPECT_EQ(game.nature.front().kind, NatureKind::boulder);
+  EXPECT_EQ(game.inventory[int(Item::wood)], 0);
+  EXPECT_EQ(only(game).carryCount, 0);
+  EXPECT_EQ(only(game).phase, GatherPhase::Waiting) << "no tree left: he waits";
+
+  // A tree of his group in its place is worked, and gives its own good.
+  Island second = openIsland();
+  Game& other = second.game;
+  const int feller2 = addWorker(second, Job::feller);
+  addNature(other, NatureKind::pine, 16, 14);
+  ASSERT_EQ(startGather(other, feller2, 16, 14, kMorning, nullptr), Result::ok);
+  other.nature.clear();
+  addNature(other, NatureKind::oak, 16, 14);
+  for (int step = 0; step < 4 && only(other).phase != GatherPhase::Working; ++step)
+    stepGathers(other, only(other).legEnd + 0.01);
+  ASSERT_EQ(only(other).phase, GatherPhase::Working);
+  EXPECT_EQ(only(other).targetKind, NatureKind::oak);
+  stepGathers(other, only(other).workEnd);
+  EXPECT_TRUE(other.nature.empty());
+  EXPECT_EQ(only(other).carryItem, gatherDef(NatureKind::oak)->item);
+}
+
 }  // namespace
 }  // namespace core

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -115,6 +116,17 @@ TEST(BuildKind, KindsOutsideTheCatalogueAppendNothing) {
   render::buildDeco(deco, Kind::bakery);
   EXPECT_TRUE(deco.verts.empty());
   EXPECT_EQ(deco.sway, 0);
+}
+
+TEST(BuildKind, HousesTakeAnyLevelAndLookWithoutReadingPastTheirTables) {
+  // Levels outside 1..3 build the nearest level; any look wraps into the tables.
+  for (Kind k : {Kind::cottage, Kind::townhouse, Kind::villa, Kind::warehouse}) {
+    SCOPED_TRACE(name(static_cast<int>(k)));
+    EXPECT_TRUE(same(build(k, INT_MIN, 0).builder, build(k, 1, 0).builder));
+    EXPECT_TRUE(same(build(k, -5, 0).builder, build(k, 1, 0).builder));
+    EXPECT_TRUE(same(build(k, INT_MAX, 0).builder, build(k, 3, 0).builder));
+    for (int look : {INT_MIN, -1, 8, 1000, INT_MAX}) EXPECT_FALSE(build(k, 3, look).builder.verts.empty()) << look;
+  }
 }
 
 TEST(BuildKind, DecorationsAndWaysReachTheDecorationBuilderWithTheirOwnKind) {
