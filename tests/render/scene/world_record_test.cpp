@@ -110,6 +110,13 @@ TEST_F(RecordedWorld, NamedKeysAndCaches) {
   EXPECT_EQ(scene.misc("pennant2").count, scene.misc("pennant1").count + 6);
   EXPECT_EQ(scene.misc("saw:blade").count, 32 * 3 + 36 - 6);  // 32 triangles and a box without its bottom
   EXPECT_GT(scene.misc("marker").count, 0);
+  EXPECT_EQ(scene.misc("tongue").count, scene.misc("tongue0").count);
+  EXPECT_EQ(scene.misc("tongue3").count, scene.misc("tongue1").count);
+  EXPECT_GT(scene.misc("firerubble:3").count, scene.misc("firerubble:2").count);
+  EXPECT_LT(scene.misc("fireguard:1").count, scene.misc("fireguard:2").count);
+  EXPECT_LT(scene.misc("fireguard:2").count, scene.misc("fireguard:3").count);
+  EXPECT_EQ(scene.misc("fireguard:3").count, scene.misc("fireguard:9").count);
+  EXPECT_EQ(scene.misc("selring").count, 24 * 6);
   EXPECT_GT(scene.misc("scaf:3x2").count, 0);
   EXPECT_GT(scene.misc("lineup").count, 0);
   render::Mesh& house = scene.kindMesh(core::Kind::townhouse, 2, 5);
