@@ -117,6 +117,11 @@ TEST_F(RecordedWorld, NamedKeysAndCaches) {
   EXPECT_LT(scene.misc("fireguard:2").count, scene.misc("fireguard:3").count);
   EXPECT_EQ(scene.misc("fireguard:3").count, scene.misc("fireguard:9").count);
   EXPECT_EQ(scene.misc("selring").count, 24 * 6);
+  EXPECT_EQ(scene.misc("icon:star").count, 20 * 3);
+  EXPECT_EQ(scene.misc("icon:chest").count, scene.misc("icon:chest0").count);
+  EXPECT_EQ(scene.misc("icon:chest2").count, scene.misc("icon:chest7").count);
+  EXPECT_NE(scene.misc("icon:chestopen").count, scene.misc("icon:chest0").count);
+  EXPECT_EQ(scene.misc("icon:speakeroff").count, 5 * 30 + 18 * 30);
   EXPECT_GT(scene.misc("scaf:3x2").count, 0);
   EXPECT_GT(scene.misc("lineup").count, 0);
   render::Mesh& house = scene.kindMesh(core::Kind::townhouse, 2, 5);
