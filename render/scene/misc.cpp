@@ -111,9 +111,9 @@ void build(MeshBuilder& b, const std::string& key) {
                   "icon:hammer"}))
     return buildIconModel(b, key);
   if (key == "icon:people") return buildVillager(b, core::Job::farmer, 3, -1);
-  if (starts(key, "icon:col")) return buildIconModel(b, key);
+  if (starts(key, "icon:col")) return buildAlbumModel(b, key);
   if (starts(key, "icon:chest") && key != "icon:chestopen" && key != "icon:chestshut") return buildIconModel(b, key);
-  if (starts(key, "lvc:")) return buildIconModel(b, key);
+  if (starts(key, "lvc:")) return buildAlbumModel(b, key);
   if (oneOf(key, {"icon:chestshut", "icon:chestopen", "icon:wheel"})) return buildIconModel(b, key);
   if (oneOf(key, {"gull", "gullwing"})) return buildFireProp(b, key);
   if (oneOf(key, {"icon:fest", "icon:gift"})) return buildIconModel(b, key);

@@ -18,8 +18,9 @@ void buildWorkProp(MeshBuilder& builder, const std::string& key);
 // "firerubble:N", hose, nozzle, drop, flame, tongues, ember, fire truck,
 // beacon, "fireguard:N", gull and wing, "drift".
 void buildFireProp(MeshBuilder& builder, const std::string& key);
-// Interface icons ("icon:..."), collectibles ("icon:colN"), chest tiers
-// ("icon:chestN") and the level chest ("lvc:body", "lvc:lid", "lvc:lock").
+// Interface icons ("icon:...") including the chest tiers ("icon:chestN").
 void buildIconModel(MeshBuilder& builder, const std::string& key);
+// Collectibles ("icon:colN") and the level chest ("lvc:body", "lvc:lid", any other "lvc:" the lock).
+void buildAlbumModel(MeshBuilder& builder, const std::string& key);
 
 }  // namespace render

@@ -278,7 +278,6 @@ void buildIconModel(MeshBuilder& b, const std::string& key) {
     B(b, -0.25f, -0.05f, -0.4f, -0.28f, -0.05f, 0.05f, 0x4FAF4A);
     return b.pop();
   }
-  // Collectibles ("icon:col") and the level chest ("lvc:") are not modelled yet: empty meshes.
 }
 
 }  // namespace render

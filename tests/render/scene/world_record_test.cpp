@@ -121,6 +121,12 @@ TEST_F(RecordedWorld, NamedKeysAndCaches) {
   EXPECT_EQ(scene.misc("icon:chest").count, scene.misc("icon:chest0").count);
   EXPECT_EQ(scene.misc("icon:chest2").count, scene.misc("icon:chest7").count);
   EXPECT_NE(scene.misc("icon:chestopen").count, scene.misc("icon:chest0").count);
+  EXPECT_EQ(scene.misc("icon:col").count, scene.misc("icon:col0").count);
+  EXPECT_EQ(scene.misc("icon:col14").count, scene.misc("icon:col-1").count);
+  EXPECT_EQ(scene.misc("icon:col99").count, scene.misc("icon:col14").count);
+  EXPECT_GT(scene.misc("lvc:body").count, 0);
+  EXPECT_EQ(scene.misc("lvc:lock").count, scene.misc("lvc:anything").count);
+  EXPECT_EQ(scene.misc("lvc:lock").count, 3 * 30);
   EXPECT_EQ(scene.misc("icon:speakeroff").count, 5 * 30 + 18 * 30);
   EXPECT_GT(scene.misc("scaf:3x2").count, 0);
   EXPECT_GT(scene.misc("lineup").count, 0);
