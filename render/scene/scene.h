@@ -134,6 +134,21 @@ struct Scene {
   Mesh& villagerMesh(core::Job job, uint32_t seed, int part);
   Mesh& misc(const std::string& key);  // the named mesh library; never a "nat:" key
 
+  // Icons into square viewports of a render target (x, y from the top-left; only the height is used).
+  void drawIconMesh(Mesh& mesh, const M4& model, int x, int y, int size, int targetWidth, int targetHeight, float yaw,
+                    float pitch, float halfHeight);
+  void drawItemIcon(core::Item item, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawPlankIcon(core::Item logItem, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawKindIcon(core::Kind kind, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawMiscIcon(const std::string& name, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawGearIcon(int gearKind, bool mask, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawVillagerIcon(core::Job job, uint32_t seed, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawLineup(int x, int y, int size, int targetWidth, int targetHeight);
+  // The live level-up chest in a box 1.6 times `size`, and where a chest point shows on screen.
+  void drawLevelChest(int x, int y, int size, int screenWidth, int screenHeight, float lidAngle, float shake,
+                      bool locked);
+  void levelChestPoint(int x, int y, int size, V3 point, float* outX, float* outY) const;
+
  private:
   // Sections of the world pass, in the order drawn.
   void drawSite(const Pass& pass, const core::Building& b, const core::KindDef& kd, const M4& m, int look, bool marked);
