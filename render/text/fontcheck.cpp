@@ -288,6 +288,8 @@ bool checkFont(std::string_view b, FontLayout* layout, std::string* error) {
   FontLayout f;
   f.glyphCount = static_cast<int>(u16(b, maxp.offset + 4));
   if (u16(b, head.offset + 18) < 16) return fail(error, "font with a bad units per em");
+  // The pixel scale divides by the line's height: none would make it infinite.
+  if (s16(b, hhea.offset + 4) - s16(b, hhea.offset + 6) <= 0) return fail(error, "font with no line height");
   if (glyf.found) {
     if (!loca.found) return fail(error, "font without a loca table");
     f.trueType = true;

@@ -28,6 +28,12 @@ bool TextEngine::raster(int face, int glyph, float px, float shift, GlyphBitmap*
   const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, impl->baseEm(px));
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   stbtt_GetGlyphBitmapBoxSubpixel(&f.info, glyph, scale, scale, shift, 0.0f, &x0, &y0, &x1, &y1);
+  // No real glyph is many ems across; a damaged box (its corners are plain
+  // numbers in the font) would make a bitmap of millions of pixels and stall
+  // the frame that rasterises it.
+  const float em = impl->baseEm(px);
+  const float limit = std::min(8 * em + 16, 2048.0f);  // and never past the glyph atlas
+  if (static_cast<float>(x1) - x0 > limit || static_cast<float>(y1) - y0 > limit) return false;
   out->w = std::max(x1 - x0, 0);
   out->h = std::max(y1 - y0, 0);
   out->x0 = x0;

@@ -71,8 +71,9 @@ class TextEngine {
   // or by a later shape call once the cache is past its limit. Copy what you
   // keep across further shaping.
   const Shaped* shape(bool bold, float px, std::string_view text);
-  // False for a face index out of range, or a glyph whose outline is damaged
-  // (then the bitmap is left untouched).
+  // False for a face index out of range, a glyph whose outline is damaged or
+  // whose box is more than 8 em or 2048 pixels across (then the bitmap is left
+  // untouched).
   bool raster(int face, int glyph, float px, float shift, GlyphBitmap* out);
   void metrics(bool bold, float px, float* ascent, float* lineHeight) const;
 

@@ -51,11 +51,12 @@ void plantProbe(const std::string& directory) {
 
 // True when this machine holds assets in one of the fixed places searched
 // before the working directory, which would win over a test's own.
-bool installedAssets() {
+bool installedAssets(bool besideTheProgramToo = true) {
   const std::string exe = paths::exeDir();
   for (const std::string& place : {exe + "/../Resources", exe + "/../share/ztVarnolleOstrel",
                                    std::string("/usr/share/ztVarnolleOstrel"),
                                    std::string("/app/share/ztVarnolleOstrel"), exe, exe + "/.."}) {
+    if (!besideTheProgramToo && place == exe) continue;
     if (platform::fs::isFile(place + "/" + paths::kAssetProbe)) return true;
   }
   return false;
@@ -176,7 +177,10 @@ TEST(Paths, AssetSearchTakesTheFirstCandidateHoldingTheFont) {
 
 TEST(Paths, NoCandidateFallsBackToTheExecutableDirectory) {
   const std::string exe = paths::exeDir();
-  if (installedAssets()) GTEST_SKIP() << "this machine has the game's assets installed";
+  // The build puts the fonts beside the test programs; that candidate is the
+  // fallback itself, so the answer is the same. Assets installed elsewhere
+  // would win over it.
+  if (installedAssets(false)) GTEST_SKIP() << "this machine has the game's assets installed";
   const std::string empty = scratchDir("nowhere");
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);

@@ -68,6 +68,40 @@ TEST_P(FigureSheet, ConstructionSites) { sheetOf("sites", 0.04f, nullptr, 144); 
 TEST_P(FigureSheet, Items) { sheetOf("items", 0.04f); }
 TEST_P(FigureSheet, GearIcons) { sheetOf("gear", 0.04f, nullptr, 144); }
 
+// Faces up close: looks picked so that every beard digit, both sexes, glasses
+// and every hair style appear, on shirts of four jobs.
+TEST_P(FigureSheet, FacesUpClose) {
+  std::vector<testmodels::SheetModel> models;
+  std::vector<uint32_t> looks;
+  bool beard[6] = {}, style[4] = {}, glasses = false;
+  for (uint32_t v = 1; looks.size() < 16 && v < 200000; ++v) {
+    render::FaceDigits d = render::faceDigits(v);
+    bool fresh = !beard[d.beard] || !style[d.hairStyle] || (d.glasses && !glasses);
+    if (!fresh) continue;
+    beard[d.beard] = style[d.hairStyle] = true;
+    glasses = glasses || d.glasses;
+    looks.push_back(v);
+    looks.push_back(v | render::kSexFlag);
+  }
+  ASSERT_TRUE(glasses);
+  const core::Job jobs[4] = {core::Job::none, core::Job::teacher, core::Job::doctor, core::Job::goldsmith};
+  for (size_t i = 0; i < looks.size(); ++i) {
+    uint32_t look = looks[i];
+    core::Job job = jobs[i % 4];
+    models.push_back({static_cast<int>(i), [=](render::MeshBuilder& b) {
+                        // Head and shoulders: the torso part only, seen from nearer the front.
+                        render::buildVillager(b, job, look, 0);
+                      }});
+  }
+  testmodels::Sheet sheet;
+  sheet.cell = 288;
+  sheet.columns = 4;
+  sheet.toEye = render::normalize({0.35f, 0.3f, 1.3f});
+  testgl::Picture picture = sheet.draw(context, scene, models, render::Env{},
+                                       testgl::picturePath(std::string("figures_faces_") + testgl::kindName(GetParam())));
+  for (size_t i = 0; i < models.size(); ++i) EXPECT_GT(sheet.ink(picture, static_cast<int>(i)), 0.04f) << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Core33, FigureSheet, ::testing::Values(testgl::Kind::Core33), testgl::kindParamName);
 
 }  // namespace

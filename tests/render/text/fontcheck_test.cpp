@@ -84,6 +84,12 @@ TEST(FontCheck, DamagedStructuresAreRefused) {
   else put16(loca, at + 5 * 2, 0xFFFF);
   EXPECT_TRUE(refused(loca, "past the glyf table"));
 
+  std::string flat = font;  // ascent and descent equal: the pixel scale would be infinite
+  const std::size_t hhea = be32(flat, record(flat, "hhea") + 8);
+  put16(flat, hhea + 4, 100);
+  put16(flat, hhea + 6, 100);
+  EXPECT_TRUE(refused(flat, "no line height"));
+
   std::string cmap = font;  // cmap records past the table's own end
   put16(cmap, be32(cmap, record(cmap, "cmap") + 8) + 2, 0x7FFF);
   EXPECT_TRUE(refused(cmap, "cmap records"));
@@ -114,6 +120,13 @@ TEST(FontCheck, ADamagedOutlineRastersNothingInsteadOfReadingPastIt) {
   EXPECT_TRUE(engine.raster(0, glyph, 40, 0, &bitmap));
   EXPECT_FALSE(broken.raster(0, glyph, 40, 0, &bitmap));
   EXPECT_FALSE(broken.raster(0, 1 << 20, 40, 0, &bitmap));  // a glyph id past the font
+  // A box tens of ems wide would stall the frame rasterising it: refused.
+  std::string huge = font;
+  put16(huge, face.glyfOffset + start + 6, 0x7FFF);  // xMax
+  render::TextEngine wide;
+  ASSERT_TRUE(wide.addFontData(huge, false, "", &error)) << error;
+  EXPECT_FALSE(wide.raster(0, glyph, 40, 0, &bitmap));
+  EXPECT_TRUE(wide.raster(0, shaped->glyphs[0].glyph + 1, 40, 0, &bitmap));  // its neighbour draws
 }
 
 TEST(FontCheck, ADamagedBaseFontFailsLoadingWithTheReason) {
