@@ -3,7 +3,9 @@
 // water and buildings, and written to build/pictures/ to be looked at.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <iostream>
 #include <string>
 
 #include "core/island/builders.h"
@@ -150,6 +152,29 @@ TEST_P(IslandPicture, ABuildingShowsWhereItStands) {
   EXPECT_GT(changed, 25);
   frame("island_bakery_night", clearTimeAt(1), true);
 }
+
+// A whole frame at the game's usual window size on the software renderer:
+// reported, never judged by its time.
+class IslandFrameTime : public IslandPicture {
+ protected:
+  IslandFrameTime() {
+    width = 1280;
+    height = 720;
+  }
+};
+
+TEST_P(IslandFrameTime, AWholeFrameAt1280x720) {
+  double noon = clearTimeAt(13);
+  frame("island_1280x720_noon", noon);
+  auto start = std::chrono::steady_clock::now();
+  frame("", noon + 1);
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::cout << "frame at 1280x720 with read-back: " << ms << " ms\n";
+  RecordProperty("frameMs", std::to_string(ms));
+  EXPECT_GT(ms, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, IslandFrameTime, ::testing::Values(testgl::Kind::Core33), testgl::kindParamName);
 
 INSTANTIATE_TEST_SUITE_P(Both, IslandPicture, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
 
