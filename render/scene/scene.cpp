@@ -87,6 +87,7 @@ bool Scene::buildShaders(std::string* error) {
   if (!lit.prog || !depth.prog || !water.prog || !skyProg) return false;
   if (skyVao == 0) ztogl::glGenVertexArrays(1, &skyVao);
   lookUpLocations(lit);
+  lightSlotsProg = 0;  // a relinked program has new light locations
   lookUpLocations(depth);
   lookUpLocations(water);
   return particles.init(error);
@@ -188,6 +189,7 @@ void Scene::lost() {
   skyProg = 0;
   skyVao = 0;
   particles.lost();
+  lightSlotsProg = 0;
   shadowTex = shoreTex = shadowFbo = 0;
   terrainMesh = Mesh{};
   natureBatch = Mesh{};

@@ -9,12 +9,16 @@
 // the GL objects die with their context.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/model/state.h"
+#include "render/scene/camera.h"
 #include "render/scene/environment.h"
+#include "render/scene/ghost.h"
 #include "render/scene/mesh.h"
 #include "render/scene/particles.h"
 #include "render/scene/vecmath.h"
@@ -36,6 +40,20 @@ struct Scene {
     static const char* const kNames[kSlots];  // uniform names in slot order
     int32_t& location(int slot);              // slot 0..21 in the order of kNames
     int32_t location(int slot) const;
+  };
+
+  // What every section of one world pass reads.
+  struct Pass {
+    const core::Game& game;
+    const Shader& shader;
+    double now;
+    float anim;
+    bool depth;
+  };
+
+  // A lamp of the night: position, strength, and the key it is chosen by (smaller nearer).
+  struct PointLight {
+    float x = 0, y = 0, z = 0, strength = 0, key = 0;
   };
 
   // One tappable boat of the last lit pass; id -1 is the trader's ship.
@@ -74,6 +92,10 @@ struct Scene {
   uint8_t groundSeen[48 * 48] = {};
   uint8_t zonesSeen[16] = {};
   M4 lightVP;
+  std::vector<PointLight> lightList;            // tonight's lights, reused frame to frame
+  std::vector<Glow> glowList;                   // reused frame to frame
+  int32_t lightSlots[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  uint32_t lightSlotsProg = 0;           // the lit program the slots were looked up in; 0 not yet
 
   // ---- Queries ----
   // Height of the open sea at (x, z) and animation time t from the current
@@ -85,6 +107,69 @@ struct Scene {
   void lost();                            // forgets every GL name, no GL call
   bool buildShaders(std::string* error);  // the four programs, their locations, the particle program
   static void setModel(const Shader& shader, const M4& matrix);
+
+  // Frame: walkers, rebuilds, light, shadow pass, lit pass, water, glows, particles.
+  void draw(const core::Game& game, const Camera& camera, double time, float anim, int selected, const Ghost& ghost,
+            bool shadows);
+  void drawSky(const Camera& camera, float anim);  // first person only
+  // One pass over everything on the island with the bound program.
+  void drawWorld(const core::Game& game, const Shader& shader, double now, float anim, int selected, const Ghost& ghost,
+                 bool depth);
+
+  // Walkers (process-wide) and where a villager stands; false when not shown.
+  static void updateWalkers(const core::Game& game, double now);
+  static bool villagerPose(const core::Game& game, const core::Villager& villager, double now, float unused, float* x,
+                           float* z, float* facing, bool* walking);
+
+  // Ground and nature (rebuilt by the frame on change).
+  void buildTerrain(const core::Game& game);
+  void buildNatureBatch(const core::Game& game, double time);
+  uint64_t natureKey(const core::Game& game, double time) const;       // fingerprint of the nature batch
+  static M4 natureMatrix(const core::Nature& nature, double time);     // on its tile, shrunk or sunk while regrowing
+
+  // Mesh caches: built on first request, kept until `lost`.
+  Mesh& kindMesh(core::Kind kind, int level, int look);
+  Mesh& natureMesh(core::NatureKind kind, uint32_t seed);
+  Mesh& cropMesh(core::Item item, int stage);
+  Mesh& villagerMesh(core::Job job, uint32_t seed, int part);
+  Mesh& misc(const std::string& key);  // the named mesh library; never a "nat:" key
+
+  // Icons into square viewports of a render target (x, y from the top-left; only the height is used).
+  void drawIconMesh(Mesh& mesh, const M4& model, int x, int y, int size, int targetWidth, int targetHeight, float yaw,
+                    float pitch, float halfHeight);
+  void drawItemIcon(core::Item item, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawPlankIcon(core::Item logItem, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawKindIcon(core::Kind kind, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawMiscIcon(const std::string& name, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawGearIcon(int gearKind, bool mask, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawVillagerIcon(core::Job job, uint32_t seed, int x, int y, int size, int targetWidth, int targetHeight);
+  void drawLineup(int x, int y, int size, int targetWidth, int targetHeight);
+  // The live level-up chest in a box 1.6 times `size`, and where a chest point shows on screen.
+  void drawLevelChest(int x, int y, int size, int screenWidth, int screenHeight, float lidAngle, float shake,
+                      bool locked);
+  void levelChestPoint(int x, int y, int size, V3 point, float* outX, float* outY) const;
+
+ private:
+  // Sections of the world pass, in the order drawn.
+  void drawSite(const Pass& pass, const core::Building& b, const core::KindDef& kd, const M4& m, int look, bool marked);
+  void drawKindSteps(const Pass& pass, const core::Building& b, const core::KindDef& kd, const M4& m, int look,
+                     bool marked);
+  void drawCrops(const Pass& pass, const core::Building& b, const core::KindDef& kd, const M4& m);
+  void drawPenAnimals(const Pass& pass, const core::Building& b, const core::KindDef& kd, const M4& m);
+  void drawBees(const Pass& pass, const core::Building& b, const core::KindDef& kd, const M4& m);
+  void drawFountainWater(const Pass& pass, const core::Building& b, const core::KindDef& kd, const M4& m);
+  void drawChimneySmoke(const Pass& pass, const core::Building& b, const core::KindDef& kd, const M4& m, int look);
+  void drawGatherSites(const Pass& pass);
+  void drawWorkplaces(const Pass& pass);
+  void drawVillagers(const Pass& pass, const Ghost& ghost);
+  void drawWildAnimals(const Pass& pass);
+  void drawFires(const Pass& pass);
+  void drawGull(const Pass& pass);
+  void drawVessels(const Pass& pass);
+  void drawZoneSigns(const Pass& pass);
+  void drawPreview(const Pass& pass, const Ghost& ghost);
+
+ public:
   static void setTint(const Shader& shader, float r, float g, float b, float a);  // nothing without uTint
 };
 

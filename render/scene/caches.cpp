@@ -1,0 +1,62 @@
+// The parameterised mesh caches: building kinds (with the chimney tops their
+// builder reported), nature objects, crops and villager parts. Every entry is
+// built on its first request and lives until the context is lost.
+#include <string>
+
+#include "render/models/buildings.h"
+#include "render/models/conventions.h"
+#include "render/models/crops.h"
+#include "render/models/nature.h"
+#include "render/models/villagers.h"
+#include "render/scene/scene.h"
+
+namespace render {
+
+Mesh& Scene::kindMesh(core::Kind kind, int level, int look) {
+  int32_t key = static_cast<int32_t>(kind) * 128 + level * 16 + look;
+  auto found = kindMeshes.find(key);
+  if (found != kindMeshes.end()) return found->second;
+  chimneyRecord().clear();
+  MeshBuilder builder;
+  buildKind(builder, kind, level, look);
+  kindChimneys[key] = chimneyRecord();
+  Mesh& mesh = kindMeshes[key];
+  mesh.upload(builder);
+  return mesh;
+}
+
+Mesh& Scene::natureMesh(core::NatureKind kind, uint32_t seed) {
+  std::string key = "nat:" + std::to_string(static_cast<int>(kind)) + ":" + std::to_string(seed);
+  auto found = namedMeshes.find(key);
+  if (found != namedMeshes.end()) return found->second;
+  MeshBuilder builder;
+  buildNature(builder, kind, seed);
+  Mesh& mesh = namedMeshes[key];
+  mesh.upload(builder);
+  return mesh;
+}
+
+Mesh& Scene::cropMesh(core::Item item, int stage) {
+  int32_t key = static_cast<int32_t>(item) * 4 + stage;
+  auto found = cropMeshes.find(key);
+  if (found != cropMeshes.end()) return found->second;
+  MeshBuilder builder;
+  buildCrop(builder, item, stage);
+  Mesh& mesh = cropMeshes[key];
+  mesh.upload(builder);
+  return mesh;
+}
+
+Mesh& Scene::villagerMesh(core::Job job, uint32_t seed, int part) {
+  uint64_t key = ((static_cast<uint64_t>(job) << 40) ^ (static_cast<uint64_t>(static_cast<uint32_t>(part + 1)) << 32)) |
+                 static_cast<uint64_t>(seed);
+  auto found = villagerMeshes.find(key);
+  if (found != villagerMeshes.end()) return found->second;
+  MeshBuilder builder;
+  buildVillager(builder, job, seed, part);
+  Mesh& mesh = villagerMeshes[key];
+  mesh.upload(builder);
+  return mesh;
+}
+
+}  // namespace render

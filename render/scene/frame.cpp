@@ -1,0 +1,361 @@
+// One frame of the island: walkers, rebuilds on change, the light of the
+// hour, the shadow map, the lit world, water, night lights and glows, and
+// the particles last.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/island/queries.h"
+#include "core/model/content.h"
+#include "render/scene/gl.h"
+#include "render/scene/scene.h"
+
+namespace render {
+
+namespace {
+
+using Light = Scene::PointLight;
+
+uint32_t layoutHash(const core::Game& game) {
+  uint32_t h = static_cast<uint32_t>(game.nature.size()) * 0x9E3779B1u;
+  for (const core::Building& b : game.buildings)
+    h = (h ^ (static_cast<uint32_t>(b.id) * 73856093u + static_cast<uint32_t>(b.x) * 19349663u +
+              static_cast<uint32_t>(b.y) * 83492791u + static_cast<uint32_t>(b.rot & 3))) *
+        16777619u;
+  return h;
+}
+
+bool doorLit(const core::KindDef& kd) {
+  return kd.group == 2 || kd.group == 3 || kd.id == core::Kind::harbor || kd.id == core::Kind::townhall ||
+         kd.id == core::Kind::market;
+}
+
+// Fills `out` with the lights that count tonight, nearest (by key) first, at most 16.
+void gatherLights(const core::Game& game, float vx, float vz, std::vector<Light>* out) {
+  out->clear();
+  for (const core::Building& b : game.buildings) {
+    if (b.buildEnd > 0) continue;
+    const core::KindDef* kd = core::kind(b.kind);
+    if (!kd) continue;
+    float x = static_cast<float>(b.x), z = static_cast<float>(b.y);
+    Light l{};
+    float bias = 0;
+    switch (b.kind) {
+      case core::Kind::fountain: l = {x + 1, 0.6f, z + 1, 2.4f, 0}; bias = 2; break;
+      case core::Kind::lantern: l = {x + 0.5f, 0.95f, z + 0.5f, 2.6f, 0}; bias = 4; break;
+      case core::Kind::xmastree: l = {x + 0.5f, 0.8f, z + 0.5f, 2.2f, 0}; bias = 4; break;
+      case core::Kind::snowman: l = {x + 0.5f, 0.95f, z + 0.5f, 1.4f, 0}; bias = 4; break;
+      case core::Kind::swapshop: l = {x + 1, 1.6f, z + 1, 2.6f, 0}; bias = 2; break;
+      default: {
+        if (!doorLit(*kd)) continue;
+        float px = 0, pz = 0;
+        core::doorSpot(b, 0.5f, 0.3f, &px, &pz);
+        l = {px, 0.35f, pz, kd->group == 3 ? 1.1f : 0.8f, 0};
+      }
+    }
+    l.key = std::hypot(l.x - vx, l.z - vz) - bias;
+    out->push_back(l);
+  }
+  auto nearer = [](const Light& a, const Light& b) { return a.key < b.key; };
+  if (out->size() > 16) {
+    std::partial_sort(out->begin(), out->begin() + 16, out->end(), nearer);
+    out->resize(16);
+  } else {
+    std::sort(out->begin(), out->end(), nearer);
+  }
+}
+
+float fract(float v) { return v - std::trunc(v); }  // keeps the sign
+
+void addGlows(const core::Game& game, float anim, float night, Particles& particles, std::map<int, int>& sparkles,
+              std::vector<Glow>* glows) {
+  glows->clear();
+  auto rotated = [](const core::Building& b, int* w, int* h) { core::footprint(b.kind, b.rot, w, h); };
+  for (const core::Building& b : game.buildings) {
+    float x = static_cast<float>(b.x), z = static_cast<float>(b.y);
+    if (b.fireStart > 0) {
+      int w = 1, h = 1;
+      rotated(b, &w, &h);
+      glows->push_back({{x + w / 2.0f, 1.0f, z + h / 2.0f}, 2.2f, 0.9f + 0.2f * std::sin(11 * anim)});
+    }
+    if (b.kind == core::Kind::lighthouse && b.buildEnd <= 0 && night > 0.15f)
+      glows->push_back({{x + 0.5f, 1.94f, z + 0.5f}, 1.4f, 1});
+  }
+  for (const core::Building& b : game.buildings) {
+    if (b.kind != core::Kind::swapshop || b.buildEnd > 0) continue;
+    int period = static_cast<int>(std::floor(static_cast<float>(b.id) * 0.37f + anim / 1.4f));
+    auto [entry, fresh] = sparkles.try_emplace(b.id, 0);
+    (void)fresh;
+    if (entry->second != period) {
+      entry->second = period;
+      int w = 1, h = 1;
+      rotated(b, &w, &h);
+      particles.burst(Burst::sparkles, {static_cast<float>(b.x) + w / 2.0f, 1.62f, static_cast<float>(b.y) + h / 2.0f},
+                      static_cast<uint32_t>(period) * 7919u + static_cast<uint32_t>(b.id));
+    }
+  }
+  if (night <= 0.05f) return;
+  for (const core::Building& b : game.buildings) {
+    float x = static_cast<float>(b.x), z = static_cast<float>(b.y);
+    float id = static_cast<float>(b.id);
+    bool finished = b.buildEnd <= 0;
+    const core::KindDef* kd = core::kind(b.kind);
+    if (!kd) continue;
+    switch (b.kind) {
+      case core::Kind::fountain:
+        if (!finished) break;
+        for (int k = 0; k < 8; ++k) {
+          float th = 0.15f * anim + static_cast<float>(k) * 3.14159265f / 4;
+          glows->push_back({{x + 1 + 0.62f * std::cos(th), 0.22f, z + 1 + 0.62f * std::sin(th)}, 0.42f,
+                            0.7f + 0.3f * std::sin(1.8f * anim + 0.9f * static_cast<float>(k) + id)});
+        }
+        glows->push_back({{x + 1, 0.75f, z + 1}, 0.9f, 0.75f + 0.15f * std::sin(2.4f * anim + id)});
+        break;
+      case core::Kind::lantern: glows->push_back({{x + 0.5f, 1.05f, z + 0.5f}, 1.1f, 1}); break;
+      case core::Kind::lanternarch: glows->push_back({{x + 0.5f, 1.0f, z + 0.5f}, 1.3f, 0.9f}); break;
+      case core::Kind::swapshop: {
+        if (!finished) break;
+        int w = 1, h = 1;
+        rotated(b, &w, &h);
+        float s = fract(id * 0.13f + 0.9f * anim) < 0.12f ? 1.0f : 0.7f + 0.2f * std::sin(3 * anim + id);
+        glows->push_back({{x + w / 2.0f, 1.62f, z + h / 2.0f}, 1.4f, s});
+        break;
+      }
+      case core::Kind::xmastree:
+        for (int k = 0; k <= 10; k += 2) {
+          float y = 0.3f + 0.13f * static_cast<float>(k % 6);
+          float r = 0.36f - 0.33f * (y - 0.2f);
+          float a = static_cast<float>(k) * 2.39996f;
+          glows->push_back({{x + 0.5f + r * std::cos(a), y, z + 0.5f + r * std::sin(a)}, 0.28f,
+                            0.55f + 0.45f * std::sin(3.1f * anim + 1.7f * static_cast<float>(k) + id)});
+        }
+        glows->push_back({{x + 0.5f, 1.24f, z + 0.5f}, 0.7f, 0.85f + 0.15f * std::sin(2 * anim + id)});
+        break;
+      case core::Kind::snowman:
+        glows->push_back({{x + 0.67f, 0.26f, z + 0.5f}, 0.55f, 0.9f + 0.1f * std::sin(7 * anim + id)});
+        break;
+      case core::Kind::lightfence:
+        for (int i = 0; i < 9; ++i) {
+          float y = 0.41f - 0.06f * std::sin(static_cast<float>(i) * 3.14159265f / 8);
+          float along = 0.1f * static_cast<float>(i + 1);
+          V3 p = (b.rot & 1) ? V3{x + 0.5f, y, z + along} : V3{x + along, y, z + 0.5f};
+          float s = fract(id * 0.1f + 2 * anim + 0.33f * static_cast<float>(i)) < 0.6f ? 1.0f : 0.25f;
+          glows->push_back({p, 0.18f, s});
+        }
+        break;
+      default:
+        if (doorLit(*kd)) {
+          float px = 0, pz = 0;
+          core::doorSpot(b, 0, 0.12f, &px, &pz);
+          bool house = kd->group == 3;
+          glows->push_back({{px, 0.55f, pz}, house ? 0.75f : 0.6f, house ? 0.9f : 0.6f});
+        }
+    }
+  }
+}
+
+// Fireflies keep off water, the rim and the neighbourhood of buildings other than fields and orchards.
+bool fireflyGround(const core::Game& game, float x, float z) {
+  int tx = static_cast<int>(std::floor(x)), tz = static_cast<int>(std::floor(z));
+  if (tx < 0 || tz < 0 || tx >= core::kGridSize || tz >= core::kGridSize) return false;
+  if (game.ground[tz * core::kGridSize + tx] == 0) return false;
+  for (const core::Building& b : game.buildings) {
+    if (b.kind == core::Kind::field || b.kind == core::Kind::orchard) continue;
+    int w = 1, h = 1;
+    core::footprint(b.kind, b.rot, &w, &h);
+    float dx = std::max({static_cast<float>(b.x) - x, 0.0f, x - static_cast<float>(b.x + w)});
+    float dz = std::max({static_cast<float>(b.y) - z, 0.0f, z - static_cast<float>(b.y + h)});
+    if (dx * dx + dz * dz < 16) return false;
+  }
+  return true;
+}
+
+M4 lookAt(V3 eye, V3 centre, V3 up) {
+  V3 f = normalize(centre - eye);
+  V3 s = normalize(cross(f, up));
+  V3 u = cross(s, f);
+  M4 m;
+  m.m[0] = s.x, m.m[4] = s.y, m.m[8] = s.z;
+  m.m[1] = u.x, m.m[5] = u.y, m.m[9] = u.z;
+  m.m[2] = -f.x, m.m[6] = -f.y, m.m[10] = -f.z;
+  m.m[12] = -dot(s, eye), m.m[13] = -dot(u, eye), m.m[14] = dot(f, eye);
+  return m;
+}
+
+M4 ortho(float l, float r, float b, float t, float n, float f) {
+  M4 m;
+  m.m[0] = 2 / (r - l);
+  m.m[5] = 2 / (t - b);
+  m.m[10] = -2 / (f - n);
+  m.m[12] = -(r + l) / (r - l);
+  m.m[13] = -(t + b) / (t - b);
+  m.m[14] = -(f + n) / (f - n);
+  return m;
+}
+
+}  // namespace
+
+void Scene::draw(const core::Game& game, const Camera& camera, double time, float anim, int selected,
+                 const Ghost& ghost, bool shadows) {
+  frameTime = time;
+  updateWalkers(game, time);
+
+  uint32_t h = layoutHash(game);
+  if (h != terrainHash) {
+    terrainHash = h;
+    terrainDirty = true;
+    buildTerrain(game);
+  } else if (terrainDirty) {
+    buildTerrain(game);
+  } else if (std::memcmp(game.ground.data(), groundSeen, sizeof groundSeen) != 0 ||
+             std::memcmp(game.zoneOpen.data(), zonesSeen, sizeof zonesSeen) != 0) {
+    buildTerrain(game);
+  } else if (natureKey(game, time) != builtNatureKey) {
+    buildNatureBatch(game, time);
+  }
+
+  env = environment(time, dayNight);
+  particles.update(anim - lastAnim);
+  lastAnim = anim;
+  M4 vp = camera.vp();
+
+  bool shadowOn = shadows && shadowOk;
+  if (shadowOn) {
+    float half = camera.zoom * 1.9f + 4;
+    float texel = 2 * half / static_cast<float>(shadowSize);
+    V3 c{texel * std::floor(camera.tx / texel), 0, texel * std::floor(camera.tz / texel)};
+    V3 eye = c + env.sun * 40.0f;
+    lightVP = ortho(-half, half, -half, half, 1, 90) * lookAt(eye, c, {0, 1, 0});
+    GLint bound = 0;
+    ztogl::glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    ztogl::glViewport(0, 0, shadowSize, shadowSize);
+    ztogl::glClear(GL_DEPTH_BUFFER_BIT);
+    ztogl::glEnable(GL_DEPTH_TEST);
+    ztogl::glDisable(GL_BLEND);
+    ztogl::glEnable(GL_POLYGON_OFFSET_FILL);
+    ztogl::glPolygonOffset(1.6f, 3);
+    ztogl::glUseProgram(depth.prog);
+    ztogl::glUniformMatrix4fv(depth.uVP, 1, GL_FALSE, lightVP.m);
+    ztogl::glUniformMatrix4fv(depth.uLightVP, 1, GL_FALSE, lightVP.m);
+    ztogl::glUniform1f(depth.uTime, anim);
+    ztogl::glUniform4f(depth.uEnv, env.cloud, env.rain, env.wind, env.night);
+    drawWorld(game, depth, time, anim, 0, ghost, true);
+    ztogl::glDisable(GL_POLYGON_OFFSET_FILL);
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  }
+
+  ztogl::glViewport(0, 0, camera.w, camera.h);
+  ztogl::glClearColor(env.horizon.x, env.horizon.y, env.horizon.z, 1);
+  ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera.fp) drawSky(camera, anim);
+  ztogl::glEnable(GL_DEPTH_TEST);
+  ztogl::glDepthFunc(GL_LEQUAL);
+  ztogl::glDisable(GL_CULL_FACE);
+  ztogl::glDisable(GL_BLEND);
+
+  ztogl::glUseProgram(lit.prog);
+  ztogl::glUniformMatrix4fv(lit.uVP, 1, GL_FALSE, vp.m);
+  ztogl::glUniformMatrix4fv(lit.uLightVP, 1, GL_FALSE, lightVP.m);
+  ztogl::glUniform1f(lit.uTime, anim);
+  ztogl::glUniform3f(lit.uSun, env.sun.x, env.sun.y, env.sun.z);
+  V3 toEye = camera.forward() * -1.0f;
+  ztogl::glUniform3f(lit.uView, toEye.x, toEye.y, toEye.z);
+  ztogl::glUniform4f(lit.uSeason, env.spring, env.autumn, env.snow, env.fog);
+  ztogl::glUniform1f(lit.uMover, 0);
+  ztogl::glUniform4f(lit.uCam, camera.eye.x, camera.eye.y, camera.eye.z, camera.fp ? 1.0f : 0.0f);
+
+  if (lightSlotsProg != lit.prog || lit.prog == 0) {
+    for (int i = 0; i < 16; ++i)
+      lightSlots[i] = ztogl::glGetUniformLocation(lit.prog, ("uLights[" + std::to_string(i) + "]").c_str());
+    lightSlotsProg = lit.prog;
+  }
+  int kept = 0;
+  if (env.night > 0.03f) {
+    float vx = camera.fp ? camera.eye.x : camera.tx, vz = camera.fp ? camera.eye.z : camera.tz;
+    gatherLights(game, vx, vz, &lightList);
+    kept = static_cast<int>(lightList.size());
+  }
+  for (int i = 0; i < 16; ++i) {
+    if (i < kept)
+      ztogl::glUniform4f(lightSlots[i], lightList[i].x, lightList[i].y, lightList[i].z, lightList[i].strength);
+    else
+      ztogl::glUniform4f(lightSlots[i], 0, 0, 0, 0);
+  }
+  ztogl::glUniform1i(lit.uLightN, kept);
+
+  ztogl::glUniform3f(lit.uSunCol, env.sunCol.x, env.sunCol.y, env.sunCol.z);
+  ztogl::glUniform3f(lit.uSky, env.sky.x, env.sky.y, env.sky.z);
+  ztogl::glUniform3f(lit.uGround, env.ground.x, env.ground.y, env.ground.z);
+  ztogl::glUniform4f(lit.uEnv, env.cloud, env.rain, env.wind, env.night);
+  ztogl::glUniform1f(lit.uShadowOn, shadowOn ? 1.0f : 0.0f);
+  float inv = 1.0f / static_cast<float>(shadowSize);
+  ztogl::glUniform2f(lit.uTexel, inv, inv);
+  ztogl::glActiveTexture(GL_TEXTURE0);
+  ztogl::glBindTexture(GL_TEXTURE_2D, shadowTex);
+  ztogl::glUniform1i(lit.uShadow, 0);
+  setModel(lit, M4{});
+  setTint(lit, 0, 0, 0, 0);
+  floorMesh.draw();
+  drawWorld(game, lit, time, anim, selected, ghost, false);
+
+  ztogl::glEnable(GL_BLEND);
+  ztogl::glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  ztogl::glDepthMask(GL_FALSE);
+  ztogl::glUseProgram(water.prog);
+  ztogl::glUniformMatrix4fv(water.uVP, 1, GL_FALSE, vp.m);
+  ztogl::glUniform1f(water.uTime, anim);
+  ztogl::glUniform3f(water.uSun, env.sun.x, env.sun.y, env.sun.z);
+  ztogl::glUniform4f(water.uWorld, 48, 48, 0, 0);
+  ztogl::glUniform4f(water.uEnv, env.cloud, env.rain, env.wind, env.night);
+  float light = 0.35f + 0.65f * (1 - env.night);
+  ztogl::glUniform3f(water.uLight, light * (1 - 0.25f * env.cloud), light * (1 - 0.2f * env.cloud),
+                     light * (1 - 0.12f * env.cloud) + 0.06f * env.night);
+  ztogl::glActiveTexture(GL_TEXTURE0);
+  ztogl::glBindTexture(GL_TEXTURE_2D, shoreTex);
+  ztogl::glUniform1i(water.uShore, 0);
+  waterMesh.draw();
+  ztogl::glDepthMask(GL_TRUE);
+  ztogl::glDisable(GL_BLEND);
+  ztogl::glBindVertexArray(0);
+
+  addGlows(game, anim, env.night, particles, swapSparkles, &glowList);
+  particles.draw(camera, vp, env, anim, glowList, [&game](float x, float z) { return fireflyGround(game, x, z); });
+}
+
+void Scene::drawSky(const Camera& camera, float anim) {
+  V3 f;
+  if (camera.fp)
+    f = normalize({std::sin(camera.fpYaw) * std::cos(camera.fpPitch), std::sin(camera.fpPitch),
+                   std::cos(camera.fpYaw) * std::cos(camera.fpPitch)});
+  else
+    f = {-std::cos(camera.pitch) * std::sin(camera.yaw), -std::sin(camera.pitch),
+         -std::cos(camera.pitch) * std::cos(camera.yaw)};
+  V3 right = normalize({-f.z, 0, f.x});
+  V3 up = cross(right, f);
+  float t = std::tan(0.6108653f);
+  float aspect = static_cast<float>(camera.w) / static_cast<float>(std::max(camera.h, 1));
+  ztogl::glDisable(GL_DEPTH_TEST);
+  ztogl::glDepthMask(GL_FALSE);
+  ztogl::glDisable(GL_BLEND);
+  ztogl::glUseProgram(skyProg);
+  auto loc = [this](const char* name) { return ztogl::glGetUniformLocation(skyProg, name); };
+  auto set3 = [&loc](const char* name, V3 v) { ztogl::glUniform3f(loc(name), v.x, v.y, v.z); };
+  set3("uFwd", f);
+  set3("uRight", right * (t * aspect));
+  set3("uUp", up * t);
+  set3("uSun", env.sun);
+  set3("uHor", env.horizon);
+  set3("uZen", {0.5f * env.horizon.x, 0.7f * env.horizon.y, std::min(1.02f * env.horizon.z, 1.0f)});
+  ztogl::glUniform4f(loc("uEnv"), env.cloud, env.rain, env.wind, env.night);
+  ztogl::glUniform4f(loc("uMisc"), env.glow, env.fog, anim, env.night > 0.5f ? 1.0f : 0.0f);
+  ztogl::glBindVertexArray(skyVao);
+  ztogl::glDrawArrays(GL_TRIANGLES, 0, 3);
+  ztogl::glBindVertexArray(0);
+  ztogl::glDepthMask(GL_TRUE);
+  ztogl::glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace render

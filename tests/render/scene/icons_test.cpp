@@ -1,0 +1,86 @@
+// Icons and the level chest: the chest point's golden value, the viewports,
+// and on a real context the same icon before and after a night frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/island/newgame.h"
+#include "core/model/calendar.h"
+#include "render/scene/gl.h"
+#include "render/scene/scene.h"
+#include "tests/render/gl_context.h"
+#include "tests/render/gl_recorder.h"
+
+namespace {
+
+using render::Scene;
+
+TEST(LevelChest, PointAndViewportGoldenValues) {
+  Scene scene;
+  float x = 0, y = 0;
+  scene.levelChestPoint(100, 50, 200, {0, 0, 0}, &x, &y);
+  EXPECT_NEAR(x, 200, 1e-3);
+  EXPECT_NEAR(y, 154.87f, 0.01f);
+  testgl::installRecorder();
+  std::string error;
+  ASSERT_TRUE(scene.init(&error)) << error;
+  testgl::recorder().calls.clear();
+  scene.drawLevelChest(100, 50, 200, 1280, 720, 0, 0, true);
+  const testgl::Call* vp = testgl::recorder().first("glViewport");
+  ASSERT_NE(vp, nullptr);
+  EXPECT_EQ(vp->args, (std::vector<double>{40, 410, 320, 320}));
+  testgl::recorder().calls.clear();
+  scene.drawItemIcon(core::Item::wheat, 6, 6, 116, 2048, 2048);
+  vp = testgl::recorder().first("glViewport");
+  ASSERT_NE(vp, nullptr);
+  EXPECT_EQ(vp->args, (std::vector<double>{6, 1926, 116, 116}));
+  EXPECT_EQ(scene.iconMeshes.count(static_cast<int>(core::Item::wheat)), 1u);
+}
+
+class IconPicture : public testgl::ContextTest {
+ protected:
+  IconPicture() {
+    width = 256;
+    height = 128;
+  }
+};
+
+TEST_P(IconPicture, AnIconLooksTheSameAtStartUpAndAfterANightFrame) {
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(scene.init(&error)) << error;
+  auto icons = [&](const std::string& name) {
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
+    ztogl::glViewport(0, 0, width, height);
+    ztogl::glClearColor(0, 0, 0, 0);
+    ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene.drawMiscIcon("coin", 0, 0, 64, width, height);
+    scene.drawKindIcon(core::Kind::windmill, 64, 0, 64, width, height);
+    scene.drawItemIcon(core::Item::bread, 128, 0, 64, width, height);
+    scene.drawMiscIcon("chestopen", 192, 0, 64, width, height);
+    scene.drawLevelChest(40, 64, 40, width, height, 0.6f, 0.05f, false);
+    testgl::Picture picture;
+    EXPECT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
+    if (!name.empty()) EXPECT_TRUE(testgl::writePng(picture, testgl::picturePath(name + "_" + testgl::kindName(GetParam()))));
+    return picture;
+  };
+  testgl::Picture first = icons("icons_startup");
+  core::Game game;
+  core::newGame(game, 1000, 7, core::kHomeIslandSeed);
+  render::Camera camera;
+  camera.w = width, camera.h = height;
+  render::Ghost ghost;
+  double night = 3 * 1920.0 + 1800 + 60;  // after midnight
+  scene.draw(game, camera, night, 3.0f, 0, ghost, true);
+  testgl::Picture after = icons("icons_after_night");
+  ASSERT_EQ(first.rgba.size(), after.rgba.size());
+  EXPECT_TRUE(first.rgba == after.rgba);
+  int lit = 0;
+  for (int yy = 0; yy < 64; ++yy)
+    for (int xx = 0; xx < 64; ++xx) lit += first.at(xx, yy)[0] > 100;
+  EXPECT_GT(lit, 300) << "the coin shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, IconPicture, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The world pass and the frame through the recording GL table: depth-pass
+// skips, the light slots after a lost context, what a ruin keeps, the
+// named-mesh dispatch and caches, and the walkers of a new island.
+#include <gtest/gtest.h>
+
+#include "core/island/builders.h"
+#include "core/island/newgame.h"
+#include "core/model/state.h"
+#include "render/scene/poses.h"
+#include "render/scene/scene.h"
+#include "tests/render/gl_recorder.h"
+
+namespace {
+
+using render::Scene;
+
+class RecordedWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testgl::installRecorder();
+    std::string error;
+    ASSERT_TRUE(scene.init(&error)) << error;
+    core::newGame(game, 1000, 7, core::kHomeIslandSeed);
+    camera.w = 320, camera.h = 200;
+  }
+  int drawsOf(const std::function<void()>& step) {
+    testgl::recorder().calls.clear();
+    step();
+    return testgl::recorder().count("glDrawArrays");
+  }
+  Scene scene;
+  core::Game game;
+  render::Camera camera;
+  render::Ghost ghost;
+};
+
+TEST_F(RecordedWorld, TheDepthPassSkipsTheTerrainAndNeverTints) {
+  scene.depth.uTint = -1;  // as the real depth program: no tint uniform
+  game.zoneOpen.fill(1);   // no zone signs, which are lit-only
+  scene.buildTerrain(game);
+  int lit = drawsOf([&] { scene.drawWorld(game, scene.lit, 2000, 1, 0, ghost, false); });
+  testgl::recorder().calls.clear();
+  scene.drawWorld(game, scene.depth, 2000, 1, 0, ghost, true);
+  int depth = testgl::recorder().count("glDrawArrays");
+  EXPECT_EQ(testgl::recorder().count("glUniform4f"), 0) << "the depth program has no tint";
+  EXPECT_EQ(lit, depth + 1) << "only the terrain is left out (no signs, preview or lit-only effects here)";
+}
+
+TEST_F(RecordedWorld, SteadyFramesBuildNothingNew) {
+  scene.draw(game, camera, 2000, 1, 0, ghost, true);
+  size_t named = scene.namedMeshes.size(), kinds = scene.kindMeshes.size();
+  testgl::recorder().calls.clear();
+  scene.draw(game, camera, 2000.5, 1.5f, 0, ghost, true);
+  EXPECT_EQ(testgl::recorder().count("glBufferData"), 0) << "no mesh upload in a steady frame";
+  EXPECT_EQ(scene.namedMeshes.size(), named);
+  EXPECT_EQ(scene.kindMeshes.size(), kinds);
+}
+
+TEST_F(RecordedWorld, LightSlotsAreLookedUpAgainAfterALostContext) {
+  auto lookups = [&] {
+    testgl::recorder().calls.clear();
+    scene.draw(game, camera, 2000, 1, 0, ghost, false);
+    return testgl::recorder().count("glGetUniformLocation");
+  };
+  int first = lookups();
+  int steady = lookups();
+  EXPECT_EQ(first - steady, 16);
+  scene.lost();
+  std::string error;
+  ASSERT_TRUE(scene.init(&error)) << error;
+  int again = lookups();
+  EXPECT_EQ(again - steady, 16);
+  ASSERT_TRUE(scene.buildShaders(&error)) << error;  // a relink without a loss
+  testgl::recorder().calls.clear();
+  scene.draw(game, camera, 2000, 1, 0, ghost, false);
+  EXPECT_EQ(testgl::recorder().count("glGetUniformLocation") - steady, 16);
+}
+
+TEST_F(RecordedWorld, ARuinKeepsNothingOfTheWorkingBuilding) {
+  game.buildings.clear();
+  for (core::Kind kind : {core::Kind::windmill, core::Kind::swapshop, core::Kind::chickencoop}) {
+    core::Building* b = core::addBuilding(game, kind, 10 + 4 * static_cast<int>(game.buildings.size()), 20);
+    b->level = 3;
+    b->damage = 3;
+  }
+  scene.drawWorld(game, scene.lit, 2000, 1, 0, ghost, false);
+  EXPECT_EQ(scene.namedMeshes.count("blades"), 0u);
+  EXPECT_EQ(scene.namedMeshes.count("dollar"), 0u);
+  EXPECT_EQ(scene.namedMeshes.count("pennant3"), 0u);
+  EXPECT_EQ(scene.namedMeshes.count("firerubble:3"), 1u);
+  EXPECT_TRUE(scene.kindMeshes.empty()) << "a ruin has no kind mesh";
+  for (core::Building& b : game.buildings) b.damage = 0;
+  scene.drawWorld(game, scene.lit, 2000, 1, 0, ghost, false);
+  EXPECT_EQ(scene.namedMeshes.count("blades"), 1u);
+  EXPECT_EQ(scene.namedMeshes.count("dollar"), 1u);
+  EXPECT_EQ(scene.namedMeshes.count("pennant3"), 1u);
+}
+
+TEST_F(RecordedWorld, NamedKeysAndCaches) {
+  render::Mesh& none = scene.misc("nat:3:40271");
+  EXPECT_EQ(none.count, 0);
+  EXPECT_EQ(scene.namedMeshes.count("nat:3:40271"), 0u) << "a nature key never lands through the library";
+  render::Mesh& rock = scene.natureMesh(core::NatureKind::stone, 40271);
+  EXPECT_GT(rock.count, 0);
+  EXPECT_EQ(&scene.misc("unknown-key"), &scene.misc("unknown-key"));
+  EXPECT_EQ(scene.misc("unknown-key").count, 0);
+  EXPECT_EQ(scene.misc("station:259").count, scene.misc("station:3").count);
+  EXPECT_EQ(scene.misc("station:7").count, scene.misc("station:21").count);
+  EXPECT_EQ(scene.misc("pennant").count, scene.misc("pennant1").count);
+  EXPECT_EQ(scene.misc("pennant2").count, scene.misc("pennant1").count + 6);
+  EXPECT_EQ(scene.misc("saw:blade").count, 32 * 3 + 36 - 6);  // 32 triangles and a box without its bottom
+  EXPECT_GT(scene.misc("marker").count, 0);
+  EXPECT_EQ(scene.misc("tongue").count, scene.misc("tongue0").count);
+  EXPECT_EQ(scene.misc("tongue3").count, scene.misc("tongue1").count);
+  EXPECT_GT(scene.misc("firerubble:3").count, scene.misc("firerubble:2").count);
+  EXPECT_LT(scene.misc("fireguard:1").count, scene.misc("fireguard:2").count);
+  EXPECT_LT(scene.misc("fireguard:2").count, scene.misc("fireguard:3").count);
+  EXPECT_EQ(scene.misc("fireguard:3").count, scene.misc("fireguard:9").count);
+  EXPECT_EQ(scene.misc("selring").count, 24 * 6);
+  EXPECT_EQ(scene.misc("icon:star").count, 20 * 3);
+  EXPECT_EQ(scene.misc("icon:chest").count, scene.misc("icon:chest0").count);
+  EXPECT_EQ(scene.misc("icon:chest2").count, scene.misc("icon:chest7").count);
+  EXPECT_NE(scene.misc("icon:chestopen").count, scene.misc("icon:chest0").count);
+  EXPECT_EQ(scene.misc("icon:col").count, scene.misc("icon:col0").count);
+  EXPECT_EQ(scene.misc("icon:col14").count, scene.misc("icon:col-1").count);
+  EXPECT_EQ(scene.misc("icon:col99").count, scene.misc("icon:col14").count);
+  EXPECT_GT(scene.misc("lvc:body").count, 0);
+  EXPECT_EQ(scene.misc("lvc:lock").count, scene.misc("lvc:anything").count);
+  EXPECT_EQ(scene.misc("lvc:lock").count, 3 * 30);
+  EXPECT_EQ(scene.misc("icon:speakeroff").count, 5 * 30 + 18 * 30);
+  EXPECT_GT(scene.misc("scaf:3x2").count, 0);
+  EXPECT_GT(scene.misc("lineup").count, 0);
+  render::Mesh& house = scene.kindMesh(core::Kind::townhouse, 2, 5);
+  EXPECT_EQ(&house, &scene.kindMesh(core::Kind::townhouse, 2, 5));
+  EXPECT_EQ(scene.kindMeshes.count(20 * 128 + 2 * 16 + 5), 1u);
+  EXPECT_EQ(scene.kindChimneys.count(20 * 128 + 2 * 16 + 5), 1u);
+  EXPECT_NE(&scene.villagerMesh(core::Job::farmer, 9, -1), &scene.villagerMesh(core::Job::farmer, 9, 0));
+}
+
+TEST_F(RecordedWorld, ANewIslandStartsWithoutTheOldWalkers) {
+  for (core::Villager& v : game.villagers) v.work = 0;
+  bool paths = false;
+  for (uint8_t g : game.ground) paths = paths || g == 3 || g == 4 || g == 5;
+  ASSERT_TRUE(paths);
+  Scene::updateWalkers(game, 2000);
+  EXPECT_GT(render::walkerCount(), 0);
+  core::Game other = game;
+  other.createdAt += 1;  // a new game: same ids, other people
+  for (uint8_t& g : other.ground)
+    if (g >= 3) g = 2;
+  for (core::Building& b : other.buildings)
+    if (b.kind == core::Kind::field) b.kind = core::Kind::lantern;
+  Scene::updateWalkers(other, 2000);
+  EXPECT_EQ(render::walkerCount(), 0);
+}
+
+}  // namespace
