@@ -171,7 +171,6 @@ struct App {
   void journalState(const std::string& reason);
 
   // ---- Frame pieces (frame.cpp) ----
-  void drawIslandPlan();                      // the island from above until the world pass draws
   void drawIconSheet(int first);
   void openPanel(int id);
 

@@ -174,15 +174,16 @@ void App::frame(double dt) {
 
   scene.dayNight = settings.dayNight;
 
-  // 3D pass. The world pass of the renderer takes this place; until it
-  // draws, the island is shown as a plan from above in the 2D pass.
-  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
-  ztogl::glViewport(0, 0, screenW, screenH);
-  if (layoutCheck)
+  // 3D pass. Layout-check runs judge text only and skip the world.
+  if (layoutCheck) {
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
+    ztogl::glViewport(0, 0, screenW, screenH);
     ztogl::glClearColor(0.42f, 0.55f, 0.45f, 1);
-  else
-    ztogl::glClearColor(0.55f, 0.76f, 0.88f, 1);
-  ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    const int selected = (panel == 2 || panel == 3) ? selectedBuilding : 0;
+    scene.draw(g, camera, t, static_cast<float>(appTime), selected, ghost, settings.shadows != 0);
+  }
 
   if (!crashReport.empty() && panel == 0) panel = 16;
 
@@ -190,7 +191,6 @@ void App::frame(double dt) {
   hits.clear();
   ui.begin(screenW, screenH);
   if (screen == kGame) {
-    if (!layoutCheck) drawIslandPlan();
     if (fpVillager) {
       if (!hideUi) drawFirstPersonBar();
       drawToasts();
@@ -229,21 +229,6 @@ void App::frame(double dt) {
     if ((screen == kGame && !fpVillager) || hideUi) drawIconSheet(std::atoi(sheet));
   ui.end();
   std::swap(hits, lastHits);
-}
-
-void App::drawIslandPlan() {
-  // Ground tiles as squares, the island fitted into the window's middle.
-  const core::Game& g = store::game();
-  float side = std::min(screenW, screenH) * 0.9f / float(core::kGridSize);
-  float x0 = (screenW - side * core::kGridSize) / 2, y0 = (screenH - side * core::kGridSize) / 2;
-  static const std::uint32_t kGround[6] = {0x3F7FBF, 0xE8D8A0, 0x7FB24A, 0xC8A878, 0x9A8A78, 0x5A5A5A};
-  for (int z = 0; z < core::kGridSize; ++z)
-    for (int x = 0; x < core::kGridSize; ++x) {
-      int code = g.ground[std::size_t(z * core::kGridSize + x)];
-      ui.rect(x0 + x * side, y0 + z * side, side + 0.5f, side + 0.5f, render::rgba(kGround[std::clamp(code, 0, 5)]), 0);
-    }
-  for (const core::Building& b : g.buildings)
-    ui.rect(x0 + b.x * side, y0 + b.y * side, side * 2, side * 2, render::rgba(0xA0522D), side * 0.3f);
 }
 
 void App::drawIconSheet(int first) {
