@@ -65,6 +65,10 @@ TEST_P(AppOnContext, FrameScreenshotAndContextRestore) {
   std::string error;
   ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
   app->playIntro = false;
+  // The game's clock stands still, so the frame after the restore shows the
+  // same moment (water, weather and light move with the clock).
+  app->clockOrigin = 1.7e9 + 600;
+  app->timeScale = 0;
   app->frame(1.0 / 60);
   EXPECT_EQ(app->screen, game::kGame);
   EXPECT_EQ(app->screenW, 320);
