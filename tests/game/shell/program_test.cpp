@@ -291,7 +291,9 @@ TEST(Program, MissingFontsEndWithTheReason) {
 TEST(Program, DeviceResetRebuildsAndGoesOn) {
   Launch run{freshHome("reset")};
   fs::path shot = run.home / "after-reset.bmp";
-  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_SHOT=" + shot.string(), "ZTOSTREL_SHOT_AT=1.5"});
+  // The shot comes late enough that frames pass after the signal even when
+  // the software renderer takes a second a frame on a busy machine.
+  run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_SHOT=" + shot.string(), "ZTOSTREL_SHOT_AT=5"});
   ASSERT_TRUE(run.waitForLog("[window] asked")) << run.log();
   kill(run.pid, SIGUSR1);
   ASSERT_EQ(run.wait(), 0) << readAll(run.home / "run-stderr.txt");
