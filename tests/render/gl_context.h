@@ -63,6 +63,12 @@ inline void close(Context& context) {
   context.window = nullptr;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // Opens a window of width × height with a context of the kind and `samples`
 // multisamples (0 for none), makes it current and loads the GL table. On
 // failure everything made is closed again and the reason is in `error`.
@@ -71,8 +77,11 @@ inline bool open(Context& context, Kind kind, int width, int height, int samples
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   // Test programs run side by side; a few rasteriser threads each are plenty
-  // for their small pictures.
-  setenv("LP_NUM_THREADS", "2", 0);
+  // for their small pictures. Under the sanitizers the rasteriser runs on the
+  // calling thread: LeakSanitizer's exit check stops every thread, and Mesa's
+  // workers winding down at exit can crash its tracer.
+  setenv("LP_NUM_THREADS", kSanitized ? "0" : "2", 0);
+  if (kSanitized) setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   auto fail = [&](const std::string& what) {
     *error = std::string(kindName(kind)) + ": " + what;
     close(context);

@@ -70,7 +70,14 @@ struct Launch {
     env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
     env.push_back("SDL_VIDEODRIVER=offscreen");
     env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+#if defined(__SANITIZE_ADDRESS__)
+    // The program's exit leak check stops every thread; Mesa's rasteriser
+    // workers winding down can crash its tracer, so they stay off here.
+    env.push_back("LP_NUM_THREADS=0");
+    env.push_back("MESA_SHADER_CACHE_DISABLE=true");
+#else
     env.push_back("LP_NUM_THREADS=2");
+#endif
     env.push_back("ZTOSTREL_MUTE=1");
     for (const std::string& e : extra) {
       std::string name = e.substr(0, e.find('=') + 1);
