@@ -205,17 +205,17 @@ static_assert(sizeof(kVoices) / sizeof(kVoices[0]) < 256, "row indexes are bytes
 
 void recipe(synth::State& s, int effect, float jitter) {
   for (int row = kRows.first[effect]; row < kRows.first[effect + 1]; ++row) {
-    const VoiceRow& spec = kVoices[row];
-    const float f0 = spec.jitter & kStart ? spec.f0 * jitter : spec.f0;
-    const float f1 = spec.jitter & kEnd ? spec.f1 * jitter : spec.f1;
-    synth::Voice* voice = synth::addVoice(s, f0, f1, spec.dur, spec.vol, spec.wave, spec.delay);
+    const VoiceRow& voiceRow = kVoices[row];
+    const float f0 = voiceRow.jitter & kStart ? voiceRow.f0 * jitter : voiceRow.f0;
+    const float f1 = voiceRow.jitter & kEnd ? voiceRow.f1 * jitter : voiceRow.f1;
+    synth::Voice* voice = synth::addVoice(s, f0, f1, voiceRow.dur, voiceRow.vol, voiceRow.wave, voiceRow.delay);
     if (!voice) continue;
-    voice->attack = spec.attack;
-    voice->decayPow = spec.decayPow;
-    voice->filter = spec.filter;
-    voice->vibRate = spec.vibRate;
-    voice->vibDepth = spec.vibDepth;
-    voice->bump = spec.bump;
+    voice->attack = voiceRow.attack;
+    voice->decayPow = voiceRow.decayPow;
+    voice->filter = voiceRow.filter;
+    voice->vibRate = voiceRow.vibRate;
+    voice->vibDepth = voiceRow.vibDepth;
+    voice->bump = voiceRow.bump;
   }
 }
 

@@ -135,8 +135,8 @@ void main() {
   float rimBase = 1.0 - max(dot(n, vdir), 0.0);
   float rim = rimBase * rimBase * rimBase;
   c += base * uSky * rim * 0.55 * (0.4 + 0.6 * sh) * (1.0 - 0.6 * uEnv.w);
-  float spec = pow(max(dot(n, normalize(uSun + vdir)), 0.0), 24.0);
-  c += uSunCol * spec * 0.10 * sh * (1.0 - uEnv.w);
+  float shine = pow(max(dot(n, normalize(uSun + vdir)), 0.0), 24.0);
+  c += uSunCol * shine * 0.10 * sh * (1.0 - uEnv.w);
   c += base * vec3(0.10, 0.08, 0.04) * max(-n.y, 0.0) +
        base * vec3(0.05, 0.04, 0.02) * wall * (1.0 - smoothstep(0.0, 0.3, vWorld.y)) * ndl;
   float wet = uEnv.y * smoothstep(0.5, 0.9, n.y) * (1.0 - uSeason.z);
@@ -250,9 +250,9 @@ void main() {
   c = mix(c, vec3(0.96, 0.98, 1.0), clamp(foam, 0.0, 0.85));
 
   vec3 hv = normalize(uSun + vec3(0.0, 1.0, 0.0));
-  float spec = pow(max(dot(n, hv), 0.0), 40.0);
+  float shine = pow(max(dot(n, hv), 0.0), 40.0);
   c *= uLight;
-  c += vec3(1.0, 0.97, 0.88) * spec * 0.4 * (1.0 - 0.8 * uEnv.x) * (1.0 - 0.7 * uEnv.w);
+  c += vec3(1.0, 0.97, 0.88) * shine * 0.4 * (1.0 - 0.8 * uEnv.x) * (1.0 - 0.7 * uEnv.w);
   c = mix(c, c * vec3(0.75, 0.8, 0.9), uEnv.y * 0.4);
   float alpha = clamp(mix(0.93, 0.55, vShore) + foam * 0.3, 0.0, 1.0);
   frag = vec4(c, alpha);
