@@ -129,8 +129,10 @@ void drawShots(Scene& scene, const Scene::Shader& shader, const core::Gather& g,
       scene.misc("bullet").draw();
     } else if (t < 0.4f) {
       float v = (t - 0.14f) / 0.26f;
-      if (missed) Scene::setTint(shader, 0.75f, 0.65f, 0.45f, 0.9f - 0.5f * v);  // dust where it struck
-      else Scene::setTint(shader, 1, 0.95f, 0.8f, 0.9f - 0.5f * v);
+      if (missed)
+        Scene::setTint(shader, 0.75f, 0.65f, 0.45f, 0.9f - 0.5f * v);  // dust where it struck
+      else
+        Scene::setTint(shader, 1, 0.95f, 0.8f, 0.9f - 0.5f * v);
       Scene::setModel(shader, translate(ex, ey + 0.1f * v, ez) * scale((0.6f + v) * (missed ? 0.45f : 0.3f)));
       steam.draw();
     }
@@ -190,8 +192,8 @@ void drawAtWork(Figure& fig, const Scene::Pass& pass, const core::Gather& g, flo
       double phase = 2.2 * static_cast<double>(anim) + 0.2 * i;
       float t = static_cast<float>(phase - std::floor(phase));
       Scene::setModel(fig.shader, fig.base *
-                                      translate(0.11f + 0.02f * std::sin(2.1f * static_cast<float>(i)), 0.12f - 0.14f * t,
-                                                0.26f + 0.015f * static_cast<float>(i)) *
+                                      translate(0.11f + 0.02f * std::sin(2.1f * static_cast<float>(i)),
+                                                0.12f - 0.14f * t, 0.26f + 0.015f * static_cast<float>(i)) *
                                       scale(0.35f, 0.5f, 0.35f));
       drop.draw();
     }
@@ -235,7 +237,8 @@ void drawOnRound(Figure& fig, const Scene::Pass& pass, const core::Villager& v, 
       float sway = 0.3f * std::sin(id + 5 * anim);
       return fig.arms(1.4f + sway, 1.4f - sway);
     }
-    case 10: return fig.arms(0.1f, 0.9f + 0.5f * std::sin(id + 4 * anim));
+    case 10:
+      return fig.arms(0.1f, 0.9f + 0.5f * std::sin(id + 4 * anim));
     case 9: {  // the side spot: lowering a box, which has no model
       float q = std::min(1.6f * p, 1.0f);
       return fig.arms(1.3f - 0.5f * q, 1.3f - 0.5f * q);
@@ -258,7 +261,8 @@ void drawOnRound(Figure& fig, const Scene::Pass& pass, const core::Villager& v, 
       }
     case 4:  // sweeping along the pen or the front
       fig.arms(0.7f, 0.9f);
-      return fig.prop("broom", translate(0.02f, 0.2f, 0.1f) * rotateY(0.45f * std::sin(id + 6 * anim)) * rotateX(0.55f));
+      return fig.prop("broom",
+                      translate(0.02f, 0.2f, 0.1f) * rotateY(0.45f * std::sin(id + 6 * anim)) * rotateX(0.55f));
     case 2: {  // throwing feed
       fig.arms(0.95f, 0.5f + 0.8f * std::max(std::sin(30 * p), 0.0f));
       fig.prop("bowl", translate(-0.06f, 0.2f, 0.13f));
@@ -274,10 +278,12 @@ void drawOnRound(Figure& fig, const Scene::Pass& pass, const core::Villager& v, 
     }
     case 1:  // tipping the bucket
       fig.arms(0.75f, 0.75f);
-      return fig.prop("bucket",
-                      translate(0, 0.12f, 0.16f) * rotateX(0.3f + 0.6f * std::sin(3.14159f * std::min(1.3f * p, 1.0f))));
-    case 7: return fig.arms(-0.8f * swing, 0.8f * swing);
-    default: break;
+      return fig.prop(
+          "bucket", translate(0, 0.12f, 0.16f) * rotateX(0.3f + 0.6f * std::sin(3.14159f * std::min(1.3f * p, 1.0f))));
+    case 7:
+      return fig.arms(-0.8f * swing, 0.8f * swing);
+    default:
+      break;
   }
   if (!walking) return fig.arms(0, 0);
   fig.arms(-0.8f * swing, 0.2f);
