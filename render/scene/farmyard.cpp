@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "core/model/calendar.h"
 #include "render/models/animals.h"
 #include "render/scene/gl.h"
+#include "render/scene/keytext.h"
 #include "render/scene/scene.h"
 #include "render/scene/world.h"
 
@@ -57,11 +56,7 @@ const Gait& gaitOf(Animal animal) {
 }
 
 // Part p of an animal: the key "animal:A:P" of the named mesh library.
-std::string animalKey(Animal animal, int part) {
-  char key[16];
-  std::snprintf(key, sizeof key, "animal:%d:%d", static_cast<int>(animal), part);
-  return key;
-}
+KeyText animalKey(Animal animal, int part) { return KeyText("animal:%d:%d", static_cast<int>(animal), part); }
 
 M4 about(V3 pivot, const M4& turn) {
   return translate(pivot.x, pivot.y, pivot.z) * turn * translate(-pivot.x, -pivot.y, -pivot.z);
@@ -92,9 +87,7 @@ void Scene::drawCrops(const Pass& pass, const core::Building& b, const core::Kin
     double g = growth(b, pass.now);
     stage = g >= 0.75 ? 2 : g >= 0.3 ? 1 : 0;
   }
-  char key[24];
-  std::snprintf(key, sizeof key, "orch:%d:%d", static_cast<int>(b.crop), stage);
-  misc(key).draw();
+  misc(KeyText("orch:%d:%d", static_cast<int>(b.crop), stage)).draw();
 }
 
 // ---- Pen animals ----

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <string>
+#include <vector>
 
 #include "core/island/queries.h"
 #include "render/scene/scene.h"
