@@ -8,15 +8,15 @@
 // Every figure is five cached meshes (torso with head, two legs, two arms),
 // each limb turned about its joint; what the arms do comes from the running
 // job, else from the round at the rest point. Nothing here allocates: keys
-// with numbers are written into stack buffers.
+// with numbers are formatted on the stack.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
 
 #include "core/model/content.h"
 #include "core/model/state.h"
 #include "core/work/routes.h"
-#include "render/scene/gl.h"
+#include "render/scene/keytext.h"
 #include "render/scene/poses.h"
 #include "render/scene/scene.h"
 
@@ -48,7 +48,7 @@ struct Figure {
     limb(4, kShoulder, right);
   }
   // A prop placed in the figure's frame.
-  void prop(const char* key, const M4& local) {
+  void prop(std::string_view key, const M4& local) {
     Scene::setModel(shader, base * local);
     scene.misc(key).draw();
   }
@@ -170,9 +170,7 @@ void drawAtWork(Figure& fig, const Scene::Pass& pass, const core::Gather& g, flo
     if (hunting) return fig.prop("item:79", overHead);  // the carcass (item game)
     if (group == 2) return fig.prop("tool:basket", overHead);
     const core::ItemDef* item = core::item(g.carryItem);
-    char key[32];
-    std::snprintf(key, sizeof key, "%s:%u", group == 0 ? "logs" : "rubble", item ? item->colour : 0u);
-    return fig.prop(key, overHead);
+    return fig.prop(KeyText("%s:%u", group == 0 ? "logs" : "rubble", item ? item->colour : 0u), overHead);
   }
   if (g.phase == core::GatherPhase::ToHome || delivering) return;
 

@@ -20,6 +20,7 @@
 #include "render/scene/gl.h"
 #include "render/scene/poses.h"
 #include "render/scene/scene.h"
+#include "tests/render/draw_log.h"
 #include "tests/render/gl_recorder.h"
 
 namespace {
@@ -30,41 +31,7 @@ using render::Scene;
 constexpr double kNoon = 3 * 1920.0 + 900;
 constexpr float kTol = 2e-4f;
 
-// ---- Recording of draws with their matrix and tint ----
-
-struct Drawn {
-  uint32_t vao = 0;
-  int count = 0;
-  M4 model;
-  float tint[4] = {0, 0, 0, 0};
-  std::string name;  // "v<seed>:<part>" for figure parts, else the named key
-};
-
-struct Capture {
-  int32_t modelLocation = -1, tintLocation = -1;
-  M4 model;
-  float tint[4] = {0, 0, 0, 0};
-  uint32_t vao = 0;
-  int tintWrites = 0;
-  std::vector<Drawn> draws;
-};
-Capture g_capture;
-
-void uniformMatrix(GLint location, GLsizei, GLboolean, const GLfloat* value) {
-  if (location == g_capture.modelLocation) std::memcpy(g_capture.model.m, value, sizeof g_capture.model.m);
-}
-void uniform4(GLint location, GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-  if (location != g_capture.tintLocation) return;
-  ++g_capture.tintWrites;
-  g_capture.tint[0] = r, g_capture.tint[1] = g, g_capture.tint[2] = b, g_capture.tint[3] = a;
-}
-void bindVertexArray(GLuint vao) { g_capture.vao = vao; }
-void drawArrays(GLenum, GLint, GLsizei count) {
-  Drawn d;
-  d.vao = g_capture.vao, d.count = count, d.model = g_capture.model;
-  std::memcpy(d.tint, g_capture.tint, sizeof d.tint);
-  g_capture.draws.push_back(d);
-}
+using Drawn = testgl::Drawn;
 
 // The inverse of a rigid transform with uniform scale k: S(1/k) · Rᵀ · T(−t).
 M4 inverseRigid(const M4& m, float k) {
@@ -84,13 +51,10 @@ class RecordedVillagers : public ::testing::Test {
  protected:
   void SetUp() override {
     testgl::installRecorder();
+    testgl::captureMatrices();
     std::string error;
     ASSERT_TRUE(scene.init(&error)) << error;
     scene.depth.uTint = -1;  // as the real depth program: no tint uniform
-    ztogl::glUniformMatrix4fv = uniformMatrix;
-    ztogl::glUniform4f = uniform4;
-    ztogl::glBindVertexArray = bindVertexArray;
-    ztogl::glDrawArrays = drawArrays;
     core::newGame(game, 1000, 7, core::kHomeIslandSeed);
     game.buildings.clear();
     game.villagers.clear();
@@ -120,27 +84,22 @@ class RecordedVillagers : public ::testing::Test {
   }
   uint32_t seedOf(const core::Villager& v) const { return (v.look & 0x3FFFFFFFu) | (uint32_t{v.sex} << 30); }
 
-  // One world pass; returns its draws with names.
+  // One world pass; returns its draws, and keeps the tint writes and the tint left at the end.
   const std::vector<Drawn>& pass(double now, float anim, bool depth = false) {
     const Scene::Shader& shader = depth ? scene.depth : scene.lit;
-    g_capture = Capture{};
-    g_capture.modelLocation = shader.uModel, g_capture.tintLocation = shader.uTint;
+    testgl::recorder().calls.clear();
     scene.drawWorld(game, shader, now, anim, 0, ghost, depth);
-    std::map<uint32_t, std::string> names;
-    for (auto& [key, mesh] : scene.namedMeshes) names[mesh.vao] = std::string(key);
-    for (auto& [key, mesh] : scene.villagerMeshes) {
-      char text[40];
-      std::snprintf(text, sizeof text, "v%u:%d", static_cast<uint32_t>(key & 0xFFFFFFFFu),
-                    static_cast<int>((key >> 32) & 0xFF) - 1);
-      names[mesh.vao] = text;
-    }
-    for (Drawn& d : g_capture.draws) d.name = names.count(d.vao) ? names[d.vao] : "";
-    return g_capture.draws;
+    drawn = testgl::drawLog(scene, shader);
+    tintWrites = 0, lastTint = 0;
+    for (const testgl::Call& call : testgl::recorder().calls)
+      if (call.name == "glUniform4f" && shader.uTint >= 0 && call.args[0] == shader.uTint)
+        ++tintWrites, lastTint = static_cast<float>(call.args[4]);
+    return drawn;
   }
   static std::vector<const Drawn*> named(const std::vector<Drawn>& draws, const std::string& name) {
     std::vector<const Drawn*> found;
     for (const Drawn& d : draws)
-      if (d.name == name) found.push_back(&d);
+      if (d.mesh == name) found.push_back(&d);
     return found;
   }
   static const Drawn* one(const std::vector<Drawn>& draws, const std::string& name) {
@@ -148,7 +107,8 @@ class RecordedVillagers : public ::testing::Test {
     return found.size() == 1 ? found[0] : nullptr;
   }
   std::string part(const core::Villager& v, int index) const {
-    return "v" + std::to_string(seedOf(v)) + ":" + std::to_string(index);
+    return "villager:" + std::to_string(static_cast<int>(v.job)) + ":" + std::to_string(seedOf(v)) + ":" +
+           std::to_string(index);
   }
   // The figure's base matrix F from its pose, for reading draws in its frame.
   M4 frameOf(const core::Villager& v, double now, float* size = nullptr) {
@@ -176,6 +136,9 @@ class RecordedVillagers : public ::testing::Test {
   Scene scene;
   core::Game game;
   render::Ghost ghost;
+  std::vector<Drawn> drawn;  // of the last pass
+  int tintWrites = 0;
+  float lastTint = 0;        // alpha of the last tint written
 };
 
 // ---- The figure ----
@@ -268,12 +231,12 @@ TEST_F(RecordedVillagers, FocusWinsOverSelectionAndTheDepthPassMarksNothing) {
     const Drawn* axe = one(draws, "tool:axe");
     ASSERT_TRUE(axe);
     EXPECT_EQ(axe->tint[3], 0) << "a worker's tool is untinted";
-    EXPECT_EQ(g_capture.tint[3], 0) << "the tint ends with the villager";
+    EXPECT_EQ(lastTint, 0) << "the tint ends with the villager";
   }
   scene.selectedVillager = scene.focusedVillager = 6;
   const auto& depth = pass(kNoon, anim, true);
   EXPECT_TRUE(named(depth, "selring").empty());
-  EXPECT_EQ(g_capture.tintWrites, 0);
+  EXPECT_EQ(tintWrites, 0);
   EXPECT_EQ(named(depth, part(v, 0)).size(), 1u);
 }
 
@@ -369,9 +332,9 @@ TEST_F(RecordedVillagers, CarriedGoodsOverTheHead) {
     EXPECT_NEAR(arm(draws, v, kNoon, 4), -2.6f, kTol) << c.goods;
     int figure = 0, other = 0;
     for (const Drawn& d : draws) {
-      if (d.name.rfind("v", 0) == 0)
+      if (d.mesh.rfind("villager:", 0) == 0)
         ++figure;
-      else if (!d.name.empty())
+      else if (d.mesh.rfind("vao:", 0) != 0)
         ++other;
     }
     EXPECT_EQ(figure, 5);
@@ -420,7 +383,7 @@ TEST_F(RecordedVillagers, WateringCarriesTheCanAndPoursDrops) {
         EXPECT_NEAR(drops[i]->tint[2], 0.95f, kTol);
       }
     }
-    EXPECT_EQ(g_capture.tint[3], 0);
+    EXPECT_EQ(lastTint, 0);
   }
 }
 
@@ -455,7 +418,7 @@ TEST_F(RecordedVillagers, AHunterShootsWithRecoilFlashBulletAndSmoke) {
   EXPECT_NEAR(bullet->model.m[14], 10.92f + f * (13 - 10.92f), kTol);
   EXPECT_NEAR(bullet->model.m[13], 0.32f + f * (0.16f - 0.32f), kTol);
   EXPECT_NEAR(steam[1]->tint[3], 0.35f + 0.6f * (0.03f / 0.9f), kTol);
-  EXPECT_EQ(g_capture.tint[3], 0);
+  EXPECT_EQ(lastTint, 0);
 
   // Between the shots: the hit puff of the first on the animal, no bullet;
   // 0.5 s after it the rifle no longer kicks.
@@ -647,7 +610,7 @@ TEST_F(RecordedVillagers, OnStrikeOrAtASiteTheArmsHangAndPropsAreTintedWithTheFi
     const Drawn* hammer = one(pass(t, 0.5f), "hammer");
     ASSERT_TRUE(hammer);
     EXPECT_NEAR(hammer->tint[3], 0.25f + 0.1f * std::sin(6 * 0.5f), kTol);
-    EXPECT_EQ(g_capture.tint[3], 0);
+    EXPECT_EQ(lastTint, 0);
     return;
   }
   FAIL() << "the smith never works at the rest point";
@@ -706,7 +669,7 @@ TEST_F(RecordedVillagers, PeopleOfAMovedBuildingVanishUnlessOutGathering) {
       break;
     }
   }
-  auto shown = [&](const core::Villager& v) { return !named(g_capture.draws, part(v, 0)).empty(); };
+  auto shown = [&](const core::Villager& v) { return !named(drawn, part(v, 0)).empty(); };
   pass(when, 1);
   EXPECT_TRUE(shown(worker) && shown(gatherer) && shown(idle));
   ghost.active = 1, ghost.movedId = bakery->id;
