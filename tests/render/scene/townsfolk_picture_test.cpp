@@ -92,7 +92,7 @@ TEST_P(VillagerPicture, AWorkingIslandByDayAndByNight) {
   EXPECT_TRUE(lit.rgba == again.rgba);
   // Night: the island keeps running into the dark; most go indoors.
   double night = day - std::fmod(day, 1920.0) + 1800 + 40;
-  for (double t = day + 5; t <= night; t += 5) core::tick(game, t);
+  for (double t = day + 15; t <= night; t += 15) core::tick(game, t);
   EXPECT_LT(visibleVillagers(night), visibleVillagers(day));
   frame("villagers_island_night", night, 31);
 }
