@@ -5,11 +5,11 @@
 // a felled animal to the legs as well. Both sections draw in the depth pass
 // too: animals and the gull cast shadows.
 #include <cmath>
-#include <cstdio>
 
 #include "core/nature/wild.h"
 #include "core/rewards/drifts.h"
 #include "render/models/wild.h"
+#include "render/scene/keytext.h"
 #include "render/scene/scene.h"
 
 namespace render {
@@ -27,7 +27,6 @@ void Scene::drawWildAnimals(const Pass& pass) {
   const core::Game& game = pass.game;
   const double now = pass.now;
   const float anim = pass.anim;
-  char key[24];
   for (const core::Wild& w : game.wilds) {
     float x = w.x, z = w.z, h = 0;
     bool walking = false;
@@ -59,14 +58,12 @@ void Scene::drawWildAnimals(const Pass& pass) {
 
     const M4 body = translate(x, flinch + bob, z) * rotateY(h) * rotateZ(fall) * scale(rig.scale);
     setModel(pass.shader, body);
-    std::snprintf(key, sizeof key, "wild:%d:0", kind);
-    misc(key).draw();
+    misc(KeyText("wild:%d:0", kind)).draw();
     for (int i = 0; i < 4; ++i) {
       const float* leg = kLegs[i];
       setModel(pass.shader, body * translate(leg[0] * rig.legSpread, rig.legLength, leg[1] * 0.3f * rig.length) *
                                 rotateX(leg[2] * swing));
-      std::snprintf(key, sizeof key, "wild:%d:%d", kind, i + 1);
-      misc(key).draw();
+      misc(KeyText("wild:%d:%d", kind, i + 1)).draw();
     }
   }
 }

@@ -6,13 +6,13 @@
 // stand in front of their workshops with the product growing on them.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/island/queries.h"
 #include "core/model/calendar.h"
 #include "core/model/content.h"
 #include "core/work/routes.h"
 #include "render/scene/gl.h"
+#include "render/scene/keytext.h"
 #include "render/scene/poses.h"
 #include "render/scene/scene.h"
 
@@ -57,7 +57,6 @@ int roundAct(const core::Game& game, const core::Villager& v, double now, float 
 void Scene::drawGatherSites(const Pass& pass) {
   const core::Game& game = pass.game;
   const double now = pass.now;
-  char key[32];
   for (const core::Gather& g : game.gathers) {
     if (g.phase != core::GatherPhase::Working) continue;
     const core::Nature* object = game.natureAt(g.targetX, g.targetZ);
@@ -121,9 +120,8 @@ void Scene::drawGatherSites(const Pass& pass) {
     if (now < final + (def->group == 0 ? 1.1 : 0.3)) continue;
     const core::ItemDef* item = core::item(def->item);
     const unsigned colour = item ? item->colour : 0;
-    std::snprintf(key, sizeof key, def->group == 0 ? "logs:%u" : "rubble:%u", colour);
     setModel(pass.shader, translate(cx + 0.2f * dx, 0, cz + 0.2f * dz) * rotateY(alpha));
-    misc(key).draw();
+    misc(def->group == 0 ? KeyText("logs:%u", colour) : KeyText("rubble:%u", colour)).draw();
   }
   setMover(pass, 1);
 }
@@ -134,7 +132,6 @@ void Scene::drawWorkplaces(const Pass& pass) {
   const Shader& sh = pass.shader;
   const bool resting = core::sleepTime(game, now) || game.strike;
   const std::vector<core::Recipe>& recipes = core::allRecipes();
-  char key[32];
   for (const core::Villager& v : game.villagers) {
     float rx = 0, rz = 0;
     if (v.work == 0 || (v.child & 1) || !core::villagerRest(game, v, &rx, &rz)) continue;
@@ -149,8 +146,7 @@ void Scene::drawWorkplaces(const Pass& pass) {
     const M4 station = translate(rx + 0.27f * std::sin(a), 0, rz + 0.27f * std::cos(a)) * rotateY(a);
     setMover(pass, 0);  // the station is scenery and takes snow
     setModel(sh, station);
-    std::snprintf(key, sizeof key, "station:%d", static_cast<int>(v.job));
-    misc(key).draw();
+    misc(KeyText("station:%d", static_cast<int>(v.job))).draw();
     setMover(pass, 1);
 
     // The product on the station, growing with the task.
@@ -174,8 +170,7 @@ void Scene::drawWorkplaces(const Pass& pass) {
       if (recipe.gearSlot >= 0 || recipe.boat >= 0) {
         misc("crate").draw();
       } else {
-        std::snprintf(key, sizeof key, "item:%d", static_cast<int>(recipe.out));
-        misc(key).draw();
+        misc(KeyText("item:%d", static_cast<int>(recipe.out))).draw();
       }
     }
 
