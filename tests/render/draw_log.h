@@ -8,7 +8,7 @@
 //   scene.drawWorld(...);
 //   for (const testgl::Drawn& d : log.draws()) ...
 //
-// The hooks still record every call into `testgl::recorder()`.
+// The hooks still record every call into `testgl::recorder()` unless `silent`.
 #pragma once
 
 #include <map>
@@ -32,27 +32,27 @@ class DrawLog {
   explicit DrawLog(const render::Scene& scene) : scene_(scene) {
     current() = this;
     ztogl::glUniformMatrix4fv = [](GLint loc, GLsizei n, GLboolean tr, const GLfloat* v) {
-      detail::record(detail::e_glUniformMatrix4fv, loc, n, tr, v);
+      if (!current()->silent) detail::record(detail::e_glUniformMatrix4fv, loc, n, tr, v);
       if (n == 1 && current()->isModel(loc))
         for (int i = 0; i < 16; ++i) current()->model_.m[i] = v[i];
     };
     ztogl::glUniform4f = [](GLint loc, GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-      detail::record(detail::e_glUniform4f, loc, r, g, b, a);
+      if (!current()->silent) detail::record(detail::e_glUniform4f, loc, r, g, b, a);
       if (current()->isTint(loc)) {
         float* t = current()->tint_;
         t[0] = r, t[1] = g, t[2] = b, t[3] = a;
       }
     };
     ztogl::glUniform1f = [](GLint loc, GLfloat v) {
-      detail::record(detail::e_glUniform1f, loc, v);
+      if (!current()->silent) detail::record(detail::e_glUniform1f, loc, v);
       if (loc >= 0 && loc == current()->scene_.lit.uMover) current()->mover_ = v, ++current()->moverWrites_;
     };
     ztogl::glBindVertexArray = [](GLuint vao) {
-      detail::record(detail::e_glBindVertexArray, vao);
+      if (!current()->silent) detail::record(detail::e_glBindVertexArray, vao);
       current()->vao_ = vao;
     };
     ztogl::glDrawArrays = [](GLenum mode, GLint first, GLsizei count) {
-      detail::record(detail::e_glDrawArrays, mode, first, count);
+      if (!current()->silent) detail::record(detail::e_glDrawArrays, mode, first, count);
       DrawLog* log = current();
       Drawn d;
       d.model = log->model_;
@@ -74,6 +74,9 @@ class DrawLog {
     moverWrites_ = 0;
   }
   int moverWrites() const { return moverWrites_; }
+  // While set, the five hooked calls are not copied into the recorder (whose
+  // list allocates per call), so a test can count a pass's own allocations.
+  bool silent = false;
 
   // Every draw so far with its mesh named (names are looked up now, so meshes
   // built during the pass are found).

@@ -5,7 +5,10 @@
 // steam of the workers, in the lit and the depth pass.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "core/island/builders.h"
@@ -18,6 +21,19 @@
 #include "render/scene/scene.h"
 #include "tests/render/draw_log.h"
 #include "tests/render/gl_recorder.h"
+
+// Every plain allocation of this test program is counted, so a test can see
+// that a steady pass builds nothing on the heap.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -461,6 +477,37 @@ TEST_F(Workplaces, ThreePuffsOfSteamRiseOverTheBakersStation) {
   // None in the depth pass.
   pass(now, anim, true);
   EXPECT_TRUE(near("steam", at).empty());
+}
+
+TEST_F(Workplaces, ASteadyPassOfTheWorkAllocatesNothing) {
+  work(core::NatureKind::pine, 10, 10, 9.5f, 10.5f, kDay - 4, 0.9, 4);   // felled, with its pile
+  work(core::NatureKind::stone, 14, 10, 13.5f, 10.5f, kDay - 1, 0.9, 4);  // shaking
+  core::Villager& baker = staff(core::Kind::bakery, 20, 20, core::Job::baker);
+  produce(workplace(baker), recipeOf(core::Kind::bakery, false), kDay - 100, kDay + 3000);
+  double now = workingTime(baker);
+  for (auto& g : game.gathers) g.workStart += now - kDay;
+  core::Wild deer;
+  deer.id = 3, deer.x = 30.5f, deer.z = 30.5f, deer.seed = 99, deer.moveAt = now - 0.5;
+  game.wilds.push_back(deer);
+  game.gullAt = now - 5;
+  pass(now, 1.2f);
+  ASSERT_FALSE(log->draws("logs:").empty());
+  ASSERT_EQ(log->draws("station:").size(), 1u);
+  ASSERT_GE(log->draws("steam").size(), 3u);
+  ASSERT_FALSE(log->draws("wild:").empty());
+  ASSERT_FALSE(log->draws("gull").empty());
+  log->reset();
+  // The log's own list grows with the draws; room for them is made before counting.
+  scene.drawWorld(game, scene.lit, now + 0.02, 1.22f, 0, ghost, false);
+  log->reset();
+  log->silent = true;
+  size_t calls = testgl::recorder().calls.size();
+  long before = g_allocations.load();
+  scene.drawWorld(game, scene.lit, now + 0.03, 1.23f, 0, ghost, false);
+  long during = g_allocations.load() - before;
+  log->silent = false;
+  ASSERT_EQ(testgl::recorder().calls.size(), calls) << "only uniform writes and draws in the pass";
+  EXPECT_EQ(during, 0) << "heap allocations in a steady lit pass";
 }
 
 }  // namespace
