@@ -1,16 +1,17 @@
-// The draws of a world pass as a list, on top of the recording GL table: for
-// every glDrawArrays the mesh it drew (its key in the scene's named-mesh
-// cache, "kind" or "villager" for the other caches, "?" otherwise) with the
-// model matrix, the tint and the mover value in force at that moment.
+// What a piece of renderer code drew, read back from the recording GL table:
+// one entry per draw call with the mesh's cache key, the model matrix and
+// tint in force, and the mover flag of the lit program.
 //
 //   testgl::installRecorder();
-//   testgl::DrawLog log(scene);              // after installRecorder
-//   scene.drawWorld(...);
-//   for (const testgl::Drawn& d : log.draws()) ...
+//   testgl::captureMatrices();            // the recorder keeps matrix values
+//   ... scene.init, draw ...
+//   auto draws = testgl::drawLog(scene, scene.lit);
 //
-// The hooks still record every call into `testgl::recorder()` unless `silent`.
+// Mesh keys: named meshes by their key, crops "crop:ITEM:STAGE", villager
+// parts "villager:JOB:SEED:PART", kinds "kind:KEY", anything else "vao:N".
 #pragma once
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,104 +22,85 @@
 namespace testgl {
 
 struct Drawn {
-  std::string key;
+  std::string mesh;
   render::M4 model;
   float tint[4] = {0, 0, 0, 0};
-  float mover = -1;  // -1 while never written in the pass
+  float mover = 0;
+  bool tinted() const { return tint[3] != 0; }
+  render::V3 at() const { return {model.m[12], model.m[13], model.m[14]}; }  // where the model's origin lands
 };
 
-class DrawLog {
- public:
-  explicit DrawLog(const render::Scene& scene) : scene_(scene) {
-    current() = this;
-    ztogl::glUniformMatrix4fv = [](GLint loc, GLsizei n, GLboolean tr, const GLfloat* v) {
-      if (!current()->silent) detail::record(detail::e_glUniformMatrix4fv, loc, n, tr, v);
-      if (n == 1 && current()->isModel(loc))
-        for (int i = 0; i < 16; ++i) current()->model_.m[i] = v[i];
-    };
-    ztogl::glUniform4f = [](GLint loc, GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-      if (!current()->silent) detail::record(detail::e_glUniform4f, loc, r, g, b, a);
-      if (current()->isTint(loc)) {
-        float* t = current()->tint_;
-        t[0] = r, t[1] = g, t[2] = b, t[3] = a;
-      }
-    };
-    ztogl::glUniform1f = [](GLint loc, GLfloat v) {
-      if (!current()->silent) detail::record(detail::e_glUniform1f, loc, v);
-      if (loc >= 0 && loc == current()->scene_.lit.uMover) current()->mover_ = v, ++current()->moverWrites_;
-    };
-    ztogl::glBindVertexArray = [](GLuint vao) {
-      if (!current()->silent) detail::record(detail::e_glBindVertexArray, vao);
-      current()->vao_ = vao;
-    };
-    ztogl::glDrawArrays = [](GLenum mode, GLint first, GLsizei count) {
-      if (!current()->silent) detail::record(detail::e_glDrawArrays, mode, first, count);
-      DrawLog* log = current();
-      Drawn d;
-      d.model = log->model_;
-      for (int i = 0; i < 4; ++i) d.tint[i] = log->tint_[i];
-      d.mover = log->mover_;
-      log->pending_.push_back({log->vao_, d});
-    };
-  }
-  ~DrawLog() {
-    if (current() == this) current() = nullptr;
-  }
+namespace detail {
+inline void uniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* value) {
+  Call call{"glUniformMatrix4fv", {static_cast<double>(location), static_cast<double>(count),
+                                   static_cast<double>(transpose)}};
+  for (int i = 0; i < 16 * count; ++i) call.args.push_back(value[i]);
+  recorder().calls.push_back(call);
+}
+}  // namespace detail
 
-  // Clears the list and the state in force (as at the start of a pass).
-  void reset() {
-    pending_.clear();
-    model_ = render::M4{};
-    for (float& t : tint_) t = 0;
-    mover_ = -1;
-    moverWrites_ = 0;
-  }
-  int moverWrites() const { return moverWrites_; }
-  // While set, the five hooked calls are not copied into the recorder (whose
-  // list allocates per call), so a test can count a pass's own allocations.
-  bool silent = false;
+// After installRecorder: matrix uploads keep their 16 values (args 3..18).
+inline void captureMatrices() { ztogl::glUniformMatrix4fv = detail::uniformMatrix4fv; }
 
-  // Every draw so far with its mesh named (names are looked up now, so meshes
-  // built during the pass are found).
-  std::vector<Drawn> draws() const {
-    std::map<uint32_t, std::string> names;
-    for (const auto& [key, mesh] : scene_.namedMeshes) names[mesh.vao] = key;
-    for (const auto& [key, mesh] : scene_.kindMeshes) names[mesh.vao] = "kind";
-    for (const auto& [key, mesh] : scene_.villagerMeshes) names[mesh.vao] = "villager";
-    std::vector<Drawn> out;
-    for (const auto& [vao, d] : pending_) {
-      Drawn named = d;
-      auto found = names.find(vao);
-      named.key = found == names.end() ? "?" : found->second;
-      out.push_back(named);
+// The cache key of every mesh the scene holds, by its vertex array name.
+inline std::map<uint32_t, std::string> meshNames(const render::Scene& scene) {
+  std::map<uint32_t, std::string> names;
+  for (const auto& [key, mesh] : scene.namedMeshes) names[mesh.vao] = key;
+  for (const auto& [key, mesh] : scene.cropMeshes)
+    names[mesh.vao] = "crop:" + std::to_string(key / 4) + ":" + std::to_string(key % 4);
+  for (const auto& [key, mesh] : scene.villagerMeshes)
+    names[mesh.vao] = "villager:" + std::to_string(key >> 40) + ":" + std::to_string(key & 0xFFFFFFFFu) + ":" +
+                      std::to_string(static_cast<int>((key >> 32) & 0xFF) - 1);
+  for (const auto& [key, mesh] : scene.kindMeshes) names[mesh.vao] = "kind:" + std::to_string(key);
+  return names;
+}
+
+// Every draw of the recorded calls, with the state the program `shader` had
+// at that moment (the uniforms of other programs are ignored; the mover flag
+// is read from the scene's lit program).
+inline std::vector<Drawn> drawLog(const render::Scene& scene, const render::Scene::Shader& shader) {
+  std::map<uint32_t, std::string> names = meshNames(scene);
+  std::vector<Drawn> out;
+  Drawn state;
+  uint32_t bound = 0;
+  for (const Call& call : recorder().calls) {
+    const std::vector<double>& a = call.args;
+    if (call.name == "glUniformMatrix4fv" && a.size() >= 19 && a[0] == shader.uModel) {
+      for (int i = 0; i < 16; ++i) state.model.m[i] = static_cast<float>(a[3 + static_cast<size_t>(i)]);
+    } else if (call.name == "glUniform4f" && shader.uTint >= 0 && a[0] == shader.uTint) {
+      for (int i = 0; i < 4; ++i) state.tint[i] = static_cast<float>(a[1 + static_cast<size_t>(i)]);
+    } else if (call.name == "glUniform1f" && scene.lit.uMover >= 0 && a[0] == scene.lit.uMover) {
+      state.mover = static_cast<float>(a[1]);
+    } else if (call.name == "glBindVertexArray") {
+      bound = static_cast<uint32_t>(a[0]);
+    } else if (call.name == "glDrawArrays") {
+      auto found = names.find(bound);
+      state.mesh = found != names.end() ? found->second : "vao:" + std::to_string(bound);
+      out.push_back(state);
     }
-    return out;
   }
-  // The draws whose key starts with `prefix`.
-  std::vector<Drawn> draws(const std::string& prefix) const {
-    std::vector<Drawn> out;
-    for (const Drawn& d : draws())
-      if (d.key.rfind(prefix, 0) == 0) out.push_back(d);
-    return out;
-  }
+  return out;
+}
 
- private:
-  static DrawLog*& current() {
-    static DrawLog* log = nullptr;
-    return log;
-  }
-  bool isModel(GLint loc) const {
-    return loc >= 0 && (loc == scene_.lit.uModel || loc == scene_.depth.uModel || loc == scene_.water.uModel);
-  }
-  bool isTint(GLint loc) const { return loc >= 0 && (loc == scene_.lit.uTint || loc == scene_.depth.uTint); }
+// The draws of one mesh key, in order.
+inline std::vector<Drawn> only(const std::vector<Drawn>& draws, const std::string& mesh) {
+  std::vector<Drawn> out;
+  for (const Drawn& d : draws)
+    if (d.mesh == mesh) out.push_back(d);
+  return out;
+}
+// The draws whose key starts with the prefix, in order.
+inline std::vector<Drawn> startingWith(const std::vector<Drawn>& draws, const std::string& prefix) {
+  std::vector<Drawn> out;
+  for (const Drawn& d : draws)
+    if (d.mesh.rfind(prefix, 0) == 0) out.push_back(d);
+  return out;
+}
 
-  const render::Scene& scene_;
-  std::vector<std::pair<uint32_t, Drawn>> pending_;
-  render::M4 model_;
-  float tint_[4] = {0, 0, 0, 0};
-  float mover_ = -1;
-  int moverWrites_ = 0;
-  uint32_t vao_ = 0;
-};
+inline bool sameMatrix(const render::M4& a, const render::M4& b, float tolerance = 1e-5f) {
+  for (int i = 0; i < 16; ++i)
+    if (std::fabs(a.m[i] - b.m[i]) > tolerance) return false;
+  return true;
+}
 
 }  // namespace testgl

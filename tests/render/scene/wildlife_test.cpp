@@ -13,7 +13,7 @@
 #include "core/rewards/drifts.h"
 #include "render/models/wild.h"
 #include "render/scene/scene.h"
-#include "tests/render/draw_log.h"
+#include "tests/render/pass_log.h"
 #include "tests/render/gl_recorder.h"
 
 namespace {
@@ -49,7 +49,7 @@ class Wildlife : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(scene.init(&error)) << error;
     scene.depth.uTint = -1;
-    log = std::make_unique<testgl::DrawLog>(scene);
+    testgl::captureMatrices();
     core::newGame(game, 1000, 7, core::kHomeIslandSeed);
     game.buildings.clear();
     game.villagers.clear();
@@ -57,10 +57,9 @@ class Wildlife : public ::testing::Test {
     game.wilds.clear();
     game.gullAt = 0;
   }
-  void TearDown() override { log.reset(); }
 
   void pass(double now, float anim, bool depth = false) {
-    log->reset();
+    log->reset(depth ? scene.depth : scene.lit);
     scene.drawWorld(game, depth ? scene.depth : scene.lit, now, anim, 0, ghost, depth);
   }
   core::Wild& animal(core::WildKind kind, uint32_t seed) {
@@ -93,7 +92,7 @@ class Wildlife : public ::testing::Test {
     ASSERT_EQ(draws.size(), 5u) << what;
     const int kind = static_cast<int>(w.kind);
     M4 b = body(w, now, lift, fall);
-    EXPECT_EQ(draws[0].key, "wild:" + std::to_string(kind) + ":0");
+    EXPECT_EQ(draws[0].mesh, "wild:" + std::to_string(kind) + ":0");
     expectSame(draws[0].model, b, what + " body");
     render::WildRig rig = render::wildRig(w.kind);
     const float hips[4][3] = {{-rig.legSpread, 0.3f * rig.length, 1},
@@ -101,7 +100,7 @@ class Wildlife : public ::testing::Test {
                               {-rig.legSpread, -0.3f * rig.length, -1},
                               {rig.legSpread, -0.3f * rig.length, 1}};
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(draws[static_cast<size_t>(i + 1)].key, "wild:" + std::to_string(kind) + ":" + std::to_string(i + 1));
+      EXPECT_EQ(draws[static_cast<size_t>(i + 1)].mesh, "wild:" + std::to_string(kind) + ":" + std::to_string(i + 1));
       expectSame(draws[static_cast<size_t>(i + 1)].model,
                  b * translate(hips[i][0], rig.legLength, hips[i][1]) * rotateX(hips[i][2] * swing),
                  what + " leg " + std::to_string(i + 1));
@@ -112,7 +111,8 @@ class Wildlife : public ::testing::Test {
   Scene scene;
   core::Game game;
   render::Ghost ghost;
-  std::unique_ptr<testgl::DrawLog> log;
+  testgl::PassLog pass_{scene};
+  testgl::PassLog* log = &pass_;
 };
 
 TEST_F(Wildlife, AStandingAnimalKeepsToTheGroundWithStraightLegs) {
@@ -213,7 +213,7 @@ TEST_F(Wildlife, AKindBeyondTheFourTakesTheRabbitsProportions) {
   pass(now, 1);
   auto draws = log->draws("wild:");
   ASSERT_EQ(draws.size(), 5u);
-  EXPECT_EQ(draws[0].key, "wild:9:0");
+  EXPECT_EQ(draws[0].mesh, "wild:9:0");
   const float rabbit = render::wildRig(core::WildKind::Rabbit).scale;
   V3 x = transformPoint(draws[0].model, {1, 0, 0}) - origin(draws[0]);
   EXPECT_NEAR(std::hypot(x.x, x.z), rabbit, 1e-5f);
@@ -230,7 +230,7 @@ TEST_F(Wildlife, TheGullCrossesWithTwoMirroredFlappingWings) {
     pass(now, anim);
     auto body = log->draws("gull");
     ASSERT_EQ(body.size(), 3u) << "the body and two wings";
-    EXPECT_EQ(body[0].key, "gull");
+    EXPECT_EQ(body[0].mesh, "gull");
     float x = 0, z = 0;
     core::gullPos(game, now, &x, &z);
     expectNear3(origin(body[0]), {x, 2.4f + 0.15f * std::sin(1.7f * anim), z});
@@ -241,8 +241,8 @@ TEST_F(Wildlife, TheGullCrossesWithTwoMirroredFlappingWings) {
     EXPECT_NEAR(ahead.z, 1.6f * std::cos(heading), 1e-4f) << seed;
     EXPECT_EQ(ahead.x < 0, seed % 2 != 0) << "odd flights head toward -x";
     // The second wing mirrors the first across the gull's own x = 0 plane.
-    ASSERT_EQ(body[1].key, "gullwing");
-    ASSERT_EQ(body[2].key, "gullwing");
+    ASSERT_EQ(body[1].mesh, "gullwing");
+    ASSERT_EQ(body[2].mesh, "gullwing");
     const M4 g = translate(x, 2.4f + 0.15f * std::sin(1.7f * anim), z) * rotateY(heading) * scale(1.6f);
     const M4 gInverse = scale(1 / 1.6f) * rotateY(-heading) * translate(-x, -(2.4f + 0.15f * std::sin(1.7f * anim)), -z);
     const float flap = 0.6f * std::sin(7 * anim);
@@ -271,15 +271,15 @@ TEST_F(Wildlife, BothPassesDrawTheSameAnimalsAndGull) {
   auto mine = [](const std::vector<testgl::Drawn>& all) {
     std::vector<testgl::Drawn> out;
     for (const auto& d : all)
-      if (d.key.rfind("wild:", 0) == 0 || d.key.rfind("gull", 0) == 0) out.push_back(d);
+      if (d.mesh.rfind("wild:", 0) == 0 || d.mesh.rfind("gull", 0) == 0) out.push_back(d);
     return out;
   };
   auto a = mine(lit), b = mine(depth);
   ASSERT_EQ(a.size(), 13u);
   ASSERT_EQ(b.size(), a.size());
   for (size_t i = 0; i < a.size(); ++i) {
-    EXPECT_EQ(a[i].key, b[i].key);
-    expectSame(a[i].model, b[i].model, a[i].key);
+    EXPECT_EQ(a[i].mesh, b[i].mesh);
+    expectSame(a[i].model, b[i].model, a[i].mesh);
   }
 }
 

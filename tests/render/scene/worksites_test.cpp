@@ -19,7 +19,7 @@
 #include "core/model/state.h"
 #include "core/work/routes.h"
 #include "render/scene/scene.h"
-#include "tests/render/draw_log.h"
+#include "tests/render/pass_log.h"
 #include "tests/render/gl_recorder.h"
 
 // Every plain allocation of this test program is counted, so a test can see
@@ -63,7 +63,7 @@ class WorkSites : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(scene.init(&error)) << error;
     scene.depth.uTint = -1;  // as the real depth program: no tint uniform
-    log = std::make_unique<testgl::DrawLog>(scene);
+    testgl::captureMatrices();
     core::newGame(game, 1000, 7, core::kHomeIslandSeed);
     game.buildings.clear();
     game.villagers.clear();
@@ -73,10 +73,9 @@ class WorkSites : public ::testing::Test {
     game.gullAt = 0;
     game.zoneOpen.fill(1);
   }
-  void TearDown() override { log.reset(); }
 
   std::vector<testgl::Drawn> pass(double now, float anim = 1, bool depth = false) {
-    log->reset();
+    log->reset(depth ? scene.depth : scene.lit);
     scene.drawWorld(game, depth ? scene.depth : scene.lit, now, anim, 0, ghost, depth);
     return log->draws();
   }
@@ -103,7 +102,8 @@ class WorkSites : public ::testing::Test {
   Scene scene;
   core::Game game;
   render::Ghost ghost;
-  std::unique_ptr<testgl::DrawLog> log;
+  testgl::PassLog pass_{scene};
+  testgl::PassLog* log = &pass_;
 };
 
 // ---- Gathering sites ----
@@ -133,7 +133,7 @@ TEST_F(WorkSites, ATreeSwaysAfterEachBlowThenFallsAwayFromTheWorkerAndShrinks) {
     V3 top = transformPoint(trees[0].model, {0.5f, 1, 0.5f});
     V3 want{10.5f + c.size * std::sin(c.angle) * dx, c.size * std::cos(c.angle), 10.5f + c.size * std::sin(c.angle) * dz};
     expectNear(top, want, "tree top at " + std::to_string(c.now));
-    EXPECT_EQ(trees[0].key, "nat:0:4242");
+    EXPECT_EQ(trees[0].mesh, "nat:0:4242");
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(WorkSites, TheLogPileLiesBeyondTheFelledTreeFromOneAndATenthSeconds) {
   EXPECT_TRUE(drawn("logs:", final + 1.05).empty());
   auto piles = drawn("logs:", final + 1.2);
   ASSERT_EQ(piles.size(), 1u);
-  EXPECT_EQ(piles[0].key, "logs:10119740") << "pine wood is 0x9A6A3C";
+  EXPECT_EQ(piles[0].mesh, "logs:10119740") << "pine wood is 0x9A6A3C";
   expectNear(origin(piles[0]), {10.5f + 0.2f * dx, 0, 10.5f + 0.2f * dz}, "pile spot");
   expectNear(axis(piles[0], {0, 0, 1}), {dx, 0, dz}, "pile turned along the blow");
   EXPECT_TRUE(drawn("rubble:", final + 1.2).empty());
@@ -190,7 +190,7 @@ TEST_F(WorkSites, ARockShakesSidewaysShrinksWithTheBlowsAndCrumblesFlat) {
   EXPECT_TRUE(drawn("rubble:", final + 0.25).empty());
   auto rubble = drawn("rubble:", final + 0.35);
   ASSERT_EQ(rubble.size(), 1u);
-  EXPECT_EQ(rubble[0].key, "rubble:" + std::to_string(core::item(core::Item::stone)->colour));
+  EXPECT_EQ(rubble[0].mesh, "rubble:" + std::to_string(core::item(core::Item::stone)->colour));
   expectNear(origin(rubble[0]), {20.7f, 0, 12.5f}, "rubble beyond the rock");
 }
 
@@ -212,7 +212,7 @@ TEST_F(WorkSites, ABushSwaysAndShrinksAwayAndLeavesNoPile) {
   for (double late : {final + 0.6, final + 1.5, final + 5.0}) {
     auto draws = pass(late);
     int piles = 0;
-    for (const auto& d : draws) piles += d.key.rfind("logs:", 0) == 0 || d.key.rfind("rubble:", 0) == 0;
+    for (const auto& d : draws) piles += d.mesh.rfind("logs:", 0) == 0 || d.mesh.rfind("rubble:", 0) == 0;
     EXPECT_EQ(piles, 0) << late;
   }
 }
@@ -233,8 +233,8 @@ TEST_F(WorkSites, WorkedObjectsAndPilesAlsoCastShadows) {
   auto depth = pass(102.7 + 1.2, 1, true);
   EXPECT_EQ(log->moverWrites(), 0) << "the depth pass never writes uMover";
   int litSites = 0, depthSites = 0;
-  for (const auto& d : lit) litSites += d.key.rfind("nat:", 0) == 0 || d.key.rfind("logs:", 0) == 0;
-  for (const auto& d : depth) depthSites += d.key.rfind("nat:", 0) == 0 || d.key.rfind("logs:", 0) == 0;
+  for (const auto& d : lit) litSites += d.mesh.rfind("nat:", 0) == 0 || d.mesh.rfind("logs:", 0) == 0;
+  for (const auto& d : depth) depthSites += d.mesh.rfind("nat:", 0) == 0 || d.mesh.rfind("logs:", 0) == 0;
   EXPECT_EQ(litSites, 2);
   EXPECT_EQ(depthSites, 2);
 }
@@ -297,13 +297,13 @@ TEST_F(Workplaces, TheStationFacesTheDoorAndTheBreadGrowsOnItAsTheTaskRuns) {
   pass(now);
   auto stations = log->draws("station:");
   ASSERT_EQ(stations.size(), 1u);
-  EXPECT_EQ(stations[0].key, "station:4");
+  EXPECT_EQ(stations[0].mesh, "station:4");
   expectNear(origin(stations[0]), at, "station spot");
   expectNear(axis(stations[0], {0, 0, 1}), {std::sin(heading), 0, std::cos(heading)}, "station front");
   EXPECT_EQ(stations[0].mover, 0) << "the station is scenery";
   auto items = log->draws("item:");
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].key, "item:" + std::to_string(static_cast<int>(core::allRecipes()[bread].out)));
+  EXPECT_EQ(items[0].mesh, "item:" + std::to_string(static_cast<int>(core::allRecipes()[bread].out)));
   const float k = 0.1f + 0.14f * 0.5f;
   expectNear(origin(items[0]), {at.x, 0.235f + 0.45f * k, at.z}, "item on the top");
   expectNear(axis(items[0], {0, 0, 1}), {k * std::sin(heading + 0.5f), 0, k * std::cos(heading + 0.5f)},
@@ -496,17 +496,19 @@ TEST_F(Workplaces, ASteadyPassOfTheWorkAllocatesNothing) {
   ASSERT_GE(log->draws("steam").size(), 3u);
   ASSERT_FALSE(log->draws("wild:").empty());
   ASSERT_FALSE(log->draws("gull").empty());
-  log->reset();
-  // The log's own list grows with the draws; room for them is made before counting.
+  // The recorder's list allocates per call: the pass's own calls go to
+  // stand-ins that keep nothing while the allocations are counted.
   scene.drawWorld(game, scene.lit, now + 0.02, 1.22f, 0, ghost, false);
-  log->reset();
-  log->silent = true;
-  size_t calls = testgl::recorder().calls.size();
+  ztogl::glUniformMatrix4fv = [](GLint, GLsizei, GLboolean, const GLfloat*) {};
+  ztogl::glUniform4f = [](GLint, GLfloat, GLfloat, GLfloat, GLfloat) {};
+  ztogl::glUniform1f = [](GLint, GLfloat) {};
+  ztogl::glBindVertexArray = [](GLuint) {};
+  ztogl::glDrawArrays = [](GLenum, GLint, GLsizei) {};
+  log->reset(scene.lit);
   long before = g_allocations.load();
   scene.drawWorld(game, scene.lit, now + 0.03, 1.23f, 0, ghost, false);
   long during = g_allocations.load() - before;
-  log->silent = false;
-  ASSERT_EQ(testgl::recorder().calls.size(), calls) << "only uniform writes and draws in the pass";
+  ASSERT_EQ(testgl::recorder().calls.size(), 0u) << "only uniform writes and draws in the pass";
   EXPECT_EQ(during, 0) << "heap allocations in a steady lit pass";
 }
 
