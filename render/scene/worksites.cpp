@@ -165,8 +165,8 @@ void Scene::drawWorkplaces(const Pass& pass) {
       setTint(sh, 0, 0, 0, 0);
     } else if (task.recipe >= 0 && static_cast<size_t>(task.recipe) < recipes.size()) {
       const core::Recipe& recipe = recipes[static_cast<size_t>(task.recipe)];
-      // Clothes and boats have no model small enough for the bench; the key
-      // names none, so nothing shows for such work.
+      // Clothes and boats are asked for as a crate, which the library has no
+      // model for yet: nothing shows on the station for such work.
       if (recipe.gearSlot >= 0 || recipe.boat >= 0) {
         misc("crate").draw();
       } else {
