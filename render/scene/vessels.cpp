@@ -10,6 +10,7 @@
 #include "core/island/queries.h"
 #include "core/trade/trader.h"
 #include "render/scene/gl.h"
+#include "render/scene/keytext.h"
 #include "render/scene/scene.h"
 #include "render/scene/world.h"
 
@@ -18,12 +19,6 @@ namespace render {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr const char* kVesselKeys[core::kVesselTypeCount] = {"vessel0", "vessel1", "vessel2", "vessel3", "vessel4"};
-
-const char* vesselKey(core::VesselType type) {
-  return kVesselKeys[std::min(static_cast<int>(type), core::kVesselTypeCount - 1)];
-}
-
 float vesselScale(core::VesselType type) {
   if (type == core::VesselType::Rowboat) return 0.9f;
   if (type == core::VesselType::Cutter) return 0.8f;
@@ -206,7 +201,7 @@ void Scene::drawVessels(const Pass& pass) {
       const float y = std::max(h0, (hb + hs) / 2) - 0.03f;
       const M4 boat = translate(px, y, pz) * rotateY(heading) * rotateZ(pitch) * rotateX(roll) * scale(vesselScale(v.type));
       setModel(shader, boat);
-      misc(vesselKey(v.type)).draw();
+      misc(KeyText("vessel%d", static_cast<int>(v.type))).draw();
       if (!pass.depth) vesselSpots.push_back({v.id, px, pz});
       if (v.crew != 0 && v.state != core::VesselState::Docked) {
         const float sway = v.state == core::VesselState::Fishing ? 0.06f * std::sin(id + 1.7f * anim) : 0.0f;

@@ -5,11 +5,9 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "core/trade/trader.h"
 #include "render/scene/scene.h"
 #include "render/scene/world.h"
+#include "tests/render/draw_log.h"
 #include "tests/render/gl_recorder.h"
 
 namespace {
@@ -55,69 +54,25 @@ constexpr float kPi = 3.14159265f;
 
 // ---- What the pass drew ----
 
-std::vector<std::array<float, 16>>& matrices() {
-  static std::vector<std::array<float, 16>> list;
-  return list;
-}
-
-// Records the matrix itself (the recorder keeps only its address): the
-// call's fourth number is its index in `matrices()`.
-void keepMatrix(GLint location, GLsizei count, GLboolean transpose, const GLfloat* m) {
-  std::array<float, 16> copy;
-  for (int i = 0; i < 16; ++i) copy[i] = m[i];
-  matrices().push_back(copy);
-  testgl::detail::record(testgl::detail::e_glUniformMatrix4fv, location, count, transpose,
-                         static_cast<double>(matrices().size() - 1));
-}
-
-struct Drawn {
-  std::string mesh;
-  std::array<float, 16> model{};
-  std::array<float, 4> tint{};
-};
+using testgl::Drawn;
+using testgl::startingWith;
 
 bool seaMesh(const std::string& name) {
   return name == "drift" || name == "ship" || name == "fisher" || name.rfind("vessel", 0) == 0;
 }
 
-// The sea-side meshes drawn since the recorder was last emptied, each with
-// the model matrix and tint it was drawn with.
+// The sea-side meshes of the recorded calls, in drawing order.
 std::vector<Drawn> seaDraws(const Scene& scene, const Scene::Shader& shader) {
-  std::map<uint32_t, std::string> names;
-  for (const auto& [key, mesh] : scene.namedMeshes)
-    if (mesh.vao != 0) names[mesh.vao] = key;
   std::vector<Drawn> list;
-  std::array<float, 16> model{};
-  std::array<float, 4> tint{};
-  uint32_t vao = 0;
-  for (const testgl::Call& call : testgl::recorder().calls) {
-    if (call.name == "glUniformMatrix4fv" && call.args[0] == shader.uModel) {
-      model = matrices()[static_cast<size_t>(call.args[3])];
-    } else if (call.name == "glUniform4f" && call.args[0] == shader.uTint) {
-      for (int i = 0; i < 4; ++i) tint[i] = static_cast<float>(call.args[i + 1]);
-    } else if (call.name == "glBindVertexArray") {
-      vao = static_cast<uint32_t>(call.args[0]);
-    } else if (call.name == "glDrawArrays") {
-      auto found = names.find(vao);
-      if (found != names.end() && seaMesh(found->second)) list.push_back({found->second, model, tint});
-    }
-  }
+  for (const Drawn& d : testgl::drawLog(scene, shader))
+    if (seaMesh(d.mesh)) list.push_back(d);
   return list;
 }
 
-std::vector<Drawn> only(const std::vector<Drawn>& all, const std::string& prefix) {
-  std::vector<Drawn> list;
-  for (const Drawn& d : all)
-    if (d.mesh.rfind(prefix, 0) == 0) list.push_back(d);
-  return list;
-}
+float columnLength(const M4& m, int c) { return std::hypot(m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]); }
 
-float columnLength(const std::array<float, 16>& m, int c) {
-  return std::hypot(m[c * 4], m[c * 4 + 1], m[c * 4 + 2]);
-}
-
-void expectMatrix(const std::array<float, 16>& got, const M4& want, const std::string& what) {
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want.m[i], 2e-4f) << what << " element " << i;
+void expectMatrix(const M4& got, const M4& want, const std::string& what) {
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(got.m[i], want.m[i], 2e-4f) << what << " element " << i;
 }
 
 // ---- Islands ----
@@ -155,7 +110,7 @@ class VesselPass : public ::testing::Test {
  protected:
   void SetUp() override {
     testgl::installRecorder();
-    ztogl::glUniformMatrix4fv = keepMatrix;
+    testgl::captureMatrices();
     std::string error;
     ASSERT_TRUE(scene.init(&error)) << error;
     core::resetTraderShift();
@@ -165,7 +120,6 @@ class VesselPass : public ::testing::Test {
   void TearDown() override { core::resetTraderShift(); }
   std::vector<Drawn> pass(bool depth = false, double now = kNow, float anim = kAnim) {
     testgl::recorder().calls.clear();
-    matrices().clear();
     const Scene::Shader& shader = depth ? scene.depth : scene.lit;
     scene.drawWorld(game, shader, now, anim, 0, ghost, depth);
     return seaDraws(scene, shader);
@@ -192,20 +146,20 @@ class VesselPass : public ::testing::Test {
 TEST_F(VesselPass, CratesBobOnTheirTilesWithAShimmerInTheLitPassOnly) {
   game.drifts.push_back({4, 10, 12, 0});
   game.drifts.push_back({9, 30, 5, 0});
-  std::vector<Drawn> lit = only(pass(), "drift");
+  std::vector<Drawn> lit = startingWith(pass(), "drift");
   ASSERT_EQ(lit.size(), 2u);
   for (int k = 0; k < 2; ++k) {
     const core::Game::Drift& d = game.drifts[static_cast<size_t>(k)];
     float id = static_cast<float>(d.id);
-    EXPECT_NEAR(lit[k].model[12], d.x + 0.5f, 1e-5f);
-    EXPECT_NEAR(lit[k].model[13], 0.02f + 0.02f * std::sin(2 * kAnim + id), 1e-5f);
-    EXPECT_NEAR(lit[k].model[14], d.y + 0.5f, 1e-5f);
+    EXPECT_NEAR(lit[k].model.m[12], d.x + 0.5f, 1e-5f);
+    EXPECT_NEAR(lit[k].model.m[13], 0.02f + 0.02f * std::sin(2 * kAnim + id), 1e-5f);
+    EXPECT_NEAR(lit[k].model.m[14], d.y + 0.5f, 1e-5f);
     EXPECT_NEAR(lit[k].tint[0], 1, 1e-6f);
     EXPECT_NEAR(lit[k].tint[1], 0.95f, 1e-6f);
     EXPECT_NEAR(lit[k].tint[2], 0.7f, 1e-6f);
     EXPECT_NEAR(lit[k].tint[3], 0.12f + 0.1f * std::sin(3 * kAnim + id), 1e-5f);
   }
-  std::vector<Drawn> depth = only(pass(true), "drift");
+  std::vector<Drawn> depth = startingWith(pass(true), "drift");
   ASSERT_EQ(depth.size(), 2u) << "crates cast shadows";
   for (const Drawn& d : depth) EXPECT_EQ(d.tint[3], 0.0f) << "no shimmer in the depth pass";
 }
@@ -232,7 +186,7 @@ TEST_F(VesselPass, TheExportShipDocksAtEveryHarbourAndComesInOverItsLast25Second
     game.shipState = static_cast<uint8_t>(c.shipState);
     game.level = c.level;
     game.shipBack = kNow + c.rem;
-    std::vector<Drawn> ships = only(pass(), "ship");
+    std::vector<Drawn> ships = startingWith(pass(), "ship");
     SCOPED_TRACE("state " + std::to_string(c.shipState) + " level " + std::to_string(c.level) + " rem " +
                  std::to_string(c.rem));
     if (!c.shown) {
@@ -242,11 +196,11 @@ TEST_F(VesselPass, TheExportShipDocksAtEveryHarbourAndComesInOverItsLast25Second
     ASSERT_EQ(ships.size(), 2u) << "one at each harbour";
     float yaw = std::min(c.d / 3, 1.0f) * kPi / 2;
     // Unturned harbour at (20, 20): its model frame is the world shifted to the tile.
-    EXPECT_NEAR(ships[0].model[12], 20 + 3.45f, 1e-4f);
-    EXPECT_NEAR(ships[0].model[13], -0.35f + 0.04f * std::sin(1.3f * kAnim), 1e-5f);
-    EXPECT_NEAR(ships[0].model[14], 20 + 3.8f + c.d, 1e-3f);
-    EXPECT_NEAR(ships[0].model[0], 0.85f * std::cos(yaw), 1e-4f) << "the bow turns from +z to the quay";
-    EXPECT_NEAR(ships[0].model[2], -0.85f * std::sin(yaw), 1e-4f);
+    EXPECT_NEAR(ships[0].model.m[12], 20 + 3.45f, 1e-4f);
+    EXPECT_NEAR(ships[0].model.m[13], -0.35f + 0.04f * std::sin(1.3f * kAnim), 1e-5f);
+    EXPECT_NEAR(ships[0].model.m[14], 20 + 3.8f + c.d, 1e-3f);
+    EXPECT_NEAR(ships[0].model.m[0], 0.85f * std::cos(yaw), 1e-4f) << "the bow turns from +z to the quay";
+    EXPECT_NEAR(ships[0].model.m[2], -0.85f * std::sin(yaw), 1e-4f);
     EXPECT_NEAR(columnLength(ships[0].model, 1), 0.85f, 1e-4f);
     const core::KindDef* kd = core::kind(Kind::harbor);
     expectMatrix(ships[1].model,
@@ -264,9 +218,9 @@ TEST_F(VesselPass, DockedBoatsLieAtTheirBerthsRidingTheWaterAtTheirTypesSize) {
   for (int t = 0; t < 5; ++t) addBoat(game, static_cast<VesselType>(t), 4.5f + 4 * t, 30.5f, t);
   game.vessels[0].crew = 7;  // a crew ashore at the berth shows no fisher
   std::vector<Drawn> drawn = pass();
-  std::vector<Drawn> boats = only(drawn, "vessel");
+  std::vector<Drawn> boats = startingWith(drawn, "vessel");
   ASSERT_EQ(boats.size(), 5u);
-  EXPECT_TRUE(only(drawn, "fisher").empty());
+  EXPECT_TRUE(startingWith(drawn, "fisher").empty());
   for (int t = 0; t < 5; ++t) {
     float angle = t * kPi / 2;
     EXPECT_EQ(boats[t].mesh, "vessel" + std::to_string(t));
@@ -294,16 +248,16 @@ TEST_F(VesselPass, OnAWaveABoatPitchesOverItsLengthAndRollsOverItsWidth) {
       break;
     }
   ASSERT_GT(anim, 0);
-  std::vector<Drawn> boats = only(pass(false, kNow, anim), "vessel");
+  std::vector<Drawn> boats = startingWith(pass(false, kNow, anim), "vessel");
   ASSERT_EQ(boats.size(), 1u);
   float hb = scene.waterSurface(12.85f, 33.5f, anim), hs = scene.waterSurface(12.15f, 33.5f, anim);
   float hl = scene.waterSurface(12.5f, 33.7f, anim), hr = scene.waterSurface(12.5f, 33.3f, anim);
   float pitch = std::atan2(hb - hs, 0.7f), roll = std::atan2(hl - hr, 0.4f);
   // Heading +x: the bow axis rises by the pitch, the beam axis (+z) by the roll.
-  EXPECT_NEAR(std::asin(boats[0].model[1] / 0.9f), pitch, 1e-4f);
+  EXPECT_NEAR(std::asin(boats[0].model.m[1] / 0.9f), pitch, 1e-4f);
   expectMatrix(boats[0].model, riding(12.5f, 33.5f, 1, 0, 0.9f, anim), "on the wave");
   EXPECT_GT(std::abs(roll), 0.0f);
-  EXPECT_NEAR(boats[0].model[13],
+  EXPECT_NEAR(boats[0].model.m[13],
               std::max(scene.waterSurface(12.5f, 33.5f, anim), (hb + hs) / 2) - 0.03f, 1e-5f);
 }
 
@@ -314,7 +268,7 @@ TEST_F(VesselPass, FishingBoatsCircleTheirGroundsEachAtItsOwnRadiusAndStart) {
     boat.crew = 20 + k;
   }
   std::vector<Drawn> drawn = pass();
-  std::vector<Drawn> boats = only(drawn, "vessel"), fishers = only(drawn, "fisher");
+  std::vector<Drawn> boats = startingWith(drawn, "vessel"), fishers = startingWith(drawn, "fisher");
   ASSERT_EQ(boats.size(), 3u);
   ASSERT_EQ(fishers.size(), 3u);
   const float share[] = {1.0f, 1.25f, 0.75f};  // ids 1, 2, 3
@@ -358,22 +312,22 @@ TEST_F(ChannelPass, BoatsUnderWayKeepToTheirLaneAndMeetOnOppositeSides) {
   back.departAt = kNow - 3000;
   back.arriveAt = kNow + 30;  // half way home
   std::vector<Drawn> drawn = pass();
-  std::vector<Drawn> boats = only(drawn, "vessel");
+  std::vector<Drawn> boats = startingWith(drawn, "vessel");
   ASSERT_EQ(boats.size(), 2u);
   // The way is 23 units from the berth to the sea point (47.5, 10.5); half of it is x 36.
   expectMatrix(boats[0].model, riding(36, 10.5f + 0.32f, 1, 0, 0.9f), "going out, right of the line");
   expectMatrix(boats[1].model, riding(36, 10.5f - 0.32f, -1, 0, 0.9f), "coming back on the other side");
-  std::vector<Drawn> fishers = only(drawn, "fisher");
+  std::vector<Drawn> fishers = startingWith(drawn, "fisher");
   ASSERT_EQ(fishers.size(), 1u) << "the crewed boat under way shows its fisher";
   expectMatrix(fishers[0].model, riding(36, 10.82f, 1, 0, 0.9f), "upright while sailing");
 
   // Lanes narrow at both ends of the way: 0.5 units from the berth the offset is a third.
   out.departAt = kNow - 60 * 0.5 / 23;
   back.arriveAt = kNow + 3000;  // out at sea: not drawn
-  boats = only(pass(), "vessel");
+  boats = startingWith(pass(), "vessel");
   ASSERT_EQ(boats.size(), 1u);
-  EXPECT_NEAR(boats[0].model[12], 25.0f, 1e-3f);
-  EXPECT_NEAR(boats[0].model[14], 10.5f + 0.32f / 3, 1e-3f);
+  EXPECT_NEAR(boats[0].model.m[12], 25.0f, 1e-3f);
+  EXPECT_NEAR(boats[0].model.m[14], 10.5f + 0.32f / 3, 1e-3f);
   ASSERT_EQ(scene.vesselSpots.size(), 1u) << "a boat out at sea is not listed";
   EXPECT_EQ(scene.vesselSpots[0].id, out.id);
 }
@@ -391,16 +345,16 @@ TEST_F(ChannelPass, TheCycleOfAVoyageAsDrawn) {
   } steps[] = {{0, true, 24.5f},   {59, true, 24.5f + 23 * 59 / 60.0f}, {61, false, 0},
                {539, false, 0},    {570, true, 47.5f - 23 * 0.5f},      {600, true, 24.5f}};
   for (const Step& s : steps) {
-    std::vector<Drawn> boats = only(pass(false, kNow + s.at), "vessel");
+    std::vector<Drawn> boats = startingWith(pass(false, kNow + s.at), "vessel");
     SCOPED_TRACE(s.at);
     ASSERT_EQ(boats.size(), s.shown ? 1u : 0u);
     if (s.shown) {
-      EXPECT_NEAR(boats[0].model[12], s.x, 1e-3f);
+      EXPECT_NEAR(boats[0].model.m[12], s.x, 1e-3f);
     }
   }
   // Another voyage beyond the first minute stays out until it is over.
   boat.voyage = Voyage::Freight;
-  EXPECT_TRUE(only(pass(false, kNow + 590), "vessel").empty());
+  EXPECT_TRUE(startingWith(pass(false, kNow + 590), "vessel").empty());
 }
 
 TEST_F(ChannelPass, WithoutAFishingGroundABoatCirclesTheSeaPointAndSailsHomeFromIt) {
@@ -408,21 +362,21 @@ TEST_F(ChannelPass, WithoutAFishingGroundABoatCirclesTheSeaPointAndSailsHomeFrom
   boat.state = VesselState::Fishing;
   float rad = 0.8f * (0.75f + 0.25f * 1);  // the channel has no room to fish: ground radius 0.8
   float ang = kAnim * 0.12f / std::max(rad, 0.8f) + 1.7f;
-  std::vector<Drawn> boats = only(pass(), "vessel");
+  std::vector<Drawn> boats = startingWith(pass(), "vessel");
   ASSERT_EQ(boats.size(), 1u);
-  EXPECT_NEAR(boats[0].model[12], 47.5f + rad * std::cos(ang), 1e-4f);
-  EXPECT_NEAR(boats[0].model[14], 10.5f + rad * std::sin(ang), 1e-4f);
+  EXPECT_NEAR(boats[0].model.m[12], 47.5f + rad * std::cos(ang), 1e-4f);
+  EXPECT_NEAR(boats[0].model.m[14], 10.5f + rad * std::sin(ang), 1e-4f);
 
   // Home from fishing: the whole return time along the way from the circle to the berth.
   boat.state = VesselState::Sailing;
   boat.voyage = Voyage::ReturnHome;
   boat.departAt = kNow - 100;
   boat.arriveAt = kNow + 100;
-  boats = only(pass(), "vessel");
+  boats = startingWith(pass(), "vessel");
   ASSERT_EQ(boats.size(), 1u);
-  EXPECT_NEAR(boats[0].model[14], 10.5f - 0.32f, 1e-3f) << "westward, on its lane";
-  EXPECT_GT(boats[0].model[12], 24.5f);
-  EXPECT_LT(boats[0].model[12], 47.5f);
+  EXPECT_NEAR(boats[0].model.m[14], 10.5f - 0.32f, 1e-3f) << "westward, on its lane";
+  EXPECT_GT(boats[0].model.m[12], 24.5f);
+  EXPECT_LT(boats[0].model.m[12], 47.5f);
 }
 
 TEST_F(VesselPass, WithoutAWayBoatsWaitAtTheStartOfTheirPath) {
@@ -437,7 +391,7 @@ TEST_F(VesselPass, WithoutAWayBoatsWaitAtTheStartOfTheirPath) {
   Vessel& home = addBoat(game, VesselType::Rowboat, 11.5f, 5.5f, 1);
   home.state = VesselState::Sailing, home.voyage = Voyage::ReturnHome, home.departAt = kNow - 10,
   home.arriveAt = kNow + 10;
-  std::vector<Drawn> boats = only(pass(), "vessel");
+  std::vector<Drawn> boats = startingWith(pass(), "vessel");
   ASSERT_EQ(boats.size(), 3u);
   expectMatrix(boats[0].model, riding(5.5f, 5.5f, 0, 1, 0.9f), "setting out: at the berth, facing as berthed");
   expectMatrix(boats[1].model, riding(21.5f, 49, 0, 1, 0.9f), "coming back: at the open-sea point");
@@ -454,15 +408,15 @@ TEST_F(VesselPass, OnlyAFinishedPortLetsTheFleetShow) {
   core::Building* yard = core::addBuilding(game, Kind::shipyard, 6, 20);
   yard->buildEnd = kNow + 100;
   scene.vesselSpots.push_back({99, 0, 0});
-  EXPECT_TRUE(only(pass(), "vessel").empty()) << "a shipyard being built is no port";
+  EXPECT_TRUE(startingWith(pass(), "vessel").empty()) << "a shipyard being built is no port";
   EXPECT_TRUE(scene.vesselSpots.empty()) << "emptied by the lit pass all the same";
   yard->buildEnd = 0;
-  EXPECT_EQ(only(pass(), "vessel").size(), 1u) << "the boat without a berth stays unseen";
+  EXPECT_EQ(startingWith(pass(), "vessel").size(), 1u) << "the boat without a berth stays unseen";
   ASSERT_EQ(scene.vesselSpots.size(), 1u);
   EXPECT_EQ(scene.vesselSpots[0].id, game.vessels[0].id);
   yard->buildEnd = kNow + 100;
   core::addBuilding(game, Kind::harbor, 20, 20);
-  EXPECT_EQ(only(pass(), "vessel").size(), 1u) << "a finished harbour serves as well";
+  EXPECT_EQ(startingWith(pass(), "vessel").size(), 1u) << "a finished harbour serves as well";
 }
 
 TEST_F(VesselPass, ABoatSailingHereFromAnotherIsleShowsInItsLastMinute) {
@@ -472,9 +426,9 @@ TEST_F(VesselPass, ABoatSailingHereFromAnotherIsleShowsInItsLastMinute) {
   visitor.state = VesselState::Sailing;
   visitor.voyage = Voyage::Passengers;
   visitor.arriveAt = kNow + 90;
-  EXPECT_TRUE(only(pass(), "vessel").empty());
+  EXPECT_TRUE(startingWith(pass(), "vessel").empty());
   visitor.arriveAt = kNow + 20;
-  std::vector<Drawn> boats = only(pass(), "vessel");
+  std::vector<Drawn> boats = startingWith(pass(), "vessel");
   ASSERT_EQ(boats.size(), 1u);
   EXPECT_EQ(boats[0].mesh, "vessel4");
   EXPECT_NEAR(columnLength(boats[0].model, 0), 0.7f, 1e-4f);
@@ -488,9 +442,9 @@ TEST_F(VesselPass, TheTraderLiesOrangeAtTheLastFinishedHarbour) {
   addBoat(game, VesselType::Rowboat, 10.5f, 30.5f);
   core::addBuilding(game, Kind::harbor, 30, 20)->rot = 2;
   core::addBuilding(game, Kind::harbor, 2, 20)->buildEnd = kNow + 100;  // last, but not finished
-  EXPECT_TRUE(only(pass(), "vessel2").empty()) << "not in his window";
+  EXPECT_TRUE(startingWith(pass(), "vessel2").empty()) << "not in his window";
   core::forceTrader(kNow);
-  std::vector<Drawn> drawn = only(pass(), "vessel2");
+  std::vector<Drawn> drawn = startingWith(pass(), "vessel2");
   ASSERT_EQ(drawn.size(), 1u);
   const core::KindDef* kd = core::kind(Kind::harbor);
   M4 place = render::placeMatrix(*kd, 30, 20, 2);
@@ -517,14 +471,14 @@ TEST_F(VesselPass, TheTraderLiesOrangeAtTheLastFinishedHarbour) {
   EXPECT_EQ(last->args[4], 0.0);
 
   // Leaving: once his window closes he is gone.
-  EXPECT_TRUE(only(pass(false, core::traderLeavesAt(kNow) + 1), "vessel2").empty());
+  EXPECT_TRUE(startingWith(pass(false, core::traderLeavesAt(kNow) + 1), "vessel2").empty());
 }
 
 TEST_F(VesselPass, WhileHisHarbourIsBuiltTheTraderMoorsByTheShipyard) {
   game.buildings.clear();
   core::addBuilding(game, Kind::harbor, 20, 20)->buildEnd = kNow + 1000;
   core::forceTrader(kNow);
-  EXPECT_TRUE(only(pass(), "vessel2").empty()) << "no finished port: nowhere to moor";
+  EXPECT_TRUE(startingWith(pass(), "vessel2").empty()) << "no finished port: nowhere to moor";
   core::addBuilding(game, Kind::shipyard, 10, 21);
   Vessel& boat = addBoat(game, VesselType::Rowboat, -1, -1);  // takes the best mooring
   std::vector<core::Mooring> berths = core::fleetBerths(game);
@@ -532,7 +486,7 @@ TEST_F(VesselPass, WhileHisHarbourIsBuiltTheTraderMoorsByTheShipyard) {
   ASSERT_EQ(mooring.size(), 1u);
   const core::Mooring& m = mooring[0];
   std::vector<Drawn> drawn = pass();
-  std::vector<Drawn> ships = only(drawn, "vessel2");
+  std::vector<Drawn> ships = startingWith(drawn, "vessel2");
   ASSERT_EQ(ships.size(), 1u);
   expectMatrix(ships[0].model,
                render::translate(m.x, scene.waterSurface(m.x, m.z, kAnim) - 0.03f, m.z) *
@@ -563,12 +517,13 @@ TEST_F(VesselPass, TheDepthPassDrawsTheSameBoatsUntintedAndKeepsTheLastLitList) 
   EXPECT_EQ(spots[1].id, 2);
   EXPECT_EQ(spots[2].id, -1);
 
+  for (const Drawn& d : lit) EXPECT_EQ(d.mover, 0.0f) << d.mesh << ": boats and crates are no movers";
   std::vector<Drawn> depth = pass(true);
   ASSERT_EQ(depth.size(), lit.size());
   ASSERT_EQ(lit.size(), 6u) << "crate, ship, two boats, a fisher, the trader";
   for (size_t k = 0; k < lit.size(); ++k) {
     EXPECT_EQ(depth[k].mesh, lit[k].mesh);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(depth[k].model[i], lit[k].model[i]) << lit[k].mesh;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(depth[k].model.m[i], lit[k].model.m[i]) << lit[k].mesh;
     EXPECT_EQ(depth[k].tint[3], 0.0f) << lit[k].mesh << " untinted in the depth pass";
   }
   for (const testgl::Call& call : testgl::recorder().calls)
@@ -596,7 +551,6 @@ TEST_F(VesselPass, KeptSearchesFollowEveryChangeOfGroundPortsAndFleet) {
     std::string error;
     EXPECT_TRUE(other.init(&error)) << error;
     testgl::recorder().calls.clear();
-    matrices().clear();
     other.drawWorld(game, other.lit, kNow, kAnim, 0, ghost, false);
     return seaDraws(other, other.lit);
   };
@@ -606,7 +560,7 @@ TEST_F(VesselPass, KeptSearchesFollowEveryChangeOfGroundPortsAndFleet) {
     ASSERT_EQ(kept.size(), plain.size()) << what;
     for (size_t k = 0; k < kept.size(); ++k) {
       EXPECT_EQ(kept[k].mesh, plain[k].mesh) << what;
-      for (int i = 0; i < 16; ++i) EXPECT_EQ(kept[k].model[i], plain[k].model[i]) << what << " " << kept[k].mesh;
+      for (int i = 0; i < 16; ++i) EXPECT_EQ(kept[k].model.m[i], plain[k].model.m[i]) << what << " " << kept[k].mesh;
     }
   };
   same("first");
