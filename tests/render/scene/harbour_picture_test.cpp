@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/island/builders.h"
 #include "core/model/calendar.h"
 #include "core/model/state.h"
 #include "core/trade/trader.h"
 #include "render/scene/camera.h"
 #include "render/scene/scene.h"
 #include "tests/render/gl_context.h"
+#include "tests/render/harbour_island.h"
 
 namespace {
 
@@ -27,38 +27,6 @@ double clearNoon() {
     double time = day * 1920.0 + (13 - 6) / 16.0 * 1800;
     if (core::weatherAt(time) == 0 && core::weatherAt(time - 360) == 0) return time;
   }
-}
-
-// Grass down to z 23 with sand along the shore, the sea beyond, a harbour
-// and a shipyard on the shore and sixteen boats of every type.
-core::Game harbourGame(double now) {
-  core::Game game;
-  game.ground.fill(static_cast<uint8_t>(core::Ground::Grass));
-  game.zoneOpen.fill(1);
-  game.level = 50;
-  for (int z = 22; z < core::kGridSize; ++z)
-    for (int x = 0; x < core::kGridSize; ++x)
-      game.ground[z * core::kGridSize + x] =
-          static_cast<uint8_t>(z < 24 ? core::Ground::Sand : core::Ground::Water);
-  core::addBuilding(game, core::Kind::harbor, 20, 20);
-  core::addBuilding(game, core::Kind::shipyard, 12, 20);
-  game.shipState = 1;
-  for (int k = 0; k < 16; ++k) {
-    core::Vessel boat;
-    boat.id = game.nextVesselId++;
-    boat.type = static_cast<core::VesselType>(k % 5);
-    boat.home = game.isleId;
-    boat.crew = k + 1;
-    if (k >= 10 && k < 13) boat.state = core::VesselState::Fishing;
-    if (k >= 13) {
-      boat.state = core::VesselState::Sailing;
-      boat.voyage = k == 15 ? core::Voyage::ReturnFromExplore : core::Voyage::Explore;
-      boat.departAt = k == 15 ? now - 900 : now - 15 * (k - 12);
-      boat.arriveAt = k == 15 ? now + 30 : now + 900;
-    }
-    game.vessels.push_back(boat);
-  }
-  return game;
 }
 
 class HarbourPicture : public testgl::ContextTest {
@@ -80,7 +48,7 @@ class HarbourPicture : public testgl::ContextTest {
     noon = clearNoon();
     core::resetTraderShift();
     core::forceTrader(noon);
-    game = harbourGame(noon);
+    game = testgl::harbourGame(noon);
   }
   void TearDown() override {
     core::resetTraderShift();
