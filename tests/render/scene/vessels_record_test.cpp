@@ -577,6 +577,17 @@ TEST_F(VesselPass, KeptSearchesFollowEveryChangeOfGroundPortsAndFleet) {
   same("a boat stowed");
   game.vessels.erase(game.vessels.begin());
   same("a boat sold");
+  core::forceTrader(kNow);
+  game.buildings[0].buildEnd = kNow + 100;  // his harbour rebuilt: he moors by the shipyard
+  same("the trader at a mooring");
+  ASSERT_FALSE(scene.vesselSpots.empty());
+  const Scene::VesselSpot moored = scene.vesselSpots.back();
+  EXPECT_EQ(moored.id, -1);
+  game.ground[static_cast<int>(moored.z) * core::kGridSize + static_cast<int>(moored.x)] =
+      static_cast<uint8_t>(core::Ground::Sand);
+  same("the ground changed under his mooring");
+  EXPECT_EQ(scene.vesselSpots.back().id, -1);
+  EXPECT_TRUE(scene.vesselSpots.back().x != moored.x || scene.vesselSpots.back().z != moored.z) << "moved off the new sandbank";
   game.isleId = 4;
   same("another isle shown");
 }
