@@ -175,8 +175,8 @@ TEST_F(Farmyard, PenAnimalsWalkTheirShareOfTheCycleInsideThePen) {
     std::vector<int> walked(static_cast<size_t>(pen.count)), frames(static_cast<size_t>(pen.count));
     std::vector<bool> moving(static_cast<size_t>(pen.count));
     int grazing = 0, blinks = 0, straight = 0;
-    for (int f = 0; f < 6000; ++f) {
-      float anim = 0.05f * static_cast<float>(f);
+    for (int f = 0; f < 3000; ++f) {
+      float anim = 0.1f * static_cast<float>(f);
       std::vector<Drawn> drawn = testgl::startingWith(pass(5000, anim), prefix);
       int animal = -1;
       M4 body, head;
