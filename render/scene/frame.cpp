@@ -32,8 +32,9 @@ bool doorLit(const core::KindDef& kd) {
          kd.id == core::Kind::market;
 }
 
-// Fills `out` with the lights that count tonight, nearest (by key) first, at most 16.
-void gatherLights(const core::Game& game, float vx, float vz, std::vector<Light>* out) {
+// Every lamp that can light the night, in building order, with the tiles it
+// counts nearer than it is (its bias) in `key`.
+void lampsOf(const core::Game& game, std::vector<Light>* out) {
   out->clear();
   for (const core::Building& b : game.buildings) {
     if (b.buildEnd > 0) continue;
@@ -41,13 +42,12 @@ void gatherLights(const core::Game& game, float vx, float vz, std::vector<Light>
     if (!kd) continue;
     float x = static_cast<float>(b.x), z = static_cast<float>(b.y);
     Light l{};
-    float bias = 0;
     switch (b.kind) {
-      case core::Kind::fountain: l = {x + 1, 0.6f, z + 1, 2.4f, 0}; bias = 2; break;
-      case core::Kind::lantern: l = {x + 0.5f, 0.95f, z + 0.5f, 2.6f, 0}; bias = 4; break;
-      case core::Kind::xmastree: l = {x + 0.5f, 0.8f, z + 0.5f, 2.2f, 0}; bias = 4; break;
-      case core::Kind::snowman: l = {x + 0.5f, 0.95f, z + 0.5f, 1.4f, 0}; bias = 4; break;
-      case core::Kind::swapshop: l = {x + 1, 1.6f, z + 1, 2.6f, 0}; bias = 2; break;
+      case core::Kind::fountain: l = {x + 1, 0.6f, z + 1, 2.4f, 2}; break;
+      case core::Kind::lantern: l = {x + 0.5f, 0.95f, z + 0.5f, 2.6f, 4}; break;
+      case core::Kind::xmastree: l = {x + 0.5f, 0.8f, z + 0.5f, 2.2f, 4}; break;
+      case core::Kind::snowman: l = {x + 0.5f, 0.95f, z + 0.5f, 1.4f, 4}; break;
+      case core::Kind::swapshop: l = {x + 1, 1.6f, z + 1, 2.6f, 2}; break;
       default: {
         if (!doorLit(*kd)) continue;
         float px = 0, pz = 0;
@@ -55,9 +55,14 @@ void gatherLights(const core::Game& game, float vx, float vz, std::vector<Light>
         l = {px, 0.35f, pz, kd->group == 3 ? 1.1f : 0.8f, 0};
       }
     }
-    l.key = std::hypot(l.x - vx, l.z - vz) - bias;
     out->push_back(l);
   }
+}
+
+// The lamps seen from (vx, vz), nearest by key first, at most 16.
+void chooseLights(const std::vector<Light>& lamps, float vx, float vz, std::vector<Light>* out) {
+  out->assign(lamps.begin(), lamps.end());
+  for (Light& l : *out) l.key = std::hypot(l.x - vx, l.z - vz) - l.key;
   auto nearer = [](const Light& a, const Light& b) { return a.key < b.key; };
   if (out->size() > 16) {
     std::partial_sort(out->begin(), out->begin() + 16, out->end(), nearer);
@@ -65,6 +70,16 @@ void gatherLights(const core::Game& game, float vx, float vz, std::vector<Light>
   } else {
     std::sort(out->begin(), out->end(), nearer);
   }
+}
+
+bool sameLampInputs(const std::vector<Scene::LampSeen>& seen, const core::Game& game) {
+  if (seen.size() != game.buildings.size()) return false;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const core::Building& b = game.buildings[i];
+    const Scene::LampSeen& s = seen[i];
+    if (s.x != b.x || s.y != b.y || s.rot != b.rot || s.kind != b.kind || s.finished != (b.buildEnd <= 0)) return false;
+  }
+  return true;
 }
 
 float fract(float v) { return v - std::trunc(v); }  // keeps the sign
@@ -212,7 +227,7 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   } else if (std::memcmp(game.ground.data(), groundSeen, sizeof groundSeen) != 0 ||
              std::memcmp(game.zoneOpen.data(), zonesSeen, sizeof zonesSeen) != 0) {
     buildTerrain(game);
-  } else if (natureKey(game, time) != builtNatureKey) {
+  } else if (natureKeyNow(game, time) != builtNatureKey) {
     buildNatureBatch(game, time);
   }
 
@@ -275,7 +290,7 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   int kept = 0;
   if (env.night > 0.03f) {
     float vx = camera.fp ? camera.eye.x : camera.tx, vz = camera.fp ? camera.eye.z : camera.tz;
-    gatherLights(game, vx, vz, &lightList);
+    nightLights(game, vx, vz);
     kept = static_cast<int>(lightList.size());
   }
   for (int i = 0; i < 16; ++i) {
@@ -323,6 +338,31 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
 
   addGlows(game, anim, env.night, particles, swapSparkles, &glowList);
   particles.draw(camera, vp, env, anim, glowList, [&game](float x, float z) { return fireflyGround(game, x, z); });
+}
+
+void Scene::gatherLights(const core::Game& game, float vx, float vz, std::vector<PointLight>* out) {
+  std::vector<Light> lamps;
+  lampsOf(game, &lamps);
+  chooseLights(lamps, vx, vz, out);
+}
+
+// The lamps change only when a building is added, moved, turned or finished,
+// and their order only when the view point moves as well: both are redone
+// only then, from the same steps as `gatherLights`.
+void Scene::nightLights(const core::Game& game, float vx, float vz) {
+  bool lampsChanged = !sameLampInputs(lampsSeen, game);
+  if (lampsChanged) {
+    lampsOf(game, &lampList);
+    lampsSeen.clear();
+    for (const core::Building& b : game.buildings) lampsSeen.push_back({b.x, b.y, b.rot, b.kind, b.buildEnd <= 0});
+    ++recomputed.lamps;
+  }
+  if (lampsChanged || !lightsChosen || vx != lightsFromX || vz != lightsFromZ) {
+    chooseLights(lampList, vx, vz, &lightList);
+    lightsFromX = vx, lightsFromZ = vz;
+    lightsChosen = true;
+    ++recomputed.lightChoices;
+  }
 }
 
 void Scene::drawSky(const Camera& camera, float anim) {

@@ -97,6 +97,27 @@ struct Scene {
   int32_t lightSlots[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   uint32_t lightSlotsProg = 0;           // the lit program the slots were looked up in; 0 not yet
 
+  // ---- frame: what the nature fingerprint and the night lights were last made from ----
+  struct NatureSeen {                    // the inputs of `natureKey` and the span its growth buckets hold
+    std::vector<core::Nature> nature;
+    std::vector<int32_t> worked;         // target x, z of each working gathering job, in order
+    uint8_t zones[16] = {};
+    double from = 0, until = -1;         // the key holds for game times in [from, until)
+    uint64_t key = 0;
+  } natureSeen;
+  struct LampSeen {                      // what a building's lamp depends on
+    int x, y, rot;
+    core::Kind kind;
+    bool finished;
+  };
+  std::vector<LampSeen> lampsSeen;
+  std::vector<PointLight> lampList;      // every lamp in building order, its bias in `key`
+  float lightsFromX = 0, lightsFromZ = 0;
+  bool lightsChosen = false;
+  struct {
+    int natureKeys = 0, lamps = 0, lightChoices = 0;
+  } recomputed;                          // how often each was redone (for tests and the benchmark)
+
   // ---- Queries ----
   // Height of the open sea at (x, z) and animation time t from the current
   // `env`: the water program's displacement with no shore.
@@ -126,6 +147,12 @@ struct Scene {
   void buildNatureBatch(const core::Game& game, double time);
   uint64_t natureKey(const core::Game& game, double time) const;       // fingerprint of the nature batch
   static M4 natureMatrix(const core::Nature& nature, double time);     // on its tile, shrunk or sunk while regrowing
+  uint64_t natureKeyNow(const core::Game& game, double time);          // `natureKey`, redone only on change
+
+  // Night lights: the plain choice of up to 16 lamps seen from (vx, vz), and
+  // the same choice into `lightList`, redone only when its inputs changed.
+  static void gatherLights(const core::Game& game, float vx, float vz, std::vector<PointLight>* out);
+  void nightLights(const core::Game& game, float vx, float vz);
 
   // Mesh caches: built on first request, kept until `lost`.
   Mesh& kindMesh(core::Kind kind, int level, int look);
