@@ -171,20 +171,22 @@ void addGlows(const core::Game& game, float anim, float night, Particles& partic
   }
 }
 
-// Fireflies keep off water, the rim and the neighbourhood of buildings other than fields and orchards.
-bool fireflyGround(const core::Game& game, float x, float z) {
+// Whether a building keeps fireflies off the point: one closer than 4 tiles
+// that is neither a field nor an orchard.
+bool sheltered(const core::Building& b, float x, float z) {
+  if (b.kind == core::Kind::field || b.kind == core::Kind::orchard) return false;
+  int w = 1, h = 1;
+  core::footprint(b.kind, b.rot, &w, &h);
+  float dx = std::max({static_cast<float>(b.x) - x, 0.0f, x - static_cast<float>(b.x + w)});
+  float dz = std::max({static_cast<float>(b.y) - z, 0.0f, z - static_cast<float>(b.y + h)});
+  return dx * dx + dz * dz < 16;
+}
+
+bool openGround(const core::Game& game, float x, float z, int* tile) {
   int tx = static_cast<int>(std::floor(x)), tz = static_cast<int>(std::floor(z));
   if (tx < 0 || tz < 0 || tx >= core::kGridSize || tz >= core::kGridSize) return false;
-  if (game.ground[tz * core::kGridSize + tx] == 0) return false;
-  for (const core::Building& b : game.buildings) {
-    if (b.kind == core::Kind::field || b.kind == core::Kind::orchard) continue;
-    int w = 1, h = 1;
-    core::footprint(b.kind, b.rot, &w, &h);
-    float dx = std::max({static_cast<float>(b.x) - x, 0.0f, x - static_cast<float>(b.x + w)});
-    float dz = std::max({static_cast<float>(b.y) - z, 0.0f, z - static_cast<float>(b.y + h)});
-    if (dx * dx + dz * dz < 16) return false;
-  }
-  return true;
+  *tile = tz * core::kGridSize + tx;
+  return game.ground[*tile] != 0;
 }
 
 M4 lookAt(V3 eye, V3 centre, V3 up) {
@@ -337,7 +339,8 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   ztogl::glBindVertexArray(0);
 
   addGlows(game, anim, env.night, particles, swapSparkles, &glowList);
-  particles.draw(camera, vp, env, anim, glowList, [&game](float x, float z) { return fireflyGround(game, x, z); });
+  if (env.night > 0.3f) shelterIndex(game);  // fireflies fly only then
+  particles.draw(camera, vp, env, anim, glowList, [this, &game](float x, float z) { return fireflyGroundNow(game, x, z); });
 }
 
 void Scene::gatherLights(const core::Game& game, float vx, float vz, std::vector<PointLight>* out) {
@@ -363,6 +366,57 @@ void Scene::nightLights(const core::Game& game, float vx, float vz) {
     lightsChosen = true;
     ++recomputed.lightChoices;
   }
+}
+
+// Fireflies keep off water, the rim and the neighbourhood of buildings other than fields and orchards.
+bool Scene::fireflyGround(const core::Game& game, float x, float z) {
+  int tile = 0;
+  if (!openGround(game, x, z, &tile)) return false;
+  for (const core::Building& b : game.buildings)
+    if (sheltered(b, x, z)) return false;
+  return true;
+}
+
+bool Scene::fireflyGroundNow(const core::Game& game, float x, float z) const {
+  if (shelterStart.size() != core::kTileCount + 1) return fireflyGround(game, x, z);
+  int tile = 0;
+  if (!openGround(game, x, z, &tile)) return false;
+  for (int32_t i = shelterStart[tile]; i < shelterStart[tile + 1]; ++i)
+    if (sheltered(game.buildings[shelterList[i]], x, z)) return false;
+  return true;
+}
+
+// Every building is listed on each tile its footprint grown by 4 tiles (and
+// one more for rounding) reaches: a point can only be within 4 tiles of the
+// buildings listed on its own tile. Redone when a building is added,
+// removed, moved, turned or changes kind.
+void Scene::shelterIndex(const core::Game& game) {
+  if (shelterStart.size() == core::kTileCount + 1 && sameLampInputs(sheltersSeen, game)) return;
+  sheltersSeen.clear();
+  for (const core::Building& b : game.buildings) sheltersSeen.push_back({b.x, b.y, b.rot, b.kind, b.buildEnd <= 0});
+  auto reach = [](const core::Building& b, int* x0, int* x1, int* z0, int* z1) {
+    int w = 1, h = 1;
+    core::footprint(b.kind, b.rot, &w, &h);
+    *x0 = std::max(b.x - 5, 0), *x1 = std::min(b.x + w + 5, core::kGridSize - 1);
+    *z0 = std::max(b.y - 5, 0), *z1 = std::min(b.y + h + 5, core::kGridSize - 1);
+  };
+  shelterStart.assign(core::kTileCount + 1, 0);
+  for (const core::Building& b : game.buildings) {
+    int x0, x1, z0, z1;
+    reach(b, &x0, &x1, &z0, &z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) ++shelterStart[z * core::kGridSize + x + 1];
+  }
+  for (int t = 0; t < core::kTileCount; ++t) shelterStart[t + 1] += shelterStart[t];
+  shelterList.assign(static_cast<size_t>(shelterStart[core::kTileCount]), 0);
+  std::vector<int32_t> fill(shelterStart.begin(), shelterStart.end() - 1);
+  for (size_t i = 0; i < game.buildings.size(); ++i) {
+    int x0, x1, z0, z1;
+    reach(game.buildings[i], &x0, &x1, &z0, &z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) shelterList[fill[z * core::kGridSize + x]++] = static_cast<int32_t>(i);
+  }
+  ++recomputed.shelters;
 }
 
 void Scene::drawSky(const Camera& camera, float anim) {

@@ -116,8 +116,11 @@ struct Scene {
   std::vector<PointLight> lampList;      // every lamp in building order, its bias in `key`
   float lightsFromX = 0, lightsFromZ = 0;
   bool lightsChosen = false;
+  std::vector<LampSeen> sheltersSeen;   // the buildings `shelterStart` and `shelterList` were made from
+  std::vector<int32_t> shelterStart;     // per tile (and one past the last) into `shelterList`
+  std::vector<int32_t> shelterList;      // indices of the buildings that may keep fireflies off the tile
   struct {
-    int natureKeys = 0, lamps = 0, lightChoices = 0;
+    int natureKeys = 0, lamps = 0, lightChoices = 0, shelters = 0;
   } recomputed;                          // how often each was redone (for tests and the benchmark)
 
   // ---- Queries ----
@@ -155,6 +158,12 @@ struct Scene {
   // the same choice into `lightList`, redone only when its inputs changed.
   static void gatherLights(const core::Game& game, float vx, float vz, std::vector<PointLight>* out);
   void nightLights(const core::Game& game, float vx, float vz);
+  // The fireflies' ground: false on water, off the grid and within 4 tiles of
+  // a building other than a field or orchard. Plain, and through the tile
+  // index that `shelterIndex` keeps (redone only when the buildings changed).
+  static bool fireflyGround(const core::Game& game, float x, float z);
+  bool fireflyGroundNow(const core::Game& game, float x, float z) const;
+  void shelterIndex(const core::Game& game);
 
   // Mesh caches: built on first request, kept until `lost`.
   Mesh& kindMesh(core::Kind kind, int level, int look);

@@ -144,8 +144,8 @@ TEST_F(FrameRecord, SixteenLampsNearestByKeyInOrder) {
   testgl::recorder().calls.clear();
   scene.draw(game, camera, 3 * 1920.0 + 900, 1, 0, ghost, false);
   for (const testgl::Call& call : testgl::recorder().calls) {
-    if (call.name == "glUniform1i" && call.args[0] == scene.lit.uLightN) EXPECT_EQ(call.args[1], 0);
-    if (call.name == "glUniform4f" && call.args[0] == scene.lightSlots[0]) EXPECT_EQ(call.args[4], 0);
+    if (call.name == "glUniform1i" && call.args[0] == scene.lit.uLightN) { EXPECT_EQ(call.args[1], 0); }
+    if (call.name == "glUniform4f" && call.args[0] == scene.lightSlots[0]) { EXPECT_EQ(call.args[4], 0); }
   }
 }
 

@@ -77,7 +77,7 @@ TEST_F(SiteRecord, StageModelsFollowTheProgress) {
     std::vector<Drawn> rising = testgl::startingWith(draws, "kind:");
     EXPECT_EQ(testgl::only(draws, "scaf:2x2").size(), c.height > 0 ? 1u : 0u) << c.p;
     ASSERT_EQ(rising.size(), c.height > 0 ? 1u : 0u) << c.p;
-    if (c.height > 0) EXPECT_NEAR(rising[0].model.m[5], c.height, 1e-5f) << c.p;
+    if (c.height > 0) { EXPECT_NEAR(rising[0].model.m[5], c.height, 1e-5f) << c.p; }
   }
   // A start later than now is still the pit; an end not after the start divides by one second.
   game.buildings.clear();
@@ -193,7 +193,7 @@ TEST_F(SiteRecord, SelectionTintCoversTheStageModelsOnlyAndTheDepthPassCastsTheR
     bool stage = d.mesh == "found:2x2" || d.mesh == "scaf:2x2" || d.mesh.rfind("kind:", 0) == 0;
     if (d.mesh.rfind("vao:", 0) == 0) continue;  // terrain and nature batch
     EXPECT_EQ(d.tinted(), stage) << d.mesh;
-    if (stage) EXPECT_NEAR(d.tint[3], 0.12f + 0.08f * std::sin(12.0f), 1e-5f);
+    if (stage) { EXPECT_NEAR(d.tint[3], 0.12f + 0.08f * std::sin(12.0f), 1e-5f); }
   }
   std::vector<Drawn> shadow = pass(kNoon, 2, b.id, true);
   for (const char* mesh : {"found:2x2", "scaf:2x2", "hardhat", "saw:table", "site:stack", "mixer:base", "crane:tower"})

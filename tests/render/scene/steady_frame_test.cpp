@@ -206,4 +206,43 @@ TEST_F(SteadyFrame, NightLightsFollowEveryChangeAndNothingElse) {
   }
 }
 
+// The fireflies' ground through the tile index answers as the plain scan
+// over every building, at points all over the island and past its rim,
+// after the buildings change; the index is redone only then.
+TEST_F(SteadyFrame, FireflyGroundByTileIndexAgreesWithThePlainScan) {
+  core::Game game;
+  testisland::developed(game);
+  auto agrees = [&](const char* what) {
+    scene.shelterIndex(game);
+    int open = 0;
+    for (float z = -1.3f; z < 49.5f; z += 0.37f)
+      for (float x = -1.1f; x < 49.5f; x += 0.41f) {
+        bool plain = Scene::fireflyGround(game, x, z);
+        ASSERT_EQ(scene.fireflyGroundNow(game, x, z), plain) << what << " at " << x << ", " << z;
+        open += plain;
+      }
+    EXPECT_GT(open, 0) << what;
+  };
+  agrees("first");
+  int builds = scene.recomputed.shelters;
+  agrees("again");
+  EXPECT_EQ(scene.recomputed.shelters, builds);
+  game.buildings[0].x += 3;
+  agrees("moved");
+  game.buildings[1].rot = 1;
+  agrees("turned");
+  game.buildings[2].kind = core::Kind::field;
+  agrees("now a field");
+  game.buildings.erase(game.buildings.begin() + 10, game.buildings.begin() + 60);
+  agrees("fifty gone");
+  EXPECT_EQ(scene.recomputed.shelters, builds + 4);
+  // Exactly 4 tiles from a lone building is open ground; a little less is not.
+  game.buildings.clear();
+  core::addBuilding(game, core::Kind::lantern, 20, 20);  // 1 × 1
+  game.ground[20 * 48 + 25] = 2;
+  scene.shelterIndex(game);
+  EXPECT_TRUE(scene.fireflyGroundNow(game, 25.0f, 20.5f));
+  EXPECT_FALSE(scene.fireflyGroundNow(game, 24.99f, 20.5f));
+}
+
 }  // namespace
