@@ -66,13 +66,13 @@ class WorkedIslandPicture : public testgl::ContextTest {
     camera.zoom = camera.zoomGoal = 12;
     camera.tx = 22, camera.tz = 20;
   }
-  // The island at work at `time`, drawn after two frames, twice at
+  // The island at work at `time`, drawn after a first frame, twice at
   // the same inputs: the two pictures must agree.
   testgl::Picture shot(const std::string& name, double time) {
     core::Game game;
     testisland::atWork(game, time);
     float anim = 40;
-    for (int i = 0; i < 2; ++i) scene.draw(game, camera, time - 0.1 + i / 60.0, anim + i / 60.0f, 0, ghost, true);
+    scene.draw(game, camera, time - 0.1, anim - 0.1f, 0, ghost, true);
     testgl::Picture first, second;
     std::string error;
     scene.draw(game, camera, time, anim + 0.5f, 0, ghost, true);
