@@ -23,15 +23,8 @@ using render::Scene;
 using render::V3;
 using testgl::Drawn;
 
-// The model matrix of a rigid placement (turn and shift) undone: a⁻¹ · b.
-M4 relative(const M4& a, const M4& b) {
-  M4 inv;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) inv.m[c * 4 + r] = a.m[r * 4 + c];
-  for (int r = 0; r < 3; ++r)
-    inv.m[12 + r] = -(inv.m[r] * a.m[12] + inv.m[4 + r] * a.m[13] + inv.m[8 + r] * a.m[14]);
-  return inv * b;
-}
+using testgl::relative;
+
 float angleX(const M4& m) { return std::atan2(m.m[6], m.m[5]); }  // the turn of a pure Rx
 float angleZ(const M4& m) { return std::atan2(m.m[1], m.m[0]); }  // the turn of a pure Rz
 
