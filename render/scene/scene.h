@@ -136,6 +136,30 @@ struct Scene {
   core::Mooring seaTrader;
   std::vector<std::pair<float, float>> seaPath;  // scratch of the path follower
 
+  // ---- frame: what the nature fingerprint and the night lights were last made from ----
+  struct NatureSeen {                    // the inputs of `natureKey` and the span its growth buckets hold
+    std::vector<core::Nature> nature;
+    std::vector<int32_t> worked;         // target x, z of each working gathering job, in order
+    uint8_t zones[16] = {};
+    double from = 0, until = -1;         // the key holds for game times in [from, until)
+    uint64_t key = 0;
+  } natureSeen;
+  struct LampSeen {                      // what a building's lamp depends on
+    int x, y, rot;
+    core::Kind kind;
+    bool finished;
+  };
+  std::vector<LampSeen> lampsSeen;
+  std::vector<PointLight> lampList;      // every lamp in building order, its bias in `key`
+  float lightsFromX = 0, lightsFromZ = 0;
+  bool lightsChosen = false;
+  std::vector<LampSeen> sheltersSeen;   // the buildings `shelterStart` and `shelterList` were made from
+  std::vector<int32_t> shelterStart;     // per tile (and one past the last) into `shelterList`
+  std::vector<int32_t> shelterList;      // indices of the buildings that may keep fireflies off the tile
+  struct {
+    int natureKeys = 0, lamps = 0, lightChoices = 0, shelters = 0;
+  } recomputed;                          // how often each was redone (for tests and the benchmark)
+
   // ---- Queries ----
   // Height of the open sea at (x, z) and animation time t from the current
   // `env`: the water program's displacement with no shore.
@@ -165,6 +189,18 @@ struct Scene {
   void buildNatureBatch(const core::Game& game, double time);
   uint64_t natureKey(const core::Game& game, double time) const;       // fingerprint of the nature batch
   static M4 natureMatrix(const core::Nature& nature, double time);     // on its tile, shrunk or sunk while regrowing
+  uint64_t natureKeyNow(const core::Game& game, double time);          // `natureKey`, redone only on change
+
+  // Night lights: the plain choice of up to 16 lamps seen from (vx, vz), and
+  // the same choice into `lightList`, redone only when its inputs changed.
+  static void gatherLights(const core::Game& game, float vx, float vz, std::vector<PointLight>* out);
+  void nightLights(const core::Game& game, float vx, float vz);
+  // The fireflies' ground: false on water, off the grid and within 4 tiles of
+  // a building other than a field or orchard. Plain, and through the tile
+  // index that `shelterIndex` keeps (redone only when the buildings changed).
+  static bool fireflyGround(const core::Game& game, float x, float z);
+  bool fireflyGroundNow(const core::Game& game, float x, float z) const;
+  void shelterIndex(const core::Game& game);
 
   // Mesh caches: built on first request, kept until `lost`.
   Mesh& kindMesh(core::Kind kind, int level, int look);
