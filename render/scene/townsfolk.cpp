@@ -3,6 +3,7 @@
 //   Figure ....... the five parts, limbs and props in the figure's frame
 //   Jobs ......... the blow cycle, gatherers' arms, tools and goods, the hunter's shots
 //   Rounds ....... arms and props of the actions at the rest point
+//   Warming ...... every figure and prop in the caches before it is needed
 //   Section ...... Scene::drawVillagers: who is shown, pose, marks (ring and warm tint)
 //
 // Every figure is five cached meshes (torso with head, two legs, two arms),
@@ -19,6 +20,7 @@
 #include "render/scene/keytext.h"
 #include "render/scene/poses.h"
 #include "render/scene/scene.h"
+#include "render/scene/world.h"
 
 namespace render {
 
@@ -289,6 +291,35 @@ void drawOnRound(Figure& fig, const Scene::Pass& pass, const core::Villager& v, 
   if (act.code == 5) fig.prop("bucket", translate(0.11f, 0.12f, 0.02f));
 }
 
+// ---- Warming ----
+
+uint32_t figureSeed(const core::Villager& v) { return (v.look & 0x3FFFFFFFu) | (static_cast<uint32_t>(v.sex) << 30); }
+
+// The five parts of everyone's figure and every prop the section may draw,
+// built ahead of need: the caches build on a miss, and a villager first seen
+// mid-game (out of a door, back from sea, well again) would otherwise build
+// in a steady frame. The fingerprint costs a few operations per villager.
+void warmFigures(Scene& scene, const core::Game& game) {
+  uint32_t key = static_cast<uint32_t>(game.villagers.size());
+  for (const core::Villager& v : game.villagers) key = mixHash(key ^ figureSeed(v)) + static_cast<uint32_t>(v.job);
+  if (scene.figuresWarm && key == scene.figuresWarmKey && scene.villagerMeshes.size() >= scene.figuresWarmFigures &&
+      scene.namedMeshes.size() >= scene.figuresWarmNamed)
+    return;
+  for (const core::Villager& v : game.villagers)
+    for (int part = 0; part < 5; ++part) scene.villagerMesh(v.job, figureSeed(v), part);
+  for (const char* key : {"selring", "tool:axe", "tool:pick", "tool:basket", "rifle", "bullet", "steam", "drop",
+                          "wateringcan", "broom", "bowl", "grain", "bucket", "hammer", "item:79"})
+    scene.misc(key);
+  for (const core::GatherDef& def : core::kGather) {
+    const core::ItemDef* item = core::item(def.item);
+    if (def.group < 2 && item) scene.misc(KeyText("%s:%u", def.group == 0 ? "logs" : "rubble", item->colour));
+  }
+  scene.figuresWarm = true;
+  scene.figuresWarmKey = key;
+  scene.figuresWarmFigures = scene.villagerMeshes.size();
+  scene.figuresWarmNamed = scene.namedMeshes.size();
+}
+
 }  // namespace
 
 // ---- Section ----
@@ -296,6 +327,7 @@ void drawOnRound(Figure& fig, const Scene::Pass& pass, const core::Villager& v, 
 void Scene::drawVillagers(const Pass& pass, const Ghost& ghost) {
   const core::Game& game = pass.game;
   const Shader& shader = pass.shader;
+  warmFigures(*this, game);
   int moved = ghost.hiddenBuilding();
   for (const core::Villager& v : game.villagers) {
     if (firstPersonVillager != 0 && v.id == firstPersonVillager) continue;
@@ -307,7 +339,7 @@ void Scene::drawVillagers(const Pass& pass, const Ghost& ghost) {
     bool walking = false;
     if (!villagerPose(game, v, pass.now, 0, &x, &z, &facing, &walking)) continue;
 
-    uint32_t seed = (v.look & 0x3FFFFFFFu) | (static_cast<uint32_t>(v.sex) << 30);
+    uint32_t seed = figureSeed(v);
     float size = (v.child & 1) ? 0.62f : 1.0f;
     Figure fig{*this, shader, translate(x, 0, z) * rotateY(facing) * scale(size), v.job, seed};
     float swing = walking ? 0.55f * std::sin(static_cast<float>(v.id) + 9 * pass.anim) : 0.0f;
