@@ -1,9 +1,9 @@
 // The villagers of the island, walking, working and marked.
 //
-//   Figure ....... seed, limbs, marks (ring and warm tint)
+//   Figure ....... the five parts, limbs and props in the figure's frame
 //   Jobs ......... the blow cycle, gatherers' arms, tools and goods, the hunter's shots
 //   Rounds ....... arms and props of the actions at the rest point
-//   Section ...... Scene::drawVillagers
+//   Section ...... Scene::drawVillagers: who is shown, pose, marks (ring and warm tint)
 //
 // Every figure is five cached meshes (torso with head, two legs, two arms),
 // each limb turned about its joint; what the arms do comes from the running
@@ -27,7 +27,7 @@ namespace {
 constexpr float kHip = 0.14f;       // joint height of the legs
 constexpr float kShoulder = 0.28f;  // joint height of the arms
 constexpr float kRaised = -2.6f;    // an arm held up over the head
-constexpr float kHalfTurn = 1.5707964f;
+constexpr float kQuarterTurn = 1.5707964f;
 
 // One posed figure of the pass: its base matrix and the meshes of its parts.
 struct Figure {
@@ -166,7 +166,7 @@ void drawAtWork(Figure& fig, const Scene::Pass& pass, const core::Gather& g, flo
     // A workshop's goods would go in a box; the library has no box model, so
     // only the raised arms show them.
     if (delivering) return;
-    M4 overHead = translate(0, 0.47f, 0) * rotateY(kHalfTurn) * scale(hunting ? 0.28f : 0.55f);
+    M4 overHead = translate(0, 0.47f, 0) * rotateY(kQuarterTurn) * scale(hunting ? 0.28f : 0.55f);
     if (hunting) return fig.prop("item:79", overHead);  // the carcass (item game)
     if (group == 2) return fig.prop("tool:basket", overHead);
     const core::ItemDef* item = core::item(g.carryItem);
@@ -312,21 +312,17 @@ void Scene::drawVillagers(const Pass& pass, const Ghost& ghost) {
     Figure fig{*this, shader, translate(x, 0, z) * rotateY(facing) * scale(size), v.job, seed};
     float swing = walking ? 0.55f * std::sin(static_cast<float>(v.id) + 9 * pass.anim) : 0.0f;
 
-    bool marked = false;
-    if (!pass.depth && (v.id == focusedVillager || v.id == selectedVillager) && v.id != 0) {
-      marked = true;
-      float ring = 0;
-      if (v.id == focusedVillager) {
-        ring = 1 + 0.35f * (0.5f + 0.5f * std::sin(9 * pass.anim));
-        setModel(shader, translate(x, 0, z) * scale(ring, 1, ring));
-        misc("selring").draw();
-        setTint(shader, 1, 1, 0.7f, 0.65f * (0.5f + 0.5f * std::sin(12 * pass.anim)));
-      } else {
-        ring = 1 + 0.08f * std::sin(6 * pass.anim);
-        setModel(shader, translate(x, 0, z) * scale(ring, 1, ring));
-        misc("selring").draw();
-        setTint(shader, 1, 0.92f, 0.55f, 0.25f + 0.1f * std::sin(6 * pass.anim));
-      }
+    // Marks: a ring on the ground (not turned or scaled with the figure) and a
+    // warm tint; the focus wins over the selection.
+    bool focused = v.id == focusedVillager;
+    bool marked = !pass.depth && v.id != 0 && (focused || v.id == selectedVillager);
+    if (marked) {
+      float anim = pass.anim;
+      float ring = focused ? 1 + 0.35f * (0.5f + 0.5f * std::sin(9 * anim)) : 1 + 0.08f * std::sin(6 * anim);
+      setModel(shader, translate(x, 0, z) * scale(ring, 1, ring));
+      misc("selring").draw();
+      if (focused) setTint(shader, 1, 1, 0.7f, 0.65f * (0.5f + 0.5f * std::sin(12 * anim)));
+      else setTint(shader, 1, 0.92f, 0.55f, 0.25f + 0.1f * std::sin(6 * anim));
     }
 
     setModel(shader, fig.base);

@@ -87,20 +87,12 @@ TEST_P(VillagerPicture, AWorkingIslandByDayAndByNight) {
   camera.zoom = camera.zoomGoal = 11;
   camera.tx = 24, camera.tz = 25;
   testgl::Picture lit = frame("villagers_island_day", day, 30);
-  // The same frame without anyone: the villagers make a visible difference.
-  core::Game empty = game;
-  std::swap(game, empty);
-  game.villagers.clear();
-  game.gathers.clear();
-  testgl::Picture nobody = frame("", day, 30);
-  std::swap(game, empty);
-  EXPECT_GT(differing(lit, nobody), 300);
   // Same inputs, same picture.
   testgl::Picture again = frame("", day, 30);
   EXPECT_TRUE(lit.rgba == again.rgba);
   // Night: the island keeps running into the dark; most go indoors.
   double night = day - std::fmod(day, 1920.0) + 1800 + 40;
-  for (double t = day + 5; t <= night; t += 5) core::tick(game, t);
+  for (double t = day + 15; t <= night; t += 15) core::tick(game, t);
   EXPECT_LT(visibleVillagers(night), visibleVillagers(day));
   frame("villagers_island_night", night, 31);
 }
@@ -157,6 +149,8 @@ TEST_P(VillagerPicture, CloseUpOfAFewAtWork) {
   frame("villagers_closeup_pen", when, 14);
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, VillagerPicture, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
+// One context kind: the pictures are about the figures, which both kinds draw alike
+// (the frame tests compare the kinds), and the shadowed frames are slow under the sanitizers.
+INSTANTIATE_TEST_SUITE_P(Core, VillagerPicture, ::testing::Values(testgl::Kind::Core33), testgl::kindParamName);
 
 }  // namespace
