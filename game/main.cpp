@@ -296,7 +296,6 @@ int main(int argc, char** argv) {
       exitCode = 1;
     } else {
       // 24. View switches.
-      if (const char* iconScale = env("ZTOSTREL_ICON_SCALE")) app.pictureScale = float(std::atof(iconScale));
       if (const char* zoom = env("ZTOSTREL_ZOOM")) app.camera.zoom = app.camera.zoomGoal = float(std::atof(zoom));
       if (const char* rot = env("ZTOSTREL_ROT"))
         for (int i = 0; i < std::atoi(rot); ++i) {
@@ -311,6 +310,13 @@ int main(int argc, char** argv) {
         }
       }
       app.hideUi = env("ZTOSTREL_NOHUD") != nullptr;
+      app.lineup = env("ZTOSTREL_LINEUP") != nullptr;
+      if (const char* icon = env("ZTOSTREL_ICON")) {
+        bool known = false;
+        core::Kind kind = core::kindByKey(icon, &known);
+        if (known) app.pictureKind = int(kind);
+      }
+      if (const char* iconScale = env("ZTOSTREL_ICON_SCALE")) app.pictureScale = float(std::atof(iconScale));
 
       // 25.-27. Crash report, App flags, loop limits.
       std::string report;

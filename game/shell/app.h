@@ -7,6 +7,7 @@
 //   app.cpp         defaults, clock, number formats, init and context loss
 //   frame.cpp       one frame: clock, tick, journal, 3D pass, 2D pass
 //   journaltick.cpp the journal's view lines, differences and state dumps
+//   jobeffects.cpp  particles, sounds and floaters of the running work; follow
 //   iconatlas.cpp   the icon atlas cells and their pictures
 //   screenshot.cpp  the frame as a BMP file
 //   screens.cpp     screens, overlays and panels still to come (empty bodies)
@@ -119,6 +120,11 @@ struct App {
   render::Camera islandView;     // the camera the splash flies towards
   int followVillager = 0;
   double followUntil = 0;
+  float followX = 0, followZ = 0;  // where the followed villager was last seen
+  bool followSeen = false;
+  double fpLostSince = -1;       // App time the first-person villager went out of sight
+  float fpYaw = 0, fpPitch = -0.12f;
+  bool fpYawSet = false;         // the eye took the pose's heading once
   std::string confirmKey;
   double confirmTime = 0;
   bool placing = false;
@@ -173,6 +179,15 @@ struct App {
   // ---- Frame pieces (frame.cpp) ----
   void drawIconSheet(int first);
   void openPanel(int id);
+  void firstPersonStep(double dt);   // the eye at the villager's pose, or leave
+  void leaveFirstPerson();           // the ordinary camera back, viewport kept
+  bool drawTestPicture();            // lineup and picture modes; true when the frame ends there
+
+  // ---- The island's running work (jobeffects.cpp) ----
+  void followStep(double dt);        // the camera eases towards a followed villager
+  void huntShots(double now);        // a shot sound for every shot since the last check
+  void workEffects(double now);      // particles, sounds and floaters of hits, finishes, deliveries
+  void levelUpCheck();               // a level gained opens the level chest (not while placing)
 
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
   void soundscape();
@@ -196,6 +211,8 @@ struct App {
   void drawTitle();
   void drawSplash();
   void drawFirstPersonBar();
+  // A text rising from a ground point, with an atlas icon (-1 none) in 0xRRGGBB.
+  void floatAt(float x, float z, const std::string& text, int icon, std::uint32_t colour);
 };
 
 }  // namespace game

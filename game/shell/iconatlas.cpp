@@ -1,6 +1,7 @@
 // What the icon atlas holds and the order it is rendered in.
 #include "game/shell/iconatlas.h"
 
+#include "core/model/content.h"
 #include "game/shell/app.h"
 #include "platform/log.h"
 
@@ -57,8 +58,22 @@ void App::buildAtlas() {
     logline("WARN", "ui: icon atlas framebuffer incomplete");
     return;
   }
-  // The renderer's icon drawing (one model per cell) joins here as the world
-  // renderer gains it; until then the cells stay empty and icons draw nothing.
+  for (const AtlasIcon& icon : atlasPlan()) {
+    int x = 0, y = 0;
+    atlasPicture(icon.cell, &x, &y);
+    const int s = kAtlasPicture, t = kAtlasSize;
+    switch (icon.source) {
+      case IconSource::Item: scene.drawItemIcon(core::Item(icon.value), x, y, s, t, t); break;
+      case IconSource::Kind: scene.drawKindIcon(core::Kind(icon.value), x, y, s, t, t); break;
+      case IconSource::Villager:
+        scene.drawVillagerIcon(core::Job(icon.value), uint32_t(portraitLook(icon.value)), x, y, s, t, t);
+        break;
+      case IconSource::Misc: scene.drawMiscIcon(icon.name, x, y, s, t, t); break;
+      case IconSource::Gear: scene.drawGearIcon(icon.value, false, x, y, s, t, t); break;
+      case IconSource::GearMask: scene.drawGearIcon(icon.value, true, x, y, s, t, t); break;
+      case IconSource::Plank: scene.drawPlankIcon(core::Item(icon.value), x, y, s, t, t); break;
+    }
+  }
   ui.endAtlas();
 }
 

@@ -27,5 +27,6 @@ void App::drawToasts() {}
 void App::drawTitle() {}
 void App::drawSplash() {}
 void App::drawFirstPersonBar() {}
+void App::floatAt(float, float, const std::string&, int, std::uint32_t) {}
 
 }  // namespace game
