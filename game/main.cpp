@@ -111,6 +111,7 @@ void applyLevelSwitch(core::Game& g) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double mainEntered = steadySeconds();
   // 1. Clock switches count even when empty.
   if (const char* hour = std::getenv("ZTOSTREL_HOUR")) core::setClockHour(wallSeconds(), float(std::atof(hour)));
   if (const char* season = std::getenv("ZTOSTREL_SEASON")) core::setSeason(wallSeconds(), std::atoi(season));
@@ -487,13 +488,18 @@ int main(int argc, char** argv) {
           double spent = steadySeconds() - passStart;
           if (spent < 1.0 / 15) SDL_Delay(Uint32((1.0 / 15 - spent) * 1000));
         }
-        if (shotPath && !shotTaken && runTime > limits.shotAt) {
+        if (shotPath && !shotTaken && runTime > limits.shotAt && !app.atlasFilling()) {
           bool saved = app.saveScreenshot(shotPath);
           logline("INFO", std::string("screenshot ") + (saved ? "saved: " : "FAILED: ") + shotPath);
           shotTaken = true;
           running = false;
         }
         render::swapWindow(window);
+        if (frames == 1) {
+          char first[64];
+          std::snprintf(first, sizeof first, "first frame after %.2f s", steadySeconds() - mainEntered);
+          logline("INFO", first);
+        }
         // A swap that did not wait for the display (no vsync) must not spin.
         const double minFrame = 1.0 / refresh;
         const double spent = steadySeconds() - passStart;

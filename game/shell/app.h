@@ -95,6 +95,7 @@ struct App {
   bool quitRequested = false;
   bool layoutCheck = false;
   bool atlasSkipped = false;     // layout-check runs draw no icons
+  int atlasNext = -1;            // next picture of the atlas plan to draw; -1 none pending
 
   // ---- Screen geometry and pointer ----
   int screenW = 0, screenH = 1;
@@ -170,7 +171,12 @@ struct App {
   void event(const SDL_Event& event);         // input dispatch
   void frame(double dt);                      // frame.cpp
   bool saveScreenshot(const std::string& path);  // screenshot.cpp
-  void buildAtlas();                          // iconatlas.cpp
+  // The icon atlas (iconatlas.cpp): the whole of it at once, or begun empty
+  // and then drawn a few pictures per frame so the first frame need not wait.
+  void buildAtlas();
+  bool startAtlas();                          // cleared; false when it cannot be a render target
+  void atlasStep(double budget);              // pictures for up to `budget` seconds (< 0 all), mipmaps at the end
+  bool atlasFilling() const { return atlasNext >= 0; }
 
   // ---- Commands: journal (journaltick.cpp) ----
   void journalTick();

@@ -28,11 +28,17 @@ namespace {
 // that would play the intro starts on the game screen.
 constexpr bool kFrontScreens = false;
 
+// Seconds of atlas pictures per frame while it fills: on a software renderer
+// it fills within a second or two at a few frames a second, on a graphics
+// card in the second frame.
+constexpr double kAtlasSlice = 0.05;
+
 }  // namespace
 
 void App::openPanel(int id) { panel = id; }
 
 void App::frame(double dt) {
+  const bool firstFrame = !introDecided;
   appTime += dt;
   core::Game& g = store::game();
   core::Settings& settings = store::settings();
@@ -169,6 +175,9 @@ void App::frame(double dt) {
   if (fpVillager) firstPersonStep(dt);
 
   scene.dayNight = settings.dayNight;
+
+  // The icon atlas fills after the first frame is on screen, a slice a frame.
+  if (!firstFrame && atlasFilling()) atlasStep(kAtlasSlice);
 
   // 3D pass. Layout-check runs judge text only and skip the world.
   if (layoutCheck) {

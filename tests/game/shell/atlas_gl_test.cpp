@@ -1,6 +1,7 @@
-// The icon atlas on a real context: after the App's init every listed cell
-// holds its picture (ink inside the 116-pixel square, nothing outside it),
-// every other cell stays empty, and the whole atlas is written as a picture.
+// The icon atlas on a real context: init begins it, the frames fill it in
+// slices; once filled every listed cell holds its picture (ink inside the
+// 116-pixel square, nothing outside it), every other cell stays empty, and
+// the whole atlas is written as a picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +64,21 @@ TEST_P(AtlasOnContext, EveryListedCellHoldsItsPictureAndNoOtherCellHasInk) {
   std::string error;
   ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
   ASSERT_NE(app->ui.atlasFbo, 0u) << "the atlas was never a render target";
+  // Init leaves the atlas cleared for the frames to fill: a slice draws at
+  // least one picture and leaves the rest for later.
+  ASSERT_TRUE(app->atlasFilling());
+  int inside = 0, outside = 0;
+  ink(readAtlas(*app), game::itemCell(0), &inside, &outside);
+  EXPECT_EQ(inside, 0);
+  app->atlasStep(0);
+  EXPECT_TRUE(app->atlasFilling());
+  testgl::Picture partial = readAtlas(*app);
+  ink(partial, game::itemCell(0), &inside, &outside);
+  EXPECT_GT(inside, 200) << "the first slice drew the first picture";
+  ink(partial, game::gearCell(6) + 1, &inside, &outside);
+  EXPECT_EQ(inside, 0) << "the last picture waits for a later slice";
+  app->atlasStep(-1);
+  EXPECT_FALSE(app->atlasFilling());
   testgl::Picture atlas = readAtlas(*app);
 
   // Half size is plenty to look at and a quarter of the file.
@@ -90,7 +106,6 @@ TEST_P(AtlasOnContext, EveryListedCellHoldsItsPictureAndNoOtherCellHasInk) {
       EXPECT_EQ(inside, 0) << "cell " << cell << " is not listed but has ink";
   }
   // Golden cells of the layout: brooch, goldchain, hospital and a portrait.
-  int inside = 0, outside = 0;
   for (int cell : {178, 247, 195, 156}) {
     ink(atlas, cell, &inside, &outside);
     EXPECT_GT(inside, 200) << "cell " << cell;
@@ -99,6 +114,7 @@ TEST_P(AtlasOnContext, EveryListedCellHoldsItsPictureAndNoOtherCellHasInk) {
   // A reset rebuilds the atlas with the same pictures.
   app->contextLost();
   ASSERT_TRUE(app->contextRestored(&error)) << error;
+  EXPECT_FALSE(app->atlasFilling()) << "a restore draws the whole atlas at once";
   testgl::Picture again = readAtlas(*app);
   EXPECT_TRUE(again.rgba == atlas.rgba) << "the rebuilt atlas differs";
 
