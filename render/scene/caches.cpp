@@ -26,12 +26,12 @@ Mesh& Scene::kindMesh(core::Kind kind, int level, int look) {
 }
 
 Mesh& Scene::natureMesh(core::NatureKind kind, uint32_t seed) {
-  std::string key = "nat:" + std::to_string(static_cast<int>(kind)) + ":" + std::to_string(seed);
-  auto found = namedMeshes.find(key);
+  KeyText key("nat:%d:%u", static_cast<int>(kind), seed);
+  auto found = namedMeshes.find(key.view());
   if (found != namedMeshes.end()) return found->second;
   MeshBuilder builder;
   buildNature(builder, kind, seed);
-  Mesh& mesh = namedMeshes[key];
+  Mesh& mesh = namedMeshes[std::string(key.view())];
   mesh.upload(builder);
   return mesh;
 }

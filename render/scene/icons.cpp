@@ -123,7 +123,7 @@ void Scene::drawMiscIcon(const std::string& name, int x, int y, int size, int tw
   if (name.rfind("vessel", 0) == 0) {
     int n = std::atoi(name.c_str() + 6);
     float k = n == 0 ? 0.95f : n == 1 ? 0.62f : 0.4f, c = n < 2 ? -0.25f : -0.75f;
-    return drawIconMesh(misc("icon:vessel" + std::to_string(n)), scaled(k, {0, k * c, 0}), x, y, size, tw, th, 0.9f,
+    return drawIconMesh(misc(KeyText("icon:vessel%d", n)), scaled(k, {0, k * c, 0}), x, y, size, tw, th, 0.9f,
                         0.3f, 0.62f);
   }
   if (name == "bag") return drawIconMesh(misc("icon:bag"), M4{}, x, y, size, tw, th, 0.55f, 0.35f, 0.56f);
@@ -131,12 +131,12 @@ void Scene::drawMiscIcon(const std::string& name, int x, int y, int size, int tw
     return drawIconMesh(kindMesh(core::Kind::market, 1, 0), kindFraming(core::Kind::market), x, y, size, tw, th,
                         0.785f, 0.6f, 0.62f);
   if (name == "chestopen" || name == "chestshut")
-    return drawIconMesh(misc("icon:" + name), M4{}, x, y, size, tw, th, 0.35f, 0.75f, 0.62f);
-  drawIconMesh(misc("icon:" + name), M4{}, x, y, size, tw, th, 0, 0.12f, 0.62f);
+    return drawIconMesh(misc(KeyText("icon:%s", name.c_str())), M4{}, x, y, size, tw, th, 0.35f, 0.75f, 0.62f);
+  drawIconMesh(misc(KeyText("icon:%s", name.c_str())), M4{}, x, y, size, tw, th, 0, 0.12f, 0.62f);
 }
 
 void Scene::drawGearIcon(int gearKind, bool mask, int x, int y, int size, int tw, int th) {
-  drawIconMesh(misc("gearicon:" + std::to_string(gearKind) + (mask ? "m" : "")), M4{}, x, y, size, tw, th, 0.25f, 0.3f,
+  drawIconMesh(misc(KeyText("gearicon:%d%s", gearKind, mask ? "m" : "")), M4{}, x, y, size, tw, th, 0.25f, 0.3f,
                0.5f);
 }
 

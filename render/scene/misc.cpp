@@ -129,16 +129,18 @@ void build(MeshBuilder& b, const std::string& key) {
 
 }  // namespace
 
-Mesh& Scene::misc(const std::string& key) {
-  auto found = namedMeshes.find(key);
-  if (found != namedMeshes.end()) return found->second;
+Mesh& Scene::misc(std::string_view wanted) {
   // Nature meshes share this cache; a "nat:" key asked here gets an empty
-  // mesh that is never stored, so it cannot hide the nature mesh of that key.
-  if (starts(key, "nat:")) {
+  // mesh that is never stored, so it can neither hide nor hand out the
+  // nature mesh of that key.
+  if (wanted.starts_with("nat:")) {
     static Mesh none;
     none = Mesh{};
     return none;
   }
+  auto found = namedMeshes.find(wanted);
+  if (found != namedMeshes.end()) return found->second;
+  std::string key(wanted);
   MeshBuilder builder;
   build(builder, key);
   Mesh& mesh = namedMeshes[key];

@@ -41,7 +41,7 @@ void Scene::drawPreview(const Pass& pass, const Ghost& ghost) {
     tint();
     setModel(sh, translate(x + 0.5f, -0.12f + 0.03f * std::sin(1.4f * pass.anim), z + 0.5f) *
                      rotateY(-static_cast<float>(rot) * 3.14159265f / 2) * scale(s));
-    misc("vessel" + std::to_string(ghost.vesselType)).draw();
+    misc(KeyText("vessel%d", ghost.vesselType)).draw();
     setTint(sh, 0, 0, 0, 0);
     std::snprintf(key, sizeof key, "marker1x1:%x", frame);
   } else {

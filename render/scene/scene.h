@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/state.h"
 #include "render/scene/camera.h"
 #include "render/scene/environment.h"
 #include "render/scene/ghost.h"
+#include "render/scene/keytext.h"
 #include "render/scene/mesh.h"
 #include "render/scene/particles.h"
 #include "render/scene/vecmath.h"
@@ -79,7 +81,7 @@ struct Scene {
   std::map<int32_t, Mesh> kindMeshes;    // kind × 128 + level × 16 + look
   std::map<int32_t, Mesh> cropMeshes;    // item × 4 + stage
   std::map<uint64_t, Mesh> villagerMeshes;
-  std::map<std::string, Mesh> namedMeshes;
+  std::map<std::string, Mesh, std::less<>> namedMeshes;  // named meshes and nature meshes ("nat:")
   std::map<int32_t, Mesh> iconMeshes;
   bool terrainDirty = true;
   uint64_t builtNatureKey = 0;
@@ -132,7 +134,7 @@ struct Scene {
   Mesh& natureMesh(core::NatureKind kind, uint32_t seed);
   Mesh& cropMesh(core::Item item, int stage);
   Mesh& villagerMesh(core::Job job, uint32_t seed, int part);
-  Mesh& misc(const std::string& key);  // the named mesh library; never a "nat:" key
+  Mesh& misc(std::string_view key);  // the named mesh library; never a "nat:" key; no allocation on a hit
 
   // Icons into square viewports of a render target (x, y from the top-left; only the height is used).
   void drawIconMesh(Mesh& mesh, const M4& model, int x, int y, int size, int targetWidth, int targetHeight, float yaw,

@@ -45,20 +45,19 @@ void Scene::drawSite(const Pass& pass, const core::Building& b, const core::Kind
   uint32_t id = static_cast<uint32_t>(b.id);
   float fid = static_cast<float>(b.id);
   float p = static_cast<float>(std::clamp((pass.now - b.buildStart) / std::max(b.buildEnd - b.buildStart, 1.0), 0.0, 1.0));
-  std::string size = std::to_string(wi) + "x" + std::to_string(hi);
-  bool sleeping = core::sleepTime(pass.game, pass.now);
+    bool sleeping = core::sleepTime(pass.game, pass.now);
   float t = sleeping ? 0.0f : pass.anim;
   float anim = pass.anim;
 
   if (p < 0.22f) {
-    misc("pit:" + size).draw();
+    misc(KeyText("pit:%dx%d", wi, hi)).draw();
   } else {
-    misc("found:" + size).draw();
+    misc(KeyText("found:%dx%d", wi, hi)).draw();
     float k = p >= 0.85f ? 1.0f : std::max((p - 0.22f) / 0.63f, 0.04f);
     setModel(sh, m * scale(1, k, 1));
     kindMesh(b.kind, 1, look).draw();
     setModel(sh, m);
-    misc("scaf:" + size).draw();
+    misc(KeyText("scaf:%dx%d", wi, hi)).draw();
   }
   if (marked) setTint(sh, 0, 0, 0, 0);
 

@@ -66,12 +66,12 @@ void Scene::drawWorld(const core::Game& game, const Shader& shader, double now, 
       kindMesh(b.kind, std::clamp(b.level, 1, 3), look).draw();
       if (b.fireGuard >= 1) {
         setModel(shader, m * translate(w - 0.12f, 0, h + 0.06f));
-        misc("fireguard:" + std::to_string(std::min(b.fireGuard, 3))).draw();
+        misc(KeyText("fireguard:%d", std::min(b.fireGuard, 3))).draw();
         setModel(shader, m);
       }
       if (b.repairEnd > now) {
         setModel(shader, m);
-        misc("scaf:" + std::to_string(kd->w) + "x" + std::to_string(kd->h)).draw();
+        misc(KeyText("scaf:%dx%d", kd->w, kd->h)).draw();
       }
     }
     if (stage >= 1) {
@@ -79,7 +79,7 @@ void Scene::drawWorld(const core::Game& game, const Shader& shader, double now, 
       if (stage != 1) {
         float q = b.damage >= 3 ? 0.6f * w : 1, r = b.damage >= 3 ? 0.6f * h : 1;
         setModel(shader, m * translate(w / 2, 0, h / 2) * scale(q, 1, r));
-        misc("firerubble:" + std::to_string(std::min(stage, 3))).draw();
+        misc(KeyText("firerubble:%d", std::min(stage, 3))).draw();
       }
       setModel(shader, m);
       if (!marked) setTint(shader, 0, 0, 0, 0);
@@ -89,7 +89,7 @@ void Scene::drawWorld(const core::Game& game, const Shader& shader, double now, 
     if (standing) {
       if (b.level >= 2 && core::levelsUp(b.kind)) {
         setModel(shader, m * translate(0.12f, 0, h - 0.12f));
-        misc("pennant" + std::to_string(std::min(b.level, 5))).draw();
+        misc(KeyText("pennant%d", std::min(b.level, 5))).draw();
       }
       drawKindSteps(pass, b, *kd, m, look, marked);
     } else if (b.kind == core::Kind::field || b.kind == core::Kind::orchard) {

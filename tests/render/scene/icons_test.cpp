@@ -61,7 +61,9 @@ TEST_P(IconPicture, AnIconLooksTheSameAtStartUpAndAfterANightFrame) {
     scene.drawLevelChest(40, 64, 40, width, height, 0.6f, 0.05f, false);
     testgl::Picture picture;
     EXPECT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
-    if (!name.empty()) EXPECT_TRUE(testgl::writePng(picture, testgl::picturePath(name + "_" + testgl::kindName(GetParam()))));
+    if (!name.empty()) {
+      EXPECT_TRUE(testgl::writePng(picture, testgl::picturePath(name + "_" + testgl::kindName(GetParam()))));
+    }
     return picture;
   };
   testgl::Picture first = icons("icons_startup");

@@ -129,6 +129,13 @@ TEST_F(RecordedWorld, NamedKeysAndCaches) {
   EXPECT_EQ(scene.misc("lvc:lock").count, 3 * 30);
   EXPECT_EQ(scene.misc("icon:speakeroff").count, 5 * 30 + 18 * 30);
   EXPECT_GT(scene.misc("scaf:3x2").count, 0);
+  // A key formatted on the stack finds the same entry as the text itself; an
+  // overlong one is cut to the buffer, never written past it.
+  EXPECT_EQ(&scene.misc(render::KeyText("scaf:%dx%d", 3, 2)), &scene.misc("scaf:3x2"));
+  EXPECT_EQ(&scene.misc(render::KeyText("nat:%d:%u", 3, 40271u)), &none);
+  render::KeyText longKey("%0100d", 7);
+  EXPECT_EQ(longKey.view().size(), sizeof longKey.text - 1);
+  EXPECT_EQ(longKey.view().back(), '0');
   EXPECT_GT(scene.misc("lineup").count, 0);
   render::Mesh& house = scene.kindMesh(core::Kind::townhouse, 2, 5);
   EXPECT_EQ(&house, &scene.kindMesh(core::Kind::townhouse, 2, 5));
