@@ -51,6 +51,8 @@ float uiScaleFor(int width, int height);
 std::string groupDigits(std::int64_t value, char separator);
 // A duration as "m:ss" below an hour, else "h:mm:ss"; negative counts as 0.
 std::string durationText(double seconds);
+// Shots of the working hunters that fall in (after, upTo].
+int huntShotsBetween(const core::Game& game, double after, double upTo);
 
 struct App {
   // ---- Types ----

@@ -53,16 +53,22 @@ void App::followStep(double dt) {
   camera.clamp();
 }
 
-void App::huntShots(double t) {
-  if (screen == kGame && lastShotCheck > 0 && lastShotCheck > t - 1) {
-    for (const core::Gather& job : store::game().gathers) {
-      if (!job.hunt || job.phase != core::GatherPhase::Working) continue;
-      for (int i = 0; i < job.hits; ++i) {
-        const double shot = job.workStart + i * job.hitSeconds;
-        if (shot > lastShotCheck && shot <= t) sound::play(kSfxHuntShot, 1.0f);
-      }
+int huntShotsBetween(const core::Game& game, double after, double upTo) {
+  int shots = 0;
+  for (const core::Gather& job : game.gathers) {
+    if (!job.hunt || job.phase != core::GatherPhase::Working) continue;
+    for (int i = 0; i < job.hits; ++i) {
+      const double shot = job.workStart + i * job.hitSeconds;
+      shots += shot > after && shot <= upTo;
     }
   }
+  return shots;
+}
+
+void App::huntShots(double t) {
+  // After a pause of more than a second the shots missed stay unheard.
+  if (screen == kGame && lastShotCheck > 0 && lastShotCheck > t - 1)
+    for (int n = huntShotsBetween(store::game(), lastShotCheck, t); n > 0; --n) sound::play(kSfxHuntShot, 1.0f);
   lastShotCheck = t;
 }
 
