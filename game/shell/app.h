@@ -98,6 +98,7 @@ struct App {
   bool layoutCheck = false;
   bool atlasSkipped = false;     // layout-check runs draw no icons
   int atlasNext = -1;            // next picture of the atlas plan to draw; -1 none pending
+  double lastFrameBegan = 0;     // steady clock seconds, for the atlas's slices
 
   // ---- Screen geometry and pointer ----
   int screenW = 0, screenH = 1;
@@ -200,6 +201,7 @@ struct App {
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
   void soundscape();
   void enterTitle();
+  void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
   void updateGhost(float x, float y);
   void drawLighthouseBeams();
   void drawWorldBubbles();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,10 +29,14 @@ namespace {
 // that would play the intro starts on the game screen.
 constexpr bool kFrontScreens = false;
 
-// Seconds of atlas pictures per frame while it fills: on a software renderer
-// it fills within a second or two at a few frames a second, on a graphics
-// card in the second frame.
-constexpr double kAtlasSlice = 0.05;
+// Seconds of atlas pictures per frame while it fills: as long as the last
+// frame took (at least 0.05, at most 0.5), so a slow renderer still fills it
+// within a few frames; a graphics card fills it in the second frame.
+double atlasSlice(double lastFrame) { return std::clamp(lastFrame, 0.05, 0.5); }
+
+double steadyNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
@@ -39,6 +44,8 @@ void App::openPanel(int id) { panel = id; }
 
 void App::frame(double dt) {
   const bool firstFrame = !introDecided;
+  const double frameBegan = steadyNow(), lastFrame = frameBegan - lastFrameBegan;
+  lastFrameBegan = frameBegan;
   appTime += dt;
   core::Game& g = store::game();
   core::Settings& settings = store::settings();
@@ -96,6 +103,7 @@ void App::frame(double dt) {
   }
   if (screen == kSplash && introMode != "splash" && appTime - screenSince > 4.2) enterTitle();
 
+  if (layoutCheck) layoutCheckSweep();
   if (ztlayout::enabled()) {
     std::string name = screenName(panel, buildTab, ordersTab, rewardsTab);
     if (panel == 6) name += "-" + std::to_string(storageTab);
@@ -177,7 +185,7 @@ void App::frame(double dt) {
   scene.dayNight = settings.dayNight;
 
   // The icon atlas fills after the first frame is on screen, a slice a frame.
-  if (!firstFrame && atlasFilling()) atlasStep(kAtlasSlice);
+  if (!firstFrame && atlasFilling()) atlasStep(atlasSlice(lastFrame));
 
   // 3D pass. Layout-check runs judge text only and skip the world.
   if (layoutCheck) {

@@ -7,6 +7,7 @@ namespace game {
 
 void App::soundscape() {}
 void App::enterTitle() {}
+void App::layoutCheckSweep() {}
 void App::updateGhost(float, float) {}
 void App::event(const SDL_Event&) {}
 void App::drawLighthouseBeams() {}
