@@ -52,11 +52,7 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD_DIR)/ostrel ]; then \
-	  ./$(BUILD_DIR)/ostrel; \
-	else \
-	  echo "Everything is built; the game's program entry does not exist yet, so there is nothing to start."; \
-	fi
+	./$(BUILD_DIR)/ostrel
 
 test: build
 	cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600

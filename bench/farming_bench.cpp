@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bench/bench_island.h"
 #include "core/island/builders.h"
 #include "core/work/phases.h"
 #include "core/model/state.h"
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr double kNow = 1'700'000'000.0;
-constexpr double kFrame = 1.0 / 60;
+using benchisland::kFrame;
+using benchisland::kNow;
 
 // A grass island with a store, a market, a well, 24 fields, 20 farmers and
 // 5 hunters, and a herd of animals; ticked for five game minutes so that
@@ -57,12 +58,7 @@ core::Game busyIsland() {
 // One frame's tick with 20 farmers and 5 hunters at work.
 void BM_TickFarmersAndHunters(benchmark::State& state) {
   core::Game game = busyIsland();
-  double now = game.lastTick;
-  for (auto _ : state) {
-    now += kFrame;
-    core::tick(game, now);
-    benchmark::ClobberMemory();
-  }
+  benchisland::timeFrameTicks(state, game);
   state.counters["jobs"] = static_cast<double>(game.gathers.size());
 }
 BENCHMARK(BM_TickFarmersAndHunters);

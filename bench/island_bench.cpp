@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_island.h"
 #include "core/economy/hiring.h"
 #include "core/economy/progress.h"
 #include "core/island/builders.h"
-#include "core/island/newgame.h"
 #include "core/island/orders.h"
 #include "core/island/seachart.h"
 #include "core/model/content.h"
@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr double kNow = 1'700'000'000.0;
-constexpr double kFrame = 1.0 / 60;
+using benchisland::kFrame;
+using benchisland::kNow;
 
 constexpr core::Kind kWork[] = {core::Kind::bakery, core::Kind::dairy, core::Kind::sawmill, core::Kind::mason,
                                 core::Kind::weaver, core::Kind::brewery, core::Kind::chandler, core::Kind::smithy,
@@ -38,15 +38,8 @@ bool tryPlace(core::Game& game, core::Kind kind, int x, int y) {
 }
 
 core::Game largeIsland() {
-  core::Game game;
-  core::newGame(game, kNow, 23, core::kHomeIslandSeed);
-  game.level = 30;
-  game.xp = core::xpToReachLevel(30);
-  game.chestSeen = 30;
-  game.zoneOpen.fill(1);
+  core::Game game = benchisland::openHome(23, 30);
   game.coins = 1'000'000;
-  for (uint8_t& tile : game.ground)
-    if (tile == static_cast<uint8_t>(core::Ground::Water)) tile = static_cast<uint8_t>(core::Ground::Grass);
   for (int x = 0; x < core::kGridSize; ++x) game.ground[x] = static_cast<uint8_t>(core::Ground::Water);
 
   // Houses, workshops, fields, a fire station and a hospital, then small
@@ -124,7 +117,7 @@ core::Game largeIsland() {
 const core::Game& playedIsland() {
   static const core::Game played = [] {
     core::Game game = largeIsland();
-    for (int frame = 1; frame <= 1200; ++frame) core::tick(game, kNow + frame * kFrame);
+    benchisland::playFrames(game, 1200);
     return game;
   }();
   return played;
@@ -163,14 +156,7 @@ BENCHMARK(BM_IslandTickSteady)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_IslandTickAfter(benchmark::State& state) {
   const core::Game& played = playedIsland();
-  for (auto _ : state) {
-    state.PauseTiming();
-    core::Game game = played;
-    state.ResumeTiming();
-    core::tick(game, played.lastTick + static_cast<double>(state.range(0)));
-    benchmark::DoNotOptimize(game.lastTick);
-    benchmark::ClobberMemory();
-  }
+  benchisland::timeTickAfter(state, played, static_cast<double>(state.range(0)));
   countIsland(state, played);
 }
 BENCHMARK(BM_IslandTickAfter)->Arg(600)->Arg(3600)->Arg(21600)->Arg(259200)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_island.h"
 #include "core/island/builders.h"
 #include "core/island/newgame.h"
 #include "core/model/state.h"
@@ -7,8 +8,8 @@
 
 namespace {
 
-constexpr double kNow = 1'700'000'000.0;  // 06:21 game time: a working morning
-constexpr double kFrame = 1.0 / 60;
+using benchisland::kFrame;
+using benchisland::kNow;  // 06:21 game time: a working morning
 constexpr int kWorkers = 40;
 
 // The home island with 40 more fellers, foragers and quarriers, ticked until
@@ -35,7 +36,7 @@ core::Game busyIsland() {
       game.nature.push_back(object);
       ++added;
     }
-  for (int frame = 1; frame <= 600; ++frame) core::tick(game, kNow + frame * kFrame);
+  benchisland::playFrames(game, 600);
   return game;
 }
 
@@ -58,14 +59,7 @@ BENCHMARK(BM_TickFortyJobs);
 // The first tick after ten minutes away: every job catches up its trips.
 void BM_TickFortyJobsAfterPause(benchmark::State& state) {
   const core::Game busy = busyIsland();
-  for (auto _ : state) {
-    state.PauseTiming();
-    core::Game game = busy;
-    state.ResumeTiming();
-    core::tick(game, busy.lastTick + 600);
-    benchmark::DoNotOptimize(game.gathers.data());
-    benchmark::ClobberMemory();
-  }
+  benchisland::timeTickAfter(state, busy, 600);
   state.counters["jobs"] = static_cast<double>(busy.gathers.size());
 }
 BENCHMARK(BM_TickFortyJobsAfterPause);

@@ -3,19 +3,15 @@
 // 500 nature objects, at a player level where every one of those steps is on.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-
+#include "bench/bench_island.h"
 #include "core/island/builders.h"
-#include "core/island/newgame.h"
 #include "core/island/orders.h"
 #include "core/model/content.h"
 #include "core/model/state.h"
-#include "core/work/tick.h"
 
 namespace {
 
-constexpr double kNow = 1'700'000'000.0;
-constexpr double kFrame = 1.0 / 60;
+using benchisland::kNow;
 
 // The kinds the big island is built of, repeated in this order.
 constexpr core::Kind kMix[] = {
@@ -26,15 +22,8 @@ constexpr core::Kind kMix[] = {
 };
 
 core::Game bigIsland() {
-  core::Game game;
-  core::newGame(game, kNow, 11, core::kHomeIslandSeed);
-  game.level = 20;
-  game.xp = core::xpToReachLevel(20);
-  game.chestSeen = 20;
+  core::Game game = benchisland::openHome(11, 20);
   game.dayNight = 0;
-  game.zoneOpen.fill(1);
-  for (uint8_t& tile : game.ground)
-    if (tile == static_cast<uint8_t>(core::Ground::Water)) tile = static_cast<uint8_t>(core::Ground::Grass);
   // Buildings on a 2-tile raster, ignoring what stands there: the tick does
   // not care for placement, only for the lists it walks.
   game.buildings.clear();
@@ -68,18 +57,13 @@ core::Game bigIsland() {
 
 core::Game playedBigIsland() {
   core::Game game = bigIsland();
-  for (int frame = 1; frame <= 600; ++frame) core::tick(game, kNow + frame * kFrame);
+  benchisland::playFrames(game, 600);
   return game;
 }
 
 void BM_LifeTickSteady(benchmark::State& state) {
   core::Game game = playedBigIsland();
-  double now = game.lastTick;
-  for (auto _ : state) {
-    now += kFrame;
-    core::tick(game, now);
-    benchmark::ClobberMemory();
-  }
+  benchisland::timeFrameTicks(state, game);
   state.counters["buildings"] = static_cast<double>(game.buildings.size());
   state.counters["villagers"] = static_cast<double>(game.villagers.size());
   state.counters["nature"] = static_cast<double>(game.nature.size());
@@ -87,15 +71,7 @@ void BM_LifeTickSteady(benchmark::State& state) {
 BENCHMARK(BM_LifeTickSteady);
 
 void BM_LifeTickAfterSixHours(benchmark::State& state) {
-  const core::Game played = playedBigIsland();
-  for (auto _ : state) {
-    state.PauseTiming();
-    core::Game game = played;
-    state.ResumeTiming();
-    core::tick(game, played.lastTick + 21600);
-    benchmark::DoNotOptimize(game.lastTick);
-    benchmark::ClobberMemory();
-  }
+  benchisland::timeTickAfter(state, playedBigIsland(), 21600);
 }
 BENCHMARK(BM_LifeTickAfterSixHours)->Unit(benchmark::kMicrosecond);
 

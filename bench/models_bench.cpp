@@ -12,10 +12,6 @@
 
 namespace {
 
-bool isHouse(core::Kind kind) {
-  return kind == core::Kind::cottage || kind == core::Kind::townhouse || kind == core::Kind::villa;
-}
-
 // One fresh builder per key, as the renderer's cache does on a miss.
 void BM_EveryKindLevelAndLook(benchmark::State& state) {
   size_t vertices = 0, models = 0;
@@ -25,7 +21,7 @@ void BM_EveryKindLevelAndLook(benchmark::State& state) {
     for (int kind = 0; kind < core::kKindCount; ++kind) {
       core::Kind k = static_cast<core::Kind>(kind);
       for (int level = 1; level <= 3; ++level) {
-        for (int look = 0; look < (isHouse(k) ? 8 : 1); ++look) {
+        for (int look = 0; look < (core::isHouse(k) ? 8 : 1); ++look) {
           render::MeshBuilder builder;
           render::chimneyRecord().clear();
           render::buildKind(builder, k, level, look);

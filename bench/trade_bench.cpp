@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_island.h"
 #include "core/island/newgame.h"
 #include "core/model/state.h"
 #include "core/trade/contracts.h"
@@ -8,8 +9,9 @@
 
 namespace {
 
-constexpr double kNow = 1'700'000'000.0;
-constexpr double kFrame = 1.0 / 60;
+using benchisland::kFrame;
+using benchisland::kNow;
+
 constexpr double kThreeDays = 3 * 86400;
 
 // The home island at level 12 with its six firms, shares in each, and two big
@@ -35,14 +37,7 @@ core::Game tradingIsland() {
 // offers caught up, and everything else the tick does.
 void BM_TickAfterThreeDaysWithTrade(benchmark::State& state) {
   const core::Game played = tradingIsland();
-  for (auto _ : state) {
-    state.PauseTiming();
-    core::Game game = played;
-    state.ResumeTiming();
-    core::tick(game, played.lastTick + kThreeDays);
-    benchmark::DoNotOptimize(game.coins);
-    benchmark::ClobberMemory();
-  }
+  benchisland::timeTickAfter(state, played, kThreeDays);
   int taken = 0;
   for (const core::Game::Contract& contract : played.contracts) taken += contract.taken ? 1 : 0;
   state.counters["firms"] = static_cast<double>(played.firms.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bench/bench_island.h"
 #include "core/island/builders.h"
 #include "core/island/newgame.h"
 #include "core/building/production.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr double kNow = 1'700'000'000.0;
-constexpr double kFrame = 1.0 / 60;
+using benchisland::kFrame;
+using benchisland::kNow;
 constexpr int kWorkshops = 60;
 constexpr int kBread = 9;  // bakery recipe: flour 2, egg 1
 
@@ -39,12 +40,7 @@ core::Game busyIsland() {
 // One frame's tick with 60 busy workshops: queues full, nothing due.
 void BM_TickSixtyWorkshops(benchmark::State& state) {
   core::Game game = busyIsland();
-  double now = game.lastTick;
-  for (auto _ : state) {
-    now += kFrame;
-    core::tick(game, now);
-    benchmark::ClobberMemory();
-  }
+  benchisland::timeFrameTicks(state, game);
 }
 BENCHMARK(BM_TickSixtyWorkshops);
 

@@ -28,11 +28,6 @@ namespace {
 
 // ---- Helpers ----
 
-int kindGroupOf(Kind kind) {
-  const KindDef* def = core::kind(kind);
-  return def ? def->group : -1;
-}
-
 bool isPathKind(Kind kind) {
   return kind == Kind::path || kind == Kind::road || kind == Kind::tarroad || kind == Kind::unpath;
 }
@@ -194,7 +189,7 @@ Result moveBuilding(Game& game, int id, int x, int y, int rotation) {
 Result sell(Game& game, int id) {
   const Building* building = game.building(id);
   if (!building) return Result::invalid;
-  const int group = kindGroupOf(building->kind);
+  const int group = kindGroup(building->kind);
   if (group == 4) return Result::invalid;
   if (group == 3 && game.beds() - buildingBeds(*building) < static_cast<int>(game.villagers.size()))
     return Result::no_home;

@@ -46,11 +46,6 @@ void pay(Game& game, const Cost& cost, const char* key, const std::string& first
            firstField.empty() ? joinArgs({coins, goods}) : joinArgs({firstField, coins, goods}));
 }
 
-int groupOf(Kind kind) {
-  const KindDef* def = core::kind(kind);
-  return def ? def->group : -1;
-}
-
 int priceOf(Kind kind) {
   const KindDef* def = core::kind(kind);
   return def ? def->cost.coins : 0;
@@ -109,7 +104,7 @@ Result upgradeDepot(Game& game, int buildingId) {
 
 Result upgradeHouse(Game& game, int buildingId) {
   Building* house = game.building(buildingId);
-  if (!house || groupOf(house->kind) != 3) return Result::invalid;
+  if (!house || !isHouse(house->kind)) return Result::invalid;
   if (house->damage > 0) return Result::blocked;
   const Cost cost = houseUpgradeCost(*house);
   const Result afford = affordCheck(game, cost);

@@ -141,9 +141,7 @@ Result deliverOrder(Game& game, int slot, double now) {
   logEvent(game, "ev.order_goods", joinArgs({goods, std::to_string(order.coins)}));
   for (const OrderLine& line : order.lines) game.inventory[static_cast<int>(line.item)] -= line.quantity;
   // A purse at the top of the int range takes what fits; the book records that.
-  const int paid = addCoins(game, order.coins);
-  ecoBook(game, EcoCat::Orders, paid, now);
-  game.earned += paid;
+  earnCoins(game, order.coins, EcoCat::Orders, now);
   addXp(game, order.xp);
   countStat(game, Stat::Orders);
   game.lastTick = std::max(game.lastTick, now);

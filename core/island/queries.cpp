@@ -25,11 +25,6 @@ int tileIndex(int x, int y) { return y * kGridSize + x; }
 
 bool finished(const Building& building) { return building.buildEnd <= 0; }
 
-int kindGroup(Kind kind) {
-  const KindDef* def = core::kind(kind);
-  return def ? def->group : -1;
-}
-
 }  // namespace
 
 // ---- Geometry ----

@@ -32,11 +32,6 @@ constexpr double kFightSeconds = 24;
 constexpr int kGuardBase[3] = {150, 600, 2000};
 constexpr int kGuardWeight[4] = {20, 6, 2, 1};
 
-bool isHouse(const Building& building) {
-  const KindDef* def = kind(building.kind);
-  return def && def->group == 3;
-}
-
 bool burning(const Building& building) { return building.fireStart > 0; }
 bool underConstruction(const Building& building) { return building.buildEnd > 0; }
 
@@ -111,7 +106,7 @@ void rollFire(Game& game, double now) {
   uint64_t weights = 0;
   for (int i = 0; i < static_cast<int>(game.buildings.size()); ++i) {
     const Building& building = game.buildings[i];
-    if (!isHouse(building) || underConstruction(building) || burning(building) || building.damage != 0) continue;
+    if (!isHouse(building.kind) || underConstruction(building) || burning(building) || building.damage != 0) continue;
     candidates.push_back(i);
     weights += static_cast<uint64_t>(fireWeight(building));
   }
@@ -331,7 +326,7 @@ Result buyFireGuard(Game& game, int buildingId, double now) {
   if (!validTime(now)) return Result::invalid;
 
   Building* building = game.building(buildingId);
-  if (!building || !isHouse(*building) || building->fireGuard >= 3) return Result::invalid;
+  if (!building || !isHouse(building->kind) || building->fireGuard >= 3) return Result::invalid;
   if (burning(*building) || underConstruction(*building) || building->damage > 0) return Result::blocked;
   const int price = fireGuardCost(*building);
   if (game.coins < price) return Result::no_coins;

@@ -38,16 +38,10 @@ constexpr double kBirthInterval = 300;
 constexpr uint32_t kBirthPercent = 40;
 constexpr int kBirthScore = 45;
 constexpr double kDrinkInterval = 600;
-constexpr int kHouseGroup = 3;
 constexpr const char* kNewbornName = "Kind";
 
 bool finished(const Building& building) { return building.buildEnd <= 0; }
 bool isChild(const Villager& villager) { return (villager.child & 1) != 0; }
-
-bool isHouse(const Building& building) {
-  const KindDef* def = kind(building.kind);
-  return def != nullptr && def->group == kHouseGroup;
-}
 
 std::string_view keyOf(Item id) {
   const ItemDef* def = item(id);
@@ -198,7 +192,7 @@ void growUp(Game& game, double now) {
 int birthHouse(Game& game) {
   for (size_t index = 0; index < game.buildings.size(); ++index) {
     const Building& house = game.buildings[index];
-    if (!finished(house) || !isHouse(house)) continue;
+    if (!finished(house) || !isHouse(house.kind)) continue;
     int residents = 0;
     bool mother = false;
     bool father = false;
@@ -266,7 +260,7 @@ void drinksAndCandles(Game& game, double now) {
   if (chandler != nullptr && game.level >= chandler->level) {
     int houses = 0;
     for (const Building& building : game.buildings)
-      if (finished(building) && isHouse(building)) ++houses;
+      if (finished(building) && isHouse(building.kind)) ++houses;
     const int needed = (houses + 1) / 2;
     const int candle = static_cast<int>(Item::candle);
     const int taken = game.locked[candle] != 0 ? 0 : std::min(needed, std::max(game.inventory[candle], 0));

@@ -414,6 +414,13 @@ const JobDef* job(Job id) { return rowAt(jobtable::kRows, id); }
 const KindDef* kind(Kind id) { return rowAt(kindtable::kRows, id); }
 const GatherDef* gatherDef(NatureKind id) { return rowAt(kGather, id); }
 
+int kindGroup(Kind id) {
+  const KindDef* def = kind(id);
+  return def ? def->group : -1;
+}
+
+bool isHouse(Kind id) { return kindGroup(id) == 3; }
+
 std::span<const ItemDef> allItems() { return itemtable::kRows; }
 std::span<const JobDef> allJobs() { return jobtable::kRows; }
 std::span<const KindDef> allKinds() { return kindtable::kRows; }

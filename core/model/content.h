@@ -158,6 +158,8 @@ const ItemDef* item(Item id);
 const JobDef* job(Job id);
 const KindDef* kind(Kind id);
 const GatherDef* gatherDef(NatureKind id);
+int kindGroup(Kind id);  // KindDef::group; -1 for an id outside the table
+bool isHouse(Kind id);   // of group 3: cottage, town house, villa
 
 std::span<const ItemDef> allItems();    // all 86 rows in id order
 std::span<const JobDef> allJobs();      // all 25 rows in id order

@@ -11,7 +11,6 @@
 #include "core/sea/isles.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "core/island/seachart.h"
@@ -332,9 +331,7 @@ void turnHome(Game& game, Vessel& boat, double t) {
   boat.voyage = Voyage::ReturnHome;
   boat.target = -1;
   boat.departAt = t;
-  const float cells =
-      std::ceil(std::hypot(static_cast<float>(boat.toX - boat.fromX), static_cast<float>(boat.toY - boat.fromY)));
-  boat.arriveAt = t + std::max(static_cast<double>(cells / vesselDef(boat.type).speed) * 60.0, 60.0);
+  boat.arriveAt = t + voyageSeconds(boat.type, boat.fromX, boat.fromY, boat.toX, boat.toY);
 }
 
 void arriveAtIsle(Game& game, Vessel& boat, double t) {

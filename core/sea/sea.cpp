@@ -38,13 +38,6 @@ bool validCrew(const Villager* crew) {
   return crew && (crew->child & 1) == 0 && crew->job == Job::fisher && crew->work == 0;
 }
 
-// Seconds of a voyage of the boat's type between two chart cells.
-double voyageSeconds(VesselType type, int fromX, int fromY, int toX, int toY) {
-  const float cells = std::ceil(std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY)));
-  const float minutes = cells / vesselDef(type).speed;
-  return std::max(static_cast<double>(minutes) * 60.0, 60.0);
-}
-
 void turnHomeFromFishing(Vessel& boat, double departAt) {
   boat.state = VesselState::Sailing;
   boat.voyage = Voyage::ReturnHome;
@@ -134,7 +127,7 @@ void arriveExplore(Game& game, Vessel& boat, double t) {
   const uint32_t roll = rnd(game) % 100;
   if (roll <= 44) {
     const int64_t coins = 10 * int64_t{game.level} + rnd(game) % 120 + 60;
-    game.earned += addCoins(game, coins);
+    earnCoins(game, coins);
     pushNews(game, Game::News{"sea.loot_coins", std::to_string(coins)});
   } else if (roll <= 64) {
     dropGear(game, Rarity::Good, Rarity::Epic);
@@ -184,6 +177,12 @@ void unload(Game& game, Vessel& boat) {
 }  // namespace
 
 // ---- Voyages ----
+
+double voyageSeconds(VesselType type, int fromX, int fromY, int toX, int toY) {
+  const float cells = std::ceil(std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY)));
+  const float minutes = cells / vesselDef(type).speed;
+  return std::max(static_cast<double>(minutes) * 60.0, 60.0);
+}
 
 void sail(Game& game, Vessel& boat, Voyage voyage, int x, int y, int target, double now) {
   int startX = boat.toX, startY = boat.toY;

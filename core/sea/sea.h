@@ -7,6 +7,12 @@
 
 namespace core {
 
+// ---- Queries ----
+
+// Seconds a boat of the type needs between two chart cells: whole cells along
+// the straight line (single precision, rounded up) at its speed, at least one minute.
+double voyageSeconds(VesselType type, int fromX, int fromY, int toX, int toY);
+
 // ---- Commands ----
 
 Result startFishing(Game& game, int vesselId, double now);

@@ -142,9 +142,7 @@ Result deliverFestTask(Game& game, int taskIndex, double now) {
   game.inventory[index] -= task.quantity;
   logEvent(game, "ev.fest_task", goodsField(task.item, task.quantity));
   game.festPoints = clampToInt(int64_t{game.festPoints} + task.tokens);
-  const int paid = addCoins(game, task.coins);
-  ecoBook(game, EcoCat::Festivals, paid, now);
-  game.earned += paid;
+  earnCoins(game, task.coins, EcoCat::Festivals, now);
   addXp(game, task.tokens + kTaskBonusXp);
   game.festDone += 1;
   logEvent(game, "fest.done", std::to_string(task.tokens));

@@ -177,9 +177,7 @@ Result sellToTrader(Game& game, int wantIndex, int quantity, double now) {
   game.inventory[index] -= n;
   want.quantity -= n;
   const int64_t coins = int64_t{n} * want.price;
-  const int paid = addCoins(game, coins);
-  ecoBook(game, EcoCat::Trader, paid, now);
-  game.earned += paid;
+  earnCoins(game, coins, EcoCat::Trader, now);
   logEvent(game, "ev.sold", joinArgs({goodsField(want.item, n), std::to_string(coins)}));
   addXp(game, n / 3 + 1);
   return Result::ok;

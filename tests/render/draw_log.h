@@ -97,6 +97,17 @@ inline std::vector<Drawn> startingWith(const std::vector<Drawn>& draws, const st
   return out;
 }
 
+// The model matrix of a rigid placement (turns and shifts) undone: a⁻¹ · b,
+// so b seen in the frame of a.
+inline render::M4 relative(const render::M4& a, const render::M4& b) {
+  render::M4 inv;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) inv.m[c * 4 + r] = a.m[r * 4 + c];
+  for (int r = 0; r < 3; ++r)
+    inv.m[12 + r] = -(inv.m[r] * a.m[12] + inv.m[4 + r] * a.m[13] + inv.m[8 + r] * a.m[14]);
+  return inv * b;
+}
+
 inline bool sameMatrix(const render::M4& a, const render::M4& b, float tolerance = 1e-5f) {
   for (int i = 0; i < 16; ++i)
     if (std::fabs(a.m[i] - b.m[i]) > tolerance) return false;

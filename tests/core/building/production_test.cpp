@@ -4,18 +4,18 @@
 
 #include "core/model/calendar.h"
 #include "core/economy/economy.h"
-#include "tests/core/building/production_island.h"
+#include "tests/core/building/buildcmds_island.h"
 
 namespace core {
 namespace {
 
-using prodtest::addPerson;
-using prodtest::addWorkshop;
-using prodtest::fingerprint;
-using prodtest::give;
-using prodtest::island;
-using prodtest::kNow;
-using prodtest::stock;
+using buildtest::addPerson;
+using buildtest::addWorkshop;
+using buildtest::fingerprint;
+using buildtest::give;
+using buildtest::kNow;
+using buildtest::stock;
+using buildtest::workIsland;
 
 // Recipe rows of the catalogue the tests lean on.
 constexpr int kEgg = 0;          // chicken coop: chicken feed 1, 300 s
@@ -57,14 +57,14 @@ TEST(ProductionTaskSeconds, BuildingLevelAndWorkerLevelDivideTheTime) {
       {Kind::outfitter, 10, 1, 600.0, "the outfitter never speeds up"},
   };
   for (const Case& c : cases) {
-    Game game = island();
+    Game game = workIsland();
     const int id = addWorkshop(game, c.kind, c.level, c.workerLevel);
     EXPECT_NEAR(taskSeconds(game, *game.building(id), withSeconds(kBread, 600)), c.expected, 1e-3) << c.why;
   }
 }
 
 TEST(ProductionTaskSeconds, TheSpeedIsComputedInSinglePrecision) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::bakery, 5);
   const float speed = 1.2f + 0.2f + 0.05f * 0.0f;  // the level 5 speed as the rule rounds it
   EXPECT_EQ(taskSeconds(game, *game.building(id), withSeconds(kBread, 600)), 600.0 / static_cast<double>(speed));
@@ -85,7 +85,7 @@ TEST(ProductionTaskSeconds, TheMoodDividesTheTimeFromLevelFour) {
       {1.0f, true, 600.0 / 1.15, "score 85: delighted, factor 1.15"},
   };
   for (const Case& c : cases) {
-    Game game = island();
+    Game game = workIsland();
     game.level = 4;
     game.needsOn = 1;
     game.mealShare = c.mealShare;
@@ -104,7 +104,7 @@ struct Bakery {
 
 // A staffed bakery with goods for many loaves.
 Bakery bakery() {
-  Bakery result{island(), 0};
+  Bakery result{workIsland(), 0};
   result.id = addWorkshop(result.game, Kind::bakery);
   give(result.game, Item::flour, 20);
   give(result.game, Item::egg, 10);
@@ -122,7 +122,7 @@ TEST(ProductionEnqueue, TakesTheInputsLogsThemAndTimesTheTask) {
   EXPECT_EQ(building.queue[0].recipe, kBread);
   EXPECT_EQ(building.queue[0].start, kNow);
   EXPECT_EQ(building.queue[0].end, kNow + 480);
-  const Game::Event* used = prodtest::lastEvent(game, "ev.used_by");
+  const Game::Event* used = buildtest::lastEvent(game, "ev.used_by");
   ASSERT_NE(used, nullptr);
   EXPECT_EQ(used->args, "V1\x1Fk:bakery\x1FL:flour=2,egg=1\x1Fi:bread");
 }
@@ -159,21 +159,21 @@ TEST(ProductionEnqueue, TheEventNamesWhatTheTaskMakes) {
       {Kind::sawmill, kSawnPlanks, "i:plank"},
   };
   for (const Case& c : cases) {
-    Game game = island();
+    Game game = workIsland();
     const int id = addWorkshop(game, c.kind);
     for (Item good : {Item::cloth, Item::yarn, Item::ironore, Item::plank, Item::wood}) give(game, good, 50);
     ASSERT_EQ(enqueue(game, id, c.recipeIndex, kNow), Result::ok) << c.output;
-    const Game::Event* used = prodtest::lastEvent(game, "ev.used_by");
+    const Game::Event* used = buildtest::lastEvent(game, "ev.used_by");
     ASSERT_NE(used, nullptr);
     EXPECT_EQ(used->args.substr(used->args.rfind('\x1F') + 1), c.output);
   }
 }
 
 TEST(ProductionEnqueue, ARecipeWithoutInputsLogsNothing) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::lumberjack);
   ASSERT_EQ(enqueue(game, id, kWood, kNow), Result::ok);
-  EXPECT_EQ(prodtest::lastEvent(game, "ev.used_by"), nullptr);
+  EXPECT_EQ(buildtest::lastEvent(game, "ev.used_by"), nullptr);
 }
 
 TEST(ProductionEnqueue, RefusalsChangeNothing) {
@@ -222,7 +222,7 @@ TEST(ProductionEnqueue, SevenWaitingUnitsStillLetATaskIn) {
 }
 
 TEST(ProductionEnqueue, ATierAboveTheBuildingLevelIsLocked) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::weaver, 1);
   give(game, Item::cloth, 10);
   give(game, Item::yarn, 10);
@@ -234,7 +234,7 @@ TEST(ProductionEnqueue, ATierAboveTheBuildingLevelIsLocked) {
 }
 
 TEST(ProductionEnqueue, AtMostSixteenBoatsOwnedAndQueued) {
-  Game game = island();
+  Game game = workIsland();
   const int yard = addWorkshop(game, Kind::shipyard, 5);
   give(game, Item::plank, 100);
   give(game, Item::wood, 100);
@@ -300,7 +300,7 @@ TEST(ProductionCancel, RefusalsChangeNothing) {
 // ---- Collecting ----
 
 TEST(ProductionCollect, MovesEveryUnitAndGrantsItsExperience) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::bakery);
   game.building(id)->ready = {uint8_t(Item::bread), uint8_t(Item::bread), uint8_t(Item::cake)};
   int count = -1;
@@ -313,7 +313,7 @@ TEST(ProductionCollect, MovesEveryUnitAndGrantsItsExperience) {
 }
 
 TEST(ProductionCollect, OnlyWhatFitsLeavesTheOldestFirst) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::bakery);
   give(game, Item::wood, game.storageCap() - 2);
   game.building(id)->ready = {uint8_t(Item::bread), uint8_t(Item::cake), uint8_t(Item::bread),
@@ -328,7 +328,7 @@ TEST(ProductionCollect, OnlyWhatFitsLeavesTheOldestFirst) {
 }
 
 TEST(ProductionCollect, RefusalsChangeNothing) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::bakery);
   std::string before = fingerprint(game);
   int count = -1;
@@ -347,7 +347,7 @@ TEST(ProductionCollect, RefusalsChangeNothing) {
 // ---- Auto-mode fee and choice ----
 
 TEST(ProductionAutoCycleCost, ATenthOfTheValueRoundedHalfUpAtLeastOne) {
-  const Game game = island();  // market factors unset: base prices
+  const Game game = workIsland();  // market factors unset: base prices
   struct Case {
     Item out;
     int quantity;
@@ -372,7 +372,7 @@ TEST(ProductionAutoCycleCost, ATenthOfTheValueRoundedHalfUpAtLeastOne) {
 }
 
 TEST(ProductionAutoCycleCost, FollowsTheMarket) {
-  Game game = island();
+  Game game = workIsland();
   game.mktFactor[static_cast<int>(Item::bread)] = 2.0f;  // bread sells at 60
   EXPECT_EQ(autoCycleCost(game, *recipe(kBread)), 6);
 }
@@ -434,7 +434,7 @@ TEST(ProductionSetWorkshopAuto, RefusalsChangeNothing) {
         << c.name;
     EXPECT_EQ(fingerprint(place.game), before) << c.name;
   }
-  Game game = island();
+  Game game = workIsland();
   const int yard = addWorkshop(game, Kind::shipyard);
   const int weaver = addWorkshop(game, Kind::weaver);
   const std::string before = fingerprint(game);

@@ -12,18 +12,18 @@
 #include "core/model/random.h"
 #include "core/island/seachart.h"
 #include "core/work/tick.h"
-#include "tests/core/building/production_island.h"
+#include "tests/core/building/buildcmds_island.h"
 
 namespace core {
 namespace {
 
-using prodtest::addPerson;
-using prodtest::addWorkshop;
-using prodtest::give;
-using prodtest::island;
-using prodtest::kNow;
-using prodtest::newsCount;
-using prodtest::stock;
+using buildtest::addPerson;
+using buildtest::addWorkshop;
+using buildtest::give;
+using buildtest::kNow;
+using buildtest::newsCount;
+using buildtest::stock;
+using buildtest::workIsland;
 
 constexpr int kEgg = 0;           // chicken coop
 constexpr int kCheese = 14;       // dairy: milk 2, cream 1; worth 60, so its fee is 6
@@ -59,7 +59,7 @@ TEST(WorkshopMasterChance, TwoPercentPerLevelAndFour) {
 }
 
 TEST(WorkshopProduction, ATaskFinishesAtItsEndWithTheLevelBonus) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::bakery, 8);
   game.rng = stateForRoll(masterChance(8), false);
   queueTask(game, id, kBread, kNow + 480);
@@ -75,7 +75,7 @@ TEST(WorkshopProduction, ATaskFinishesAtItsEndWithTheLevelBonus) {
   EXPECT_EQ(game.villager(bakery.worker)->xp, 1);
   EXPECT_EQ(game.stats[static_cast<int>(Stat::Made)], 3);
   EXPECT_EQ(game.master, 0);
-  const Game::Event* made = prodtest::lastEvent(game, "ev.made");
+  const Game::Event* made = buildtest::lastEvent(game, "ev.made");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->args, "V1\x1F" "3\x1Fi:bread\x1Fk:bakery");
   EXPECT_TRUE(game.news.empty());
@@ -83,7 +83,7 @@ TEST(WorkshopProduction, ATaskFinishesAtItsEndWithTheLevelBonus) {
 }
 
 TEST(WorkshopProduction, AMasterpieceDoublesTheOutput) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::bakery, 8);
   const uint64_t state = stateForRoll(masterChance(8), true);
   game.rng = state;
@@ -101,7 +101,7 @@ TEST(WorkshopProduction, AMasterpieceDoublesTheOutput) {
 }
 
 TEST(WorkshopProduction, EveryDueTaskCompletesInQueueOrder) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::bakery);
   game.rng = 0;  // a zero state always draws 0: every roll is a masterpiece
   queueTask(game, id, kBread, kNow - 300);
@@ -116,7 +116,7 @@ TEST(WorkshopProduction, EveryDueTaskCompletesInQueueOrder) {
 }
 
 TEST(WorkshopProduction, AnimalsGetTheBonusButNoMasterpiece) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::chickencoop, 8);
   game.rng = 12345;
   queueTask(game, id, kEgg, kNow);
@@ -127,7 +127,7 @@ TEST(WorkshopProduction, AnimalsGetTheBonusButNoMasterpiece) {
 }
 
 TEST(WorkshopProduction, TheStorageShedGetsNoBonusNoRollNoExperience) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::depot, 8);
   game.rng = 12345;
   queueTask(game, id, kBread, kNow);
@@ -139,7 +139,7 @@ TEST(WorkshopProduction, TheStorageShedGetsNoBonusNoRollNoExperience) {
 
 TEST(WorkshopProduction, ClothingGoesToTheWardrobeWithTheLevelsRarities) {
   for (uint64_t seed = 1; seed <= 40; ++seed) {
-    Game game = island();
+    Game game = workIsland();
     const int id = addWorkshop(game, Kind::weaver, 7);
     game.rng = seed;
     queueTask(game, id, kHat, kNow);
@@ -164,7 +164,7 @@ TEST(WorkshopProduction, ClothingGoesToTheWardrobeWithTheLevelsRarities) {
 }
 
 TEST(WorkshopProduction, AToolIsAlwaysMetal) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::smithy, 1);
   game.rng = 77;
   queueTask(game, id, kTool, kNow);
@@ -176,7 +176,7 @@ TEST(WorkshopProduction, AToolIsAlwaysMetal) {
 }
 
 TEST(WorkshopProduction, ABoatJoinsTheFleetDockedAtHome) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::shipyard);
   game.nextVesselId = 4;
   queueTask(game, id, kRowboat, kNow);
@@ -204,13 +204,13 @@ TEST(WorkshopProduction, ABoatJoinsTheFleetDockedAtHome) {
 // ---- Construction ----
 
 TEST(WorkshopConstruction, AFinishedHutIsStaffedByTheFirstFreeFeller) {
-  Game game = island();
+  Game game = workIsland();
   Building* hut = addBuilding(game, Kind::lumberjack, 4, 4);
   const int hutId = hut->id;
   hut->buildEnd = kNow + 60;
   const int busy = addPerson(game, Job::feller).id;
   game.villager(busy)->work = 99;
-  addPerson(game, Job::feller, 1, true);  // a child
+  addPerson(game, Job::feller, 0, true);  // a child
   const int free = addPerson(game, Job::feller).id;
 
   finishConstruction(game, kNow + 59);
@@ -219,7 +219,7 @@ TEST(WorkshopConstruction, AFinishedHutIsStaffedByTheFirstFreeFeller) {
   EXPECT_EQ(game.building(hutId)->buildEnd, 0);
   EXPECT_EQ(game.building(hutId)->worker, free);
   EXPECT_EQ(game.villager(free)->work, hutId);
-  const Game::Event* built = prodtest::lastEvent(game, "ev.built");
+  const Game::Event* built = buildtest::lastEvent(game, "ev.built");
   ASSERT_NE(built, nullptr);
   EXPECT_EQ(built->args, "k:lumberjack");
 }
@@ -236,7 +236,7 @@ TEST(WorkshopConstruction, ANewHouseBringsTheNextNewcomerCloser) {
       {Kind::bakery, 100, 100},   // a workshop has no beds
   };
   for (const Case& c : cases) {
-    Game game = island();
+    Game game = workIsland();
     game.building(addWorkshop(game, c.kind))->buildEnd = kNow;
     game.nextArrival = kNow + c.arrivalAhead;
     finishConstruction(game, kNow);
@@ -252,7 +252,7 @@ struct AutoBakery {
 };
 
 AutoBakery autoBakery(std::vector<int> recipes, int level = 1) {
-  AutoBakery place{island(), 0};
+  AutoBakery place{workIsland(), 0};
   place.id = addWorkshop(place.game, Kind::bakery, level);
   for (Item good : {Item::flour, Item::egg, Item::sugar, Item::cream, Item::pumpkin}) give(place.game, good, 100);
   Building& building = *place.game.building(place.id);
@@ -273,7 +273,7 @@ TEST(WorkshopAutoMode, FillsTheQueueAndPaysForEveryTask) {
   EXPECT_EQ(ecoSum(game, kNow, 1).spending[static_cast<int>(EcoCat::AutoMode)], 3 * fee);
   EXPECT_EQ(bakery.autoNote, 0);
   EXPECT_EQ(bakery.autoOn, 1);
-  const Game::Event* paid = prodtest::lastEvent(game, "ev.auto_paid");
+  const Game::Event* paid = buildtest::lastEvent(game, "ev.auto_paid");
   ASSERT_NE(paid, nullptr);
   EXPECT_EQ(paid->args, "k:bakery\x1F" "3\x1Fi:bread");
   EXPECT_TRUE(game.news.empty());
@@ -305,7 +305,7 @@ TEST(WorkshopAutoMode, AFailingRecipeIsSkippedForTheNext) {
 }
 
 TEST(WorkshopAutoMode, WithoutCoinsForTheFeeTheModeSwitchesOff) {
-  Game game = island();
+  Game game = workIsland();
   const int id = addWorkshop(game, Kind::dairy);
   give(game, Item::milk, 10);
   give(game, Item::cream, 10);

@@ -5,19 +5,19 @@
 #include <limits>
 
 #include "core/island/builders.h"
-#include "tests/core/building/production_island.h"
+#include "tests/core/building/buildcmds_island.h"
 
 namespace core {
 namespace {
 
-using prodtest::addPerson;
-using prodtest::island;
-using prodtest::kNow;
+using buildtest::addPerson;
+using buildtest::kNow;
+using buildtest::workIsland;
 
 // A state whose needs are those of a fresh game: meals full with three groups,
 // drinks served, no candles, needs on, no buildings; `people` adult villagers.
 Game village(int level, int people) {
-  Game game = island();
+  Game game = workIsland();
   game.level = level;
   game.needsOn = 1;
   for (int person = 0; person < people; ++person) addPerson(game, Job::farmer);
@@ -30,7 +30,7 @@ Building& finishedBuilding(Game& game, Kind kind) {
 }
 
 Villager& child(Game& game, double age) {
-  Villager& young = addPerson(game, Job::none, 1, true);
+  Villager& young = addPerson(game, Job::none, 0, true);
   young.bornAt = game.lastTick - age;
   return young;
 }

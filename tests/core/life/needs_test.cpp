@@ -9,23 +9,23 @@
 #include "core/island/seachart.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
-#include "tests/core/building/production_island.h"
+#include "tests/core/building/buildcmds_island.h"
 
 namespace core {
 namespace {
 
-using prodtest::addPerson;
-using prodtest::fingerprint;
-using prodtest::give;
-using prodtest::island;
-using prodtest::kNow;
-using prodtest::lastEvent;
-using prodtest::newsCount;
-using prodtest::stock;
+using buildtest::addPerson;
+using buildtest::fingerprint;
+using buildtest::give;
+using buildtest::kNow;
+using buildtest::lastEvent;
+using buildtest::newsCount;
+using buildtest::stock;
+using buildtest::workIsland;
 
 // Needs on, a meal due now, drinks and births not due for a while.
 Game village(int level, int people) {
-  Game game = island();
+  Game game = workIsland();
   game.level = level;
   game.needsOn = 1;
   game.mealNext = kNow;
@@ -54,7 +54,7 @@ Building& house(Game& game, Kind kind, int level) {
 }
 
 Villager& resident(Game& game, int home, int sex, bool child = false) {
-  Villager& person = addPerson(game, Job::none, 1, child);
+  Villager& person = addPerson(game, Job::none, 0, child);
   person.home = home;
   person.sex = static_cast<uint8_t>(sex);
   person.bornAt = child ? kNow - 100 : 0;
@@ -202,7 +202,7 @@ TEST(NeedsStrike, ProductionTimesMoveWithEveryTickOfTheStrike) {
   game.strike = 1;
   game.hungryMeals = 2;
   game.mealNext = kNow + 100;
-  const int bakery = prodtest::addWorkshop(game, Kind::bakery);
+  const int bakery = buildtest::addWorkshop(game, Kind::bakery);
   game.building(bakery)->queue.push_back({9, kNow - 380, kNow + 100});
   // Two ticks of the strike, then the meal with food that ends it.
   tickNeeds(game, kNow + 40, 40);
@@ -220,8 +220,8 @@ TEST(NeedsStrike, ProductionTimesMoveWithEveryTickOfTheStrike) {
 TEST(NeedsChildren, CarePlacesGoToTheFirstChildrenOfEachAge) {
   Game base = village(5, 0);
   base.mealNext = kNow + 480;
-  const int school = prodtest::addWorkshop(base, Kind::school);
-  const int kindergarten = prodtest::addWorkshop(base, Kind::kindergarten);
+  const int school = buildtest::addWorkshop(base, Kind::school);
+  const int kindergarten = buildtest::addWorkshop(base, Kind::kindergarten);
   for (int older = 0; older < 2; ++older) resident(base, 0, 0, true).bornAt = kNow - 1500;
   for (int young = 0; young < 9; ++young) resident(base, 0, 0, true).bornAt = kNow - 100;
 
@@ -258,7 +258,7 @@ TEST(NeedsChildren, CarePlacesGoToTheFirstChildrenOfEachAge) {
 TEST(NeedsChildren, EducationIsCappedAtOne) {
   Game game = village(5, 0);
   game.mealNext = kNow + 480;
-  prodtest::addWorkshop(game, Kind::school);
+  buildtest::addWorkshop(game, Kind::school);
   Villager& pupil = resident(game, 0, 0, true);
   pupil.bornAt = kNow - 1300;
   pupil.education = 0.95f;

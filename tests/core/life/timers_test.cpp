@@ -9,18 +9,18 @@
 #include "core/island/queries.h"
 #include "core/model/calendar.h"
 #include "core/model/random.h"
-#include "tests/core/building/production_island.h"
+#include "tests/core/building/buildcmds_island.h"
 
 namespace core {
 namespace {
 
-using prodtest::addPerson;
-using prodtest::fingerprint;
-using prodtest::give;
-using prodtest::island;
-using prodtest::kNow;
-using prodtest::lastEvent;
-using prodtest::newsCount;
+using buildtest::addPerson;
+using buildtest::fingerprint;
+using buildtest::give;
+using buildtest::kNow;
+using buildtest::lastEvent;
+using buildtest::newsCount;
+using buildtest::workIsland;
 
 // The generator after `count` draws, without touching the game.
 uint64_t after(uint64_t rng, int count) {
@@ -36,7 +36,7 @@ class Timers : public ::testing::Test {
 // ---- Season notice ----
 
 TEST_F(Timers, TheFirstSeasonIsRecordedAndOnlyChangesAreAnnounced) {
-  Game game = island();
+  Game game = workIsland();
   setSeason(kNow, kAutumn);
   seasonNotice(game, kNow);
   EXPECT_EQ(game.lastSeason, kAutumn);
@@ -52,7 +52,7 @@ TEST_F(Timers, TheFirstSeasonIsRecordedAndOnlyChangesAreAnnounced) {
 }
 
 TEST_F(Timers, WithoutSeasonEffectsNoNoticeAndNoFieldWeather) {
-  Game game = island();
+  Game game = workIsland();
   game.lastSeason = kSpring;
   game.fieldWeatherNext = kNow - 500;
   setSeason(kNow, kWinter);
@@ -83,7 +83,7 @@ TEST_F(Timers, TheStorageNoticeComesOncePerFilling) {
       {445, 1, 0},  // 89 %: armed again
       {485, 2, 1},  // 97 %: a second notice
   };
-  Game game = island();
+  Game game = workIsland();
   ASSERT_EQ(game.storageCap(), 500);
   int index = 0;
   for (const Step& step : steps) {
@@ -97,7 +97,7 @@ TEST_F(Timers, TheStorageNoticeComesOncePerFilling) {
 }
 
 TEST_F(Timers, ALoadedFullStorageGivesNoNoticeUntilItWasBelowNinetyPercent) {
-  Game game = island();
+  Game game = workIsland();
   give(game, Item::stone, 475);  // 95 %
   storageFullNotice(game);
   EXPECT_EQ(game.storageFullLatch, 1);
@@ -107,7 +107,7 @@ TEST_F(Timers, ALoadedFullStorageGivesNoNoticeUntilItWasBelowNinetyPercent) {
 }
 
 TEST_F(Timers, AJobWaitingForRoomRaisesTheNoticeAtOnce) {
-  Game game = island();
+  Game game = workIsland();
   give(game, Item::stone, 250);  // 50 %
   game.storageFullLatch = 0;
   Gather job;
@@ -125,7 +125,7 @@ TEST_F(Timers, AJobWaitingForRoomRaisesTheNoticeAtOnce) {
 // ---- Clothes shop ----
 
 TEST_F(Timers, TheOutfitterRestocksOnTheFourHourMarks) {
-  Game game = island();
+  Game game = workIsland();
   restockShop(game, kNow);
   EXPECT_EQ(game.shopNext, 0) << "no outfitter, no shop";
   addBuilding(game, Kind::outfitter, 5, 5)->buildEnd = kNow + 999;  // under construction counts
@@ -152,7 +152,7 @@ Building& growingField(Game& game, int x) {
 }
 
 TEST_F(Timers, AWinterPauseIsCaughtUpSixPeriodsAtATime) {
-  Game game = island();
+  Game game = workIsland();
   setSeason(kNow, kWinter);
   growingField(game, 2);
   game.fieldWeatherNext = kNow - 1800;  // 15 periods have passed
@@ -192,7 +192,7 @@ TEST_F(Timers, FrostDroughtAndWhichFieldsAreSpared) {
       {"a ripe crop is spared", kWinter, false, Kind::field, true, 0},
   };
   for (const Case& c : cases) {
-    Game game = island();
+    Game game = workIsland();
     setSeason(kNow, c.season);
     Building& field = growingField(game, 2);
     field.kind = c.kind;
@@ -205,7 +205,7 @@ TEST_F(Timers, FrostDroughtAndWhichFieldsAreSpared) {
     EXPECT_EQ(game.fieldWeatherNext, kNow + 120) << c.why;
   }
   // A field watered before it was planted counts as unwatered.
-  Game game = island();
+  Game game = workIsland();
   setSeason(kNow, kSummer);
   growingField(game, 2).wateredAt = kNow - 5000;
   game.fieldWeatherNext = kNow;
@@ -222,7 +222,7 @@ TEST_F(Timers, ALostCropIsAnnounced) {
       uint64_t probe = state;
       if (static_cast<int>(rndStep(probe) % 1000) < chance) break;
     }
-    Game game = island();
+    Game game = workIsland();
     setSeason(kNow, season);
     growingField(game, 2);
     game.fieldWeatherNext = kNow;
@@ -236,7 +236,7 @@ TEST_F(Timers, ALostCropIsAnnounced) {
 }
 
 TEST_F(Timers, FieldWeatherStartsTwoMinutesAfterTheFirstTick) {
-  Game game = island();
+  Game game = workIsland();
   setSeason(kNow, kWinter);
   growingField(game, 2);
   const uint64_t rng = game.rng;
@@ -250,7 +250,7 @@ TEST_F(Timers, FieldWeatherStartsTwoMinutesAfterTheFirstTick) {
 // All zones open; sand on the tiles with x + y even, water elsewhere, so every
 // sand tile lies next to water.
 Game beach() {
-  Game game = island();
+  Game game = workIsland();
   game.zoneOpen.fill(1);
   for (int y = 0; y < kGridSize; ++y)
     for (int x = 0; x < kGridSize; ++x)
@@ -312,7 +312,7 @@ TEST_F(Timers, TilesTakenByNatureBuildingsOrClosedZonesGetNoCrate) {
   };
   for (const Case& c : cases) {
     // A single sand tile on a sea; every attempt misses but the one on it.
-    Game game = island();
+    Game game = workIsland();
     game.zoneOpen.fill(1);
     game.ground[20 * kGridSize + 20] = static_cast<uint8_t>(Ground::Sand);
     c.spoil(game, 20, 20);
@@ -333,7 +333,7 @@ TEST_F(Timers, AFullBeachDrawsNothingButTheClockRunsOnBoundedly) {
   EXPECT_EQ(game.rng, rng) << "three crates: no attempt";
   EXPECT_EQ(game.driftNext, kNow - 900 * 20 + 8 * 900) << "at most 8 periods per call";
 
-  Game sea = island();  // all water: no sand next to water anywhere
+  Game sea = workIsland();  // all water: no sand next to water anywhere
   sea.driftNext = kNow;
   sea.rng = 5;
   spawnDrifts(sea, kNow);
@@ -349,7 +349,7 @@ TEST_F(Timers, AFullBeachDrawsNothingButTheClockRunsOnBoundedly) {
 // ---- Daily tasks ----
 
 TEST_F(Timers, ANewDayEmptiesAndRedrawsAllFiveTasks) {
-  Game game = island();
+  Game game = workIsland();
   game.level = 10;
   const int today = static_cast<int>(std::floor(kNow / 86400));
   game.taskDay = today - 1;
@@ -377,7 +377,7 @@ TEST_F(Timers, ANewDayEmptiesAndRedrawsAllFiveTasks) {
 // ---- Gull ----
 
 TEST_F(Timers, TheGullFliesForTwentyTwoSecondsAndComesBackLater) {
-  Game game = island();
+  Game game = workIsland();
   tickGull(game, kNow);
   EXPECT_EQ(game.gullNext, kNow + 240);
   EXPECT_EQ(game.gullAt, 0);
@@ -399,7 +399,7 @@ TEST_F(Timers, TheGullFliesForTwentyTwoSecondsAndComesBackLater) {
 }
 
 TEST_F(Timers, NoGullWhileTheVillageSleepsOrAnotherFlies) {
-  Game game = island();
+  Game game = workIsland();
   game.dayNight = 1;
   setClockHour(kNow, 23.0f);
   game.gullNext = kNow - 1;
@@ -409,7 +409,7 @@ TEST_F(Timers, NoGullWhileTheVillageSleepsOrAnotherFlies) {
   EXPECT_EQ(game.rng, rng);
 
   resetCalendarOffsets();
-  Game flying = island();
+  Game flying = workIsland();
   flying.gullAt = kNow - 10;
   flying.gullNext = kNow - 1;
   const uint64_t rngFlying = flying.rng;
@@ -421,7 +421,7 @@ TEST_F(Timers, NoGullWhileTheVillageSleepsOrAnotherFlies) {
 // ---- Goal slots ----
 
 TEST_F(Timers, EmptyGoalSlotsAreFilledAndHeldOnesKept) {
-  Game game = island();
+  Game game = workIsland();
   game.level = 10;
   game.goals[1] = {2, 7, 0, 100, 8};
   refillGoals(game);
@@ -445,7 +445,7 @@ TEST_F(Timers, NewcomersComeFasterTheMoreJoyTheIslandHas) {
   };
   const Case cases[] = {{0, 134}, {6, 110}, {26, 45}, {36, 45}};
   for (const Case& c : cases) {
-    Game game = island();
+    Game game = workIsland();
     addBuilding(game, Kind::villa, 40, 40);  // 7 beds, joy 4 per level
     for (int bench = 0; bench < c.benches; ++bench) addBuilding(game, Kind::bench, bench % 40, bench / 40);
     const int joy = game.joy() - 4;
@@ -458,7 +458,7 @@ TEST_F(Timers, NewcomersComeFasterTheMoreJoyTheIslandHas) {
 }
 
 TEST_F(Timers, ANewcomerTakesAFreeBedAndIsAnnouncedOnce) {
-  Game game = island();
+  Game game = workIsland();
   const int cottage = addBuilding(game, Kind::cottage, 4, 4)->id;
   tickNewcomers(game, kNow);
   EXPECT_TRUE(game.villagers.empty()) << "the first check only starts the clock";
@@ -480,7 +480,7 @@ TEST_F(Timers, ANewcomerTakesAFreeBedAndIsAnnouncedOnce) {
 }
 
 TEST_F(Timers, AFullVillageWaitsHalfAMinuteForAFreedBed) {
-  Game game = island();
+  Game game = workIsland();
   addBuilding(game, Kind::cottage, 4, 4);
   addBuilding(game, Kind::cottage, 8, 4)->buildEnd = kNow + 100;  // unfinished: no beds yet
   addPerson(game, Job::none).home = 1;
@@ -498,7 +498,7 @@ TEST_F(Timers, AFullVillageWaitsHalfAMinuteForAFreedBed) {
 // ---- Order slots ----
 
 TEST_F(Timers, AnEmptyOrderSlotWaitsForItsTime) {
-  Game game = island();
+  Game game = workIsland();
   for (Order& order : game.orders) order.time = kNow + 20;
   game.orders[4].time = kNow - 5;
   refillOrders(game, kNow);

@@ -8,20 +8,20 @@
 #include "core/economy/economy.h"
 #include "core/island/builders.h"
 #include "core/model/random.h"
-#include "tests/core/building/production_island.h"
+#include "tests/core/building/buildcmds_island.h"
 
 namespace core {
 namespace {
 
-using prodtest::addPerson;
-using prodtest::addWorkshop;
-using prodtest::fingerprint;
-using prodtest::give;
-using prodtest::island;
-using prodtest::kNow;
-using prodtest::lastEvent;
-using prodtest::newsCount;
-using prodtest::stock;
+using buildtest::addPerson;
+using buildtest::addWorkshop;
+using buildtest::fingerprint;
+using buildtest::give;
+using buildtest::kNow;
+using buildtest::lastEvent;
+using buildtest::newsCount;
+using buildtest::stock;
+using buildtest::workIsland;
 
 int houseOf(Game& game, Kind kind) {
   const int slot = static_cast<int>(game.buildings.size());
@@ -74,7 +74,7 @@ TEST(Wishes, EveryHouseWishesInItsOwnPriceBand) {
   };
   const Case cases[] = {{Kind::cottage, 0, 45}, {Kind::townhouse, 15, 90}, {Kind::villa, 40, 999}};
   for (const Case& c : cases) {
-    Game game = island();
+    Game game = workIsland();
     for (Kind workshop : {Kind::bakery, Kind::dairy, Kind::brewery, Kind::jamkitchen, Kind::weaver})
       addWorkshop(game, workshop);
     const int id = dweller(game, houseOf(game, c.home)).id;
@@ -96,7 +96,7 @@ TEST(Wishes, EveryHouseWishesInItsOwnPriceBand) {
 }
 
 TEST(Wishes, AHomelessVillagerOrOneWithoutAHouseWishesLikeACottager) {
-  Game game = island();
+  Game game = workIsland();
   addWorkshop(game, Kind::dairy);
   Villager& lost = dweller(game, 999);  // the home is gone
   const std::set<Item> goods = rolledGoods(game, lost.id);
@@ -105,7 +105,7 @@ TEST(Wishes, AHomelessVillagerOrOneWithoutAHouseWishesLikeACottager) {
 }
 
 TEST(Wishes, ACottagersBreadIsPricedFromLevelAndValue) {
-  Game game = island();
+  Game game = workIsland();
   game.level = 5;  // bread is made from level 5
   addWorkshop(game, Kind::bakery);
   const int id = dweller(game, houseOf(game, Kind::cottage)).id;
@@ -131,7 +131,7 @@ TEST(Wishes, ACottagersBreadIsPricedFromLevelAndValue) {
 }
 
 TEST(Wishes, FishIsWishedOnlyWhereThereIsFishing) {
-  Game game = island();
+  Game game = workIsland();
   game.level = 3;
   const int id = dweller(game, houseOf(game, Kind::cottage)).id;
   EXPECT_EQ(rolledGoods(game, id), (std::set<Item>{Item::berry, Item::mushroom}));
@@ -146,7 +146,7 @@ TEST(Wishes, FishIsWishedOnlyWhereThereIsFishing) {
 }
 
 TEST(Wishes, NoGoodInTheBandLeavesTheWishAndTheGeneratorAlone) {
-  Game game = island();
+  Game game = workIsland();
   game.level = 3;
   const int id = dweller(game, houseOf(game, Kind::villa)).id;
   Wish wish;
@@ -173,7 +173,7 @@ Wish openWish(int villager, double expires, Item good = Item::berry) {
 }
 
 TEST(WishesTick, LapsedOrphanedAndSurplusWishesGo) {
-  Game game = island();
+  Game game = workIsland();
   game.level = 9;  // one wish at most
   game.wishNext = kNow + 500;
   const int home = houseOf(game, Kind::cottage);
@@ -192,7 +192,7 @@ TEST(WishesTick, LapsedOrphanedAndSurplusWishesGo) {
 }
 
 TEST(WishesTick, OldWishesOfSeveralUnitsBecomeOneUnit) {
-  Game game = island();
+  Game game = workIsland();
   game.wishNext = kNow + 500;
   const int id = dweller(game, houseOf(game, Kind::cottage)).id;
   Wish old = openWish(id, kNow + 100);
@@ -215,7 +215,7 @@ TEST(WishesTick, OldWishesOfSeveralUnitsBecomeOneUnit) {
 }
 
 TEST(WishesTick, TheFirstRollComesAMinuteAfterTheFirstTick) {
-  Game game = island();
+  Game game = workIsland();
   dweller(game, houseOf(game, Kind::cottage));
   const uint64_t rng = game.rng;
   tickWishes(game, kNow);
@@ -223,14 +223,14 @@ TEST(WishesTick, TheFirstRollComesAMinuteAfterTheFirstTick) {
   EXPECT_EQ(game.rng, rng);
   EXPECT_TRUE(game.wishes.empty());
 
-  Game young = island();
+  Game young = workIsland();
   young.level = 2;
   tickWishes(young, kNow);
   EXPECT_EQ(young.wishNext, 0) << "below level 3 the clock does not start";
 }
 
 TEST(WishesTick, ARollDrawsItsGapThenItsChanceThenTheVillagerAndTheGood) {
-  Game game = island();
+  Game game = workIsland();
   game.level = 10;  // two wishes may be open
   const int home = houseOf(game, Kind::cottage);
   dweller(game, home);
@@ -261,7 +261,7 @@ TEST(WishesTick, ARollDrawsItsGapThenItsChanceThenTheVillagerAndTheGood) {
 }
 
 TEST(WishesTick, AFailedChanceOrAFullListDrawsLess) {
-  Game game = island();
+  Game game = workIsland();
   const int home = houseOf(game, Kind::cottage);
   dweller(game, home);
   game.wishNext = kNow - 1;
@@ -276,7 +276,7 @@ TEST(WishesTick, AFailedChanceOrAFullListDrawsLess) {
   EXPECT_TRUE(game.wishes.empty());
   EXPECT_EQ(game.rng, [&] { uint64_t s = state; rndStep(s); rndStep(s); return s; }());
 
-  Game full = island();
+  Game full = workIsland();
   full.level = 9;
   const int fullHome = houseOf(full, Kind::cottage);
   const int id = dweller(full, fullHome).id;
@@ -289,7 +289,7 @@ TEST(WishesTick, AFailedChanceOrAFullListDrawsLess) {
 }
 
 TEST(WishesTick, ChildrenTheSickTheHomelessAndThoseWithAWishAreSkipped) {
-  Game base = island();
+  Game base = workIsland();
   base.level = 20;
   const int home = houseOf(base, Kind::cottage);
   dweller(base, home).child = 1;
@@ -316,7 +316,7 @@ TEST(WishesTick, ChildrenTheSickTheHomelessAndThoseWithAWishAreSkipped) {
 // A cottager with an open wish for one berry, worth 20 coins and 3 xp, after a
 // neighbour's wish for a mushroom; three berries in storage.
 Game wishingIsland(int* villagerId) {
-  Game game = island();
+  Game game = workIsland();
   const int home = houseOf(game, Kind::cottage);
   *villagerId = dweller(game, home).id;
   const int other = dweller(game, home).id;

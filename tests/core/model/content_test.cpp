@@ -271,6 +271,21 @@ TEST(CatalogueRows, Kinds) {
   }
 }
 
+// The group look-up every rule asks (selling, upgrading houses, fires,
+// births): the row's group, nothing for an unknown id, and exactly the three
+// dwellings as houses.
+TEST(CatalogueRows, KindGroupsAndHouses) {
+  std::vector<Kind> houses;
+  for (const core::KindDef& row : core::allKinds()) {
+    EXPECT_EQ(core::kindGroup(row.id), row.group) << row.key;
+    if (core::isHouse(row.id)) houses.push_back(row.id);
+  }
+  EXPECT_EQ(houses, (std::vector<Kind>{Kind::cottage, Kind::townhouse, Kind::villa}));
+  EXPECT_EQ(core::kindGroup(static_cast<Kind>(62)), -1);
+  EXPECT_EQ(core::kindGroup(static_cast<Kind>(255)), -1);
+  EXPECT_FALSE(core::isHouse(static_cast<Kind>(255)));
+}
+
 TEST(CatalogueRows, Recipes) {
   struct Case {
     int index;

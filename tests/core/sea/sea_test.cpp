@@ -70,6 +70,28 @@ struct Harbour {
   int fisher() { return buildtest::addPerson(game, core::Job::fisher).id; }
 };
 
+// Every voyage, out or turned home, is timed by the one formula: whole cells
+// along the line, rounded up, at the boat's speed, and never under a minute.
+TEST(Voyage, TimesAreWholeCellsAtTheBoatsSpeed) {
+  struct Case {
+    VesselType type;
+    int fromX, fromY, toX, toY;
+    double seconds;
+  };
+  const Case cases[] = {
+      {VesselType::Expedition, 15, 9, 20, 9, 187.5},   // 5 cells at 1.6 a minute
+      {VesselType::Rowboat, 15, 9, 18, 13, 300},       // 3-4-5: exactly 5 cells
+      {VesselType::Rowboat, 18, 13, 15, 9, 300},       // the same way back
+      {VesselType::Rowboat, 0, 0, 2, 1, 180},          // 2.24 cells count as 3
+      {VesselType::Rowboat, 15, 9, 15, 9, 60},         // no way at all: a minute
+      {VesselType::Expedition, 15, 9, 16, 9, 60},      // 37.5 s is raised to a minute
+      {VesselType::Cutter, 0, 0, 0, 14, 600},          // 14 cells at 1.4 a minute
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(core::voyageSeconds(c.type, c.fromX, c.fromY, c.toX, c.toY), c.seconds)
+        << static_cast<int>(c.type) << " (" << c.fromX << "," << c.fromY << ")->(" << c.toX << "," << c.toY << ")";
+}
+
 TEST(Voyage, ExpeditionTimesThereAndBack) {
   Harbour harbour;
   Game& game = harbour.game;

@@ -15,22 +15,22 @@
 #include "core/life/wishes.h"
 #include "core/model/random.h"
 #include "core/work/tick.h"
-#include "tests/core/building/production_island.h"
+#include "tests/core/building/buildcmds_island.h"
 
 namespace core {
 namespace {
 
-using prodtest::addWorkshop;
-using prodtest::fingerprint;
-using prodtest::give;
-using prodtest::island;
-using prodtest::kNow;
-using prodtest::lastEvent;
-using prodtest::stock;
+using buildtest::addWorkshop;
+using buildtest::fingerprint;
+using buildtest::give;
+using buildtest::kNow;
+using buildtest::lastEvent;
+using buildtest::stock;
+using buildtest::workIsland;
 
 // An island at level 3 with nothing producible: every crate asks for wheat.
 Game harbourIsland() {
-  Game game = island();
+  Game game = workIsland();
   game.level = 3;
   game.shipBack = kNow;
   return game;
@@ -109,7 +109,7 @@ TEST(SupplyShip, AnUnfilledShipLeavesAfterTwoHoursAndTheNextComesTenMinutesLater
   EXPECT_TRUE(game.shipCrates.empty());
   EXPECT_EQ(game.shipBack, kNow + 7800);
   EXPECT_EQ(game.rng, rng);
-  EXPECT_EQ(game.coins, island().coins) << "nothing is paid";
+  EXPECT_EQ(game.coins, workIsland().coins) << "nothing is paid";
   tickShip(game, kNow + 7799);
   EXPECT_EQ(game.shipState, 0);
   tickShip(game, kNow + 7800);
@@ -219,7 +219,7 @@ TEST(SupplyCrates, ThePayOfAShipNeverWrapsTheCoins) {
 // ---- Storage commands ----
 
 TEST(SupplyStorage, SellingPaysTheMarketPriceTakenBeforeTheSale) {
-  Game game = island();
+  Game game = workIsland();
   game.mktFactor[static_cast<int>(Item::wood)] = 7.0f / 6.0f;  // wood (6) at 7
   ASSERT_EQ(marketPrice(game, Item::wood), 7);
   give(game, Item::wood, 12);
@@ -254,7 +254,7 @@ TEST(SupplyStorage, SellingAndDiscardingRefuseBadArgumentsAndLocks) {
   };
   for (bool discard : {false, true}) {
     for (const Case& c : cases) {
-      Game game = island();
+      Game game = workIsland();
       give(game, Item::wood, 10);
       give(game, Item::stone, 10);
       game.locked[static_cast<int>(Item::stone)] = 1;
@@ -268,7 +268,7 @@ TEST(SupplyStorage, SellingAndDiscardingRefuseBadArgumentsAndLocks) {
 }
 
 TEST(SupplyStorage, DiscardingThrowsAwayUnpaid) {
-  Game game = island();
+  Game game = workIsland();
   give(game, Item::clay, 9);
   const int coins = game.coins;
   ASSERT_EQ(discardItem(game, Item::clay, 9), Result::ok);
@@ -281,7 +281,7 @@ TEST(SupplyStorage, DiscardingThrowsAwayUnpaid) {
 }
 
 TEST(SupplyStorage, LockingIsLoggedOnceAndChecksTheItem) {
-  Game game = island();
+  Game game = workIsland();
   ASSERT_EQ(setItemLocked(game, Item::honey, true), Result::ok);
   EXPECT_EQ(game.locked[static_cast<int>(Item::honey)], 1);
   EXPECT_EQ(lastEvent(game, "ev.lock")->args, "i:honey");
@@ -299,7 +299,7 @@ TEST(SupplyStorage, LockingIsLoggedOnceAndChecksTheItem) {
 }
 
 TEST(SupplyStorage, ALockedGoodIsRefusedToAnOrderThoughTheStockSuffices) {
-  Game game = island();
+  Game game = workIsland();
   game.orders[0].lines = {{Item::wheat, 3}};
   game.orders[0].coins = 50;
   give(game, Item::wheat, 10);

@@ -25,7 +25,7 @@
 
 #include "core/save/savetext.h"
 #include "store/store.h"
-#include "tests/core/island/developed_island.h"
+#include "tests/render/developed_island.h"
 #include "tests/render/picture.h"
 
 extern char** environ;
@@ -334,8 +334,8 @@ std::string statusLine(pid_t pid, const std::string& key) {
   return key + " ?";
 }
 
-// A village of 150 buildings and 80 villagers, saved into the slot as a
-// player's would be, is what the program loads, runs and saves again.
+// A village of 150 buildings and 80 villagers at work, saved into the slot as
+// a player's would be, is what the program loads, runs and saves again.
 // With OSTREL_MEASURE_SECONDS set it runs that long at 1280 x 720 and
 // prints the figures of a developed island (frame rate, memory, CPU).
 TEST(Program, ADevelopedIslandLoadsFromItsSaveAndRuns) {
@@ -343,8 +343,9 @@ TEST(Program, ADevelopedIslandLoadsFromItsSaveAndRuns) {
   fs::create_directories(run.data());
   store::resetRun();
   store::setDataDir(run.data().string());
-  store::init(double(time(nullptr)));
-  fixture::developIsland(store::game());
+  const double now = double(time(nullptr));
+  store::init(now);
+  testisland::atWork(store::game(), now);
   const size_t buildings = store::game().buildings.size(), villagers = store::game().villagers.size();
   ASSERT_TRUE(store::saveGame());
   store::resetRun();
