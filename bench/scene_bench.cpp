@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "core/model/state.h"
 #include "render/scene/scene.h"
@@ -107,6 +108,46 @@ void BM_SceneDrawAtWork(benchmark::State& state) {
   frames(state, atWork(night), night ? kNight : kNoon);
 }
 BENCHMARK(BM_SceneDrawAtWork)->ArgsProduct({{4, 9, 24}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// What a steady frame no longer redoes: the plain form (argument 0) against
+// the kept one (1) of the nature fingerprint, the night lights and the
+// fireflies' ground test (a 3 × 3-tile grid over the island).
+void BM_NatureKey(benchmark::State& state) {
+  const core::Game& game = developed();
+  render::Scene& s = scene();
+  double t = 5000;
+  for (auto _ : state) {
+    t += 1.0 / 60;
+    benchmark::DoNotOptimize(state.range(0) ? s.natureKeyNow(game, t) : s.natureKey(game, t));
+  }
+}
+BENCHMARK(BM_NatureKey)->Arg(0)->Arg(1);
+
+void BM_NightLights(benchmark::State& state) {
+  const core::Game& game = developed();
+  render::Scene& s = scene();
+  std::vector<render::Scene::PointLight> out;
+  for (auto _ : state) {
+    if (state.range(0)) s.nightLights(game, 24, 24);
+    else render::Scene::gatherLights(game, 24, 24, &out);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_NightLights)->Arg(0)->Arg(1);
+
+void BM_FireflyGround(benchmark::State& state) {
+  const core::Game& game = developed();
+  render::Scene& s = scene();
+  s.shelterIndex(game);
+  for (auto _ : state) {
+    int open = 0;
+    for (float z = 0.5f; z < 48; z += 3)
+      for (float x = 0.5f; x < 48; x += 3)
+        open += state.range(0) ? s.fireflyGroundNow(game, x, z) : render::Scene::fireflyGround(game, x, z);
+    benchmark::DoNotOptimize(open);
+  }
+}
+BENCHMARK(BM_FireflyGround)->Arg(0)->Arg(1);
 
 void BM_BuildTerrain(benchmark::State& state) {
   const core::Game& game = developed();

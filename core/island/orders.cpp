@@ -25,16 +25,6 @@ constexpr double kDroppedWait = 120;
 
 bool validItem(Item id) { return static_cast<int>(id) < kItemCount; }
 
-int itemPrice(Item id) {
-  const ItemDef* def = item(id);
-  return def ? def->price : 0;
-}
-
-int itemXp(Item id) {
-  const ItemDef* def = item(id);
-  return def ? def->xp : 0;
-}
-
 // The slot's order when it is open and every line names a real good in a
 // real quantity; a damaged save must not turn a delivery into a gift.
 const Order* openOrder(const Game& game, int slot) {

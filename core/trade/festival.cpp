@@ -51,11 +51,6 @@ bool activeAt(double t) { return t - kFestPeriod * static_cast<double>(periodOf(
 
 int kindOfPeriod(int64_t period) { return static_cast<int>(period & 3); }
 
-int basePrice(Item id) {
-  const ItemDef* def = item(id);
-  return def ? def->price : 0;
-}
-
 }  // namespace
 
 // ---- Queries ----
@@ -121,7 +116,7 @@ FestTask newFestTask(Game& game, double now) {
 
   FestTask task;
   task.item = remaining[rnd(game) % static_cast<uint32_t>(remaining.size())];
-  const int price = std::max(1, basePrice(task.item));
+  const int price = std::max(1, itemPrice(task.item));
   const int quantity = static_cast<int>(rnd(game) % 3) + static_cast<int>(std::lround(kTaskValue / price));
   task.quantity = std::clamp(quantity, kTaskMinQuantity, kTaskMaxQuantity);
   const int value = price * task.quantity;

@@ -435,16 +435,21 @@ void Scene::drawSky(const Camera& camera, float anim) {
   ztogl::glDepthMask(GL_FALSE);
   ztogl::glDisable(GL_BLEND);
   ztogl::glUseProgram(skyProg);
-  auto loc = [this](const char* name) { return ztogl::glGetUniformLocation(skyProg, name); };
-  auto set3 = [&loc](const char* name, V3 v) { ztogl::glUniform3f(loc(name), v.x, v.y, v.z); };
-  set3("uFwd", f);
-  set3("uRight", right * (t * aspect));
-  set3("uUp", up * t);
-  set3("uSun", env.sun);
-  set3("uHor", env.horizon);
-  set3("uZen", {0.5f * env.horizon.x, 0.7f * env.horizon.y, std::min(1.02f * env.horizon.z, 1.0f)});
-  ztogl::glUniform4f(loc("uEnv"), env.cloud, env.rain, env.wind, env.night);
-  ztogl::glUniform4f(loc("uMisc"), env.glow, env.fog, anim, env.night > 0.5f ? 1.0f : 0.0f);
+  // Looked up by name once per linked sky program, not every frame.
+  static constexpr const char* kSkyNames[8] = {"uFwd", "uRight", "uUp", "uSun", "uHor", "uZen", "uEnv", "uMisc"};
+  if (skySlotsProg != skyProg || skyProg == 0) {
+    for (int i = 0; i < 8; ++i) skySlots[i] = ztogl::glGetUniformLocation(skyProg, kSkyNames[i]);
+    skySlotsProg = skyProg;
+  }
+  auto set3 = [this](int slot, V3 v) { ztogl::glUniform3f(skySlots[slot], v.x, v.y, v.z); };
+  set3(0, f);
+  set3(1, right * (t * aspect));
+  set3(2, up * t);
+  set3(3, env.sun);
+  set3(4, env.horizon);
+  set3(5, {0.5f * env.horizon.x, 0.7f * env.horizon.y, std::min(1.02f * env.horizon.z, 1.0f)});
+  ztogl::glUniform4f(skySlots[6], env.cloud, env.rain, env.wind, env.night);
+  ztogl::glUniform4f(skySlots[7], env.glow, env.fog, anim, env.night > 0.5f ? 1.0f : 0.0f);
   ztogl::glBindVertexArray(skyVao);
   ztogl::glDrawArrays(GL_TRIANGLES, 0, 3);
   ztogl::glBindVertexArray(0);

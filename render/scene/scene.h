@@ -163,6 +163,8 @@ struct Scene {
   std::vector<PointLight> lampList;      // every lamp in building order, its bias in `key`
   float lightsFromX = 0, lightsFromZ = 0;
   bool lightsChosen = false;
+  int32_t skySlots[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // the sky program's uniforms, in drawSky's order
+  uint32_t skySlotsProg = 0;             // the sky program they were looked up in; 0 not yet
   std::vector<LampSeen> sheltersSeen;   // the buildings `shelterStart` and `shelterList` were made from
   std::vector<int32_t> shelterStart;     // per tile (and one past the last) into `shelterList`
   std::vector<int32_t> shelterList;      // indices of the buildings that may keep fireflies off the tile

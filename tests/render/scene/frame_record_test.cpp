@@ -149,4 +149,35 @@ TEST_F(FrameRecord, SixteenLampsNearestByKeyInOrder) {
   }
 }
 
+// In first person the sky's eight uniforms are looked up once per linked
+// program and then written to the same places every frame.
+TEST_F(FrameRecord, SkyUniformsAreLookedUpOncePerProgram) {
+  camera.fp = true;
+  camera.eye = {24, 0.6f, 24};
+  auto frame = [&](std::vector<double>* skyWrites) {
+    testgl::recorder().calls.clear();
+    scene.draw(game, camera, 3 * 1920.0 + 900, 1, 0, ghost, false);
+    bool inSky = false;
+    int lookups = 0;
+    skyWrites->clear();
+    for (const testgl::Call& call : testgl::recorder().calls) {
+      if (call.name == "glUseProgram") inSky = call.args[0] == scene.skyProg;
+      lookups += call.name == "glGetUniformLocation";
+      if (inSky && call.name.rfind("glUniform", 0) == 0) skyWrites->push_back(call.args[0]);
+    }
+    return lookups;
+  };
+  std::vector<double> first, second, relinked;
+  EXPECT_EQ(frame(&first), 8 + 16) << "the sky's and the lights' slots";
+  EXPECT_EQ(frame(&second), 0);
+  EXPECT_EQ(first.size(), 8u);
+  EXPECT_EQ(first, second);
+  std::string error;
+  ASSERT_TRUE(scene.buildShaders(&error)) << error;
+  EXPECT_EQ(frame(&relinked), 8 + 16) << "a relinked program is asked again";
+  scene.lost();
+  ASSERT_TRUE(scene.init(&error)) << error;
+  EXPECT_EQ(frame(&relinked), 8 + 16) << "and after a lost context";
+}
+
 }  // namespace

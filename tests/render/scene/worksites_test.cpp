@@ -5,10 +5,7 @@
 // steam of the workers, in the lit and the depth pass.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "core/island/builders.h"
@@ -20,20 +17,8 @@
 #include "core/work/routes.h"
 #include "render/scene/scene.h"
 #include "tests/render/pass_log.h"
+#include "tests/render/alloc_counter.h"  // this program counts every allocation
 #include "tests/render/gl_recorder.h"
-
-// Every plain allocation of this test program is counted, so a test can see
-// that a steady pass builds nothing on the heap.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -496,19 +481,16 @@ TEST_F(Workplaces, ASteadyPassOfTheWorkAllocatesNothing) {
   ASSERT_GE(log->draws("steam").size(), 3u);
   ASSERT_FALSE(log->draws("wild:").empty());
   ASSERT_FALSE(log->draws("gull").empty());
-  // The recorder's list allocates per call: the pass's own calls go to
-  // stand-ins that keep nothing while the allocations are counted.
+  // While allocations are counted the recorder only tallies its calls, and
+  // matrix uploads go back to its plain hook (the captured ones keep values).
   scene.drawWorld(game, scene.lit, now + 0.02, 1.22f, 0, ghost, false);
-  ztogl::glUniformMatrix4fv = [](GLint, GLsizei, GLboolean, const GLfloat*) {};
-  ztogl::glUniform4f = [](GLint, GLfloat, GLfloat, GLfloat, GLfloat) {};
-  ztogl::glUniform1f = [](GLint, GLfloat) {};
-  ztogl::glBindVertexArray = [](GLuint) {};
-  ztogl::glDrawArrays = [](GLenum, GLint, GLsizei) {};
-  log->reset(scene.lit);
-  long before = g_allocations.load();
-  scene.drawWorld(game, scene.lit, now + 0.03, 1.23f, 0, ghost, false);
-  long during = g_allocations.load() - before;
-  ASSERT_EQ(testgl::recorder().calls.size(), 0u) << "only uniform writes and draws in the pass";
+  ztogl::glUniformMatrix4fv =
+      &testgl::detail::Hook<testgl::detail::e_glUniformMatrix4fv, PFNGLUNIFORMMATRIX4FVPROC>::call;
+  testgl::recorder().keepCalls = false;
+  testgl::recorder().clearTally();
+  long during = testalloc::during([&] { scene.drawWorld(game, scene.lit, now + 0.03, 1.23f, 0, ghost, false); });
+  testgl::recorder().keepCalls = true;
+  EXPECT_GT(testgl::recorder().tallied("glDrawArrays"), 20) << "the pass drew";
   EXPECT_EQ(during, 0) << "heap allocations in a steady lit pass";
 }
 
