@@ -109,6 +109,12 @@ struct Scene {
   uint32_t figuresWarmKey = 0;      // fingerprint of the villagers' jobs and looks then
   size_t figuresWarmFigures = 0;    // villagerMeshes.size() right after warming
   size_t figuresWarmNamed = 0;      // namedMeshes.size() right after warming
+  struct FigureParts {              // one per villager in list order, from the warming
+    core::Job job = core::Job::none;
+    uint32_t seed = 0;
+    Mesh* parts[5] = {};
+  };
+  std::vector<FigureParts> figureParts;
 
   // ---- vessels ----
   // The fleet's berths, fishing grounds and open-sea points read nothing but

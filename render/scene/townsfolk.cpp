@@ -36,13 +36,16 @@ struct Figure {
   Scene& scene;
   const Scene::Shader& shader;
   M4 base;
-  core::Job job;
-  uint32_t seed;
+  Mesh* const* parts;  // the five part meshes
 
-  void part(int index) { scene.villagerMesh(job, seed, index).draw(); }
-  // The limb turned by `angle` about the joint at height `pivot`.
+  void part(int index) { parts[index]->draw(); }
+  // The limb turned by `angle` about the joint at height `pivot`:
+  // T(0, pivot, 0) · Rx(angle) · T(0, −pivot, 0), written out.
   void limb(int index, float pivot, float angle) {
-    Scene::setModel(shader, base * translate(0, pivot, 0) * rotateX(angle) * translate(0, -pivot, 0));
+    M4 joint = rotateX(angle);
+    joint.m[13] = pivot * (1 - joint.m[5]);
+    joint.m[14] = -pivot * joint.m[6];
+    Scene::setModel(shader, base * joint);
     part(index);
   }
   void arms(float left, float right) {
@@ -305,8 +308,13 @@ void warmFigures(Scene& scene, const core::Game& game) {
   if (scene.figuresWarm && key == scene.figuresWarmKey && scene.villagerMeshes.size() >= scene.figuresWarmFigures &&
       scene.namedMeshes.size() >= scene.figuresWarmNamed)
     return;
-  for (const core::Villager& v : game.villagers)
-    for (int part = 0; part < 5; ++part) scene.villagerMesh(v.job, figureSeed(v), part);
+  scene.figureParts.resize(game.villagers.size());
+  for (size_t i = 0; i < game.villagers.size(); ++i) {
+    const core::Villager& v = game.villagers[i];
+    Scene::FigureParts& figure = scene.figureParts[i];
+    figure.job = v.job, figure.seed = figureSeed(v);
+    for (int part = 0; part < 5; ++part) figure.parts[part] = &scene.villagerMesh(v.job, figure.seed, part);
+  }
   for (const char* key : {"selring", "tool:axe", "tool:pick", "tool:basket", "rifle", "bullet", "steam", "drop",
                           "wateringcan", "broom", "bowl", "grain", "bucket", "hammer", "item:79"})
     scene.misc(key);
@@ -329,7 +337,8 @@ void Scene::drawVillagers(const Pass& pass, const Ghost& ghost) {
   const Shader& shader = pass.shader;
   warmFigures(*this, game);
   int moved = ghost.hiddenBuilding();
-  for (const core::Villager& v : game.villagers) {
+  for (size_t index = 0; index < game.villagers.size(); ++index) {
+    const core::Villager& v = game.villagers[index];
     if (firstPersonVillager != 0 && v.id == firstPersonVillager) continue;
     const core::Gather* g = core::gatherOf(game, v.id);
     // The people of a building being moved go with it, except those out gathering.
@@ -339,9 +348,19 @@ void Scene::drawVillagers(const Pass& pass, const Ghost& ghost) {
     bool walking = false;
     if (!villagerPose(game, v, pass.now, 0, &x, &z, &facing, &walking)) continue;
 
+    // The warmed part meshes, checked against the villager (a fingerprint
+    // can collide); looked up in the cache when they do not match.
     uint32_t seed = figureSeed(v);
+    Mesh* looked[5];
+    Mesh* const* parts = looked;
+    if (index < figureParts.size() && figureParts[index].job == v.job && figureParts[index].seed == seed &&
+        figureParts[index].parts[0]) {
+      parts = figureParts[index].parts;
+    } else {
+      for (int part = 0; part < 5; ++part) looked[part] = &villagerMesh(v.job, seed, part);
+    }
     float size = (v.child & 1) ? 0.62f : 1.0f;
-    Figure fig{*this, shader, translate(x, 0, z) * rotateY(facing) * scale(size), v.job, seed};
+    Figure fig{*this, shader, translate(x, 0, z) * rotateY(facing) * scale(size), parts};
     float swing = walking ? 0.55f * std::sin(static_cast<float>(v.id) + 9 * pass.anim) : 0.0f;
 
     // Marks: a ring on the ground (not turned or scaled with the figure) and a

@@ -257,6 +257,9 @@ TEST_F(RecordedVillagers, FiguresAreBuiltBeforeTheyAreFirstSeen) {
   EXPECT_EQ(named(drawn, part(v, 0)).size(), 1u);
   EXPECT_EQ(testgl::recorder().count("glBufferData"), 0);
   EXPECT_EQ(scene.villagerMeshes.size(), figures);
+  scene.figureParts[0].seed ^= 1;  // as after a fingerprint collision: the cache is asked instead
+  pass(kNoon, 1);
+  EXPECT_EQ(named(drawn, part(v, 0)).size(), 1u);
   v.job = core::Job::baker;  // new clothes: warmed again at once
   v.sickUntil = kNoon + 100;
   pass(kNoon, 1);
