@@ -336,14 +336,18 @@ struct OpenBuckets {
 
 // ---- Planner ----
 
-std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, float z1, double t0,
-                               int exemptX, int exemptZ, float speed, int* expandedCells) {
+namespace {
+
+// The A* search of `planRoute`: the tiles from start to goal into `cells`
+// (emptied first; left empty without a way or when start and goal share a tile).
+void searchCells(const Game& game, float x0, float z0, float x1, float z1, int exemptX, int exemptZ,
+                 int* expandedCells, std::vector<int>& cells) {
+  cells.clear();
   const int startX = clampedCell(x0), startZ = clampedCell(z0);
   const int goalX = clampedCell(x1), goalZ = clampedCell(z1);
   const int start = paddedIndex(startX, startZ);
   const int goal = paddedIndex(goalX, goalZ);
   int expanded = 0;
-  std::vector<int> cells;
 
   if (start != goal) {
     SearchGrid grid;
@@ -419,7 +423,26 @@ std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, f
     }
   }
   if (expandedCells) *expandedCells = expanded;
+}
+
+void wayPoints(const Game& game, const std::vector<int>& cells, float x0, float z0, float x1, float z1, double t0,
+               float speed, std::vector<RoutePt>& route);
+
+}  // namespace
+
+std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, float z1, double t0,
+                               int exemptX, int exemptZ, float speed, int* expandedCells) {
+  std::vector<int> cells;
+  searchCells(game, x0, z0, x1, z1, exemptX, exemptZ, expandedCells, cells);
   return routeThroughCells(game, cells, x0, z0, x1, z1, t0, speed);
+}
+
+void planRouteInto(const Game& game, float x0, float z0, float x1, float z1, double t0, int exemptX, int exemptZ,
+                   float speed, std::vector<RoutePt>* route) {
+  static std::vector<int> cells;  // main thread only, like every caller of the planner
+  if (cells.capacity() < kTileCount + 1) cells.reserve(kTileCount + 1);  // the longest path there is
+  searchCells(game, x0, z0, x1, z1, exemptX, exemptZ, nullptr, cells);
+  wayPoints(game, cells, x0, z0, x1, z1, t0, speed, *route);
 }
 
 // ---- Way points ----
@@ -428,6 +451,15 @@ std::vector<RoutePt> routeThroughCells(const Game& game, const std::vector<int>&
                                        float x1, float z1, double t0, float speed) {
   std::vector<RoutePt> route;
   route.reserve(cells.size() + 2);
+  wayPoints(game, cells, x0, z0, x1, z1, t0, speed, route);
+  return route;
+}
+
+namespace {
+
+void wayPoints(const Game& game, const std::vector<int>& cells, float x0, float z0, float x1, float z1, double t0,
+               float speed, std::vector<RoutePt>& route) {
+  route.clear();
   route.push_back({x0, z0, t0});
   for (size_t i = 1; i + 1 < cells.size(); ++i) {
     const int previous = cells[i - 1], current = cells[i], next = cells[i + 1];
@@ -455,8 +487,9 @@ std::vector<RoutePt> routeThroughCells(const Game& game, const std::vector<int>&
     t += std::max(static_cast<double>(length / (speed * factor)), 0.05);
     to.t = t;
   }
-  return route;
 }
+
+}  // namespace
 
 // ---- Poses ----
 

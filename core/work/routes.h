@@ -25,6 +25,10 @@ void buildingOffset(const Building& building, float a, float b, float* x, float*
 // `expandedCells` (optional) receives the number of tiles the search closed.
 std::vector<RoutePt> planRoute(const Game& game, float x0, float z0, float x1, float z1, double t0,
                                int exemptX, int exemptZ, float speed, int* expandedCells = nullptr);
+// The same route into `route`, reusing its storage: no allocation once it
+// has held a route as long (main thread only).
+void planRouteInto(const Game& game, float x0, float z0, float x1, float z1, double t0, int exemptX, int exemptZ,
+                   float speed, std::vector<RoutePt>* route);
 // The same route found the slow, literal way (list scans for every tile
 // tested); kept as the reference the fast planner is tested against.
 std::vector<RoutePt> planRoutePlain(const Game& game, float x0, float z0, float x1, float z1, double t0,

@@ -32,8 +32,9 @@ bool doorLit(const core::KindDef& kd) {
          kd.id == core::Kind::market;
 }
 
-// Fills `out` with the lights that count tonight, nearest (by key) first, at most 16.
-void gatherLights(const core::Game& game, float vx, float vz, std::vector<Light>* out) {
+// Every lamp that can light the night, in building order, with the tiles it
+// counts nearer than it is (its bias) in `key`.
+void lampsOf(const core::Game& game, std::vector<Light>* out) {
   out->clear();
   for (const core::Building& b : game.buildings) {
     if (b.buildEnd > 0) continue;
@@ -41,13 +42,12 @@ void gatherLights(const core::Game& game, float vx, float vz, std::vector<Light>
     if (!kd) continue;
     float x = static_cast<float>(b.x), z = static_cast<float>(b.y);
     Light l{};
-    float bias = 0;
     switch (b.kind) {
-      case core::Kind::fountain: l = {x + 1, 0.6f, z + 1, 2.4f, 0}; bias = 2; break;
-      case core::Kind::lantern: l = {x + 0.5f, 0.95f, z + 0.5f, 2.6f, 0}; bias = 4; break;
-      case core::Kind::xmastree: l = {x + 0.5f, 0.8f, z + 0.5f, 2.2f, 0}; bias = 4; break;
-      case core::Kind::snowman: l = {x + 0.5f, 0.95f, z + 0.5f, 1.4f, 0}; bias = 4; break;
-      case core::Kind::swapshop: l = {x + 1, 1.6f, z + 1, 2.6f, 0}; bias = 2; break;
+      case core::Kind::fountain: l = {x + 1, 0.6f, z + 1, 2.4f, 2}; break;
+      case core::Kind::lantern: l = {x + 0.5f, 0.95f, z + 0.5f, 2.6f, 4}; break;
+      case core::Kind::xmastree: l = {x + 0.5f, 0.8f, z + 0.5f, 2.2f, 4}; break;
+      case core::Kind::snowman: l = {x + 0.5f, 0.95f, z + 0.5f, 1.4f, 4}; break;
+      case core::Kind::swapshop: l = {x + 1, 1.6f, z + 1, 2.6f, 2}; break;
       default: {
         if (!doorLit(*kd)) continue;
         float px = 0, pz = 0;
@@ -55,9 +55,14 @@ void gatherLights(const core::Game& game, float vx, float vz, std::vector<Light>
         l = {px, 0.35f, pz, kd->group == 3 ? 1.1f : 0.8f, 0};
       }
     }
-    l.key = std::hypot(l.x - vx, l.z - vz) - bias;
     out->push_back(l);
   }
+}
+
+// The lamps seen from (vx, vz), nearest by key first, at most 16.
+void chooseLights(const std::vector<Light>& lamps, float vx, float vz, std::vector<Light>* out) {
+  out->assign(lamps.begin(), lamps.end());
+  for (Light& l : *out) l.key = std::hypot(l.x - vx, l.z - vz) - l.key;
   auto nearer = [](const Light& a, const Light& b) { return a.key < b.key; };
   if (out->size() > 16) {
     std::partial_sort(out->begin(), out->begin() + 16, out->end(), nearer);
@@ -65,6 +70,16 @@ void gatherLights(const core::Game& game, float vx, float vz, std::vector<Light>
   } else {
     std::sort(out->begin(), out->end(), nearer);
   }
+}
+
+bool sameLampInputs(const std::vector<Scene::LampSeen>& seen, const core::Game& game) {
+  if (seen.size() != game.buildings.size()) return false;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const core::Building& b = game.buildings[i];
+    const Scene::LampSeen& s = seen[i];
+    if (s.x != b.x || s.y != b.y || s.rot != b.rot || s.kind != b.kind || s.finished != (b.buildEnd <= 0)) return false;
+  }
+  return true;
 }
 
 float fract(float v) { return v - std::trunc(v); }  // keeps the sign
@@ -156,20 +171,22 @@ void addGlows(const core::Game& game, float anim, float night, Particles& partic
   }
 }
 
-// Fireflies keep off water, the rim and the neighbourhood of buildings other than fields and orchards.
-bool fireflyGround(const core::Game& game, float x, float z) {
+// Whether a building keeps fireflies off the point: one closer than 4 tiles
+// that is neither a field nor an orchard.
+bool sheltered(const core::Building& b, float x, float z) {
+  if (b.kind == core::Kind::field || b.kind == core::Kind::orchard) return false;
+  int w = 1, h = 1;
+  core::footprint(b.kind, b.rot, &w, &h);
+  float dx = std::max({static_cast<float>(b.x) - x, 0.0f, x - static_cast<float>(b.x + w)});
+  float dz = std::max({static_cast<float>(b.y) - z, 0.0f, z - static_cast<float>(b.y + h)});
+  return dx * dx + dz * dz < 16;
+}
+
+bool openGround(const core::Game& game, float x, float z, int* tile) {
   int tx = static_cast<int>(std::floor(x)), tz = static_cast<int>(std::floor(z));
   if (tx < 0 || tz < 0 || tx >= core::kGridSize || tz >= core::kGridSize) return false;
-  if (game.ground[tz * core::kGridSize + tx] == 0) return false;
-  for (const core::Building& b : game.buildings) {
-    if (b.kind == core::Kind::field || b.kind == core::Kind::orchard) continue;
-    int w = 1, h = 1;
-    core::footprint(b.kind, b.rot, &w, &h);
-    float dx = std::max({static_cast<float>(b.x) - x, 0.0f, x - static_cast<float>(b.x + w)});
-    float dz = std::max({static_cast<float>(b.y) - z, 0.0f, z - static_cast<float>(b.y + h)});
-    if (dx * dx + dz * dz < 16) return false;
-  }
-  return true;
+  *tile = tz * core::kGridSize + tx;
+  return game.ground[*tile] != 0;
 }
 
 M4 lookAt(V3 eye, V3 centre, V3 up) {
@@ -212,7 +229,7 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   } else if (std::memcmp(game.ground.data(), groundSeen, sizeof groundSeen) != 0 ||
              std::memcmp(game.zoneOpen.data(), zonesSeen, sizeof zonesSeen) != 0) {
     buildTerrain(game);
-  } else if (natureKey(game, time) != builtNatureKey) {
+  } else if (natureKeyNow(game, time) != builtNatureKey) {
     buildNatureBatch(game, time);
   }
 
@@ -275,7 +292,7 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   int kept = 0;
   if (env.night > 0.03f) {
     float vx = camera.fp ? camera.eye.x : camera.tx, vz = camera.fp ? camera.eye.z : camera.tz;
-    gatherLights(game, vx, vz, &lightList);
+    nightLights(game, vx, vz);
     kept = static_cast<int>(lightList.size());
   }
   for (int i = 0; i < 16; ++i) {
@@ -322,7 +339,84 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   ztogl::glBindVertexArray(0);
 
   addGlows(game, anim, env.night, particles, swapSparkles, &glowList);
-  particles.draw(camera, vp, env, anim, glowList, [&game](float x, float z) { return fireflyGround(game, x, z); });
+  if (env.night > 0.3f) shelterIndex(game);  // fireflies fly only then
+  particles.draw(camera, vp, env, anim, glowList, [this, &game](float x, float z) { return fireflyGroundNow(game, x, z); });
+}
+
+void Scene::gatherLights(const core::Game& game, float vx, float vz, std::vector<PointLight>* out) {
+  std::vector<Light> lamps;
+  lampsOf(game, &lamps);
+  chooseLights(lamps, vx, vz, out);
+}
+
+// The lamps change only when a building is added, moved, turned or finished,
+// and their order only when the view point moves as well: both are redone
+// only then, from the same steps as `gatherLights`.
+void Scene::nightLights(const core::Game& game, float vx, float vz) {
+  bool lampsChanged = !sameLampInputs(lampsSeen, game);
+  if (lampsChanged) {
+    lampsOf(game, &lampList);
+    lampsSeen.clear();
+    for (const core::Building& b : game.buildings) lampsSeen.push_back({b.x, b.y, b.rot, b.kind, b.buildEnd <= 0});
+    ++recomputed.lamps;
+  }
+  if (lampsChanged || !lightsChosen || vx != lightsFromX || vz != lightsFromZ) {
+    chooseLights(lampList, vx, vz, &lightList);
+    lightsFromX = vx, lightsFromZ = vz;
+    lightsChosen = true;
+    ++recomputed.lightChoices;
+  }
+}
+
+// Fireflies keep off water, the rim and the neighbourhood of buildings other than fields and orchards.
+bool Scene::fireflyGround(const core::Game& game, float x, float z) {
+  int tile = 0;
+  if (!openGround(game, x, z, &tile)) return false;
+  for (const core::Building& b : game.buildings)
+    if (sheltered(b, x, z)) return false;
+  return true;
+}
+
+bool Scene::fireflyGroundNow(const core::Game& game, float x, float z) const {
+  if (shelterStart.size() != core::kTileCount + 1) return fireflyGround(game, x, z);
+  int tile = 0;
+  if (!openGround(game, x, z, &tile)) return false;
+  for (int32_t i = shelterStart[tile]; i < shelterStart[tile + 1]; ++i)
+    if (sheltered(game.buildings[shelterList[i]], x, z)) return false;
+  return true;
+}
+
+// Every building is listed on each tile its footprint grown by 4 tiles (and
+// one more for rounding) reaches: a point can only be within 4 tiles of the
+// buildings listed on its own tile. Redone when a building is added,
+// removed, moved, turned or changes kind.
+void Scene::shelterIndex(const core::Game& game) {
+  if (shelterStart.size() == core::kTileCount + 1 && sameLampInputs(sheltersSeen, game)) return;
+  sheltersSeen.clear();
+  for (const core::Building& b : game.buildings) sheltersSeen.push_back({b.x, b.y, b.rot, b.kind, b.buildEnd <= 0});
+  auto reach = [](const core::Building& b, int* x0, int* x1, int* z0, int* z1) {
+    int w = 1, h = 1;
+    core::footprint(b.kind, b.rot, &w, &h);
+    *x0 = std::max(b.x - 5, 0), *x1 = std::min(b.x + w + 5, core::kGridSize - 1);
+    *z0 = std::max(b.y - 5, 0), *z1 = std::min(b.y + h + 5, core::kGridSize - 1);
+  };
+  shelterStart.assign(core::kTileCount + 1, 0);
+  for (const core::Building& b : game.buildings) {
+    int x0, x1, z0, z1;
+    reach(b, &x0, &x1, &z0, &z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) ++shelterStart[z * core::kGridSize + x + 1];
+  }
+  for (int t = 0; t < core::kTileCount; ++t) shelterStart[t + 1] += shelterStart[t];
+  shelterList.assign(static_cast<size_t>(shelterStart[core::kTileCount]), 0);
+  std::vector<int32_t> fill(shelterStart.begin(), shelterStart.end() - 1);
+  for (size_t i = 0; i < game.buildings.size(); ++i) {
+    int x0, x1, z0, z1;
+    reach(game.buildings[i], &x0, &x1, &z0, &z1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) shelterList[fill[z * core::kGridSize + x]++] = static_cast<int32_t>(i);
+  }
+  ++recomputed.shelters;
 }
 
 void Scene::drawSky(const Camera& camera, float anim) {
@@ -341,16 +435,21 @@ void Scene::drawSky(const Camera& camera, float anim) {
   ztogl::glDepthMask(GL_FALSE);
   ztogl::glDisable(GL_BLEND);
   ztogl::glUseProgram(skyProg);
-  auto loc = [this](const char* name) { return ztogl::glGetUniformLocation(skyProg, name); };
-  auto set3 = [&loc](const char* name, V3 v) { ztogl::glUniform3f(loc(name), v.x, v.y, v.z); };
-  set3("uFwd", f);
-  set3("uRight", right * (t * aspect));
-  set3("uUp", up * t);
-  set3("uSun", env.sun);
-  set3("uHor", env.horizon);
-  set3("uZen", {0.5f * env.horizon.x, 0.7f * env.horizon.y, std::min(1.02f * env.horizon.z, 1.0f)});
-  ztogl::glUniform4f(loc("uEnv"), env.cloud, env.rain, env.wind, env.night);
-  ztogl::glUniform4f(loc("uMisc"), env.glow, env.fog, anim, env.night > 0.5f ? 1.0f : 0.0f);
+  // Looked up by name once per linked sky program, not every frame.
+  static constexpr const char* kSkyNames[8] = {"uFwd", "uRight", "uUp", "uSun", "uHor", "uZen", "uEnv", "uMisc"};
+  if (skySlotsProg != skyProg || skyProg == 0) {
+    for (int i = 0; i < 8; ++i) skySlots[i] = ztogl::glGetUniformLocation(skyProg, kSkyNames[i]);
+    skySlotsProg = skyProg;
+  }
+  auto set3 = [this](int slot, V3 v) { ztogl::glUniform3f(skySlots[slot], v.x, v.y, v.z); };
+  set3(0, f);
+  set3(1, right * (t * aspect));
+  set3(2, up * t);
+  set3(3, env.sun);
+  set3(4, env.horizon);
+  set3(5, {0.5f * env.horizon.x, 0.7f * env.horizon.y, std::min(1.02f * env.horizon.z, 1.0f)});
+  ztogl::glUniform4f(skySlots[6], env.cloud, env.rain, env.wind, env.night);
+  ztogl::glUniform4f(skySlots[7], env.glow, env.fog, anim, env.night > 0.5f ? 1.0f : 0.0f);
   ztogl::glBindVertexArray(skyVao);
   ztogl::glDrawArrays(GL_TRIANGLES, 0, 3);
   ztogl::glBindVertexArray(0);

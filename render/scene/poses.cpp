@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/island/queries.h"
@@ -55,7 +56,7 @@ float r01(uint32_t draw) { return static_cast<float>(draw & 0xFFFF) / 65535.0f; 
 void startLeg(Walker& w, float fx, float fz, float tx, float tz, double now) {
   w.fromX = fx, w.fromZ = fz, w.toX = tx, w.toZ = tz;
   w.start = now;
-  w.route = core::planRoute(*g_walkGame, fx, fz, tx, tz, now, -1, -1, 1.0f);
+  core::planRouteInto(*g_walkGame, fx, fz, tx, tz, now, -1, -1, 1.0f, &w.route);
   w.end = w.route.empty() ? now : w.route.back().t;
   if (std::fabs(tx - fx) + std::fabs(tz - fz) > 0.001f) w.facing = std::atan2(tx - fx, tz - fz);
 }
@@ -305,10 +306,13 @@ void Scene::updateWalkers(const core::Game& game, double now) {
     g_walkCreated = game.createdAt;
   }
   g_walkGame = &game;
-  std::vector<int> paths;
+  // Scratch kept from frame to frame (cleared, not freed): a steady frame allocates nothing.
+  static std::vector<int> paths;
+  static std::vector<const core::Building*> fields;
+  paths.clear();
+  fields.clear();
   for (int i = 0; i < core::kTileCount; ++i)
     if (isPath(game.ground[i])) paths.push_back(i);
-  std::vector<const core::Building*> fields;
   for (const core::Building& b : game.buildings)
     if (b.kind == core::Kind::field) fields.push_back(&b);
 
@@ -350,9 +354,10 @@ void Scene::updateWalkers(const core::Game& game, double now) {
       w.fromZ = w.toZ = rz;
       w.start = w.end = now;
       w.rng = (static_cast<uint32_t>(v.id) * 0x9E3779B1u) | 1u;
+      w.route.reserve(32);  // room for most legs, so planning one seldom allocates
       step(w);
       w.next = now + 0.5 + 3 * r01(w.rng);
-      found = g_walkers.emplace(v.id, w).first;
+      found = g_walkers.emplace(v.id, std::move(w)).first;
     }
     Walker& w = found->second;
     if (night) {

@@ -88,6 +88,7 @@ bool Scene::buildShaders(std::string* error) {
   if (skyVao == 0) ztogl::glGenVertexArrays(1, &skyVao);
   lookUpLocations(lit);
   lightSlotsProg = 0;  // a relinked program has new light locations
+  skySlotsProg = 0;
   lookUpLocations(depth);
   lookUpLocations(water);
   return particles.init(error);
@@ -190,6 +191,7 @@ void Scene::lost() {
   skyVao = 0;
   particles.lost();
   lightSlotsProg = 0;
+  skySlotsProg = 0;
   shadowTex = shoreTex = shadowFbo = 0;
   terrainMesh = Mesh{};
   natureBatch = Mesh{};

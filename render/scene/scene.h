@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/model/state.h"
+#include "core/sea/harbour.h"
 #include "render/scene/camera.h"
 #include "render/scene/environment.h"
 #include "render/scene/ghost.h"
@@ -99,6 +100,68 @@ struct Scene {
   int32_t lightSlots[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   uint32_t lightSlotsProg = 0;           // the lit program the slots were looked up in; 0 not yet
 
+  // ---- vessels ----
+  // The fleet's berths, fishing grounds and open-sea points read nothing but
+  // the ground, the shipyards and harbours, the fleet and the current isle,
+  // so they are searched again only when one of those differs from what the
+  // last search saw (`seaSeen`); every frame in between reuses `seaPlans`.
+  struct SeaPort {
+    int32_t kind = 0, x = 0, y = 0, rot = 0;
+    bool finished = false;
+    bool operator==(const SeaPort&) const = default;
+  };
+  struct SeaBoat {
+    int32_t id = 0, home = 0, target = 0, heading = 0;
+    uint8_t state = 0, stowed = 0;
+    float berthX = 0, berthZ = 0;
+    bool operator==(const SeaBoat&) const = default;
+  };
+  struct SeaInputs {
+    std::array<uint8_t, core::kTileCount> ground{};
+    std::vector<SeaPort> ports;  // shipyards and harbours in list order
+    std::vector<SeaBoat> boats;  // the fleet in list order
+    int32_t isle = 0;
+    bool operator==(const SeaInputs&) const = default;
+  };
+  struct SeaPlan {                  // one per vessel, in list order
+    core::Mooring berth;            // x below 0: no place on this island
+    float fishX = 0, fishZ = 0, fishR = 0;  // fishing ground, else the sea point and 0.8
+    float seaX = 0, seaZ = 0;       // way out to open sea, else the port's fallback
+  };
+  SeaInputs seaSeen, seaNow;        // the inputs of the plans, and this pass's (compared, then swapped)
+  bool seaPlanned = false;
+  std::vector<SeaPlan> seaPlans;
+  bool seaTraderAsked = false;      // the trader's mooring is searched on first need
+  bool seaTraderFound = false;
+  core::Mooring seaTrader;
+  std::vector<std::pair<float, float>> seaPath;  // scratch of the path follower
+
+  // ---- frame: what the nature fingerprint and the night lights were last made from ----
+  struct NatureSeen {                    // the inputs of `natureKey` and the span its growth buckets hold
+    std::vector<core::Nature> nature;
+    std::vector<int32_t> worked;         // target x, z of each working gathering job, in order
+    uint8_t zones[16] = {};
+    double from = 0, until = -1;         // the key holds for game times in [from, until)
+    uint64_t key = 0;
+  } natureSeen;
+  struct LampSeen {                      // what a building's lamp depends on
+    int x, y, rot;
+    core::Kind kind;
+    bool finished;
+  };
+  std::vector<LampSeen> lampsSeen;
+  std::vector<PointLight> lampList;      // every lamp in building order, its bias in `key`
+  float lightsFromX = 0, lightsFromZ = 0;
+  bool lightsChosen = false;
+  int32_t skySlots[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // the sky program's uniforms, in drawSky's order
+  uint32_t skySlotsProg = 0;             // the sky program they were looked up in; 0 not yet
+  std::vector<LampSeen> sheltersSeen;   // the buildings `shelterStart` and `shelterList` were made from
+  std::vector<int32_t> shelterStart;     // per tile (and one past the last) into `shelterList`
+  std::vector<int32_t> shelterList;      // indices of the buildings that may keep fireflies off the tile
+  struct {
+    int natureKeys = 0, lamps = 0, lightChoices = 0, shelters = 0;
+  } recomputed;                          // how often each was redone (for tests and the benchmark)
+
   // ---- Queries ----
   // Height of the open sea at (x, z) and animation time t from the current
   // `env`: the water program's displacement with no shore.
@@ -128,6 +191,18 @@ struct Scene {
   void buildNatureBatch(const core::Game& game, double time);
   uint64_t natureKey(const core::Game& game, double time) const;       // fingerprint of the nature batch
   static M4 natureMatrix(const core::Nature& nature, double time);     // on its tile, shrunk or sunk while regrowing
+  uint64_t natureKeyNow(const core::Game& game, double time);          // `natureKey`, redone only on change
+
+  // Night lights: the plain choice of up to 16 lamps seen from (vx, vz), and
+  // the same choice into `lightList`, redone only when its inputs changed.
+  static void gatherLights(const core::Game& game, float vx, float vz, std::vector<PointLight>* out);
+  void nightLights(const core::Game& game, float vx, float vz);
+  // The fireflies' ground: false on water, off the grid and within 4 tiles of
+  // a building other than a field or orchard. Plain, and through the tile
+  // index that `shelterIndex` keeps (redone only when the buildings changed).
+  static bool fireflyGround(const core::Game& game, float x, float z);
+  bool fireflyGroundNow(const core::Game& game, float x, float z) const;
+  void shelterIndex(const core::Game& game);
 
   // Mesh caches: built on first request, kept until `lost`.
   Mesh& kindMesh(core::Kind kind, int level, int look);

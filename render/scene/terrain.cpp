@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/island/queries.h"
 #include "core/model/content.h"
@@ -377,6 +378,59 @@ uint64_t Scene::natureKey(const core::Game& game, double time) const {
     h = (h ^ ((x << 20) | (z << 28))) * P;
   }
   return h;
+}
+
+namespace {
+
+bool sameNatureInputs(const Scene::NatureSeen& seen, const core::Game& game) {
+  if (seen.nature.size() != game.nature.size()) return false;
+  if (!std::equal(game.zoneOpen.begin(), game.zoneOpen.end(), seen.zones)) return false;
+  for (size_t i = 0; i < seen.nature.size(); ++i) {
+    const core::Nature& a = seen.nature[i];
+    const core::Nature& b = game.nature[i];
+    if (a.x != b.x || a.y != b.y || a.kind != b.kind || a.bornAt != b.bornAt || a.growSeconds != b.growSeconds)
+      return false;
+  }
+  size_t k = 0;
+  for (const core::Gather& g : game.gathers) {
+    if (g.phase != core::GatherPhase::Working) continue;
+    if (k + 2 > seen.worked.size() || seen.worked[k] != g.targetX || seen.worked[k + 1] != g.targetZ) return false;
+    k += 2;
+  }
+  return k == seen.worked.size();
+}
+
+// The earliest time after `time` at which a growth bucket of `natureKey` may
+// move on, a millisecond early to stay clear of rounding; buckets only grow
+// with time, so until then the key holds.
+double bucketsHoldUntil(const core::Game& game, double time) {
+  double until = std::numeric_limits<double>::infinity();
+  for (const core::Nature& n : game.nature) {
+    if (!(n.growSeconds > 0 && n.bornAt > 0)) continue;
+    double grow = static_cast<double>(n.growSeconds);
+    double r = (time - n.bornAt) / grow;
+    if (r >= 1) continue;
+    double q = r <= 0 ? 0 : std::floor(16 * r);
+    until = std::min(until, n.bornAt + (q + 1) / 16 * grow - (1e-3 + 1e-6 * grow));
+  }
+  return until;
+}
+
+}  // namespace
+
+uint64_t Scene::natureKeyNow(const core::Game& game, double time) {
+  NatureSeen& seen = natureSeen;
+  if (time >= seen.from && time < seen.until && sameNatureInputs(seen, game)) return seen.key;
+  seen.nature.assign(game.nature.begin(), game.nature.end());
+  std::copy(game.zoneOpen.begin(), game.zoneOpen.end(), seen.zones);
+  seen.worked.clear();
+  for (const core::Gather& g : game.gathers)
+    if (g.phase == core::GatherPhase::Working) seen.worked.push_back(g.targetX), seen.worked.push_back(g.targetZ);
+  seen.key = natureKey(game, time);
+  seen.from = time;
+  seen.until = bucketsHoldUntil(game, time);
+  ++recomputed.natureKeys;
+  return seen.key;
 }
 
 }  // namespace render

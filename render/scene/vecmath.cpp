@@ -4,14 +4,16 @@
 
 namespace render {
 
+// Every element is the sum 0 + a0·b0 + a1·b1 + a2·b2 + a3·b3 in that order,
+// written out by columns so the four rows go through in step (the compiler
+// runs them side by side): the same bits as the plain triple loop, a few
+// times faster, and the world pass multiplies matrices for every mesh.
 M4 M4::operator*(const M4& other) const {
   M4 out;
   for (int c = 0; c < 4; ++c) {
-    for (int r = 0; r < 4; ++r) {
-      float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += m[k * 4 + r] * other.m[c * 4 + k];
-      out.m[c * 4 + r] = sum;
-    }
+    const float b0 = other.m[c * 4], b1 = other.m[c * 4 + 1], b2 = other.m[c * 4 + 2], b3 = other.m[c * 4 + 3];
+    for (int r = 0; r < 4; ++r)
+      out.m[c * 4 + r] = (((0.0f + m[r] * b0) + m[4 + r] * b1) + m[8 + r] * b2) + m[12 + r] * b3;
   }
   return out;
 }

@@ -7,11 +7,16 @@
 // compile and link succeeds, uniform locations count up from 0 (names listed
 // in `absentUniforms` answer -1), framebuffers are complete, and shader
 // sources are kept so a test can read them.
+//
+// With `keepCalls` false the recorder only tallies calls per entry point, so
+// a test can count draw calls and uniform writes without the recorder itself
+// touching the heap (for counting the renderer's own allocations).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -35,8 +40,22 @@ struct Recorder {
   bool compileOk = true;
   bool linkOk = true;
   GLenum framebufferStatus = GL_FRAMEBUFFER_COMPLETE;
+  bool keepCalls = true;
+  int tally[ztogl::kEntryPointCount] = {};  // calls per entry point, kept or not
 
   void clear() { calls.clear(); sources.clear(); }
+  void clearTally() { std::fill(std::begin(tally), std::end(tally), 0); }
+  int tallied(const char* name) const {
+    for (int i = 0; i < ztogl::kEntryPointCount; ++i)
+      if (std::strcmp(ztogl::kEntryPointNames[i], name) == 0) return tally[i];
+    return 0;
+  }
+  int talliedUniforms() const {  // every glUniform* write
+    int total = 0;
+    for (int i = 0; i < ztogl::kEntryPointCount; ++i)
+      if (std::strncmp(ztogl::kEntryPointNames[i], "glUniform", 9) == 0) total += tally[i];
+    return total;
+  }
   int count(const std::string& name) const {
     int total = 0;
     for (const Call& call : calls) total += call.name == name;
@@ -78,6 +97,8 @@ double number(T value) {
 
 template <typename... A>
 void record(Entry entry, A... args) {
+  ++recorder().tally[entry];
+  if (!recorder().keepCalls) return;
   recorder().calls.push_back(Call{ztogl::kEntryPointNames[entry], {number(args)...}});
 }
 
@@ -111,6 +132,7 @@ inline GLuint createProgram() {
 }
 inline void shaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths) {
   record(e_glShaderSource, shader, count, strings, lengths);
+  if (!recorder().keepCalls) return;
   std::string joined;
   for (GLsizei i = 0; i < count; ++i) {
     if (lengths && lengths[i] >= 0) joined.append(strings[i], static_cast<size_t>(lengths[i]));
@@ -145,7 +167,7 @@ inline void getProgramInfoLog(GLuint program, GLsizei size, GLsizei* length, GLc
 }
 inline GLint getUniformLocation(GLuint program, const GLchar* name) {
   record(e_glGetUniformLocation, program, name);
-  if (recorder().absentUniforms.count(name)) return -1;
+  if (!recorder().absentUniforms.empty() && recorder().absentUniforms.count(name)) return -1;
   return recorder().nextLocation++;
 }
 inline GLenum checkFramebufferStatus(GLenum target) {

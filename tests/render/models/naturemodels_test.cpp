@@ -98,17 +98,22 @@ TEST(Nature, ClustersKeepTheirRockCountsAndBouldersNeverTakeTheFourthColour) {
         seen[n] = true;
       }
       int colour = static_cast<int>(render::modelHash(seed, 6) * (range.kind == core::NatureKind::boulder ? 2.99f : 3.99f));
-      if (range.kind == core::NatureKind::boulder) ASSERT_LT(colour, 3);
+      if (range.kind == core::NatureKind::boulder) {
+        ASSERT_LT(colour, 3);
+      }
       if (range.kind == core::NatureKind::stone && colour == 3) stoneTookFourth = true;
     }
-    if (range.kind == core::NatureKind::stone || range.kind == core::NatureKind::boulder)
+    if (range.kind == core::NatureKind::stone || range.kind == core::NatureKind::boulder) {
       for (int n = range.lo; n <= range.hi; ++n) EXPECT_TRUE(seen[n]) << "no cluster of " << n;
+    }
   }
   EXPECT_TRUE(stoneTookFourth);
   // The blue-grey fourth colour is the only one with more blue than red.
   for (uint32_t seed = 1; seed <= 200; ++seed)
     for (const render::Vertex& v : natureOf(core::NatureKind::boulder, seed).verts)
-      if (!(v.col[1] > v.col[0] && v.col[1] > v.col[2])) ASSERT_GE(v.col[0], v.col[2]) << seed;
+      if (!(v.col[1] > v.col[0] && v.col[1] > v.col[2])) {
+        ASSERT_GE(v.col[0], v.col[2]) << seed;
+      }
 }
 
 TEST(Nature, OnlyTheFirstCapHasWhiteDots) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,38 @@ TEST(M4, MultipliesColumnMajorWithTheRightFactorFirst) {
   EXPECT_EQ(moved.m[14], 3.0f);
   M4 identity;
   for (int i = 0; i < 16; ++i) EXPECT_EQ(identity.m[i], (i % 5 == 0) ? 1.0f : 0.0f);
+}
+
+// The product is written out for speed; it must give the plain triple loop's
+// bits, signed zeros included, for any factors.
+TEST(M4, ProductHasThePlainLoopsBits) {
+  auto plain = [](const M4& a, const M4& b) {
+    M4 out;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) {
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + r] * b.m[c * 4 + k];
+        out.m[c * 4 + r] = sum;
+      }
+    return out;
+  };
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+    static constexpr float kSpecial[] = {0.0f, -0.0f, 1.0f, -1.0f, 1e-30f, 3e30f};
+    return (state & 7) == 0 ? kSpecial[(state >> 3) % 6] : static_cast<float>(static_cast<int32_t>(state)) * 1e-7f;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    M4 a, b;
+    for (float& v : a.m) v = next();
+    for (float& v : b.m) v = next();
+    M4 fast = a * b, slow = plain(a, b);
+    ASSERT_EQ(std::memcmp(fast.m, slow.m, sizeof fast.m), 0) << "round " << round;
+  }
+  M4 zeros;
+  for (float& v : zeros.m) v = -0.0f;
+  M4 product = zeros * zeros;
+  EXPECT_FALSE(std::signbit(product.m[0])) << "0 + (-0) is +0, as in the loop";
 }
 
 TEST(M4, TurnsTheWayTheTransformNotationSays) {
