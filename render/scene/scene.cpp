@@ -203,6 +203,7 @@ void Scene::lost() {
   villagerMeshes.clear();
   namedMeshes.clear();
   iconMeshes.clear();
+  figuresWarm = false;  // the kept figure parts pointed into the emptied cache
   terrainDirty = true;
 }
 
