@@ -111,6 +111,7 @@ void applyLevelSwitch(core::Game& g) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double mainEntered = steadySeconds();
   // 1. Clock switches count even when empty.
   if (const char* hour = std::getenv("ZTOSTREL_HOUR")) core::setClockHour(wallSeconds(), float(std::atof(hour)));
   if (const char* season = std::getenv("ZTOSTREL_SEASON")) core::setSeason(wallSeconds(), std::atoi(season));
@@ -296,7 +297,6 @@ int main(int argc, char** argv) {
       exitCode = 1;
     } else {
       // 24. View switches.
-      if (const char* iconScale = env("ZTOSTREL_ICON_SCALE")) app.pictureScale = float(std::atof(iconScale));
       if (const char* zoom = env("ZTOSTREL_ZOOM")) app.camera.zoom = app.camera.zoomGoal = float(std::atof(zoom));
       if (const char* rot = env("ZTOSTREL_ROT"))
         for (int i = 0; i < std::atoi(rot); ++i) {
@@ -311,6 +311,13 @@ int main(int argc, char** argv) {
         }
       }
       app.hideUi = env("ZTOSTREL_NOHUD") != nullptr;
+      app.lineup = env("ZTOSTREL_LINEUP") != nullptr;
+      if (const char* icon = env("ZTOSTREL_ICON")) {
+        bool known = false;
+        core::Kind kind = core::kindByKey(icon, &known);
+        if (known) app.pictureKind = int(kind);
+      }
+      if (const char* iconScale = env("ZTOSTREL_ICON_SCALE")) app.pictureScale = float(std::atof(iconScale));
 
       // 25.-27. Crash report, App flags, loop limits.
       std::string report;
@@ -481,13 +488,18 @@ int main(int argc, char** argv) {
           double spent = steadySeconds() - passStart;
           if (spent < 1.0 / 15) SDL_Delay(Uint32((1.0 / 15 - spent) * 1000));
         }
-        if (shotPath && !shotTaken && runTime > limits.shotAt) {
+        if (shotPath && !shotTaken && runTime > limits.shotAt && !app.atlasFilling()) {
           bool saved = app.saveScreenshot(shotPath);
           logline("INFO", std::string("screenshot ") + (saved ? "saved: " : "FAILED: ") + shotPath);
           shotTaken = true;
           running = false;
         }
         render::swapWindow(window);
+        if (frames == 1) {
+          char first[64];
+          std::snprintf(first, sizeof first, "first frame after %.2f s", steadySeconds() - mainEntered);
+          logline("INFO", first);
+        }
         // A swap that did not wait for the display (no vsync) must not spin.
         const double minFrame = 1.0 / refresh;
         const double spent = steadySeconds() - passStart;

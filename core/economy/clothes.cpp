@@ -207,9 +207,7 @@ Result buyGear(Game& game, int offer, double now) {
 
 Result sellGear(Game& game, int wardrobeIndex) {
   if (!validIndex(game, wardrobeIndex)) return Result::invalid;
-  // Coins saturate at the top of int; earnings count what was really paid.
-  const int paid = addCoins(game, gearPrice(game.wardrobe[wardrobeIndex]));
-  game.earned += paid;
+  earnCoins(game, gearPrice(game.wardrobe[wardrobeIndex]));
   game.wardrobe.erase(game.wardrobe.begin() + wardrobeIndex);
   return Result::ok;
 }

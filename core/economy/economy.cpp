@@ -83,6 +83,18 @@ int addCoins(Game& game, int64_t amount) {
   return game.coins - before;
 }
 
+int earnCoins(Game& game, int64_t amount) {
+  const int paid = addCoins(game, amount);
+  game.earned += paid;
+  return paid;
+}
+
+int earnCoins(Game& game, int64_t amount, EcoCat category, double t) {
+  const int paid = earnCoins(game, amount);
+  ecoBook(game, category, paid, t);
+  return paid;
+}
+
 void ecoBook(Game& game, EcoCat category, int amount, double t) {
   if (amount == 0) return;
   EcoBucket& bucket = openBucket(game, ecoHour(bookingTime(game, t)));

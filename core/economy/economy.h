@@ -50,6 +50,11 @@ int addCoins(Game& game, int64_t amount);
 // Books coins already paid (amount < 0) or received (amount > 0) under the
 // category at time t (t <= 0: the game clock lastTick). Amount 0 books nothing.
 void ecoBook(Game& game, EcoCat category, int amount, double t);
+// Coins the player earns: added as addCoins does, and what was really added
+// counted into `earned`, and with a category also booked under it at t.
+// Returns what was added.
+int earnCoins(Game& game, int64_t amount);
+int earnCoins(Game& game, int64_t amount, EcoCat category, double t);
 // Counts n units as sold at t (t <= 0: lastTick) and lowers ecoInvSeen by n.
 void ecoSold(Game& game, Item item, int n, double t);
 // Counts n units bought at the market at t (t <= 0: lastTick) and raises

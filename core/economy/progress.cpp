@@ -34,8 +34,6 @@ void addStock(Game& game, Item item, int count) {
   stock = clampToInt(int64_t{stock} + count);
 }
 
-void addEarnedCoins(Game& game, int coins) { game.earned += addCoins(game, coins); }
-
 }  // namespace
 
 // ---- Queries ----
@@ -114,7 +112,7 @@ void addXp(Game& game, int amount) {
     game.levelChest = chestBase(level);
     // Chest goods go in beyond the storage capacity: a reward is never lost.
     for (const Reward& entry : game.levelChest) {
-      addEarnedCoins(game, entry.coins);
+      earnCoins(game, entry.coins);
       if (entry.count > 0) addStock(game, entry.item, entry.count);
     }
     if (level % 2 == 0) {
@@ -144,7 +142,7 @@ Result openChest(Game& game, int chest, Reward* out) {
 
   game.chestOpened[slot] = 1;
   const Reward reward = chestReward(chest, game.chestRound);
-  addEarnedCoins(game, reward.coins);
+  earnCoins(game, reward.coins);
   if (reward.xp > 0) addXp(game, reward.xp);
   addStock(game, reward.item, reward.count);
   game.wheelSpins += kTaskChestSpins[chest];

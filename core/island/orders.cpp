@@ -25,16 +25,6 @@ constexpr double kDroppedWait = 120;
 
 bool validItem(Item id) { return static_cast<int>(id) < kItemCount; }
 
-int itemPrice(Item id) {
-  const ItemDef* def = item(id);
-  return def ? def->price : 0;
-}
-
-int itemXp(Item id) {
-  const ItemDef* def = item(id);
-  return def ? def->xp : 0;
-}
-
 // The slot's order when it is open and every line names a real good in a
 // real quantity; a damaged save must not turn a delivery into a gift.
 const Order* openOrder(const Game& game, int slot) {
@@ -141,9 +131,7 @@ Result deliverOrder(Game& game, int slot, double now) {
   logEvent(game, "ev.order_goods", joinArgs({goods, std::to_string(order.coins)}));
   for (const OrderLine& line : order.lines) game.inventory[static_cast<int>(line.item)] -= line.quantity;
   // A purse at the top of the int range takes what fits; the book records that.
-  const int paid = addCoins(game, order.coins);
-  ecoBook(game, EcoCat::Orders, paid, now);
-  game.earned += paid;
+  earnCoins(game, order.coins, EcoCat::Orders, now);
   addXp(game, order.xp);
   countStat(game, Stat::Orders);
   game.lastTick = std::max(game.lastTick, now);

@@ -50,12 +50,6 @@ bool fleetFishes(const Game& game) {
   return false;
 }
 
-void payWish(Game& game, int coins, double now) {
-  const int paid = addCoins(game, coins);
-  ecoBook(game, EcoCat::Wishes, paid, now);
-  game.earned += paid;
-}
-
 }  // namespace
 
 // ---- Queries ----
@@ -174,14 +168,14 @@ Result fulfillWish(Game& game, int villagerId, double now) {
   game.inventory[id] -= wish.quantity;
   const std::string name = vname(game, villagerId);
   logEvent(game, "ev.wish", joinArgs({name, goodsField(wish.item, wish.quantity), std::to_string(wish.coins)}));
-  payWish(game, wish.coins, now);
+  earnCoins(game, wish.coins, EcoCat::Wishes, now);
   addXp(game, wish.xp);
   villagerGainXp(game, villagerId, kVillagerXp);
   ++game.wishesDone;
   if (game.villager(villagerId) != nullptr)
     logEvent(game, "wish.done", joinArgs({name, std::to_string(wish.coins)}));
   if (game.wishesDone % kBonusEvery == 0) {
-    payWish(game, wish.coins, now);
+    earnCoins(game, wish.coins, EcoCat::Wishes, now);
     pushNews(game, {"wish.bonus", std::to_string(wish.coins)});
   }
   const auto held = std::find_if(game.wishes.begin(), game.wishes.end(),

@@ -421,6 +421,26 @@ int kindGroup(Kind id) {
 
 bool isHouse(Kind id) { return kindGroup(id) == 3; }
 
+int itemPrice(Item id) {
+  const ItemDef* def = item(id);
+  return def ? def->price : 0;
+}
+
+int itemXp(Item id) {
+  const ItemDef* def = item(id);
+  return def ? def->xp : 0;
+}
+
+std::string_view itemKey(Item id) {
+  const ItemDef* def = item(id);
+  return def ? def->key : std::string_view("?");
+}
+
+std::string_view kindKey(Kind id) {
+  const KindDef* def = kind(id);
+  return def ? def->key : std::string_view("?");
+}
+
 std::span<const ItemDef> allItems() { return itemtable::kRows; }
 std::span<const JobDef> allJobs() { return jobtable::kRows; }
 std::span<const KindDef> allKinds() { return kindtable::kRows; }

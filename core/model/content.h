@@ -159,6 +159,12 @@ const JobDef* job(Job id);
 const KindDef* kind(Kind id);
 const GatherDef* gatherDef(NatureKind id);
 int kindGroup(Kind id);  // KindDef::group; -1 for an id outside the table
+int itemPrice(Item id);  // ItemDef::price; 0 for an id outside the table
+int itemXp(Item id);     // ItemDef::xp; 0 for an id outside the table
+// The row's key; "?" for an id outside the table, so that a damaged value
+// still gives a readable line and never a crash.
+std::string_view itemKey(Item id);
+std::string_view kindKey(Kind id);
 bool isHouse(Kind id);   // of group 3: cottage, town house, villa
 
 std::span<const ItemDef> allItems();    // all 86 rows in id order

@@ -211,16 +211,6 @@ std::string joinArgs(std::initializer_list<std::string_view> fields) {
 
 namespace {
 
-std::string_view itemKey(Item item) {
-  const ItemDef* row = core::item(item);
-  return row ? row->key : std::string_view("?");
-}
-
-std::string_view kindKey(Kind kind) {
-  const KindDef* row = core::kind(kind);
-  return row ? row->key : std::string_view("?");
-}
-
 std::string prefixed(std::string_view prefix, std::string_view value) {
   std::string field;
   field.reserve(prefix.size() + value.size());

@@ -7,7 +7,7 @@ namespace core {
 
 void raiseCounter(int& counter, int64_t amount) { counter = clampToInt(int64_t{counter} + amount); }
 
-void grantCoins(Game& game, int64_t coins) { game.earned += addCoins(game, coins); }
+void grantCoins(Game& game, int64_t coins) { earnCoins(game, coins); }
 
 void grantGoods(Game& game, Item item, int count) {
   raiseCounter(game.inventory[static_cast<std::size_t>(item)], count);

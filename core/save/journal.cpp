@@ -21,16 +21,6 @@ constexpr const char* kPhase[kGatherPhaseCount] = {"to-target", "working", "to-s
 constexpr const char* kVState[3] = {"docked", "fishing", "sailing"};
 
 // A value outside a table still gets a readable line rather than a crash.
-std::string_view itemKey(Item id) {
-  const ItemDef* row = item(id);
-  return row ? row->key : std::string_view("?");
-}
-
-std::string_view kindKey(Kind id) {
-  const KindDef* row = kind(id);
-  return row ? row->key : std::string_view("?");
-}
-
 std::string_view jobKey(Job id) {
   const JobDef* row = job(id);
   return row ? row->key : std::string_view("?");

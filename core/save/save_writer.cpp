@@ -75,16 +75,9 @@ struct Line {
 
 // ==== Shared helpers ========================================================
 
-// A damaged value never crashes the writer; the reader skips the unknown key.
-std::string_view itemKey(Item id) {
-  const ItemDef* row = item(id);
-  return row != nullptr ? row->key : std::string_view("?");
-}
+// A damaged value never crashes the writer ("?" from the catalogue's key
+// look-ups); the reader skips the unknown key.
 std::string_view itemKey(uint8_t id) { return itemKey(static_cast<Item>(id)); }
-std::string_view kindKey(Kind id) {
-  const KindDef* row = kind(id);
-  return row != nullptr ? row->key : std::string_view("?");
-}
 std::string_view jobKey(Job id) {
   const JobDef* row = job(id);
   return row != nullptr ? row->key : std::string_view("none");

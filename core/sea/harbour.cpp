@@ -149,6 +149,10 @@ std::vector<std::pair<float, float>> waterPath(const Game& game, float x0, float
   return water::path(game, x0, z0, x1, z1, water::nearest, true);
 }
 
+void waterPath(const Game& game, float x0, float z0, float x1, float z1, std::vector<std::pair<float, float>>* out) {
+  water::path(game, x0, z0, x1, z1, water::nearest, true, out);
+}
+
 bool fishingGround(const Game& game, float x, float z, int salt, float* outX, float* outZ, float* radius) {
   const water::ClearanceTable table(game);
   return water::fishingGround(game, x, z, salt, outX, outZ, radius, water::nearest,

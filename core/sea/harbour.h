@@ -30,6 +30,8 @@ std::vector<Mooring> moorings(const Game& game, int n, const std::vector<Mooring
 std::vector<Mooring> fleetBerths(const Game& game);
 // Points from (x0, z0) over water cells to (x1, z1); empty when there is no way.
 std::vector<std::pair<float, float>> waterPath(const Game& game, float x0, float z0, float x1, float z1);
+// The same into `out`, reusing its storage (per-frame callers).
+void waterPath(const Game& game, float x0, float z0, float x1, float z1, std::vector<std::pair<float, float>>* out);
 // A spot 5..14 water steps out with room around it; `salt` varies it per boat.
 bool fishingGround(const Game& game, float x, float z, int salt, float* outX, float* outZ, float* radius);
 // Reachable water near the map's edge, about 18 steps out.

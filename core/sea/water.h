@@ -53,23 +53,33 @@ struct ClearanceTable {
 
 // ---- The searches, for either form ----
 
+// Into `points`, which keeps its storage: a renderer following boats along
+// their ways every frame allocates nothing once the list has grown.
+template <typename Nearest>
+void path(const Game& game, float x0, float z0, float x1, float z1, Nearest nearestCell, bool stopEarly,
+          std::vector<std::pair<float, float>>* points) {
+  points->clear();
+  const int start = nearestCell(game, x0, z0);
+  const int end = nearestCell(game, x1, z1);
+  if (start == kNone || end == kNone) return;
+  Search search;
+  bfs(game, start % kGridSize, start / kGridSize, &search, stopEarly ? end : kNone);
+  if (search.steps[end] == kNone) return;
+  size_t cells = 0;
+  for (int cell = end; cell != kNone; cell = search.parent[cell]) ++cells;
+  points->resize(cells + 2);
+  (*points)[0] = {x0, z0};
+  size_t at = cells;
+  for (int cell = end; cell != kNone; cell = search.parent[cell])
+    (*points)[at--] = {cell % kGridSize + 0.5f, cell / kGridSize + 0.5f};
+  points->back() = {x1, z1};
+}
+
 template <typename Nearest>
 std::vector<std::pair<float, float>> path(const Game& game, float x0, float z0, float x1, float z1,
                                           Nearest nearestCell, bool stopEarly) {
   std::vector<std::pair<float, float>> points;
-  const int start = nearestCell(game, x0, z0);
-  const int end = nearestCell(game, x1, z1);
-  if (start == kNone || end == kNone) return points;
-  Search search;
-  bfs(game, start % kGridSize, start / kGridSize, &search, stopEarly ? end : kNone);
-  if (search.steps[end] == kNone) return points;
-  std::vector<int> cells;
-  for (int cell = end; cell != kNone; cell = search.parent[cell]) cells.push_back(cell);
-  points.reserve(cells.size() + 2);
-  points.emplace_back(x0, z0);
-  for (auto it = cells.rbegin(); it != cells.rend(); ++it)
-    points.emplace_back(*it % kGridSize + 0.5f, *it / kGridSize + 0.5f);
-  points.emplace_back(x1, z1);
+  path(game, x0, z0, x1, z1, nearestCell, stopEarly, &points);
   return points;
 }
 

@@ -25,11 +25,6 @@ constexpr int kDepositShare = 8;      // the deposit is an eighth of the reward
 constexpr double kHour = 3600;
 constexpr int kMinDeliveryHours = 3;
 
-int basePrice(Item id) {
-  const ItemDef* def = item(id);
-  return def ? def->price : 0;
-}
-
 // What an order may ask for at this level, without repeats: the goods of
 // unlocked recipes (no clothes, no boats, nothing without a price), then the
 // unlocked crops. The list does not depend on what stands on the island: a
@@ -44,7 +39,7 @@ std::vector<Item> orderGoods(const Game& game) {
     goods.push_back(id);
   };
   for (const Recipe& recipe : allRecipes())
-    if (recipe.level <= game.level && recipe.gearSlot < 0 && recipe.boat < 0 && basePrice(recipe.out) > 0)
+    if (recipe.level <= game.level && recipe.gearSlot < 0 && recipe.boat < 0 && itemPrice(recipe.out) > 0)
       append(recipe.out);
   for (const CropDef& crop : crops())
     if (crop.level <= game.level) append(crop.item);
@@ -69,7 +64,7 @@ void makeOffer(Game& game, double now) {
     goods.erase(goods.begin() + pick);
     const int r = rndRange(game, 7, 13);
     const int64_t quantity =
-        std::max<int64_t>(kMinLineQuantity, perLevel / std::max(1, basePrice(id)) * r / 10);
+        std::max<int64_t>(kMinLineQuantity, perLevel / std::max(1, itemPrice(id)) * r / 10);
     const int32_t units = clampToInt(quantity);
     contract.lines.push_back({id, units});
     value += int64_t{units} * marketPrice(game, id);

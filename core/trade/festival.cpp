@@ -51,11 +51,6 @@ bool activeAt(double t) { return t - kFestPeriod * static_cast<double>(periodOf(
 
 int kindOfPeriod(int64_t period) { return static_cast<int>(period & 3); }
 
-int basePrice(Item id) {
-  const ItemDef* def = item(id);
-  return def ? def->price : 0;
-}
-
 }  // namespace
 
 // ---- Queries ----
@@ -121,7 +116,7 @@ FestTask newFestTask(Game& game, double now) {
 
   FestTask task;
   task.item = remaining[rnd(game) % static_cast<uint32_t>(remaining.size())];
-  const int price = std::max(1, basePrice(task.item));
+  const int price = std::max(1, itemPrice(task.item));
   const int quantity = static_cast<int>(rnd(game) % 3) + static_cast<int>(std::lround(kTaskValue / price));
   task.quantity = std::clamp(quantity, kTaskMinQuantity, kTaskMaxQuantity);
   const int value = price * task.quantity;
@@ -142,9 +137,7 @@ Result deliverFestTask(Game& game, int taskIndex, double now) {
   game.inventory[index] -= task.quantity;
   logEvent(game, "ev.fest_task", goodsField(task.item, task.quantity));
   game.festPoints = clampToInt(int64_t{game.festPoints} + task.tokens);
-  const int paid = addCoins(game, task.coins);
-  ecoBook(game, EcoCat::Festivals, paid, now);
-  game.earned += paid;
+  earnCoins(game, task.coins, EcoCat::Festivals, now);
   addXp(game, task.tokens + kTaskBonusXp);
   game.festDone += 1;
   logEvent(game, "fest.done", std::to_string(task.tokens));

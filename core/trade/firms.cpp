@@ -96,9 +96,7 @@ void payDividends(Game& game, double now) {
   if (payout <= 0) return;
 
   // A full purse takes what fits; the book and the news tell what arrived.
-  const int paid = addCoins(game, payout);
-  game.earned += paid;
-  ecoBook(game, EcoCat::Shares, paid, now);
+  const int paid = earnCoins(game, payout, EcoCat::Shares, now);
   pushNews(game, {"firm.dividend", std::to_string(paid)});
 }
 

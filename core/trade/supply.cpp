@@ -101,9 +101,7 @@ Result sendShip(Game& game, double now) {
   for (const Crate& crate : game.shipCrates)
     if (crate.filled == 0) return Result::not_ready;
 
-  const int paid = addCoins(game, game.shipCoins);
-  ecoBook(game, EcoCat::Ship, paid, now);
-  game.earned += paid;
+  earnCoins(game, game.shipCoins, EcoCat::Ship, now);
   addXp(game, game.shipXp);
   countStat(game, Stat::Ships);
   game.lastTick = std::max(game.lastTick, now);
@@ -122,8 +120,7 @@ Result sellItem(Game& game, Item good, int quantity) {
   const int id = static_cast<int>(good);
   const int price = marketPrice(game, good);  // before the sale lowers it
   game.inventory[id] -= quantity;
-  const int paid = addCoins(game, static_cast<int64_t>(price) * quantity);
-  game.earned += paid;
+  const int paid = earnCoins(game, static_cast<int64_t>(price) * quantity);
   ecoSold(game, good, quantity, game.lastTick);
   ecoBook(game, EcoCat::Sales, paid, game.lastTick);
   marketSold(game, good, quantity);

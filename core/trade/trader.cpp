@@ -52,11 +52,6 @@ bool openAt(double t) { return t - kTraderPeriod * static_cast<double>(visitOf(t
 
 bool eligible(const Game& game) { return game.level >= kTraderLevel && game.count(Kind::harbor) > 0; }
 
-int basePrice(Item id) {
-  const ItemDef* def = item(id);
-  return def ? def->price : 0;
-}
-
 std::vector<Item> wantCandidates(const Game& game) {
   std::vector<Item> pool = producible(game);
   pool.insert(pool.end(), std::begin(kAlwaysThere), std::end(kAlwaysThere));
@@ -87,7 +82,7 @@ void rollStock(Game& game) {
     const auto pick = static_cast<std::ptrdiff_t>(rnd(game) % static_cast<uint32_t>(candidates.size()));
     const Item id = candidates[static_cast<std::size_t>(pick)];
     candidates.erase(candidates.begin() + pick);
-    const int base = basePrice(id);
+    const int base = itemPrice(id);
     TraderBuy entry;
     entry.item = id;
     entry.price = 2 * base;
@@ -105,7 +100,7 @@ void rollStock(Game& game) {
   TraderSell bricks;
   bricks.kind = kOfferBricks;
   bricks.quantity = kBrickUnits;
-  bricks.price = kBrickUnits * basePrice(Item::brick) * 4 / 5;  // a fifth off the base price
+  bricks.price = kBrickUnits * itemPrice(Item::brick) * 4 / 5;  // a fifth off the base price
   game.traderSells.push_back(bricks);
 
   TraderSell tokens;
@@ -177,9 +172,7 @@ Result sellToTrader(Game& game, int wantIndex, int quantity, double now) {
   game.inventory[index] -= n;
   want.quantity -= n;
   const int64_t coins = int64_t{n} * want.price;
-  const int paid = addCoins(game, coins);
-  ecoBook(game, EcoCat::Trader, paid, now);
-  game.earned += paid;
+  earnCoins(game, coins, EcoCat::Trader, now);
   logEvent(game, "ev.sold", joinArgs({goodsField(want.item, n), std::to_string(coins)}));
   addXp(game, n / 3 + 1);
   return Result::ok;

@@ -46,11 +46,6 @@ void restSpot(const Game& game, const Gather& job, float* x, float* z) {
   if (const Villager* villager = game.villager(job.villagerId)) villagerRest(game, *villager, x, z);
 }
 
-int itemXp(Item id) {
-  const ItemDef* row = item(id);
-  return row ? row->xp : 0;
-}
-
 }  // namespace
 
 float jobLevelFactor(const Game& game, int villagerId) {

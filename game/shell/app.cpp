@@ -80,7 +80,9 @@ bool App::init(SDL_Window* win, const std::string& fontDir, std::string* error) 
   if (std::getenv("ZTOSTREL_LAYOUTCHECK")) {
     atlasSkipped = true;
   } else {
-    buildAtlas();
+    // On a software renderer the pictures take longer than the whole first
+    // frame; the frames after it draw them (the first frame shows no icon).
+    startAtlas();
   }
   core::Game& g = store::game();
   levelShown = levelTo = g.level;

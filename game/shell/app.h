@@ -7,6 +7,7 @@
 //   app.cpp         defaults, clock, number formats, init and context loss
 //   frame.cpp       one frame: clock, tick, journal, 3D pass, 2D pass
 //   journaltick.cpp the journal's view lines, differences and state dumps
+//   jobeffects.cpp  particles, sounds and floaters of the running work; follow
 //   iconatlas.cpp   the icon atlas cells and their pictures
 //   screenshot.cpp  the frame as a BMP file
 //   screens.cpp     screens, overlays and panels still to come (empty bodies)
@@ -50,6 +51,8 @@ float uiScaleFor(int width, int height);
 std::string groupDigits(std::int64_t value, char separator);
 // A duration as "m:ss" below an hour, else "h:mm:ss"; negative counts as 0.
 std::string durationText(double seconds);
+// Shots of the working hunters that fall in (after, upTo].
+int huntShotsBetween(const core::Game& game, double after, double upTo);
 
 struct App {
   // ---- Types ----
@@ -94,6 +97,8 @@ struct App {
   bool quitRequested = false;
   bool layoutCheck = false;
   bool atlasSkipped = false;     // layout-check runs draw no icons
+  int atlasNext = -1;            // next picture of the atlas plan to draw; -1 none pending
+  double lastFrameBegan = 0;     // steady clock seconds, for the atlas's slices
 
   // ---- Screen geometry and pointer ----
   int screenW = 0, screenH = 1;
@@ -119,6 +124,11 @@ struct App {
   render::Camera islandView;     // the camera the splash flies towards
   int followVillager = 0;
   double followUntil = 0;
+  float followX = 0, followZ = 0;  // where the followed villager was last seen
+  bool followSeen = false;
+  double fpLostSince = -1;       // App time the first-person villager went out of sight
+  float fpYaw = 0, fpPitch = -0.12f;
+  bool fpYawSet = false;         // the eye took the pose's heading once
   std::string confirmKey;
   double confirmTime = 0;
   bool placing = false;
@@ -164,7 +174,12 @@ struct App {
   void event(const SDL_Event& event);         // input dispatch
   void frame(double dt);                      // frame.cpp
   bool saveScreenshot(const std::string& path);  // screenshot.cpp
-  void buildAtlas();                          // iconatlas.cpp
+  // The icon atlas (iconatlas.cpp): the whole of it at once, or begun empty
+  // and then drawn a few pictures per frame so the first frame need not wait.
+  void buildAtlas();
+  bool startAtlas();                          // cleared; false when it cannot be a render target
+  void atlasStep(double budget);              // pictures for up to `budget` seconds (< 0 all), mipmaps at the end
+  bool atlasFilling() const { return atlasNext >= 0; }
 
   // ---- Commands: journal (journaltick.cpp) ----
   void journalTick();
@@ -173,10 +188,20 @@ struct App {
   // ---- Frame pieces (frame.cpp) ----
   void drawIconSheet(int first);
   void openPanel(int id);
+  void firstPersonStep(double dt);   // the eye at the villager's pose, or leave
+  void leaveFirstPerson();           // the ordinary camera back, viewport kept
+  bool drawTestPicture();            // lineup and picture modes; true when the frame ends there
+
+  // ---- The island's running work (jobeffects.cpp) ----
+  void followStep(double dt);        // the camera eases towards a followed villager
+  void huntShots(double now);        // a shot sound for every shot since the last check
+  void workEffects(double now);      // particles, sounds and floaters of hits, finishes, deliveries
+  void levelUpCheck();               // a level gained opens the level chest (not while placing)
 
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
   void soundscape();
   void enterTitle();
+  void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
   void updateGhost(float x, float y);
   void drawLighthouseBeams();
   void drawWorldBubbles();
@@ -196,6 +221,8 @@ struct App {
   void drawTitle();
   void drawSplash();
   void drawFirstPersonBar();
+  // A text rising from a ground point, with an atlas icon (-1 none) in 0xRRGGBB.
+  void floatAt(float x, float z, const std::string& text, int icon, std::uint32_t colour);
 };
 
 }  // namespace game

@@ -5,10 +5,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/economy/progress.h"
+#include "core/model/calendar.h"
+#include "core/model/content.h"
+#include "core/island/queries.h"
 #include "core/work/tick.h"
 #include "game/shell/app.h"
 #include "i18n/i18n.h"
@@ -25,11 +29,23 @@ namespace {
 // that would play the intro starts on the game screen.
 constexpr bool kFrontScreens = false;
 
+// Seconds of atlas pictures per frame while it fills: as long as the last
+// frame took (at least 0.05, at most 0.5), so a slow renderer still fills it
+// within a few frames; a graphics card fills it in the second frame.
+double atlasSlice(double lastFrame) { return std::clamp(lastFrame, 0.05, 0.5); }
+
+double steadyNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 void App::openPanel(int id) { panel = id; }
 
 void App::frame(double dt) {
+  const bool firstFrame = !introDecided;
+  const double frameBegan = steadyNow(), lastFrame = frameBegan - lastFrameBegan;
+  lastFrameBegan = frameBegan;
   appTime += dt;
   core::Game& g = store::game();
   core::Settings& settings = store::settings();
@@ -87,6 +103,7 @@ void App::frame(double dt) {
   }
   if (screen == kSplash && introMode != "splash" && appTime - screenSince > 4.2) enterTitle();
 
+  if (layoutCheck) layoutCheckSweep();
   if (ztlayout::enabled()) {
     std::string name = screenName(panel, buildTab, ordersTab, rewardsTab);
     if (panel == 6) name += "-" + std::to_string(storageTab);
@@ -147,24 +164,14 @@ void App::frame(double dt) {
   camera.w = std::max(screenW, 1);
   camera.h = std::max(screenH, 1);
   camera.update(float(dt));
-  if (followVillager && appTime >= followUntil) {
-    followVillager = 0;
-    scene.focusedVillager = 0;
-  }
+  followStep(dt);
 
-  double t = now();
+  const double t = now();
   g.dayNight = settings.dayNight;
   core::tick(g, t);
   journalTick();
-  lastShotCheck = t;
-
-  // A level gained opens the level chest (not while placing).
-  if (screen == kGame && g.level > g.chestSeen && panel != 15) {
-    levelShown = levelTo = g.level;
-    levelTime = appTime;
-    levelRewards = g.levelChest;
-    if (!placing) panel = 15;
-  }
+  huntShots(t);
+  levelUpCheck();
   if (placing && !fromTouch && pointerX >= 0) {
     bool overHit = false;
     for (const Hit& hit : lastHits)
@@ -172,7 +179,13 @@ void App::frame(double dt) {
     if (!overHit) updateGhost(pointerX, pointerY);
   }
 
+  workEffects(t);
+  if (fpVillager) firstPersonStep(dt);
+
   scene.dayNight = settings.dayNight;
+
+  // The icon atlas fills after the first frame is on screen, a slice a frame.
+  if (!firstFrame && atlasFilling()) atlasStep(atlasSlice(lastFrame));
 
   // 3D pass. Layout-check runs judge text only and skip the world.
   if (layoutCheck) {
@@ -186,6 +199,7 @@ void App::frame(double dt) {
   }
 
   if (!crashReport.empty() && panel == 0) panel = 16;
+  if (drawTestPicture()) return;
 
   // 2D pass.
   hits.clear();
@@ -229,6 +243,97 @@ void App::frame(double dt) {
     if ((screen == kGame && !fpVillager) || hideUi) drawIconSheet(std::atoi(sheet));
   ui.end();
   std::swap(hits, lastHits);
+}
+
+void App::firstPersonStep(double dt) {
+  const core::Game& g = store::game();
+  const core::Villager* v = g.villager(fpVillager);
+  if (!v) return leaveFirstPerson();
+  float x = 0, z = 0, facing = 0;
+  bool walking = false;
+  const double t = now();
+  if (render::Scene::villagerPose(g, *v, t, float(appTime), &x, &z, &facing, &walking)) {
+    if (!fpYawSet) {
+      fpYaw = facing;
+      fpYawSet = true;
+    } else {
+      float turn = std::remainder(facing - fpYaw, 2 * float(M_PI));
+      fpYaw += turn * std::min(float(4 * dt), 1.0f);
+    }
+    float eyeHeight = 0.385f;
+    if (walking) eyeHeight += 0.012f * std::fabs(std::sin(9 * float(appTime) + float(v->id)));
+    float pitchGoal = -0.12f;
+    if (!walking && v->work) {
+      // At the workplace: standing on or right by its footprint.
+      const core::Building* work = g.building(v->work);
+      const core::KindDef* kd = work ? core::kind(work->kind) : nullptr;
+      int fw = 0, fd = 0;
+      if (work) core::footprint(work->kind, work->rot, &fw, &fd);
+      const bool atWork = kd && x >= float(work->x) - 0.6f && x <= float(work->x + fw) + 0.6f &&
+                          z >= float(work->y) - 0.6f && z <= float(work->y + fd) + 0.6f;
+      if (atWork && kd->group != 0 && kd->group != 1) pitchGoal = -0.62f;
+    }
+    fpPitch += (pitchGoal - fpPitch) * std::min(float(3 * dt), 1.0f);
+    const float size = (v->child & 1) ? 0.62f : 1.0f;
+    float yaw = fpYaw, ex = x + std::sin(yaw) * 0.09f * size, ez = z + std::cos(yaw) * 0.09f * size;
+    float ey = size * eyeHeight;
+    if (faceCloseUp) {
+      ex = x + std::sin(yaw) * 0.42f * size;
+      ez = z + std::cos(yaw) * 0.42f * size;
+      ey = 0.42f * size;
+      yaw += float(M_PI);
+    }
+    camera.fp = true;
+    camera.eye = {ex, ey, ez};
+    camera.fpYaw = yaw;
+    camera.fpPitch = fpPitch;
+    camera.tx = x + std::sin(yaw) * 6;
+    camera.tz = z + std::cos(yaw) * 6;
+    camera.zoom = camera.zoomGoal = 10;
+    fpLostSince = -1;
+    return;
+  }
+  if (core::sleepTime(g, t)) {
+    leaveFirstPerson();
+    toasts.push_back({i18n::tr("fp.night"), false, appTime});
+    return;
+  }
+  if (fpLostSince < 0) fpLostSince = appTime;
+  if (appTime - fpLostSince > 15) leaveFirstPerson();
+}
+
+void App::leaveFirstPerson() {
+  if (!fpVillager) return;
+  const int w = camera.w, h = camera.h;
+  camera = savedCamera;
+  camera.w = w;
+  camera.h = h;
+  camera.fp = false;
+  fpVillager = 0;
+  fpYawSet = false;
+  scene.firstPersonVillager = 0;
+}
+
+bool App::drawTestPicture() {
+  if (!lineup && (pictureKind < 0 || pictureKind >= core::kKindCount)) return false;
+  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
+  ztogl::glViewport(0, 0, screenW, screenH);
+  const bool key = !lineup && std::getenv("ZTOSTREL_ICON_KEY") != nullptr;
+  if (key)
+    ztogl::glClearColor(1, 0, 1, 1);
+  else
+    ztogl::glClearColor(0.55f, 0.76f, 0.88f, 1);
+  ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (lineup) {
+    const int side = std::min(screenW, screenH);
+    scene.drawLineup((screenW - side) / 2, (screenH - side) / 2, side, screenW, screenH);
+  } else {
+    const int side = int(pictureScale * float(std::min(screenW, screenH)));
+    scene.drawKindIcon(core::Kind(pictureKind), (screenW - side) / 2, side / 12 + (screenH - side) / 2, side, screenW,
+                       screenH);
+  }
+  ztogl::glViewport(0, 0, screenW, screenH);
+  return true;
 }
 
 void App::drawIconSheet(int first) {

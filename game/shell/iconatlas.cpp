@@ -1,8 +1,13 @@
 // What the icon atlas holds and the order it is rendered in.
 #include "game/shell/iconatlas.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "core/model/content.h"
 #include "game/shell/app.h"
 #include "platform/log.h"
+#include "render/scene/gl.h"
 
 namespace game {
 
@@ -53,13 +58,54 @@ const std::vector<AtlasIcon>& atlasPlan() {
 }
 
 void App::buildAtlas() {
+  if (startAtlas()) atlasStep(-1);
+}
+
+bool App::startAtlas() {
+  atlasNext = -1;
   if (!ui.beginAtlas()) {
     logline("WARN", "ui: icon atlas framebuffer incomplete");
+    return false;
+  }
+  atlasNext = 0;
+  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
+  return true;
+}
+
+void App::atlasStep(double budget) {
+  if (atlasNext < 0) return;
+  const std::vector<AtlasIcon>& plan = atlasPlan();
+  if (!ui.resumeAtlas()) {
+    atlasNext = -1;
     return;
   }
-  // The renderer's icon drawing (one model per cell) joins here as the world
-  // renderer gains it; until then the cells stay empty and icons draw nothing.
-  ui.endAtlas();
+  const auto began = std::chrono::steady_clock::now();
+  const int s = kAtlasPicture, t = kAtlasSize;
+  while (atlasNext < int(plan.size())) {
+    const AtlasIcon& icon = plan[size_t(atlasNext++)];
+    int x = 0, y = 0;
+    atlasPicture(icon.cell, &x, &y);
+    switch (icon.source) {
+      case IconSource::Item: scene.drawItemIcon(core::Item(icon.value), x, y, s, t, t); break;
+      case IconSource::Kind: scene.drawKindIcon(core::Kind(icon.value), x, y, s, t, t); break;
+      case IconSource::Villager:
+        scene.drawVillagerIcon(core::Job(icon.value), uint32_t(portraitLook(icon.value)), x, y, s, t, t);
+        break;
+      case IconSource::Misc: scene.drawMiscIcon(icon.name, x, y, s, t, t); break;
+      case IconSource::Gear: scene.drawGearIcon(icon.value, false, x, y, s, t, t); break;
+      case IconSource::GearMask: scene.drawGearIcon(icon.value, true, x, y, s, t, t); break;
+      case IconSource::Plank: scene.drawPlankIcon(core::Item(icon.value), x, y, s, t, t); break;
+    }
+    if (budget >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() > budget) break;
+  }
+  if (atlasNext >= int(plan.size())) {
+    atlasNext = -1;
+    ui.endAtlas();
+    logline("INFO", "ui: icon atlas drawn");
+  } else {
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
+  }
+  ztogl::glViewport(0, 0, std::max(screenW, 1), std::max(screenH, 1));
 }
 
 }  // namespace game

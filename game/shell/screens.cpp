@@ -7,6 +7,7 @@ namespace game {
 
 void App::soundscape() {}
 void App::enterTitle() {}
+void App::layoutCheckSweep() {}
 void App::updateGhost(float, float) {}
 void App::event(const SDL_Event&) {}
 void App::drawLighthouseBeams() {}
@@ -27,5 +28,6 @@ void App::drawToasts() {}
 void App::drawTitle() {}
 void App::drawSplash() {}
 void App::drawFirstPersonBar() {}
+void App::floatAt(float, float, const std::string&, int, std::uint32_t) {}
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/model/state.h"
+#include "core/sea/harbour.h"
 #include "render/scene/camera.h"
 #include "render/scene/environment.h"
 #include "render/scene/ghost.h"
@@ -98,6 +99,42 @@ struct Scene {
   std::vector<Glow> glowList;                   // reused frame to frame
   int32_t lightSlots[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   uint32_t lightSlotsProg = 0;           // the lit program the slots were looked up in; 0 not yet
+
+  // ---- vessels ----
+  // The fleet's berths, fishing grounds and open-sea points read nothing but
+  // the ground, the shipyards and harbours, the fleet and the current isle,
+  // so they are searched again only when one of those differs from what the
+  // last search saw (`seaSeen`); every frame in between reuses `seaPlans`.
+  struct SeaPort {
+    int32_t kind = 0, x = 0, y = 0, rot = 0;
+    bool finished = false;
+    bool operator==(const SeaPort&) const = default;
+  };
+  struct SeaBoat {
+    int32_t id = 0, home = 0, target = 0, heading = 0;
+    uint8_t state = 0, stowed = 0;
+    float berthX = 0, berthZ = 0;
+    bool operator==(const SeaBoat&) const = default;
+  };
+  struct SeaInputs {
+    std::array<uint8_t, core::kTileCount> ground{};
+    std::vector<SeaPort> ports;  // shipyards and harbours in list order
+    std::vector<SeaBoat> boats;  // the fleet in list order
+    int32_t isle = 0;
+    bool operator==(const SeaInputs&) const = default;
+  };
+  struct SeaPlan {                  // one per vessel, in list order
+    core::Mooring berth;            // x below 0: no place on this island
+    float fishX = 0, fishZ = 0, fishR = 0;  // fishing ground, else the sea point and 0.8
+    float seaX = 0, seaZ = 0;       // way out to open sea, else the port's fallback
+  };
+  SeaInputs seaSeen, seaNow;        // the inputs of the plans, and this pass's (compared, then swapped)
+  bool seaPlanned = false;
+  std::vector<SeaPlan> seaPlans;
+  bool seaTraderAsked = false;      // the trader's mooring is searched on first need
+  bool seaTraderFound = false;
+  core::Mooring seaTrader;
+  std::vector<std::pair<float, float>> seaPath;  // scratch of the path follower
 
   // ---- frame: what the nature fingerprint and the night lights were last made from ----
   struct NatureSeen {                    // the inputs of `natureKey` and the span its growth buckets hold

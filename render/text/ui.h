@@ -117,8 +117,11 @@ struct UI {
   void iconTint(int id, float x, float y, float size, RGBA tint);
   void pushClip(float x, float y, float w, float h);
   void popClip();
-  bool beginAtlas();                     // render into the icon atlas; false when incomplete
-  void endAtlas();
+  // Render into the icon atlas (cleared); false when incomplete. Until
+  // endAtlas the atlas samples without mipmaps, so a half-drawn atlas draws.
+  bool beginAtlas();
+  bool resumeAtlas();                    // render into it again, nothing cleared; false before beginAtlas
+  void endAtlas();                       // back to the screen, mipmaps
   void lcBox(float x, float y, float w, float h, std::string_view label, bool solid);
 
   // Commands: text ----------------------------------------------------------------

@@ -360,6 +360,16 @@ bool UI::beginAtlas() {
   ztogl::glViewport(0, 0, kAtlasSize, kAtlasSize);
   ztogl::glClearColor(0, 0, 0, 0);
   ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ztogl::glBindTexture(GL_TEXTURE_2D, iconTex);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  return true;
+}
+
+bool UI::resumeAtlas() {
+  if (!atlasFbo) return false;
+  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, atlasFbo);
+  const GLenum buffer = GL_COLOR_ATTACHMENT0;
+  ztogl::glDrawBuffers(1, &buffer);
   return true;
 }
 
@@ -367,6 +377,7 @@ void UI::endAtlas() {
   ztogl::glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
   ztogl::glBindTexture(GL_TEXTURE_2D, iconTex);
   ztogl::glGenerateMipmap(GL_TEXTURE_2D);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 }
 
 // Layout checks -------------------------------------------------------------------

@@ -18,36 +18,15 @@
 #include <string>
 
 #include "platform/ztcrash_common.h"
+#include "tests/platform/ztcrash_files.h"
 
 namespace {
 
-ztcrash::App game_app() {
-  ztcrash::App app;
-  app.name = "ztVarnolleOstrel";
-  app.version = "1.2.0";
-  app.build = "1325";
-  app.contact = "crash@example.org";
-  app.package_id = "ztvarnolleostrel";
-  return app;
-}
+using crashtest::game_app;
+using crashtest::read_text;
+using crashtest::write_text;
 
-std::string scratch_dir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/crash-XXXXXX";
-  if (!mkdtemp(pattern.data())) return "/nonexistent";
-  return pattern;
-}
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_text(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+std::string scratch_dir() { return crashtest::scratch_dir("crash"); }
 
 // Forks; the child installs the reporter, runs setup, then crash. Returns the
 // child's wait status.

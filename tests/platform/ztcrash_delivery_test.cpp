@@ -17,6 +17,7 @@
 
 #include "platform/ztcrash_common.h"
 #include "platform/ztcrash_state.h"
+#include "tests/platform/ztcrash_files.h"
 
 namespace {
 
@@ -48,27 +49,14 @@ void fake_log(const char* level, const std::string& text) {
 }
 
 ztcrash::App game_app() {
-  ztcrash::App app;
-  app.name = "ztVarnolleOstrel";
-  app.version = "1.2.0";
-  app.build = "1325";
-  app.contact = "crash@example.org";
-  app.package_id = "ztvarnolleostrel";
+  ztcrash::App app = crashtest::game_app();
   app.log = fake_log;
   app.open_url = fake_open;
   return app;
 }
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_text(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using crashtest::read_text;
+using crashtest::write_text;
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 

@@ -21,26 +21,14 @@
 
 #include "platform/ztcrash_common.h"
 #include "platform/ztcrash_state.h"
+#include "tests/platform/ztcrash_files.h"
 
 namespace {
 
-std::string scratch_dir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/ztcrash-XXXXXX";
-  if (!mkdtemp(pattern.data())) return "/nonexistent";
-  return pattern;
-}
+using crashtest::read_text;
+using crashtest::write_text;
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_text(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+std::string scratch_dir() { return crashtest::scratch_dir("ztcrash"); }
 
 std::string slot_text(ztcrash::Context context) {
   int slot = static_cast<int>(context);

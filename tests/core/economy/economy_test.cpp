@@ -256,6 +256,21 @@ TEST(EcoSaturation, CoinsStopAtTheLimitsOfInt) {
   }
 }
 
+// Earnings count, and book, only what the purse really took.
+TEST(EcoSaturation, EarningsCountWhatWasAdded) {
+  Game game = primedGame();
+  game.coins = INT_MAX - 40;
+  game.earned = 7;
+  EXPECT_EQ(earnCoins(game, 25), 25);
+  EXPECT_EQ(earnCoins(game, 100, EcoCat::Orders, kBase + 10), 15);
+  EXPECT_EQ(earnCoins(game, 100, EcoCat::Orders, kBase + 10), 0);
+  EXPECT_EQ(game.coins, INT_MAX);
+  EXPECT_EQ(game.earned, 7 + 25 + 15);
+  const EcoBucket& bucket = game.eco[ecoSlot(kHour)];
+  EXPECT_EQ(bucket.income[cat(EcoCat::Orders)], 15) << "the booked earning only";
+  EXPECT_EQ(ecoSum(game, kBase + 10, 1).totalIncome, 15) << "the unbooked one is in no category";
+}
+
 TEST(EcoSaturation, BucketCountersAndNetsDoNotWrap) {
   Game game = primedGame();
   ecoBook(game, EcoCat::Sales, INT_MAX, kBase + 10);

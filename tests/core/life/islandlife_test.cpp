@@ -20,6 +20,7 @@
 #include "core/trade/supply.h"
 #include "core/trade/trader.h"
 #include "core/work/tick.h"
+#include "tests/core/work/tick_times.h"
 
 namespace core {
 namespace {
@@ -27,21 +28,9 @@ namespace {
 constexpr double kStart = 1'700'000'000.0;
 constexpr double kGameDay = 1920;
 
-// Steps of 5 to 30 s over five game days from the test's own sequence, with
-// pauses of ten minutes, an hour and seven hours.
+// Five game days of ticks, with the long pauses after 100, 250 and 400 ticks.
 std::vector<double> tickTimes() {
-  std::vector<double> times;
-  uint32_t state = 77;
-  double t = kStart;
-  while (t < kStart + 5 * kGameDay) {
-    state = state * 1664525u + 1013904223u;
-    t += 5 + (state >> 16) % 26;
-    times.push_back(t);
-    if (times.size() == 100) t += 600;
-    if (times.size() == 250) t += 3600;
-    if (times.size() == 400) t += 7 * 3600;
-  }
-  return times;
+  return worktest::tickTimes(77, kStart, kStart + 5 * kGameDay, {100, 250, 400});
 }
 
 // A new island at level 5 with food, drinks and goods for the ship, and two

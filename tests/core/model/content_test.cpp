@@ -286,6 +286,21 @@ TEST(CatalogueRows, KindGroupsAndHouses) {
   EXPECT_FALSE(core::isHouse(static_cast<Kind>(255)));
 }
 
+// The one-field look-ups of the rules, the journal and the save writer: the
+// row's value, and a harmless one for an id outside the table.
+TEST(CatalogueRows, FieldLookUpsAndTheirFallbacks) {
+  for (const core::ItemDef& row : core::allItems()) {
+    EXPECT_EQ(core::itemPrice(row.id), row.price) << row.key;
+    EXPECT_EQ(core::itemXp(row.id), row.xp) << row.key;
+    EXPECT_EQ(core::itemKey(row.id), row.key);
+  }
+  for (const core::KindDef& row : core::allKinds()) EXPECT_EQ(core::kindKey(row.id), row.key);
+  EXPECT_EQ(core::itemPrice(static_cast<Item>(86)), 0);
+  EXPECT_EQ(core::itemXp(static_cast<Item>(255)), 0);
+  EXPECT_EQ(core::itemKey(static_cast<Item>(86)), "?");
+  EXPECT_EQ(core::kindKey(static_cast<Kind>(62)), "?");
+}
+
 TEST(CatalogueRows, Recipes) {
   struct Case {
     int index;

@@ -12,6 +12,7 @@
 #include "core/save/savetext.h"
 #include "core/model/state.h"
 #include "tests/core/save/numtext_locale.h"
+#include "tests/core/save/pinned_build.h"
 #include "tests/core/save/save_sample.h"
 
 namespace {
@@ -26,21 +27,14 @@ using savesample::linesOf;
 using savesample::minimalText;
 using savesample::populatedGame;
 
-class SaveReader : public ::testing::Test {
+class SaveReader : public savesample::PinnedBuild {
  protected:
-  void SetUp() override {
-    savedBuild = core::kSaveBuild;
-    core::kSaveBuild = 1325;
-  }
-  void TearDown() override { core::kSaveBuild = savedBuild; }
-
   // Decodes into a fresh game; fails the test when the text is refused.
   Game read(const std::string& text) {
     Game game;
     EXPECT_TRUE(core::decode(text, &game)) << text.substr(0, 200);
     return game;
   }
-  int savedBuild = 0;
 };
 
 // ---- Round trip ----

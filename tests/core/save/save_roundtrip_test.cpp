@@ -30,6 +30,7 @@
 #include "core/model/state.h"
 #include "core/work/tick.h"
 #include "store/sealed.h"
+#include "tests/core/save/pinned_build.h"
 
 namespace {
 
@@ -166,15 +167,7 @@ core::Game playedIsland(uint32_t islandSeed, uint64_t seed, double days, bool ch
   return game;
 }
 
-class SaveRoundTrip : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedBuild = core::kSaveBuild;
-    core::kSaveBuild = 1325;
-  }
-  void TearDown() override { core::kSaveBuild = savedBuild; }
-  int savedBuild = 0;
-};
+class SaveRoundTrip : public savesample::PinnedBuild {};
 
 constexpr uint32_t kIslandSeeds[] = {core::kHomeIslandSeed, 1, 77, 0x00C0FFEE, 0xDEADBEEF, 2024};
 

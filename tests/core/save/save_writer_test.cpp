@@ -11,6 +11,7 @@
 #include "core/save/savetext.h"
 #include "core/model/state.h"
 #include "tests/core/save/numtext_locale.h"
+#include "tests/core/save/pinned_build.h"
 #include "tests/core/save/save_sample.h"
 
 namespace {
@@ -22,15 +23,7 @@ using savesample::populatedGame;
 using savesample::splitLines;
 
 // This build writes its number into every full save.
-class SaveWriter : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedBuild = core::kSaveBuild;
-    core::kSaveBuild = 1325;
-  }
-  void TearDown() override { core::kSaveBuild = savedBuild; }
-  int savedBuild = 0;
-};
+class SaveWriter : public savesample::PinnedBuild {};
 
 TEST_F(SaveWriter, FreshGameWritesFrameAndEveryAlwaysRecord) {
   const core::Game game;

@@ -12,6 +12,7 @@
 #include "core/save/savetext.h"
 #include "core/model/state.h"
 #include "core/work/tick.h"
+#include "tests/core/work/tick_times.h"
 
 namespace core {
 namespace {
@@ -19,23 +20,9 @@ namespace {
 constexpr double kStart = 1'700'000'000.0;
 constexpr double kGameDay = 1920;
 
-// Tick times for about four game days: steps of 5 to 30 s from a fixed
-// sequence of the test's own (not the game's generator), and a few long
-// pauses (10 minutes, an hour, seven hours) that the catch-up must bound.
+// About four game days of ticks, with the long pauses after 80, 200 and 320 ticks.
 std::vector<double> tickTimes() {
-  std::vector<double> times;
-  uint32_t state = 2024;
-  double t = kStart;
-  const double end = kStart + 4 * kGameDay;
-  while (t < end) {
-    state = state * 1664525u + 1013904223u;
-    t += 5 + (state >> 16) % 26;
-    times.push_back(t);
-    if (times.size() == 80) t += 600;
-    if (times.size() == 200) t += 3600;
-    if (times.size() == 320) t += 7 * 3600;
-  }
-  return times;
+  return worktest::tickTimes(2024, kStart, kStart + 4 * kGameDay, {80, 200, 320});
 }
 
 // A new island with two farmers and a hunter besides the starting folk.

@@ -10,13 +10,14 @@
 #include "core/work/gatherjobs.h"
 #include "core/work/phases.h"
 #include "core/island/queries.h"
+#include "tests/core/work/work_morning.h"
 
 namespace core {
 namespace {
 
-// 1.7e9 lies 1280 s into a game day; the day began at 06:00 at kDay.
-constexpr double kDay = 1'700'000'000.0 - 1280.0;
-constexpr double kMorning = kDay + 200;  // about 07:47
+using worktest::kMorning;
+using worktest::only;
+using worktest::stepToNext;
 
 // The first time from `from` on (in 10-s steps, in daylight) that lies in the
 // season and is inside or outside the harvest festival as asked.
@@ -62,21 +63,6 @@ Farm openFarm(bool market, bool well) {
   if (well) addBuilding(game, Kind::well, 14, 20);
   farm.farmer = addPerson(game, Job::farmer, farm.home);
   return farm;
-}
-
-Gather& only(Game& game) {
-  EXPECT_EQ(game.gathers.size(), 1u);
-  return game.gathers.front();
-}
-
-// Steps the jobs to the end of the current step and returns that time.
-double stepToNext(Game& game) {
-  const Gather& job = only(game);
-  double t = job.legEnd;
-  if (job.phase == GatherPhase::Working) t = job.workEnd;
-  if (job.phase == GatherPhase::Waiting) t = job.waitUntil;
-  stepGathers(game, t);
-  return t;
 }
 
 // ---- A farmer through every phase ----

@@ -10,13 +10,14 @@
 #include "core/work/phases.h"
 #include "core/model/random.h"
 #include "core/save/savetext.h"
+#include "tests/core/work/work_morning.h"
 
 namespace core {
 namespace {
 
-// 1.7e9 lies 1280 s into a game day; the day began at 06:00 at kDay.
-constexpr double kDay = 1'700'000'000.0 - 1280.0;
-constexpr double kMorning = kDay + 200;  // about 07:47
+using worktest::kMorning;
+using worktest::only;
+using worktest::stepToNext;
 
 struct Hunt {
   Game game;
@@ -54,20 +55,6 @@ Hunt openHunt(WildKind kind, Job job = Job::hunter) {
   hunt.hunter = villager.id;
   hunt.animal = addAnimal(game, kind, 20.5f, 20.5f);
   return hunt;
-}
-
-Gather& only(Game& game) {
-  EXPECT_EQ(game.gathers.size(), 1u);
-  return game.gathers.front();
-}
-
-double stepToNext(Game& game) {
-  const Gather& job = only(game);
-  double t = job.legEnd;
-  if (job.phase == GatherPhase::Working) t = job.workEnd;
-  if (job.phase == GatherPhase::Waiting) t = job.waitUntil;
-  stepGathers(game, t);
-  return t;
 }
 
 // A generator state whose next draw mod 100 falls below `chance` or not.

@@ -11,13 +11,14 @@
 #include "core/work/phases.h"
 #include "core/island/queries.h"
 #include "core/work/routes.h"
+#include "tests/core/work/work_morning.h"
 
 namespace core {
 namespace {
 
-// 1.7e9 lies 1280 s into a game day; the day began at 06:00 at kDay.
-constexpr double kDay = 1'700'000'000.0 - 1280.0;
-constexpr double kMorning = kDay + 200;
+using worktest::kDay;
+using worktest::kMorning;
+
 constexpr double kElevenPm = kDay + kDayPart + kNightPart / 8;  // one hour into the night
 
 struct Island {

@@ -9,13 +9,15 @@
 #include "core/work/gatherjobs.h"
 #include "core/island/queries.h"
 #include "core/save/savetext.h"
+#include "tests/core/work/work_morning.h"
 
 namespace core {
 namespace {
 
-// 1.7e9 lies 1280 s into a game day; the day began at 06:00 at kDay.
-constexpr double kDay = 1'700'000'000.0 - 1280.0;
-constexpr double kMorning = kDay + 200;          // about 07:47
+using worktest::kDay;
+using worktest::kMorning;
+using worktest::only;
+
 constexpr double kNight = kDay + kDayPart;       // 22:00
 constexpr double kNextMorning = kDay + kGameDay;  // 06:00 of the next day
 
@@ -55,11 +57,6 @@ void addNature(Game& game, NatureKind kind, int x, int y) {
   object.y = y;
   object.kind = kind;
   game.nature.push_back(object);
-}
-
-Gather& only(Game& game) {
-  EXPECT_EQ(game.gathers.size(), 1u);
-  return game.gathers.front();
 }
 
 // ---- A tree from the first step to the store ----

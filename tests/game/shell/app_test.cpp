@@ -199,4 +199,112 @@ TEST(IconAtlas, PlanFillsEachListedCellOnceInRenderOrder) {
   EXPECT_EQ(find(141).source, game::IconSource::GearMask);
 }
 
+// A game with one working job of each family, in a fresh store.
+struct WorkFixture {
+  fs::path dir = fs::path(std::getenv("TMPDIR")) / "work-effects";
+  double t = 1.7e9;
+  WorkFixture() {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    store::resetRun();
+    store::setDataDir(dir.string());
+    store::init(t);
+    store::game().gathers.clear();
+  }
+  ~WorkFixture() {
+    store::resetRun();
+    store::setDataDir("");
+  }
+  // A job working since `since` seconds before t: 5 hits 0.9 s apart.
+  core::Gather& add(int villager, double since) {
+    core::Gather job;
+    job.villagerId = villager;
+    job.phase = core::GatherPhase::Working;
+    job.natureKind = job.targetKind = core::NatureKind(0);
+    job.targetX = 10, job.targetZ = 12;
+    job.lookX = 10.5f, job.lookZ = 12.5f;
+    job.workStart = t - since;
+    job.hitSeconds = 0.9;
+    job.hits = 5;
+    job.workEnd = job.workStart + 4 * 0.9 + 0.5;
+    store::game().gathers.push_back(job);
+    return store::game().gathers.back();
+  }
+};
+
+TEST(WorkEffects, HitsFinishesAndDeliveriesShowOnceEachAndNotTheirPast) {
+  WorkFixture world;
+  world.add(7, 1.0);  // two hits done when first seen
+  game::App app;
+  app.screen = game::kGame;
+  app.workEffects(world.t);
+  EXPECT_EQ(app.scene.particles.parts.size(), 0u) << "hits before the job was first seen show nothing";
+  EXPECT_EQ(app.jobEffects[7].hitsShown, 2);
+
+  app.workEffects(world.t + 1.0);  // the third hit
+  const size_t chips = app.scene.particles.parts.size();
+  EXPECT_GT(chips, 0u);
+  app.workEffects(world.t + 1.05);  // no new hit
+  EXPECT_EQ(app.scene.particles.parts.size(), chips);
+
+  app.workEffects(world.t + 10);  // the last hits and the finish
+  EXPECT_TRUE(app.jobEffects[7].finishShown);
+  const size_t finished = app.scene.particles.parts.size();
+  EXPECT_GT(finished, chips);
+  app.workEffects(world.t + 11);
+  EXPECT_EQ(app.scene.particles.parts.size(), finished) << "the finish shows once";
+
+  // A delivery marks the game for saving, once.
+  store::game().gathers[0].trips = 1;
+  store::game().gathers[0].lastTrip = 3;
+  app.saveSoon = false;
+  app.workEffects(world.t + 12);
+  EXPECT_TRUE(app.saveSoon);
+  app.saveSoon = false;
+  app.workEffects(world.t + 13);
+  EXPECT_FALSE(app.saveSoon);
+
+  // A new work step (a new start) counts its hits from zero again.
+  store::game().gathers[0].workStart = world.t + 20;
+  store::game().gathers[0].workEnd = world.t + 24;
+  app.workEffects(world.t + 20.1);
+  EXPECT_EQ(app.jobEffects[7].hitsShown, 1);
+  EXPECT_FALSE(app.jobEffects[7].finishShown);
+}
+
+TEST(WorkEffects, HuntShotsFallInTheirWindowAndNotAfterAPause) {
+  WorkFixture world;
+  core::Gather& hunt = world.add(3, 0);  // shots at t, t + 0.9, ... t + 3.6
+  hunt.hunt = 1;
+  world.add(4, 0);  // a gatherer fires no shots
+  const core::Game& g = store::game();
+  EXPECT_EQ(game::huntShotsBetween(g, world.t - 0.1, world.t), 1);
+  EXPECT_EQ(game::huntShotsBetween(g, world.t, world.t + 0.9), 1);  // (after, upTo]
+  EXPECT_EQ(game::huntShotsBetween(g, world.t - 1, world.t + 10), 5);
+  store::game().gathers[0].phase = core::GatherPhase::ToStore;
+  EXPECT_EQ(game::huntShotsBetween(g, world.t - 1, world.t + 10), 0);
+
+  game::App app;
+  app.screen = game::kGame;
+  app.huntShots(world.t + 5);  // the first check only starts the clock
+  EXPECT_DOUBLE_EQ(app.lastShotCheck, world.t + 5);
+  app.huntShots(world.t + 7);  // a pause of 2 s: the check moves on
+  EXPECT_DOUBLE_EQ(app.lastShotCheck, world.t + 7);
+}
+
+TEST(Follow, EndsWhenItsTimeIsOver) {
+  WorkFixture world;
+  game::App app;
+  app.followVillager = 5;
+  app.followUntil = 2;
+  app.scene.focusedVillager = 5;
+  app.appTime = 1;
+  app.followStep(0.016);
+  EXPECT_EQ(app.followVillager, 5);
+  app.appTime = 2;
+  app.followStep(0.016);
+  EXPECT_EQ(app.followVillager, 0);
+  EXPECT_EQ(app.scene.focusedVillager, 0);
+}
+
 }  // namespace

@@ -25,6 +25,7 @@
 
 #include "core/save/savetext.h"
 #include "store/store.h"
+#include "tests/render/developed_island.h"
 #include "tests/render/picture.h"
 
 extern char** environ;
@@ -311,6 +312,75 @@ TEST(Program, DeviceResetRebuildsAndGoesOn) {
   for (size_t i = 0; i < picture.rgba.size(); i += 4)
     colours.insert(uint32_t(picture.rgba[i]) << 16 | uint32_t(picture.rgba[i + 1]) << 8 | picture.rgba[i + 2]);
   EXPECT_GT(colours.size(), 2u) << "nothing drawn after the reset";
+}
+
+// CPU seconds the process has used so far, from /proc (0 when unreadable).
+double cpuSeconds(pid_t pid) {
+  std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::atof(field.c_str());
+  return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
+std::string statusLine(pid_t pid, const std::string& key) {
+  std::istringstream status(readAll("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(key, 0) == 0) return line;
+  return key + " ?";
+}
+
+// A village of 150 buildings and 80 villagers at work, saved into the slot as
+// a player's would be, is what the program loads, runs and saves again.
+// With OSTREL_MEASURE_SECONDS set it runs that long at 1280 x 720 and
+// prints the figures of a developed island (frame rate, memory, CPU).
+TEST(Program, ADevelopedIslandLoadsFromItsSaveAndRuns) {
+  Launch run{freshHome("developed")};
+  fs::create_directories(run.data());
+  store::resetRun();
+  store::setDataDir(run.data().string());
+  const double now = double(time(nullptr));
+  store::init(now);
+  testisland::atWork(store::game(), now);
+  const size_t buildings = store::game().buildings.size(), villagers = store::game().villagers.size();
+  ASSERT_TRUE(store::saveGame());
+  store::resetRun();
+  store::setDataDir("");
+  ASSERT_GE(buildings, 100u);
+
+  const char* measure = std::getenv("OSTREL_MEASURE_SECONDS");
+  const double seconds = measure ? std::max(std::atof(measure), 15.0) : 1.5;
+  run.start({measure ? "ZTOSTREL_SIZE=1280x720" : "ZTOSTREL_SIZE=320x200",
+             "ZTOSTREL_QUIT_AFTER=" + std::to_string(seconds)});
+  if (measure) {
+    ASSERT_TRUE(run.waitForLog("first frame after")) << run.log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(int((seconds - 12) * 1000)));
+    const double before = cpuSeconds(run.pid);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double used = cpuSeconds(run.pid) - before;
+    std::printf("developed island at 1280x720: %s, %s, CPU %.0f%% of one core over 10 s\n",
+                statusLine(run.pid, "VmRSS").c_str(), statusLine(run.pid, "VmHWM").c_str(), used * 10);
+  }
+  ASSERT_EQ(run.wait(seconds + 60), 0) << readAll(run.home / "run-stderr.txt");
+  const std::string log = run.log();
+  EXPECT_EQ(log.find("store: new island"), std::string::npos) << "the save was not loaded:\n" << log;
+  for (const char* line : {"first frame after", "frames: "})
+    if (size_t at = log.find(line); at != std::string::npos)
+      std::printf("%s\n", log.substr(at, log.find('\n', at) - at).c_str());
+
+  store::resetRun();
+  store::setDataDir(run.data().string());
+  store::init(double(time(nullptr)));
+  EXPECT_TRUE(store::hadSave());
+  EXPECT_EQ(store::game().buildings.size(), buildings);
+  // Villagers may move away while it runs; the village is still the one saved.
+  EXPECT_GT(store::game().villagers.size(), villagers / 2);
+  store::resetRun();
+  store::setDataDir("");
 }
 
 }  // namespace

@@ -145,14 +145,16 @@ TEST_F(Farmyard, PenAnimalsDrawTheirRiggedPartsAsMoversInBothPasses) {
       EXPECT_TRUE(testgl::sameMatrix(depth[i].model, lit[i].model));
       EXPECT_EQ(depth[i].mover, 0) << "the mover flag is only written in the lit pass";
     }
-    // The flag is set back once the pen is done.
+    // The flag is set back once the pen is done (later sections of the pass
+    // set it again for the figures they draw).
     testgl::recorder().calls.clear();
     scene.drawWorld(game, scene.lit, 5000, 3.7f, 0, ghost, false);
-    const testgl::Call* last = nullptr;
+    std::vector<double> writes;
     for (const testgl::Call& call : testgl::recorder().calls)
-      if (call.name == "glUniform1f" && call.args[0] == scene.lit.uMover) last = &call;
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->args[1], 0);
+      if (call.name == "glUniform1f" && call.args[0] == scene.lit.uMover) writes.push_back(call.args[1]);
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes[0], 1) << "the pen sets it first";
+    EXPECT_EQ(writes[1], 0);
   }
 }
 
@@ -173,8 +175,8 @@ TEST_F(Farmyard, PenAnimalsWalkTheirShareOfTheCycleInsideThePen) {
     std::vector<int> walked(static_cast<size_t>(pen.count)), frames(static_cast<size_t>(pen.count));
     std::vector<bool> moving(static_cast<size_t>(pen.count));
     int grazing = 0, blinks = 0, straight = 0;
-    for (int f = 0; f < 6000; ++f) {
-      float anim = 0.05f * static_cast<float>(f);
+    for (int f = 0; f < 3000; ++f) {
+      float anim = 0.1f * static_cast<float>(f);
       std::vector<Drawn> drawn = testgl::startingWith(pass(5000, anim), prefix);
       int animal = -1;
       M4 body, head;

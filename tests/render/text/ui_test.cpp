@@ -180,11 +180,20 @@ TEST_F(Batcher, ClipsFlushAndSetTheScissorFromTheBottom) {
 }
 
 TEST_F(Batcher, TheIconAtlasIsARenderTarget) {
+  EXPECT_FALSE(ui.resumeAtlas());  // nothing to resume before the atlas was begun
   ASSERT_TRUE(ui.beginAtlas());
   EXPECT_EQ(gl().count("glGenFramebuffers"), 1);
   EXPECT_EQ(gl().first("glViewport")->args, (std::vector<double>{0, 0, 2048, 2048}));
+  // While it fills the atlas samples its top level only: no stale mipmaps.
+  EXPECT_EQ(gl().calls.back().name, "glTexParameteri");
+  EXPECT_EQ(gl().calls.back().args[2], GL_LINEAR);
+  gl().clear();
+  ASSERT_TRUE(ui.resumeAtlas());
+  EXPECT_EQ(gl().count("glClear"), 0);
+  EXPECT_EQ(gl().first("glBindFramebuffer")->args[1], ui.atlasFbo);
   ui.endAtlas();
   EXPECT_EQ(gl().count("glGenerateMipmap"), 1);
+  EXPECT_EQ(gl().calls.back().args[2], GL_LINEAR_MIPMAP_LINEAR);
   gl().clear();
   gl().framebufferStatus = GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
   EXPECT_FALSE(ui.beginAtlas());
