@@ -15,7 +15,7 @@
 #include "core/model/state.h"
 #include "render/scene/camera.h"
 #include "render/scene/scene.h"
-#include "tests/render/gl_context.h"
+#include "tests/render/scene_picture.h"
 
 namespace {
 
@@ -38,19 +38,15 @@ double stormyNight() {
   }
 }
 
-class FarmyardFiresPicture : public testgl::ContextTest {
+class FarmyardFiresPicture : public testgl::SceneTest {
  protected:
   FarmyardFiresPicture() {
     width = 640;
     height = 400;
   }
   void SetUp() override {
-    testgl::ContextTest::SetUp();
+    testgl::SceneTest::SetUp();
     if (HasFatalFailure()) return;
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
-    camera.w = width;
-    camera.h = height;
     core::newGame(game, 1000, 7, core::kHomeIslandSeed);
     game.zoneOpen.fill(1);
   }
@@ -74,35 +70,9 @@ class FarmyardFiresPicture : public testgl::ContextTest {
     camera.zoom = camera.zoomGoal = zoom;
   }
   testgl::Picture frame(const std::string& name, double time, float anim) {
-    scene.draw(game, camera, time, anim, 0, ghost, true);
-    testgl::Picture picture;
-    std::string error;
-    EXPECT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
-    if (!name.empty()) {
-      std::string path = testgl::picturePath(name + "_" + testgl::kindName(GetParam()));
-      EXPECT_TRUE(testgl::writePng(picture, path)) << path;
-    }
-    return picture;
+    return SceneTest::frame(game, name, time, anim);
   }
-  // Pixels around the screen point of (x, y, z) that differ between two pictures.
-  int changedAround(const testgl::Picture& a, const testgl::Picture& b, float x, float y, float z, int radius) {
-    float sx = 0, sy = 0;
-    if (!camera.worldToScreen({x, y, z}, &sx, &sy)) return 0;
-    int changed = 0;
-    for (int dy = -radius; dy <= radius; ++dy)
-      for (int dx = -radius; dx <= radius; ++dx) {
-        int px = static_cast<int>(sx) + dx, py = static_cast<int>(sy) + dy;
-        if (px < 0 || py < 0 || px >= width || py >= height) continue;
-        const uint8_t* p = a.at(px, py);
-        const uint8_t* q = b.at(px, py);
-        changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
-      }
-    return changed;
-  }
-  Scene scene;
-  Camera camera;
   core::Game game;
-  render::Ghost ghost;
 };
 
 // A farm laid out on cleared land in the middle of the island: fields at
@@ -155,7 +125,7 @@ TEST_P(FarmyardFiresPicture, AFarmByDay) {
   testgl::Picture bare = frame("", day, 2.5f);
   for (int i = 0; i < 5; ++i) {
     const core::Building& lot = at(i);
-    EXPECT_GT(changedAround(farm, bare, lot.x + 1.0f, 0.2f, lot.y + 1.0f, 5), 10)
+    EXPECT_GT(changedAround(farm, bare, {lot.x + 1.0f, 0.2f, lot.y + 1.0f}, 5), 10)
         << "the crop shows on the plot at " << lot.x << "," << lot.y;
   }
 }
@@ -207,7 +177,7 @@ TEST_P(FarmyardFiresPicture, AStormAtNightWithAFireAndTheBrigadeOnItsWay) {
   game.fireRuns.push_back(run);
   float dx = run.x - ax, dz = run.z - az, len = std::hypot(dx, dz);
   float px = run.x - dx / len * 1.9f, pz = run.z - dz / len * 1.9f;
-  EXPECT_GT(changedAround(storm, parked, ax + 0.5f * (px - ax), 0.3f, az + 0.5f * (pz - az), 5), 8)
+  EXPECT_GT(changedAround(storm, parked, {ax + 0.5f * (px - ax), 0.3f, az + 0.5f * (pz - az)}, 5), 8)
       << "the engine half way to the fire";
 
   // The same night a little later: the crew sprays the house, seen close up.

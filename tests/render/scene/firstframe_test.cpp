@@ -11,7 +11,7 @@
 #include "render/scene/environment.h"
 #include "render/scene/gl.h"
 #include "render/scene/scene.h"
-#include "tests/render/gl_context.h"
+#include "tests/render/scene_picture.h"
 
 namespace {
 
@@ -122,31 +122,13 @@ void drawFirstFrame(Scene& scene, const Camera& camera, double time, float anim,
 
 float luminance(const uint8_t* pixel) { return 0.299f * pixel[0] + 0.587f * pixel[1] + 0.114f * pixel[2]; }
 
-class FirstFrame : public testgl::ContextTest {
+class FirstFrame : public testgl::SceneTest {
  protected:
   FirstFrame() {
     width = 320;
     height = 200;
     samples = 4;  // as the game asks first; the read-back resolves it
   }
-  void SetUp() override {
-    testgl::ContextTest::SetUp();
-    if (HasFatalFailure()) return;
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
-    camera.w = width;
-    camera.h = height;
-  }
-  testgl::Picture shot(const std::string& name) {
-    testgl::Picture picture;
-    std::string error;
-    EXPECT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
-    std::string path = testgl::picturePath(name + "_" + testgl::kindName(GetParam()));
-    EXPECT_TRUE(testgl::writePng(picture, path)) << path;
-    return picture;
-  }
-  Scene scene;
-  Camera camera;
 };
 
 TEST_P(FirstFrame, ClearsToTheHorizonColour) {

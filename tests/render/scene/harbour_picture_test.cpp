@@ -14,7 +14,7 @@
 #include "core/trade/trader.h"
 #include "render/scene/camera.h"
 #include "render/scene/scene.h"
-#include "tests/render/gl_context.h"
+#include "tests/render/scene_picture.h"
 #include "tests/render/harbour_island.h"
 
 namespace {
@@ -29,19 +29,15 @@ double clearNoon() {
   }
 }
 
-class HarbourPicture : public testgl::ContextTest {
+class HarbourPicture : public testgl::SceneTest {
  protected:
   HarbourPicture() {
     width = 480;
     height = 300;
   }
   void SetUp() override {
-    testgl::ContextTest::SetUp();
+    testgl::SceneTest::SetUp();
     if (HasFatalFailure()) return;
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
-    camera.w = width;
-    camera.h = height;
     camera.zoom = camera.zoomGoal = 6;
     camera.tx = 17;
     camera.tz = 27;
@@ -52,23 +48,10 @@ class HarbourPicture : public testgl::ContextTest {
   }
   void TearDown() override {
     core::resetTraderShift();
-    testgl::ContextTest::TearDown();
+    testgl::SceneTest::TearDown();
   }
-  testgl::Picture frame(const std::string& name) {
-    scene.draw(game, camera, noon, 2.5f, 0, ghost, true);
-    testgl::Picture picture;
-    std::string error;
-    EXPECT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
-    if (!name.empty()) {
-      std::string path = testgl::picturePath(name + "_" + testgl::kindName(GetParam()));
-      EXPECT_TRUE(testgl::writePng(picture, path)) << path;
-    }
-    return picture;
-  }
-  Scene scene;
-  render::Camera camera;
+  testgl::Picture frame(const std::string& name) { return SceneTest::frame(game, name, noon, 2.5f); }
   core::Game game;
-  render::Ghost ghost;
   double noon = 0;
 };
 

@@ -15,7 +15,7 @@
 #include "render/scene/camera.h"
 #include "render/scene/gl.h"
 #include "render/scene/scene.h"
-#include "tests/render/gl_context.h"
+#include "tests/render/scene_picture.h"
 
 namespace {
 
@@ -32,34 +32,22 @@ double clearTimeAt(float hour) {
 
 float luminance(const uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
 
-class IslandPicture : public testgl::ContextTest {
+class IslandPicture : public testgl::SceneTest {
  protected:
   IslandPicture() {
     width = 320;
     height = 200;
   }
   void SetUp() override {
-    testgl::ContextTest::SetUp();
+    testgl::SceneTest::SetUp();
     if (HasFatalFailure()) return;
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
-    camera.w = width;
-    camera.h = height;
     camera.zoom = camera.zoomGoal = 14;
     camera.tx = 24;
     camera.tz = 24;
     core::newGame(game, 1000, 7, core::kHomeIslandSeed);
   }
   testgl::Picture frame(const std::string& name, double time, bool shadows = true, int selected = 0) {
-    scene.draw(game, camera, time, 2.5f, selected, ghost, shadows);
-    testgl::Picture picture;
-    std::string error;
-    EXPECT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
-    if (!name.empty()) {
-      std::string path = testgl::picturePath(name + "_" + testgl::kindName(GetParam()));
-      EXPECT_TRUE(testgl::writePng(picture, path)) << path;
-    }
-    return picture;
+    return SceneTest::frame(game, name, time, 2.5f, selected, shadows);
   }
   // The pixel of a tile centre, false off screen.
   bool pixelOf(float x, float z, int* px, int* py) const {
@@ -68,10 +56,7 @@ class IslandPicture : public testgl::ContextTest {
     *px = static_cast<int>(sx), *py = static_cast<int>(sy);
     return *px >= 2 && *py >= 2 && *px < width - 2 && *py < height - 2;
   }
-  Scene scene;
-  Camera camera;
   core::Game game;
-  render::Ghost ghost;
 };
 
 TEST_P(IslandPicture, LandWhereTheCameraPutsLandAndWaterWhereWater) {

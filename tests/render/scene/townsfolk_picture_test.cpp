@@ -13,7 +13,7 @@
 #include "render/scene/gl.h"
 #include "render/scene/poses.h"
 #include "render/scene/scene.h"
-#include "tests/render/gl_context.h"
+#include "tests/render/scene_picture.h"
 #include "tests/render/working_island.h"
 
 namespace {
@@ -22,32 +22,21 @@ using render::Scene;
 using testgl::clearMorning;
 using testgl::workingIsland;
 
-class VillagerPicture : public testgl::ContextTest {
+class VillagerPicture : public testgl::SceneTest {
  protected:
   VillagerPicture() {
     width = 640;
     height = 400;
   }
   void SetUp() override {
-    testgl::ContextTest::SetUp();
+    testgl::SceneTest::SetUp();
     if (HasFatalFailure()) return;
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
-    camera.w = width, camera.h = height;
     // The walkers are process-wide: start without those of an earlier test.
     core::Game none;
     Scene::updateWalkers(none, 0);
   }
   testgl::Picture frame(const std::string& name, double time, float anim) {
-    scene.draw(game, camera, time, anim, 0, ghost, true);
-    testgl::Picture picture;
-    std::string error;
-    EXPECT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
-    if (!name.empty()) {
-      std::string path = testgl::picturePath(name + "_" + testgl::kindName(GetParam()));
-      EXPECT_TRUE(testgl::writePng(picture, path)) << path;
-    }
-    return picture;
+    return SceneTest::frame(game, name, time, anim);
   }
   int visibleVillagers(double time) const {
     int shown = 0;
@@ -66,10 +55,7 @@ class VillagerPicture : public testgl::ContextTest {
                  24;
     return changed;
   }
-  Scene scene;
-  render::Camera camera;
   core::Game game;
-  render::Ghost ghost;
 };
 
 TEST_P(VillagerPicture, AWorkingIslandByDayAndByNight) {

@@ -10,7 +10,7 @@
 #include "render/scene/camera.h"
 #include "render/scene/scene.h"
 #include "tests/render/developed_island.h"
-#include "tests/render/gl_context.h"
+#include "tests/render/scene_picture.h"
 
 namespace {
 
@@ -51,18 +51,15 @@ float luminance(const testgl::Picture& p) {
   return static_cast<float>(sum / n);
 }
 
-class WorkedIslandPicture : public testgl::ContextTest {
+class WorkedIslandPicture : public testgl::SceneTest {
  protected:
   WorkedIslandPicture() {
     width = 400;
     height = 250;
   }
   void SetUp() override {
-    testgl::ContextTest::SetUp();
+    testgl::SceneTest::SetUp();
     if (HasFatalFailure()) return;
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
-    camera.w = width, camera.h = height;
     camera.zoom = camera.zoomGoal = 12;
     camera.tx = 22, camera.tz = 20;
   }
@@ -71,21 +68,13 @@ class WorkedIslandPicture : public testgl::ContextTest {
   testgl::Picture shot(const std::string& name, double time) {
     core::Game game;
     testisland::atWork(game, time);
-    float anim = 40;
-    testgl::Picture first, second;
-    std::string error;
-    scene.draw(game, camera, time, anim + 0.5f, 0, ghost, true);
-    EXPECT_TRUE(testgl::readScreen(context, &first, &error)) << error;
-    scene.draw(game, camera, time, anim + 0.5f, 0, ghost, true);
-    EXPECT_TRUE(testgl::readScreen(context, &second, &error)) << error;
+    testgl::Picture first = frame(game, "", time, 40.5f);
+    testgl::Picture second = frame(game, "", time, 40.5f);
     EXPECT_TRUE(first.rgba == second.rgba) << name << ": the same inputs draw the same picture";
     std::string path = testgl::picturePath(name + "_" + testgl::kindName(GetParam()));
     EXPECT_TRUE(testgl::writePng(first, path)) << path;
     return first;
   }
-  Scene scene;
-  render::Camera camera;
-  render::Ghost ghost;
 };
 
 TEST_P(WorkedIslandPicture, ByDayAtNightAndInAStormWithFires) {

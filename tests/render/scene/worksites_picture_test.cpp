@@ -20,7 +20,7 @@
 #include "core/work/routes.h"
 #include "render/scene/camera.h"
 #include "render/scene/scene.h"
-#include "tests/render/gl_context.h"
+#include "tests/render/scene_picture.h"
 
 namespace {
 
@@ -35,24 +35,20 @@ double clearAfternoon() {
   }
 }
 
-class WorkAtDay : public testgl::ContextTest {
+class WorkAtDay : public testgl::SceneTest {
  protected:
   WorkAtDay() {
     width = 640;
     height = 400;
   }
   void SetUp() override {
-    testgl::ContextTest::SetUp();
+    testgl::SceneTest::SetUp();
     if (HasFatalFailure()) return;
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
     core::newGame(game, 1000, 7, core::kHomeIslandSeed);
     game.zoneOpen.fill(1);
     now = clearAfternoon();
     ASSERT_FALSE(core::sleepTime(game, now));
     develop();
-    camera.w = width;
-    camera.h = height;
     camera.zoom = camera.zoomGoal = 4.5f;
     camera.tx = centreX;
     camera.tz = centreZ;
@@ -172,35 +168,9 @@ class WorkAtDay : public testgl::ContextTest {
   }
 
   testgl::Picture frame(const std::string& name, double at = 0) {
-    scene.draw(game, camera, at > 0 ? at : now, 2.5f, 0, ghost, true);
-    testgl::Picture picture;
-    std::string error;
-    EXPECT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
-    if (!name.empty()) {
-      std::string path = testgl::picturePath(name + "_" + testgl::kindName(GetParam()));
-      EXPECT_TRUE(testgl::writePng(picture, path)) << path;
-    }
-    return picture;
+    return SceneTest::frame(game, name, at > 0 ? at : now, 2.5f);
   }
-  // How many pixels of a small box about a world point differ between two pictures.
-  int changedAround(const testgl::Picture& a, const testgl::Picture& b, render::V3 at, int box = 4) const {
-    float sx = 0, sy = 0;
-    if (!camera.worldToScreen(at, &sx, &sy)) return 0;
-    int changed = 0;
-    for (int dy = -box; dy <= box; ++dy)
-      for (int dx = -box; dx <= box; ++dx) {
-        int x = static_cast<int>(sx) + dx, y = static_cast<int>(sy) + dy;
-        if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
-        const uint8_t *p = a.at(x, y), *q = b.at(x, y);
-        changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
-      }
-    return changed;
-  }
-
-  Scene scene;
-  Camera camera;
   core::Game game;
-  render::Ghost ghost;
   double now = 0;
   float centreX = 24, centreZ = 24, gullX = 0, gullZ = 0;
   std::vector<std::pair<int, int>> workedTiles;
@@ -223,7 +193,7 @@ TEST_P(WorkAtDay, TheWorkShowsWhereItHappensAndTheSameFrameComesTwice) {
   game = quiet;
 
   // A felled tree has tipped away, a station stands before each workshop, the gull flies.
-  int felled = changedAround(busy, still, {workedTiles[2].first + 0.5f, 0.6f, workedTiles[2].second + 0.5f});
+  int felled = changedAround(busy, still, {workedTiles[2].first + 0.5f, 0.6f, workedTiles[2].second + 0.5f}, 4);
   EXPECT_GT(felled, 5) << "the felled tree lies down";
   int stations = 0;
   for (const core::Villager& v : game.villagers) {

@@ -1,0 +1,76 @@
+// The whole renderer on a real context, for the picture tests: a Scene made
+// ready on a fresh context of the test's kind, a camera the size of the
+// screen, and the frame drawn, read back and written under <build>/pictures/.
+//
+//   class HarbourPicture : public testgl::SceneTest { ... };
+//   testgl::Picture noon = frame(game, "harbour_noon", time, 2.5f);
+//
+// Tests set `width`, `height` and `samples` in their constructor as for
+// ContextTest, and add their own set-up after SceneTest::SetUp (returning when
+// it failed: `if (HasFatalFailure()) return;`).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/model/state.h"
+#include "render/scene/camera.h"
+#include "render/scene/scene.h"
+#include "tests/render/gl_context.h"
+
+namespace testgl {
+
+class SceneTest : public ContextTest {
+ protected:
+  void SetUp() override {
+    ContextTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::string error;
+    ASSERT_TRUE(scene.init(&error)) << error;
+    camera.w = width;
+    camera.h = height;
+  }
+
+  // Reads the screen; with a name, also writes it as "<name>_<kind>.png".
+  Picture shot(const std::string& name) {
+    Picture picture;
+    std::string error;
+    EXPECT_TRUE(readScreen(context, &picture, &error)) << error;
+    if (!name.empty()) {
+      std::string path = picturePath(name + "_" + kindName(GetParam()));
+      EXPECT_TRUE(writePng(picture, path)) << path;
+    }
+    return picture;
+  }
+
+  // Draws the game's frame through the camera and reads it back (see `shot`).
+  Picture frame(const core::Game& game, const std::string& name, double time, float anim, int selected = 0,
+                bool shadows = true) {
+    scene.draw(game, camera, time, anim, selected, ghost, shadows);
+    return shot(name);
+  }
+
+  // Pixels of the box of `radius` about the screen point of a world point that
+  // differ clearly (by more than 30 over the three colours) between two pictures.
+  int changedAround(const Picture& a, const Picture& b, render::V3 at, int radius) const {
+    float sx = 0, sy = 0;
+    if (!camera.worldToScreen(at, &sx, &sy)) return 0;
+    int changed = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx) {
+        int x = static_cast<int>(sx) + dx, y = static_cast<int>(sy) + dy;
+        if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
+        const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+        changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
+      }
+    return changed;
+  }
+
+  render::Scene scene;
+  render::Camera camera;
+  render::Ghost ghost;
+};
+
+}  // namespace testgl
