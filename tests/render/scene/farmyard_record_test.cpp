@@ -15,6 +15,7 @@
 #include "render/scene/scene.h"
 #include "render/scene/world.h"
 #include "tests/render/draw_log.h"
+#include "tests/render/recorded_scene.h"
 
 namespace {
 
@@ -28,35 +29,22 @@ using testgl::relative;
 float angleX(const M4& m) { return std::atan2(m.m[6], m.m[5]); }  // the turn of a pure Rx
 float angleZ(const M4& m) { return std::atan2(m.m[1], m.m[0]); }  // the turn of a pure Rz
 
-class Farmyard : public ::testing::Test {
+class Farmyard : public testgl::RecordedScene {
  protected:
   void SetUp() override {
-    testgl::installRecorder();
-    testgl::captureMatrices();
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
+    testgl::RecordedScene::SetUp();
+    if (HasFatalFailure()) return;
     scene.depth.uTint = -1;  // as the real depth program
-    core::newGame(game, 1000, 7, core::kHomeIslandSeed);
-    game.buildings.clear();
-    game.villagers.clear();
-    game.gathers.clear();
+    clearTown();
     game.wilds.clear();
     game.nature.clear();
     game.fireRuns.clear();
     game.zoneOpen.fill(1);
   }
   core::Building& put(core::Kind kind, int x = 10, int z = 20) { return *core::addBuilding(game, kind, x, z); }
-  std::vector<Drawn> pass(double now, float anim, bool depth = false) {
-    testgl::recorder().calls.clear();
-    scene.drawWorld(game, depth ? scene.depth : scene.lit, now, anim, 0, ghost, depth);
-    return testgl::drawLog(scene, depth ? scene.depth : scene.lit);
-  }
   M4 placed(const core::Building& b) const {
     return render::placeMatrix(*core::kind(b.kind), b.x, b.y, b.rot & 3);
   }
-  Scene scene;
-  core::Game game;
-  render::Ghost ghost;
 };
 
 TEST_F(Farmyard, AFieldShowsItsCropStageByGrowth) {

@@ -15,6 +15,7 @@
 #include "core/model/state.h"
 #include "render/scene/scene.h"
 #include "tests/render/draw_log.h"
+#include "tests/render/recorded_scene.h"
 
 namespace {
 
@@ -27,38 +28,25 @@ constexpr float kPi = 3.14159265f;
 
 float columnLength(const M4& m, int c) { return std::hypot(m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]); }
 
-class Fires : public ::testing::Test {
+class Fires : public testgl::RecordedScene {
  protected:
   void SetUp() override {
-    testgl::installRecorder();
-    testgl::captureMatrices();
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
+    testgl::RecordedScene::SetUp();
+    if (HasFatalFailure()) return;
     scene.depth.uTint = -1;  // as the real depth program
-    core::newGame(game, 1000, 7, core::kHomeIslandSeed);
-    game.buildings.clear();
-    game.villagers.clear();
-    game.gathers.clear();
+    clearTown();
     game.wilds.clear();
     game.nature.clear();
     game.fireRuns.clear();
     game.zoneOpen.fill(1);
   }
   core::Building& put(core::Kind kind, int x, int z) { return *core::addBuilding(game, kind, x, z); }
-  std::vector<Drawn> pass(double now, float anim, bool depth = false) {
-    testgl::recorder().calls.clear();
-    scene.drawWorld(game, depth ? scene.depth : scene.lit, now, anim, 0, ghost, depth);
-    return testgl::drawLog(scene, depth ? scene.depth : scene.lit);
-  }
   std::vector<Drawn> flames(const std::vector<Drawn>& draws) {
     std::vector<Drawn> out;
     for (const Drawn& d : draws)
       if (d.mesh == "tongue0" || d.mesh == "tongue1" || d.mesh == "tongue2") out.push_back(d);
     return out;
   }
-  Scene scene;
-  core::Game game;
-  render::Ghost ghost;
 };
 
 TEST_F(Fires, FlamesGrowWithTheFootprint) {

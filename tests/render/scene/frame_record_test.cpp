@@ -15,6 +15,7 @@
 #include "render/scene/scene.h"
 #include "tests/render/draw_log.h"
 #include "tests/render/gl_recorder.h"
+#include "tests/render/recorded_scene.h"
 
 namespace {
 
@@ -23,29 +24,18 @@ using testgl::Drawn;
 
 constexpr float kPi = 3.14159265f;
 
-class FrameRecord : public ::testing::Test {
+class FrameRecord : public testgl::RecordedScene {
  protected:
   void SetUp() override {
-    testgl::installRecorder();
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
-    core::newGame(game, 1000, 7, core::kHomeIslandSeed);
+    testgl::RecordedScene::SetUp();
+    if (HasFatalFailure()) return;
     game.zoneOpen.fill(1);
-    game.buildings.clear();
-    game.villagers.clear();
-    game.gathers.clear();
+    clearTown();
     camera.w = 320, camera.h = 200;
     camera.tx = 24, camera.tz = 24;
   }
-  std::vector<Drawn> litPass(float anim, int selected) {
-    testgl::recorder().calls.clear();
-    scene.drawWorld(game, scene.lit, 2000, anim, selected, ghost, false);
-    return testgl::drawLog(scene, scene.lit);
-  }
-  Scene scene;
-  core::Game game;
+  std::vector<Drawn> litPass(float anim, int selected) { return pass(2000, anim, false, selected); }
   render::Camera camera;
-  render::Ghost ghost;
 };
 
 TEST_F(FrameRecord, TheSelectionTintPulsesAndOutranksSoot) {

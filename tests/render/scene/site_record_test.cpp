@@ -15,6 +15,7 @@
 #include "render/scene/world.h"
 #include "tests/render/draw_log.h"
 #include "tests/render/gl_recorder.h"
+#include "tests/render/recorded_scene.h"
 
 namespace {
 
@@ -24,18 +25,13 @@ using testgl::Drawn;
 constexpr double kNoon = 3 * 1920.0 + 900;
 constexpr double kNight = 3 * 1920.0 + 1860;  // the villagers sleep
 
-class SiteRecord : public ::testing::Test {
+class SiteRecord : public testgl::RecordedScene {
  protected:
   void SetUp() override {
-    testgl::installRecorder();
-    testgl::captureMatrices();
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
-    core::newGame(game, 1000, 7, core::kHomeIslandSeed);
+    testgl::RecordedScene::SetUp();
+    if (HasFatalFailure()) return;
     game.zoneOpen.fill(1);
-    game.buildings.clear();
-    game.villagers.clear();
-    game.gathers.clear();
+    clearTown();
   }
   // A site of `kind` on tile (10, 20), rotation 0 (so its model matrix is
   // T(10, 0, 20)), at progress p of a 1000 s build at time `now`.
@@ -47,13 +43,8 @@ class SiteRecord : public ::testing::Test {
     return *b;
   }
   std::vector<Drawn> pass(double now, float anim, int selected = 0, bool depth = false) {
-    testgl::recorder().calls.clear();
-    scene.drawWorld(game, depth ? scene.depth : scene.lit, now, anim, selected, ghost, depth);
-    return testgl::drawLog(scene, depth ? scene.depth : scene.lit);
+    return RecordedScene::pass(now, anim, depth, selected);
   }
-  Scene scene;
-  core::Game game;
-  render::Ghost ghost;
 };
 
 void expectAt(const Drawn& d, float x, float y, float z, const char* what) {

@@ -22,6 +22,7 @@
 #include "render/scene/scene.h"
 #include "tests/render/draw_log.h"
 #include "tests/render/gl_recorder.h"
+#include "tests/render/recorded_scene.h"
 
 namespace {
 
@@ -47,18 +48,13 @@ M4 inverseRigid(const M4& m, float k) {
 }
 float angleX(const M4& local) { return std::atan2(local.m[6], local.m[5]); }  // the turn of Rx(a) in a local matrix
 
-class RecordedVillagers : public ::testing::Test {
+class RecordedVillagers : public testgl::RecordedScene {
  protected:
   void SetUp() override {
-    testgl::installRecorder();
-    testgl::captureMatrices();
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
+    testgl::RecordedScene::SetUp();
+    if (HasFatalFailure()) return;
     scene.depth.uTint = -1;  // as the real depth program: no tint uniform
-    core::newGame(game, 1000, 7, core::kHomeIslandSeed);
-    game.buildings.clear();
-    game.villagers.clear();
-    game.gathers.clear();
+    clearTown();
     game.wilds.clear();
     game.nature.clear();
     game.vessels.clear();
@@ -133,9 +129,6 @@ class RecordedVillagers : public ::testing::Test {
     return angleX(local(v, now, *d));
   }
 
-  Scene scene;
-  core::Game game;
-  render::Ghost ghost;
   std::vector<Drawn> drawn;  // of the last pass
   int tintWrites = 0;
   float lastTint = 0;        // alpha of the last tint written

@@ -18,6 +18,7 @@
 #include "tests/render/alloc_counter.h"  // this program counts every allocation
 #include "tests/render/draw_log.h"
 #include "tests/render/gl_recorder.h"
+#include "tests/render/recorded_scene.h"
 
 
 namespace {
@@ -89,13 +90,11 @@ Vessel& addBoat(Game& game, VesselType type, float berthX, float berthZ, int hea
   return game.vessels.back();
 }
 
-class VesselPass : public ::testing::Test {
+class VesselPass : public testgl::RecordedScene {
  protected:
   void SetUp() override {
-    testgl::installRecorder();
-    testgl::captureMatrices();
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
+    testgl::RecordedScene::SetUp();
+    if (HasFatalFailure()) return;
     core::resetTraderShift();
     game = harbourIsland();
     game.shipBack = kNow + 1000;  // the export ship away
@@ -119,9 +118,6 @@ class VesselPass : public ::testing::Test {
            render::rotateZ(std::atan2(hb - hs, 0.7f)) * render::rotateX(std::atan2(hl - hr, 0.4f)) *
            render::scale(size);
   }
-  Scene scene;
-  Game game;
-  render::Ghost ghost;
 };
 
 // ---- Flotsam and the export ship ----

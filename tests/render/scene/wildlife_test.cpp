@@ -13,8 +13,9 @@
 #include "core/rewards/drifts.h"
 #include "render/models/wild.h"
 #include "render/scene/scene.h"
-#include "tests/render/pass_log.h"
 #include "tests/render/gl_recorder.h"
+#include "tests/render/pass_log.h"
+#include "tests/render/recorded_scene.h"
 
 namespace {
 
@@ -42,18 +43,13 @@ void expectNear3(V3 got, V3 want) {
 
 V3 origin(const testgl::Drawn& d) { return transformPoint(d.model, {0, 0, 0}); }
 
-class Wildlife : public ::testing::Test {
+class Wildlife : public testgl::RecordedScene {
  protected:
   void SetUp() override {
-    testgl::installRecorder();
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
+    testgl::RecordedScene::SetUp();
+    if (HasFatalFailure()) return;
     scene.depth.uTint = -1;
-    testgl::captureMatrices();
-    core::newGame(game, 1000, 7, core::kHomeIslandSeed);
-    game.buildings.clear();
-    game.villagers.clear();
-    game.gathers.clear();
+    clearTown();
     game.wilds.clear();
     game.gullAt = 0;
   }
@@ -108,9 +104,6 @@ class Wildlife : public ::testing::Test {
     for (const auto& d : draws) EXPECT_EQ(d.tint[3], 0) << "animals are never tinted";
   }
 
-  Scene scene;
-  core::Game game;
-  render::Ghost ghost;
   testgl::PassLog pass_{scene};
   testgl::PassLog* log = &pass_;
 };

@@ -16,9 +16,10 @@
 #include "core/model/state.h"
 #include "core/work/routes.h"
 #include "render/scene/scene.h"
-#include "tests/render/pass_log.h"
 #include "tests/render/alloc_counter.h"  // this program counts every allocation
 #include "tests/render/gl_recorder.h"
+#include "tests/render/pass_log.h"
+#include "tests/render/recorded_scene.h"
 
 namespace {
 
@@ -41,18 +42,13 @@ V3 axis(const testgl::Drawn& d, V3 v) { return transformPoint(d.model, v) - orig
 // A hour of daylight on a clear island: no sleep, no strike.
 constexpr double kDay = 3 * 1920.0 + 700;
 
-class WorkSites : public ::testing::Test {
+class WorkSites : public testgl::RecordedScene {
  protected:
   void SetUp() override {
-    testgl::installRecorder();
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
+    testgl::RecordedScene::SetUp();
+    if (HasFatalFailure()) return;
     scene.depth.uTint = -1;  // as the real depth program: no tint uniform
-    testgl::captureMatrices();
-    core::newGame(game, 1000, 7, core::kHomeIslandSeed);
-    game.buildings.clear();
-    game.villagers.clear();
-    game.gathers.clear();
+    clearTown();
     game.nature.clear();
     game.wilds.clear();
     game.gullAt = 0;
@@ -84,9 +80,6 @@ class WorkSites : public ::testing::Test {
     return game.gathers.back();
   }
 
-  Scene scene;
-  core::Game game;
-  render::Ghost ghost;
   testgl::PassLog pass_{scene};
   testgl::PassLog* log = &pass_;
 };

@@ -9,18 +9,17 @@
 #include "render/scene/poses.h"
 #include "render/scene/scene.h"
 #include "tests/render/gl_recorder.h"
+#include "tests/render/recorded_scene.h"
 
 namespace {
 
 using render::Scene;
 
-class RecordedWorld : public ::testing::Test {
+class RecordedWorld : public testgl::RecordedScene {
  protected:
   void SetUp() override {
-    testgl::installRecorder();
-    std::string error;
-    ASSERT_TRUE(scene.init(&error)) << error;
-    core::newGame(game, 1000, 7, core::kHomeIslandSeed);
+    testgl::RecordedScene::SetUp();
+    if (HasFatalFailure()) return;
     camera.w = 320, camera.h = 200;
   }
   int drawsOf(const std::function<void()>& step) {
@@ -28,10 +27,7 @@ class RecordedWorld : public ::testing::Test {
     step();
     return testgl::recorder().count("glDrawArrays");
   }
-  Scene scene;
-  core::Game game;
   render::Camera camera;
-  render::Ghost ghost;
 };
 
 TEST_F(RecordedWorld, TheDepthPassSkipsTheTerrainAndNeverTints) {
