@@ -4,28 +4,11 @@
 // of this test program is counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "render/scene/gl.h"
 #include "render/scene/scene.h"
+#include "tests/render/alloc_counter.h"
 #include "tests/render/gl_recorder.h"
 #include "tests/render/working_island.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacement pair uses malloc and free, which the compiler cannot tell is a matched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -58,9 +41,7 @@ TEST(VillagerFrames, ASteadyWorldPassAllocatesNothing) {
   };
   seconds();  // builds every mesh these seconds need
   testgl::recorder().calls.clear();
-  long before = gAllocations.load();
-  seconds();
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(testalloc::during(seconds), 0);
   EXPECT_TRUE(testgl::recorder().calls.empty()) << "only the silenced calls are made";
 }
 
