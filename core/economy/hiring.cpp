@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/economy/economy.h"
+#include "core/island/queries.h"
 #include "core/work/gatherjobs.h"
 #include "core/model/calendar.h"
 
@@ -10,7 +11,6 @@ namespace core {
 
 namespace {
 
-bool isChild(const Villager& villager) { return (villager.child & 1) != 0; }
 
 // A job the player can train for or be offered: a catalogue row other than
 // "no job" and the harbour master, who only the harbour appoints.

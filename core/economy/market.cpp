@@ -29,8 +29,6 @@ constexpr float kEventTrend = 0.01f;
 constexpr float kSaleReaction = 0.997f;
 constexpr float kPurchaseReaction = 1.004f;
 
-bool validItem(Item item) { return static_cast<int>(item) < kItemCount; }
-
 float clampFactor(float factor) { return std::clamp(factor, kMinFactor, kMaxFactor); }
 
 // The stored factor, first set to 1.0 when it was never set: the walk and the

@@ -23,8 +23,6 @@ constexpr int kRedraws = 19;  // tries to find an item not yet on the order
 constexpr double kDeliveredWait = 20;
 constexpr double kDroppedWait = 120;
 
-bool validItem(Item id) { return static_cast<int>(id) < kItemCount; }
-
 // The slot's order when it is open and every line names a real good in a
 // real quantity; a damaged save must not turn a delivery into a gift.
 const Order* openOrder(const Game& game, int slot) {

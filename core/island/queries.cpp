@@ -23,8 +23,6 @@ bool insideGrid(long long x, long long y) {
 
 int tileIndex(int x, int y) { return y * kGridSize + x; }
 
-bool finished(const Building& building) { return building.buildEnd <= 0; }
-
 }  // namespace
 
 // ---- Geometry ----
@@ -180,6 +178,10 @@ const Gather* gatherAt(const Game& game, int x, int y) {
 }
 
 // ---- Village ----
+
+bool isChild(const Villager& villager) { return (villager.child & 1) != 0; }
+bool isSick(const Villager& villager) { return villager.sickUntil > 0; }
+bool finished(const Building& building) { return building.buildEnd <= 0; }
 
 int Game::count(Kind kind) const {
   int total = 0;

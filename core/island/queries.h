@@ -53,6 +53,10 @@ const Gather* gatherAt(const Game& game, int x, int y);
 
 // ---- Village ----
 
+bool isChild(const Villager& villager);    // bit 0 of `child`
+bool isSick(const Villager& villager);     // a sickness runs (sickUntil set)
+bool finished(const Building& building);   // no longer a building site
+
 int buildingBeds(const Building& building);  // beds of one building with its level bonus; 0 for no house
 int joyArrivalSeconds(const Game& game);     // seconds between newcomers, 45..150
 int joyOrderBonus(const Game& game);         // percent added to order rewards, 0..20

@@ -33,7 +33,6 @@ constexpr int kGuardBase[3] = {150, 600, 2000};
 constexpr int kGuardWeight[4] = {20, 6, 2, 1};
 
 bool burning(const Building& building) { return building.fireStart > 0; }
-bool underConstruction(const Building& building) { return building.buildEnd > 0; }
 
 // "k:<kind>" 0x1F "@x,z" of the footprint centre: the argument of every fire notice.
 std::string fireArgs(const Building& building) {
@@ -66,7 +65,7 @@ bool isRunStation(const Game& game, int stationId) {
 
 // A station that can send its engine: finished, its firefighter there and well.
 bool stationPresent(const Game& game, const Building& station) {
-  if (station.kind != Kind::firestation || underConstruction(station)) return false;
+  if (station.kind != Kind::firestation || !finished(station)) return false;
   const Villager* worker = game.villager(station.worker);
   return worker && worker->sickUntil <= 0;
 }
@@ -106,7 +105,7 @@ void rollFire(Game& game, double now) {
   uint64_t weights = 0;
   for (int i = 0; i < static_cast<int>(game.buildings.size()); ++i) {
     const Building& building = game.buildings[i];
-    if (!isHouse(building.kind) || underConstruction(building) || burning(building) || building.damage != 0) continue;
+    if (!isHouse(building.kind) || !finished(building) || burning(building) || building.damage != 0) continue;
     candidates.push_back(i);
     weights += static_cast<uint64_t>(fireWeight(building));
   }
@@ -178,7 +177,7 @@ void handleBurning(Game& game, int index, double now) {
       std::find(game.fireAlerted.begin(), game.fireAlerted.end(), building.id) == game.fireAlerted.end()) {
     bool idleStation = false;
     for (const Building& station : game.buildings)
-      if (station.kind == Kind::firestation && !underConstruction(station) && station.worker != 0 &&
+      if (station.kind == Kind::firestation && finished(station) && station.worker != 0 &&
           !isRunStation(game, station.id))
         idleStation = true;
     if (idleStation) {
@@ -327,7 +326,7 @@ Result buyFireGuard(Game& game, int buildingId, double now) {
 
   Building* building = game.building(buildingId);
   if (!building || !isHouse(building->kind) || building->fireGuard >= 3) return Result::invalid;
-  if (burning(*building) || underConstruction(*building) || building->damage > 0) return Result::blocked;
+  if (burning(*building) || !finished(*building) || building->damage > 0) return Result::blocked;
   const int price = fireGuardCost(*building);
   if (game.coins < price) return Result::no_coins;
   game.coins -= price;
@@ -344,7 +343,7 @@ Result repairBuilding(Game& game, int buildingId, double now) {
 
   Building* building = game.building(buildingId);
   if (!building || building->damage <= 0) return Result::invalid;
-  if (burning(*building) || underConstruction(*building)) return Result::blocked;
+  if (burning(*building) || !finished(*building)) return Result::blocked;
   const int cost = repairCost(*building);
   if (game.coins < cost) return Result::no_coins;
   game.coins -= cost;

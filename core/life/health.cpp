@@ -5,6 +5,7 @@
 #include "core/life/fire.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
+#include "core/island/queries.h"
 #include "core/work/gatherjobs.h"
 
 namespace core {
@@ -15,8 +16,6 @@ constexpr double kRollPeriod = 240;
 constexpr double kSickSeconds = 480;
 constexpr int kMaxRolls = 4;
 
-bool isChild(const Villager& villager) { return (villager.child & 1) != 0; }
-bool isSick(const Villager& villager) { return villager.sickUntil > 0; }
 
 double longestStay(const Building& hospital) {
   const int level = std::clamp(hospital.level, 1, 1000);

@@ -15,8 +15,6 @@ inline constexpr int kKindergartenPlaces = 8;
 inline constexpr int kSchoolPlaces = 12;
 inline constexpr float kWorkFactors[4] = {0.7f, 0.9f, 1.0f, 1.15f};
 
-bool finished(const Building& building) { return building.buildEnd <= 0; }
-bool isChild(const Villager& villager) { return (villager.child & 1) != 0; }
 
 int unlockLevel(Kind kindId) {
   const KindDef* def = kind(kindId);

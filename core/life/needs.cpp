@@ -40,8 +40,6 @@ constexpr int kBirthScore = 45;
 constexpr double kDrinkInterval = 600;
 constexpr const char* kNewbornName = "Kind";
 
-bool finished(const Building& building) { return building.buildEnd <= 0; }
-bool isChild(const Villager& villager) { return (villager.child & 1) != 0; }
 
 std::string_view keyOf(Item id) {
   const ItemDef* def = item(id);

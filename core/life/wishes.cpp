@@ -41,8 +41,6 @@ PriceBand bandOf(Kind home) {
   return {0, 45};
 }
 
-bool validItem(Item id) { return static_cast<int>(id) < kItemCount; }
-
 bool fleetFishes(const Game& game) {
   if (game.count(Kind::fishinghut) > 0) return true;
   for (const Vessel& boat : game.vessels)

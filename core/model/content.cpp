@@ -414,6 +414,8 @@ const JobDef* job(Job id) { return rowAt(jobtable::kRows, id); }
 const KindDef* kind(Kind id) { return rowAt(kindtable::kRows, id); }
 const GatherDef* gatherDef(NatureKind id) { return rowAt(kGather, id); }
 
+bool validItem(Item id) { return static_cast<int>(id) < kItemCount; }
+
 int kindGroup(Kind id) {
   const KindDef* def = kind(id);
   return def ? def->group : -1;

@@ -158,6 +158,7 @@ const ItemDef* item(Item id);
 const JobDef* job(Job id);
 const KindDef* kind(Kind id);
 const GatherDef* gatherDef(NatureKind id);
+bool validItem(Item id);  // an id inside the item table
 int kindGroup(Kind id);  // KindDef::group; -1 for an id outside the table
 int itemPrice(Item id);  // ItemDef::price; 0 for an id outside the table
 int itemXp(Item id);     // ItemDef::xp; 0 for an id outside the table

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/island/queries.h"
 #include "core/island/seachart.h"
 #include "core/model/events.h"
 #include "core/save/savetext.h"
@@ -31,7 +32,6 @@ constexpr int kSettlePlanks = 20;
 constexpr int kSettleBricks = 6;
 constexpr int kProvisions = 6;
 
-bool adult(const Villager& villager) { return (villager.child & 1) == 0; }
 
 int stock(const Game& game, Item good) { return game.inventory[static_cast<int>(good)]; }
 
@@ -201,10 +201,10 @@ Result settleIsle(Game& game, int isleId, int vesselId, double now) {
   const int seats = vesselDef(VesselType::Rowboat).seats;
   std::vector<int> settlers;
   for (const Villager& person : game.villagers)
-    if (static_cast<int>(settlers.size()) < seats && adult(person) && person.work == 0 && !gatherOf(game, person.id))
+    if (static_cast<int>(settlers.size()) < seats && !isChild(person) && person.work == 0 && !gatherOf(game, person.id))
       settlers.push_back(person.id);
   for (const Villager& person : game.villagers)
-    if (static_cast<int>(settlers.size()) < seats && adult(person) &&
+    if (static_cast<int>(settlers.size()) < seats && !isChild(person) &&
         std::find(settlers.begin(), settlers.end(), person.id) == settlers.end())
       settlers.push_back(person.id);
   if (game.villagers.size() < 4 || static_cast<int>(settlers.size()) < seats) return Result::need_worker;

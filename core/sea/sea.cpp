@@ -179,7 +179,11 @@ void unload(Game& game, Vessel& boat) {
 // ---- Voyages ----
 
 double voyageSeconds(VesselType type, int fromX, int fromY, int toX, int toY) {
-  const float cells = std::ceil(std::hypot(static_cast<float>(toX - fromX), static_cast<float>(toY - fromY)));
+  // Cells from a damaged save can lie anywhere in int: the difference is taken
+  // in 64 bits, which for every real cell gives the same float as before.
+  const float dx = static_cast<float>(static_cast<int64_t>(toX) - fromX);
+  const float dy = static_cast<float>(static_cast<int64_t>(toY) - fromY);
+  const float cells = std::ceil(std::hypot(dx, dy));
   const float minutes = cells / vesselDef(type).speed;
   return std::max(static_cast<double>(minutes) * 60.0, 60.0);
 }

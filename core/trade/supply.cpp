@@ -25,8 +25,6 @@ constexpr int kOneUnitPrice = 60;   // goods this dear come one to a crate
 constexpr int kCheapPrice = 20;     // goods below this come three to six
 constexpr double kShipPayFactor = 1.6;
 
-bool validItem(Item id) { return static_cast<int>(id) < kItemCount; }
-
 // The checks selling and discarding share; short stock is `invalid` here, as
 // the storage panel only offers what is there.
 Result checkTake(const Game& game, Item good, int quantity) {

@@ -18,8 +18,6 @@ constexpr int kWeekDays = 7;
 constexpr int kLowestRate = 78;
 constexpr int kRateSpan = 35;  // rates 78..112
 
-bool validItem(Item id) { return static_cast<int>(id) < kItemCount; }
-
 int levelOf(int64_t volume) {
   int level = 1;
   while (level < kSwapLevels && volume >= kSwapLevelFrom[level]) ++level;

@@ -28,9 +28,7 @@ namespace core {
 
 namespace {
 
-bool isChild(const Villager& villager) { return (villager.child & 1) != 0; }
 
-bool isSick(const Villager& villager) { return villager.sickUntil > 0; }
 
 // Not regrowing: no regrowth running, or its time has passed.
 bool isReady(const Nature& object, double now) {

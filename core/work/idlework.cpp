@@ -23,7 +23,6 @@ namespace {
 
 constexpr double kNoScore = 1e9;  // scores at or above this never win
 
-bool isChild(const Villager& villager) { return (villager.child & 1) != 0; }
 
 bool hasJob(const Game& game, int villagerId) {
   for (const Gather& job : game.gathers)

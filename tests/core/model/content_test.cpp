@@ -299,6 +299,9 @@ TEST(CatalogueRows, FieldLookUpsAndTheirFallbacks) {
   EXPECT_EQ(core::itemXp(static_cast<Item>(255)), 0);
   EXPECT_EQ(core::itemKey(static_cast<Item>(86)), "?");
   EXPECT_EQ(core::kindKey(static_cast<Kind>(62)), "?");
+  EXPECT_TRUE(core::validItem(static_cast<Item>(85)));
+  EXPECT_FALSE(core::validItem(static_cast<Item>(86)));
+  EXPECT_FALSE(core::validItem(static_cast<Item>(255)));
 }
 
 TEST(CatalogueRows, Recipes) {

@@ -2,6 +2,7 @@
 // crews, expeditions with their finds, storms and the sea step in the tick.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -90,6 +91,10 @@ TEST(Voyage, TimesAreWholeCellsAtTheBoatsSpeed) {
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(core::voyageSeconds(c.type, c.fromX, c.fromY, c.toX, c.toY), c.seconds)
         << static_cast<int>(c.type) << " (" << c.fromX << "," << c.fromY << ")->(" << c.toX << "," << c.toY << ")";
+  // Cells from a damaged save at the ends of int: no overflow, a long finite voyage.
+  const double far = core::voyageSeconds(VesselType::Rowboat, INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  EXPECT_TRUE(std::isfinite(far));
+  EXPECT_GT(far, 1e9);
 }
 
 TEST(Voyage, ExpeditionTimesThereAndBack) {

@@ -2,30 +2,12 @@
 // fire brigade at work allocates nothing on the heap, in either pass.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "core/island/builders.h"
 #include "core/island/newgame.h"
 #include "core/model/state.h"
 #include "render/scene/scene.h"
+#include "tests/render/alloc_counter.h"  // this program counts every allocation
 #include "tests/render/gl_recorder.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// Counts every allocation of the program. The replaced pair below uses malloc
-// and free, which the compiler cannot tell is a matched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -85,9 +67,7 @@ TEST(FarmyardFiresAllocations, ASteadyWorldPassAllocatesNothing) {
   ztogl::glUniform1f = uniform1;
   ztogl::glBindVertexArray = bindArray;
   ztogl::glDrawArrays = drawArrays;
-  long before = gAllocations.load();
-  frames();
-  long allocations = gAllocations.load() - before;
+  long allocations = testalloc::during(frames);
   testgl::installRecorder();
   EXPECT_EQ(allocations, 0) << "heap allocations in 40 steady world passes";
   EXPECT_GT(gDraws, 40 * 300) << "flames, animals, smoke, engine and crew were all drawn";

@@ -28,17 +28,23 @@ class SteadyFrame : public ::testing::Test {
     camera.zoom = camera.zoomGoal = 9;
   }
   void TearDown() override { testgl::recorder().keepCalls = true; }
-  // Allocations of `frames` frames at 60 a second from `time` on, after four
-  // seconds of warming (caches filled, every walker on his way once).
+  // Allocations of `frames` frames at 60 a second from two seconds after
+  // `time` on, drawn a second time: the first four seconds fill the mesh
+  // caches with everything the window shows (a villager who starts walking
+  // asks for his limbs then) and put every walker on his way once, so what
+  // is counted is the frame's own work, not a first use.
   long allocationsOf(const core::Game& game, double time, int frames) {
     testgl::recorder().keepCalls = false;
-    float anim = 1;
-    for (int i = 0; i < 240; ++i, time += 1.0 / 60, anim += 1.0f / 60)
-      scene.draw(game, camera, time, anim, 0, ghost, true);
+    auto frame = [&](int i) {
+      scene.draw(game, camera, time + i / 60.0, 1 + static_cast<float>(i) / 60, 0, ghost, true);
+    };
+    for (int i = 0; i < 120 + frames; ++i) frame(i);
+    size_t meshes = scene.namedMeshes.size() + scene.villagerMeshes.size() + scene.kindMeshes.size();
     long total = testalloc::during([&] {
-      for (int i = 0; i < frames; ++i, time += 1.0 / 60, anim += 1.0f / 60)
-        scene.draw(game, camera, time, anim, 0, ghost, true);
+      for (int i = 120; i < 120 + frames; ++i) frame(i);
     });
+    EXPECT_EQ(scene.namedMeshes.size() + scene.villagerMeshes.size() + scene.kindMeshes.size(), meshes)
+        << "no mesh built in the window drawn again";
     testgl::recorder().keepCalls = true;
     return total;
   }

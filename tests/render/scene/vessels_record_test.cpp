@@ -5,10 +5,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,24 +15,10 @@
 #include "core/trade/trader.h"
 #include "render/scene/scene.h"
 #include "render/scene/world.h"
+#include "tests/render/alloc_counter.h"  // this program counts every allocation
 #include "tests/render/draw_log.h"
 #include "tests/render/gl_recorder.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Allocations are counted while a test asks for it. The replacement pair uses
-// malloc and free, which the compiler cannot tell is a matched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -617,11 +600,10 @@ TEST_F(VesselPass, AWarmPassAllocatesNothing) {
   };
   frame(1);
   frame(2);
-  gAllocations = 0;
-  gCounting = true;
-  for (int k = 0; k < 10; ++k) frame(3 + 0.1f * k);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  long allocations = testalloc::during([&] {
+    for (int k = 0; k < 10; ++k) frame(3 + 0.1f * k);
+  });
+  EXPECT_EQ(allocations, 0);
   EXPECT_EQ(scene.vesselSpots.size(), 17u) << "every boat near home, moored or fixed, and the trader";
 }
 

@@ -54,8 +54,8 @@ float luminance(const testgl::Picture& p) {
 class WorkedIslandPicture : public testgl::ContextTest {
  protected:
   WorkedIslandPicture() {
-    width = 480;
-    height = 300;
+    width = 400;
+    height = 250;
   }
   void SetUp() override {
     testgl::ContextTest::SetUp();
@@ -66,13 +66,12 @@ class WorkedIslandPicture : public testgl::ContextTest {
     camera.zoom = camera.zoomGoal = 12;
     camera.tx = 22, camera.tz = 20;
   }
-  // The island at work at `time`, drawn after a first frame, twice at
-  // the same inputs: the two pictures must agree.
+  // The island at work at `time`, drawn twice with the same inputs: the two
+  // pictures must agree.
   testgl::Picture shot(const std::string& name, double time) {
     core::Game game;
     testisland::atWork(game, time);
     float anim = 40;
-    scene.draw(game, camera, time - 0.1, anim - 0.1f, 0, ghost, true);
     testgl::Picture first, second;
     std::string error;
     scene.draw(game, camera, time, anim + 0.5f, 0, ghost, true);
