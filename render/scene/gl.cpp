@@ -64,8 +64,8 @@ void swapWindow(SDL_Window* window) {
   // A swap without vsync, or that of the offscreen surface, never waits for
   // the driver: the program would run frames ahead of it, and a software
   // rasteriser queues every frame's commands, gigabytes on a developed
-  // island. One frame stays in flight while the next one is built.
-  // A fence of another context (a test's earlier one) is gone with it.
+  // island. One frame stays in flight while the next one is built; the
+  // fence of another context (a test's earlier one) went with that context.
   void* context = SDL_GL_GetCurrentContext();
   if (g_frameInFlight && g_fenceContext == context) {
     ztogl::glClientWaitSync(g_frameInFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
