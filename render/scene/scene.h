@@ -100,6 +100,22 @@ struct Scene {
   int32_t lightSlots[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   uint32_t lightSlotsProg = 0;           // the lit program the slots were looked up in; 0 not yet
 
+  // ---- villagers ----
+  // Every figure of the island and every prop of the villagers is put in the
+  // caches at once, so that someone stepping out of a door later builds
+  // nothing; redone when a villager's job or look changes, one arrives, or
+  // the caches were emptied (they are smaller than after the last warming).
+  bool figuresWarm = false;
+  uint32_t figuresWarmKey = 0;      // fingerprint of the villagers' jobs and looks then
+  size_t figuresWarmFigures = 0;    // villagerMeshes.size() right after warming
+  size_t figuresWarmNamed = 0;      // namedMeshes.size() right after warming
+  struct FigureParts {              // one per villager in list order, from the warming
+    core::Job job = core::Job::none;
+    uint32_t seed = 0;
+    Mesh* parts[5] = {};
+  };
+  std::vector<FigureParts> figureParts;
+
   // ---- vessels ----
   // The fleet's berths, fishing grounds and open-sea points read nothing but
   // the ground, the shipyards and harbours, the fleet and the current isle,

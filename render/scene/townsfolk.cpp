@@ -3,6 +3,7 @@
 //   Figure ....... the five parts, limbs and props in the figure's frame
 //   Jobs ......... the blow cycle, gatherers' arms, tools and goods, the hunter's shots
 //   Rounds ....... arms and props of the actions at the rest point
+//   Warming ...... every figure and prop in the caches before it is needed
 //   Section ...... Scene::drawVillagers: who is shown, pose, marks (ring and warm tint)
 //
 // Every figure is five cached meshes (torso with head, two legs, two arms),
@@ -19,6 +20,7 @@
 #include "render/scene/keytext.h"
 #include "render/scene/poses.h"
 #include "render/scene/scene.h"
+#include "render/scene/world.h"
 
 namespace render {
 
@@ -34,13 +36,16 @@ struct Figure {
   Scene& scene;
   const Scene::Shader& shader;
   M4 base;
-  core::Job job;
-  uint32_t seed;
+  Mesh* const* parts;  // the five part meshes
 
-  void part(int index) { scene.villagerMesh(job, seed, index).draw(); }
-  // The limb turned by `angle` about the joint at height `pivot`.
+  void part(int index) { parts[index]->draw(); }
+  // The limb turned by `angle` about the joint at height `pivot`:
+  // T(0, pivot, 0) · Rx(angle) · T(0, −pivot, 0), written out.
   void limb(int index, float pivot, float angle) {
-    Scene::setModel(shader, base * translate(0, pivot, 0) * rotateX(angle) * translate(0, -pivot, 0));
+    M4 joint = rotateX(angle);
+    joint.m[13] = pivot * (1 - joint.m[5]);
+    joint.m[14] = -pivot * joint.m[6];
+    Scene::setModel(shader, base * joint);
     part(index);
   }
   void arms(float left, float right) {
@@ -289,6 +294,40 @@ void drawOnRound(Figure& fig, const Scene::Pass& pass, const core::Villager& v, 
   if (act.code == 5) fig.prop("bucket", translate(0.11f, 0.12f, 0.02f));
 }
 
+// ---- Warming ----
+
+uint32_t figureSeed(const core::Villager& v) { return (v.look & 0x3FFFFFFFu) | (static_cast<uint32_t>(v.sex) << 30); }
+
+// The five parts of everyone's figure and every prop the section may draw,
+// built ahead of need: the caches build on a miss, and a villager first seen
+// mid-game (out of a door, back from sea, well again) would otherwise build
+// in a steady frame. The fingerprint costs a few operations per villager.
+void warmFigures(Scene& scene, const core::Game& game) {
+  uint32_t key = static_cast<uint32_t>(game.villagers.size());
+  for (const core::Villager& v : game.villagers) key = mixHash(key ^ figureSeed(v)) + static_cast<uint32_t>(v.job);
+  if (scene.figuresWarm && key == scene.figuresWarmKey && scene.villagerMeshes.size() >= scene.figuresWarmFigures &&
+      scene.namedMeshes.size() >= scene.figuresWarmNamed)
+    return;
+  scene.figureParts.resize(game.villagers.size());
+  for (size_t i = 0; i < game.villagers.size(); ++i) {
+    const core::Villager& v = game.villagers[i];
+    Scene::FigureParts& figure = scene.figureParts[i];
+    figure.job = v.job, figure.seed = figureSeed(v);
+    for (int part = 0; part < 5; ++part) figure.parts[part] = &scene.villagerMesh(v.job, figure.seed, part);
+  }
+  for (const char* key : {"selring", "tool:axe", "tool:pick", "tool:basket", "rifle", "bullet", "steam", "drop",
+                          "wateringcan", "broom", "bowl", "grain", "bucket", "hammer", "item:79"})
+    scene.misc(key);
+  for (const core::GatherDef& def : core::kGather) {
+    const core::ItemDef* item = core::item(def.item);
+    if (def.group < 2 && item) scene.misc(KeyText("%s:%u", def.group == 0 ? "logs" : "rubble", item->colour));
+  }
+  scene.figuresWarm = true;
+  scene.figuresWarmKey = key;
+  scene.figuresWarmFigures = scene.villagerMeshes.size();
+  scene.figuresWarmNamed = scene.namedMeshes.size();
+}
+
 }  // namespace
 
 // ---- Section ----
@@ -296,8 +335,10 @@ void drawOnRound(Figure& fig, const Scene::Pass& pass, const core::Villager& v, 
 void Scene::drawVillagers(const Pass& pass, const Ghost& ghost) {
   const core::Game& game = pass.game;
   const Shader& shader = pass.shader;
+  warmFigures(*this, game);
   int moved = ghost.hiddenBuilding();
-  for (const core::Villager& v : game.villagers) {
+  for (size_t index = 0; index < game.villagers.size(); ++index) {
+    const core::Villager& v = game.villagers[index];
     if (firstPersonVillager != 0 && v.id == firstPersonVillager) continue;
     const core::Gather* g = core::gatherOf(game, v.id);
     // The people of a building being moved go with it, except those out gathering.
@@ -307,9 +348,19 @@ void Scene::drawVillagers(const Pass& pass, const Ghost& ghost) {
     bool walking = false;
     if (!villagerPose(game, v, pass.now, 0, &x, &z, &facing, &walking)) continue;
 
-    uint32_t seed = (v.look & 0x3FFFFFFFu) | (static_cast<uint32_t>(v.sex) << 30);
+    // The warmed part meshes, checked against the villager (a fingerprint
+    // can collide); looked up in the cache when they do not match.
+    uint32_t seed = figureSeed(v);
+    Mesh* looked[5];
+    Mesh* const* parts = looked;
+    if (index < figureParts.size() && figureParts[index].job == v.job && figureParts[index].seed == seed &&
+        figureParts[index].parts[0]) {
+      parts = figureParts[index].parts;
+    } else {
+      for (int part = 0; part < 5; ++part) looked[part] = &villagerMesh(v.job, seed, part);
+    }
     float size = (v.child & 1) ? 0.62f : 1.0f;
-    Figure fig{*this, shader, translate(x, 0, z) * rotateY(facing) * scale(size), v.job, seed};
+    Figure fig{*this, shader, translate(x, 0, z) * rotateY(facing) * scale(size), parts};
     float swing = walking ? 0.55f * std::sin(static_cast<float>(v.id) + 9 * pass.anim) : 0.0f;
 
     // Marks: a ring on the ground (not turned or scaled with the figure) and a

@@ -151,6 +151,9 @@ TEST_F(RecordedVillagers, AWalkerSwingsLegsAndArmsInOppositionInBothPasses) {
   for (bool depth : {false, true}) {
     const auto& draws = pass(kNoon, anim, depth);
     ASSERT_TRUE(one(draws, part(v, 0))) << "depth " << depth;
+    if (!depth) {
+      EXPECT_EQ(one(draws, part(v, 0))->mover, 1) << "figures are drawn as movers";
+    }
     EXPECT_NEAR(arm(draws, v, kNoon, 1), s, kTol);
     EXPECT_NEAR(arm(draws, v, kNoon, 2), -s, kTol);
     EXPECT_NEAR(arm(draws, v, kNoon, 3), -0.8f * s, kTol);
@@ -238,6 +241,35 @@ TEST_F(RecordedVillagers, FocusWinsOverSelectionAndTheDepthPassMarksNothing) {
   EXPECT_TRUE(named(depth, "selring").empty());
   EXPECT_EQ(tintWrites, 0);
   EXPECT_EQ(named(depth, part(v, 0)).size(), 1u);
+}
+
+TEST_F(RecordedVillagers, FiguresAreBuiltBeforeTheyAreFirstSeen) {
+  core::Villager& v = addVillager(19, core::Job::smith);
+  v.sickUntil = kNoon + 100;  // not shown
+  addGather(19, core::NatureKind::berryBush, core::GatherPhase::Waiting);
+  pass(kNoon, 1);
+  EXPECT_TRUE(named(drawn, part(v, 0)).empty());
+  size_t figures = scene.villagerMeshes.size(), props = scene.namedMeshes.size();
+  EXPECT_EQ(figures, 5u) << "the sick villager's five parts are ready";
+  EXPECT_GT(props, 15u);
+  v.sickUntil = 0;  // well again: drawn from the caches alone
+  pass(kNoon, 1);
+  EXPECT_EQ(named(drawn, part(v, 0)).size(), 1u);
+  EXPECT_EQ(testgl::recorder().count("glBufferData"), 0);
+  EXPECT_EQ(scene.villagerMeshes.size(), figures);
+  scene.figureParts[0].seed ^= 1;  // as after a fingerprint collision: the cache is asked instead
+  pass(kNoon, 1);
+  EXPECT_EQ(named(drawn, part(v, 0)).size(), 1u);
+  v.job = core::Job::baker;  // new clothes: warmed again at once
+  v.sickUntil = kNoon + 100;
+  pass(kNoon, 1);
+  EXPECT_EQ(scene.villagerMeshes.size(), figures + 5);
+  scene.lost();
+  std::string error;
+  ASSERT_TRUE(scene.init(&error)) << error;
+  pass(kNoon, 1);
+  EXPECT_EQ(scene.villagerMeshes.size(), 5u) << "a lost context empties the caches; they are filled again";
+  EXPECT_EQ(scene.namedMeshes.count("rifle"), 1u);
 }
 
 // ---- Gathering and farming ----
