@@ -202,6 +202,7 @@ void Scene::lost() {
   cropMeshes.clear();
   villagerMeshes.clear();
   namedMeshes.clear();
+  figuresWarm = false;  // the kept figure parts pointed into the caches just emptied
   iconMeshes.clear();
   terrainDirty = true;
 }
