@@ -204,6 +204,7 @@ void Scene::lost() {
   namedMeshes.clear();
   figuresWarm = false;  // the kept figure parts pointed into the caches just emptied
   iconMeshes.clear();
+  figuresWarm = false;  // the kept figure parts pointed into the emptied cache
   terrainDirty = true;
 }
 
