@@ -202,7 +202,6 @@ void Scene::lost() {
   cropMeshes.clear();
   villagerMeshes.clear();
   namedMeshes.clear();
-  figuresWarm = false;  // the kept figure parts pointed into the caches just emptied
   iconMeshes.clear();
   figuresWarm = false;  // the kept figure parts pointed into the emptied cache
   terrainDirty = true;
