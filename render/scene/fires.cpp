@@ -243,7 +243,7 @@ void Scene::drawFires(const Pass& pass) {
       M4 figure = translate(x, y, z) * rotateY(heading);
       uint32_t seed = static_cast<uint32_t>(i) * 977u + static_cast<uint32_t>(b.id) * 131u;
       auto limb = [&](int part, float pivot, float angle) {
-        setModel(shader, figure * translate(0, pivot, 0) * rotateX(angle) * translate(0, -pivot, 0));
+        setModel(shader, figure * turnAtJoint(pivot, angle));
         villagerMesh(core::Job::firefighter, seed, part).draw();
       };
       setModel(shader, figure);

@@ -20,6 +20,8 @@ namespace {
 // stricter ES prologue, which also compiles its sources the ES way.
 bool g_es = true;
 uint32_t g_screenFbo = 0;
+GLsync g_frameInFlight = nullptr;  // fence behind the last swapped frame
+void* g_fenceContext = nullptr;    // the context it belongs to
 
 constexpr const char* kHeaderES =
     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
@@ -58,7 +60,21 @@ const char* shaderHeader() { return g_es ? kHeaderES : kHeaderCore; }
 unsigned screenFramebuffer() { return g_screenFbo; }
 void setScreenFramebuffer(unsigned framebuffer) { g_screenFbo = framebuffer; }
 
-void swapWindow(SDL_Window* window) { SDL_GL_SwapWindow(window); }
+void swapWindow(SDL_Window* window) {
+  // A swap without vsync, or that of the offscreen surface, never waits for
+  // the driver: the program would run frames ahead of it, and a software
+  // rasteriser queues every frame's commands, gigabytes on a developed
+  // island. One frame stays in flight while the next one is built; the
+  // fence of another context (a test's earlier one) went with that context.
+  void* context = SDL_GL_GetCurrentContext();
+  if (g_frameInFlight && g_fenceContext == context) {
+    ztogl::glClientWaitSync(g_frameInFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+    ztogl::glDeleteSync(g_frameInFlight);
+  }
+  SDL_GL_SwapWindow(window);
+  g_frameInFlight = ztogl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  g_fenceContext = context;
+}
 
 void drawableSize(SDL_Window* window, int* width, int* height) {
   SDL_GL_GetDrawableSize(window, width, height);

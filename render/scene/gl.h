@@ -1,4 +1,4 @@
-// The one door to OpenGL: a table of the 72 entry points the program uses,
+// The one door to OpenGL: a table of the 75 entry points the program uses,
 // filled at run time through SDL, the context kind (OpenGL ES 3.0 or desktop
 // OpenGL 3.3 core) with the GLSL prologue every shader source gets, the
 // framebuffer that stands for the screen, the SDL calls for swapping and the
@@ -93,7 +93,10 @@ struct SDL_Window;
   X(glDrawBuffers, PFNGLDRAWBUFFERSPROC)                        \
   X(glReadBuffer, PFNGLREADBUFFERPROC)                          \
   X(glGetString, PFNGLGETSTRINGPROC)                            \
-  X(glGetError, PFNGLGETERRORPROC)
+  X(glGetError, PFNGLGETERRORPROC)                              \
+  X(glFenceSync, PFNGLFENCESYNCPROC)                            \
+  X(glClientWaitSync, PFNGLCLIENTWAITSYNCPROC)                  \
+  X(glDeleteSync, PFNGLDELETESYNCPROC)
 
 // ---- The function table (all null until render::loadGL) ----
 // glCullFace and glFrontFace are loaded but never called: the renderer draws
@@ -103,7 +106,7 @@ namespace ztogl {
 ZTOGL_ENTRY_POINTS(ZTOGL_DECLARE)
 #undef ZTOGL_DECLARE
 
-inline constexpr int kEntryPointCount = 72;
+inline constexpr int kEntryPointCount = 75;
 extern const char* const kEntryPointNames[kEntryPointCount];  // in lookup order
 }  // namespace ztogl
 
@@ -129,7 +132,7 @@ uint32_t mix(uint32_t a, uint32_t b, float t);   // per channel a→b; t not cla
 bool loadGL(const char** missing);
 void setGLES(bool es);
 void setScreenFramebuffer(unsigned framebuffer);
-void swapWindow(SDL_Window* window);
+void swapWindow(SDL_Window* window);  // first waits until the frame before last is done
 void setSwapInterval();                  // adaptive vsync, else plain vsync
 
 }  // namespace render

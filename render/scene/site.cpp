@@ -91,7 +91,7 @@ void Scene::drawSite(const Pass& pass, const core::Building& b, const core::Kind
       }
       M4 F = m * translate(qx, 0, qz) * rotateY(heading);
       auto limb = [&](int part, float pivot, float angle) {
-        setModel(sh, F * translate(0, pivot, 0) * rotateX(angle) * translate(0, -pivot, 0));
+        setModel(sh, F * turnAtJoint(pivot, angle));
         villagerMesh(core::Job::none, v, part).draw();
       };
       setModel(sh, F);

@@ -39,13 +39,9 @@ struct Figure {
   Mesh* const* parts;  // the five part meshes
 
   void part(int index) { parts[index]->draw(); }
-  // The limb turned by `angle` about the joint at height `pivot`:
-  // T(0, pivot, 0) · Rx(angle) · T(0, −pivot, 0), written out.
+  // The limb turned by `angle` about the joint at height `pivot`.
   void limb(int index, float pivot, float angle) {
-    M4 joint = rotateX(angle);
-    joint.m[13] = pivot * (1 - joint.m[5]);
-    joint.m[14] = -pivot * joint.m[6];
-    Scene::setModel(shader, base * joint);
+    Scene::setModel(shader, base * turnAtJoint(pivot, angle));
     part(index);
   }
   void arms(float left, float right) {

@@ -85,4 +85,11 @@ M4 rotateZ(float angle) {
   return out;
 }
 
+M4 turnAtJoint(float pivot, float angle) {
+  M4 joint = rotateX(angle);
+  joint.m[13] = pivot * (1 - joint.m[5]);
+  joint.m[14] = -pivot * joint.m[6];
+  return joint;
+}
+
 }  // namespace render

@@ -37,5 +37,8 @@ M4 scale(float k);
 M4 rotateX(float angle);            // turns +y toward +z
 M4 rotateY(float angle);            // turns +z toward +x
 M4 rotateZ(float angle);            // turns +x toward +y
+// A limb's joint: Rx(angle) about the point at height `pivot` on the y axis,
+// T(0, pivot, 0) · Rx(angle) · T(0, −pivot, 0) written out.
+M4 turnAtJoint(float pivot, float angle);
 
 }  // namespace render

@@ -1,6 +1,6 @@
 // A stand-in for the GL function table that records every call instead of
 // making it, so a test can see the call sequence of a piece of renderer code
-// without a context. `testgl::installRecorder()` points all 72 entries of
+// without a context. `testgl::installRecorder()` points all 75 entries of
 // `ztogl` at recording functions; `testgl::recorder()` holds the calls.
 //
 // The stand-in answers like a healthy driver: names count up from 1, every

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstring>
 #include <string>
 
@@ -78,11 +80,12 @@ TEST(LoadGL, ReportsTheFirstMissingEntryPointAndStopsThere) {
   ztogl::glScissor = nullptr;
 }
 
-TEST(EntryPoints, AreSeventyTwoInLookupOrder) {
+TEST(EntryPoints, AreSeventyFiveInLookupOrder) {
   EXPECT_STREQ(ztogl::kEntryPointNames[0], "glViewport");
   EXPECT_STREQ(ztogl::kEntryPointNames[14], "glCreateShader");
   EXPECT_STREQ(ztogl::kEntryPointNames[45], "glDrawArrays");
   EXPECT_STREQ(ztogl::kEntryPointNames[71], "glGetError");
+  EXPECT_STREQ(ztogl::kEntryPointNames[74], "glDeleteSync");
   for (int i = 0; i < ztogl::kEntryPointCount; ++i)
     for (int k = i + 1; k < ztogl::kEntryPointCount; ++k)
       EXPECT_STRNE(ztogl::kEntryPointNames[i], ztogl::kEntryPointNames[k]);
@@ -144,6 +147,31 @@ TEST_P(RealContext, LoadsEveryEntryPointAndCompilesBehindItsPrologue) {
   EXPECT_NEAR(picture.at(80, 50)[1], 102, 1);
   EXPECT_NEAR(picture.at(80, 50)[2], 153, 1);
   render::swapWindow(context.window);
+  // The second swap waits on the first one's fence.
+  render::swapWindow(context.window);
+  EXPECT_EQ(ztogl::glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Once a frame is swapped, the one before it is done: the program never runs
+// frames ahead of the driver. Software GL behind an offscreen surface does not
+// wait at a swap by itself, and the frames it queued grew a developed island's
+// game by gigabytes within a minute.
+TEST_P(RealContext, ASwapWaitsUntilTheFrameBeforeIsDone) {
+  auto getSync = reinterpret_cast<PFNGLGETSYNCIVPROC>(SDL_GL_GetProcAddress("glGetSynciv"));
+  ASSERT_NE(getSync, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    ztogl::glClearColor(0.1f * float(round), 0.3f, 0.5f, 1.0f);
+    ztogl::glClear(GL_COLOR_BUFFER_BIT);
+    // Asking for the status neither flushes nor waits.
+    GLsync drawn = ztogl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    render::swapWindow(context.window);
+    ztogl::glClear(GL_COLOR_BUFFER_BIT);
+    render::swapWindow(context.window);
+    GLint status = 0;
+    getSync(drawn, GL_SYNC_STATUS, 1, nullptr, &status);
+    EXPECT_EQ(status, GL_SIGNALED) << "round " << round;
+    ztogl::glDeleteSync(drawn);
+  }
   EXPECT_EQ(ztogl::glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -82,6 +82,20 @@ TEST(M4, TurnsTheWayTheTransformNotationSays) {
   EXPECT_TRUE(near(render::transformPoint(render::rotateZ(quarter), {1, 0, 0}), {0, 1, 0}));  // +x toward +y
 }
 
+// A limb's joint written out is the product of the notation, and keeps the
+// joint itself where it is.
+TEST(M4, JointTurnIsTheTurnAboutItsPivot) {
+  for (float pivot : {0.0f, 0.14f, 0.28f, -1.5f})
+    for (float angle : {0.0f, 0.3f, -1.3f, -2.6f, 3.14159f}) {
+      M4 plain = render::translate(0, pivot, 0) * render::rotateX(angle) * render::translate(0, -pivot, 0);
+      M4 joint = render::turnAtJoint(pivot, angle);
+      for (int i = 0; i < 16; ++i) EXPECT_NEAR(joint.m[i], plain.m[i], 1e-6f) << pivot << " " << angle << " " << i;
+      V3 at = render::transformPoint(joint, {0, pivot, 0});
+      EXPECT_FLOAT_EQ(at.y, pivot);
+      EXPECT_NEAR(at.z, 0, 1e-7f);
+    }
+}
+
 TEST(Normalize, FallsBackToUpForTinyVectors) {
   EXPECT_TRUE(near(render::normalize({0, 0, 0}), {0, 1, 0}));
   EXPECT_TRUE(near(render::normalize({1e-9f, 0, 0}), {0, 1, 0}));
