@@ -15,12 +15,23 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/model/calendar.h"
 #include "core/model/state.h"
 #include "render/scene/camera.h"
 #include "render/scene/scene.h"
 #include "tests/render/gl_context.h"
 
 namespace testgl {
+
+// A game time at `hour` (6 to 22 the day, then the night) of the first day
+// from the fourth on whose weather is clear then and the period before.
+inline double clearTimeAt(float hour) {
+  for (int day = 3;; ++day) {
+    double into = hour >= 6 && hour < 22 ? (hour - 6) / 16.0 * 1800 : 1800 + ((hour >= 22 ? hour - 22 : hour + 2) / 8.0) * 120;
+    double time = day * 1920.0 + into;
+    if (core::weatherAt(time) == 0 && core::weatherAt(time - 360) == 0) return time;
+  }
+}
 
 class SceneTest : public ContextTest {
  protected:

@@ -22,14 +22,6 @@ namespace {
 using render::Camera;
 using render::Scene;
 
-// A daytime hour of a clear day (as the island pictures choose theirs).
-double clearDayAt(float hour) {
-  for (int day = 3;; ++day) {
-    double time = day * 1920.0 + (hour - 6) / 16.0 * 1800;
-    if (core::weatherAt(time) == 0 && core::weatherAt(time - 360) == 0) return time;
-  }
-}
-
 // The middle of a night in a storm that has been blowing for a while.
 double stormyNight() {
   for (int day = 3;; ++day) {
@@ -79,7 +71,7 @@ class FarmyardFiresPicture : public testgl::SceneTest {
 // three stages, orchards growing and bearing, the three animal houses, a
 // beehive, a fountain, two houses and a bakery at work.
 TEST_P(FarmyardFiresPicture, AFarmByDay) {
-  const double day = clearDayAt(8);  // morning: the hearths are lit
+  const double day = testgl::clearTimeAt(8);  // morning: the hearths are lit
   game.buildings.clear();
   game.villagers.clear();
   game.gathers.clear();

@@ -19,15 +19,7 @@ using render::Camera;
 using render::Env;
 using render::Scene;
 using render::V3;
-
-// A game time at `hour` on a day whose weather is clear then and the period before.
-double clearTimeAt(float hour) {
-  for (int day = 3;; ++day) {
-    double into = hour >= 6 && hour < 22 ? (hour - 6) / 16.0 * 1800 : 1800 + ((hour >= 22 ? hour - 22 : hour + 2) / 8.0) * 120;
-    double time = day * 1920.0 + into;
-    if (core::weatherAt(time) == 0 && core::weatherAt(time - 360) == 0) return time;
-  }
-}
+using testgl::clearTimeAt;
 
 void drawSky(const Scene& scene, const Camera& camera, float anim) {
   const Env& env = scene.env;

@@ -21,14 +21,6 @@ namespace {
 
 using render::Scene;
 
-// A clear noon: no weather in this period or the one before.
-double clearNoon() {
-  for (int day = 3;; ++day) {
-    double time = day * 1920.0 + (13 - 6) / 16.0 * 1800;
-    if (core::weatherAt(time) == 0 && core::weatherAt(time - 360) == 0) return time;
-  }
-}
-
 class HarbourPicture : public testgl::SceneTest {
  protected:
   HarbourPicture() {
@@ -41,7 +33,7 @@ class HarbourPicture : public testgl::SceneTest {
     camera.zoom = camera.zoomGoal = 6;
     camera.tx = 17;
     camera.tz = 27;
-    noon = clearNoon();
+    noon = testgl::clearTimeAt(13);  // a clear noon
     core::resetTraderShift();
     core::forceTrader(noon);
     game = testgl::harbourGame(noon);

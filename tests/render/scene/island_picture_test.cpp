@@ -21,14 +21,7 @@ namespace {
 
 using render::Camera;
 using render::Scene;
-
-double clearTimeAt(float hour) {
-  for (int day = 3;; ++day) {
-    double into = hour >= 6 && hour < 22 ? (hour - 6) / 16.0 * 1800 : 1800 + ((hour >= 22 ? hour - 22 : hour + 2) / 8.0) * 120;
-    double time = day * 1920.0 + into;
-    if (core::weatherAt(time) == 0 && core::weatherAt(time - 360) == 0) return time;
-  }
-}
+using testgl::clearTimeAt;
 
 float luminance(const uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
 
