@@ -31,12 +31,22 @@ class RecordedScene : public ::testing::Test {
     core::newGame(game, 1000, 7, core::kHomeIslandSeed);
   }
 
-  // No buildings, villagers or work on the island: the land and what grows
-  // and lives on it stay.
+  // No buildings, villagers, work, animals, boats, fire runs or gull on the
+  // island: the land and what grows on it stay.
   void clearTown() {
     game.buildings.clear();
     game.villagers.clear();
     game.gathers.clear();
+    game.wilds.clear();
+    game.fireRuns.clear();
+    game.vessels.clear();
+    game.gullAt = 0;
+  }
+  // The bare land with every zone open, for cases that lay all they draw.
+  void clearIsland() {
+    clearTown();
+    game.nature.clear();
+    game.zoneOpen.fill(1);
   }
 
   // One world pass through the lit program (or the depth program): its draws.

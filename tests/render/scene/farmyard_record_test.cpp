@@ -35,11 +35,7 @@ class Farmyard : public testgl::RecordedScene {
     testgl::RecordedScene::SetUp();
     if (HasFatalFailure()) return;
     scene.depth.uTint = -1;  // as the real depth program
-    clearTown();
-    game.wilds.clear();
-    game.nature.clear();
-    game.fireRuns.clear();
-    game.zoneOpen.fill(1);
+    clearIsland();
   }
   core::Building& put(core::Kind kind, int x = 10, int z = 20) { return *core::addBuilding(game, kind, x, z); }
   M4 placed(const core::Building& b) const {

@@ -34,11 +34,7 @@ class Fires : public testgl::RecordedScene {
     testgl::RecordedScene::SetUp();
     if (HasFatalFailure()) return;
     scene.depth.uTint = -1;  // as the real depth program
-    clearTown();
-    game.wilds.clear();
-    game.nature.clear();
-    game.fireRuns.clear();
-    game.zoneOpen.fill(1);
+    clearIsland();
   }
   core::Building& put(core::Kind kind, int x, int z) { return *core::addBuilding(game, kind, x, z); }
   std::vector<Drawn> flames(const std::vector<Drawn>& draws) {

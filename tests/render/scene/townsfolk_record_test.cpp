@@ -54,11 +54,7 @@ class RecordedVillagers : public testgl::RecordedScene {
     testgl::RecordedScene::SetUp();
     if (HasFatalFailure()) return;
     scene.depth.uTint = -1;  // as the real depth program: no tint uniform
-    clearTown();
-    game.wilds.clear();
-    game.nature.clear();
-    game.vessels.clear();
-    game.zoneOpen.fill(1);
+    clearIsland();
     // Tests hold references to what they add.
     game.buildings.reserve(8), game.villagers.reserve(8), game.gathers.reserve(8);
   }

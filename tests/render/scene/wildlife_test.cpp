@@ -50,8 +50,6 @@ class Wildlife : public testgl::RecordedScene {
     if (HasFatalFailure()) return;
     scene.depth.uTint = -1;
     clearTown();
-    game.wilds.clear();
-    game.gullAt = 0;
   }
 
   void pass(double now, float anim, bool depth = false) {

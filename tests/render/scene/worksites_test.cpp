@@ -48,11 +48,7 @@ class WorkSites : public testgl::RecordedScene {
     testgl::RecordedScene::SetUp();
     if (HasFatalFailure()) return;
     scene.depth.uTint = -1;  // as the real depth program: no tint uniform
-    clearTown();
-    game.nature.clear();
-    game.wilds.clear();
-    game.gullAt = 0;
-    game.zoneOpen.fill(1);
+    clearIsland();
   }
 
   std::vector<testgl::Drawn> pass(double now, float anim = 1, bool depth = false) {
