@@ -107,7 +107,9 @@ TEST(Fonts, ChainsFollowTheTableAndTheLanguage) {
   for (const Case& c : cases) {
     engine.setLanguage(c.lang);
     EXPECT_EQ(engine.impl->chains[0][19], c.first) << c.lang;
-    if (c.han >= 0) EXPECT_EQ(engine.impl->faceFor(false, middle), c.han) << c.lang;
+    if (c.han >= 0) {
+      EXPECT_EQ(engine.impl->faceFor(false, middle), c.han) << c.lang;
+    }
   }
   EXPECT_EQ(engine.impl->faceFor(false, 0xD55C), kKrRegular);  // 한
 }
