@@ -88,7 +88,10 @@ void errorBox(const char* text, SDL_Window* parent) {
 // not outlive SDL.
 int failAfterSound(SDL_Window* window, SDL_GLContext gl) {
   sound::shutdown();
-  if (gl) SDL_GL_DeleteContext(gl);
+  if (gl) {
+    render::releaseFrameFence();
+    SDL_GL_DeleteContext(gl);
+  }
   if (window) SDL_DestroyWindow(window);
   SDL_Quit();
   return 1;
@@ -515,6 +518,9 @@ int main(int argc, char** argv) {
       }
 
       // Shutdown.
+      // An atlas still filling is finished first: a software driver deleting
+      // the context in the middle of it keeps that work's memory.
+      if (app.atlasFilling()) app.atlasStep(-1);
       if (geometryDirty) storeGeometry();
       app.journalState("exit");
       store::saveGame();
@@ -526,6 +532,7 @@ int main(int argc, char** argv) {
     }
   }
   sound::shutdown();
+  render::releaseFrameFence();
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
   SDL_Quit();

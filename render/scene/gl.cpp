@@ -76,6 +76,22 @@ void swapWindow(SDL_Window* window) {
   g_fenceContext = context;
 }
 
+void releaseFrameFence() {
+  void* context = SDL_GL_GetCurrentContext();
+  if (context) {
+    if (g_frameInFlight && g_fenceContext == context) ztogl::glDeleteSync(g_frameInFlight);
+    // Whatever is still queued (an icon atlas half drawn when the game
+    // quits) runs now: a software driver that deletes the context with
+    // work queued keeps that work's memory for ever.
+    if (GLsync all = ztogl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+      ztogl::glClientWaitSync(all, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+      ztogl::glDeleteSync(all);
+    }
+  }
+  g_frameInFlight = nullptr;
+  g_fenceContext = nullptr;
+}
+
 void drawableSize(SDL_Window* window, int* width, int* height) {
   SDL_GL_GetDrawableSize(window, width, height);
 }

@@ -133,6 +133,9 @@ bool loadGL(const char** missing);
 void setGLES(bool es);
 void setScreenFramebuffer(unsigned framebuffer);
 void swapWindow(SDL_Window* window);  // first waits until the frame before last is done
+// Before the context is deleted: drops the fence of the last swap and waits
+// for all queued drawing (nothing but forgetting without a current context).
+void releaseFrameFence();
 void setSwapInterval();                  // adaptive vsync, else plain vsync
 
 }  // namespace render
