@@ -127,14 +127,13 @@ void App::frame(double dt) {
     ui.setLanguage(language, i18n::sampleText());
   }
 
-  // Keyboard pan.
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  if (keys && screen == kGame && fpVillager == 0) {
+  // Keyboard pan from the held keys: w, a, s, d, Up, Left, Down, Right.
+  if (screen == kGame && fpVillager == 0) {
     float z = 0, x = 0;
-    if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) z -= 1;
-    if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) z += 1;
-    if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) x -= 1;
-    if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) x += 1;
+    if (heldKeys[0] || heldKeys[4]) z -= 1;
+    if (heldKeys[2] || heldKeys[6]) z += 1;
+    if (heldKeys[1] || heldKeys[5]) x -= 1;
+    if (heldKeys[3] || heldKeys[7]) x += 1;
     if (z != 0 || x != 0) {
       render::V3 f = camera.forward();
       float fl = std::hypot(f.x, f.z);
@@ -172,12 +171,10 @@ void App::frame(double dt) {
   journalTick();
   huntShots(t);
   levelUpCheck();
-  if (placing && !fromTouch && pointerX >= 0) {
-    bool overHit = false;
-    for (const Hit& hit : lastHits)
-      if (pointerX >= hit.x && pointerX < hit.x + hit.w && pointerY >= hit.y && pointerY < hit.y + hit.h) overHit = true;
-    if (!overHit) updateGhost(pointerX, pointerY);
-  }
+  // The ghost follows the mouse until a tap sets it down.
+  if (placing && !ghostPinned && !fromTouch && pointerX >= 0 && hitAt(pointerX, pointerY) < 0)
+    updateGhost(pointerX, pointerY);
+  traceInput();
 
   workEffects(t);
   if (fpVillager) firstPersonStep(dt);
@@ -300,18 +297,6 @@ void App::firstPersonStep(double dt) {
   }
   if (fpLostSince < 0) fpLostSince = appTime;
   if (appTime - fpLostSince > 15) leaveFirstPerson();
-}
-
-void App::leaveFirstPerson() {
-  if (!fpVillager) return;
-  const int w = camera.w, h = camera.h;
-  camera = savedCamera;
-  camera.w = w;
-  camera.h = h;
-  camera.fp = false;
-  fpVillager = 0;
-  fpYawSet = false;
-  scene.firstPersonVillager = 0;
 }
 
 bool App::drawTestPicture() {
