@@ -1,6 +1,6 @@
 // An App over a game the test makes, fed with synthetic SDL events, no window
 // and no GL. The island is flat grass with every zone open, a rich player at
-// noon of a fixed day (the App's clock is pinned there), and nothing on it
+// plenty of every good, at noon of a fixed day (the App's clock is pinned there), and nothing on it
 // until the test adds buildings, villagers, nature or animals. The drawable is
 // 1280 x 720, so the UI scale is 1 and window points are drawable pixels.
 //
@@ -59,6 +59,7 @@ class InputTest : public ::testing::Test {
     for (auto& tile : g.ground) tile = std::uint8_t(core::Ground::Grass);
     for (auto& zone : g.zoneOpen) zone = 1;
     g.coins = 100000;
+    for (int& stock : g.inventory) stock = 100;
     g.level = 50;
     g.chestSeen = 50;
     g.lastTick = g.savedAt = g.createdAt = kNoon;
