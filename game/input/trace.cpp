@@ -1,7 +1,7 @@
 // The "trace: " lines a run with ZTOSTREL_TRACE writes so that a test driving
 // the real program with real pointer and key events can find what to click:
 // the placing ghost with its cell, rotation and where it shows on screen
-// (written whenever any of it changes), and once a second where the villagers
+// (written whenever any of it changes), and twice a second where the villagers
 // out in the world stand on screen.
 #include <cmath>
 #include <cstdio>
@@ -36,8 +36,9 @@ void App::traceInput() {
     tracedGhost = line;
     logline("INFO", line);
   }
-  if (appTime < nextVillagerTrace) return;
-  nextVillagerTrace = appTime + 1;
+  // Real seconds, not App time: a slow frame still reports twice a second.
+  if (lastFrameBegan < nextVillagerTrace) return;
+  nextVillagerTrace = lastFrameBegan + 0.5;
   std::string people = "trace: villagers";
   const double t = now();
   for (const core::Villager& v : g.villagers) {

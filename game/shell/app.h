@@ -191,7 +191,7 @@ struct App {
   bool overlayLayer = false;
   bool tipHovered = false;
   std::string tracedGhost;       // the last ghost trace line written
-  double nextVillagerTrace = 0;
+  double nextVillagerTrace = 0;  // steady clock seconds
 
   // ---- Queries ----
   double now() const;                         // the scaled wall clock, Unix seconds
