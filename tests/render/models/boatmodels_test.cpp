@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "render/models/construction.h"
+#include "render/scene/gl.h"
 #include "tests/render/models/model_helpers.h"
 
 namespace {
@@ -133,9 +135,11 @@ TEST(Sites, ScaffoldPolesWalkwaysAndRungsFollowTheFootprint) {
 TEST(Sites, ThePitsMiddleHeapSitsNearerTheBackAndBadSizesBuildNothing) {
   MeshBuilder pit;
   render::buildPit(pit, 2, 3);
-  // Earth and pit boxes (60), then the three heaps of 60 vertices.
+  // The four earth boxes framing the pit and the pit box (150), then the
+  // three heaps of 60 vertices.
   auto heapZ = [&](int i) {
-    testmodels::Bounds b = testmodels::boundsOf(pit.verts, 60 + 60 * static_cast<size_t>(i), 120 + 60 * static_cast<size_t>(i));
+    testmodels::Bounds b =
+        testmodels::boundsOf(pit.verts, 150 + 60 * static_cast<size_t>(i), 210 + 60 * static_cast<size_t>(i));
     return (b.min.z + b.max.z) / 2;
   };
   EXPECT_NEAR(heapZ(0), 3 - 0.12f, 0.02f);
@@ -147,6 +151,27 @@ TEST(Sites, ThePitsMiddleHeapSitsNearerTheBackAndBadSizesBuildNothing) {
     build(none, 0, 2);
     build(none, 2, -1);
     EXPECT_TRUE(none.verts.empty());
+  }
+}
+
+TEST(Sites, TheDugPitShowsSunkBelowTheEarthAroundIt) {
+  const uint32_t pitColour = 0x5E4430, pitTop = render::shade(pitColour, 1.06f);
+  const uint32_t earth = 0x8C6A48, earthTop = render::shade(earth, 1.06f);
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 3}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    MeshBuilder pit;
+    render::buildPit(pit, w, h);
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    // Seen from above: the pit over its whole area, the earth round it.
+    for (float u : {0.3f, 0.5f, 0.7f})
+      for (float v : {0.3f, 0.45f}) {
+        testmodels::Hit hit = testmodels::topHit(pit.verts, 0.25f + u * (fw - 0.5f), 0.25f + v * (fh - 0.5f));
+        EXPECT_EQ(hit.colour, pitTop) << u << ", " << v;
+        EXPECT_NEAR(100 - hit.distance, 0.005f, 1e-4f);
+      }
+    for (auto [x, z] : {std::pair{0.15f, fh / 2}, std::pair{fw / 2, 0.15f}, std::pair{fw - 0.15f, fh / 2}}) {
+      EXPECT_EQ(testmodels::topHit(pit.verts, x, z).colour, earthTop) << x << ", " << z;
+    }
   }
 }
 
