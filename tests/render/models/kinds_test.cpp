@@ -364,6 +364,23 @@ TEST(Houses, LooksZeroAndSevenShareTheWallButNotTheDetails) {
   EXPECT_NEAR(seven.chimneys[0].x, 1.35f, 1e-6f);
 }
 
+// ---- Market ----
+
+TEST(Market, TheAwningCoversItsPosts) {
+  Built market = build(Kind::market, 1, 0);
+  const uint32_t post = 0x6E4A2C, postTop = render::shade(post, 1.06f);
+  for (float x : {0.2f, 1.1f})
+    for (float px : {x + 0.03f, x + 0.67f})
+      for (float pz : {0.28f, 0.57f}) {
+        testmodels::Hit hit = testmodels::topHit(market.builder.verts, px, pz);
+        EXPECT_NE(hit.colour, post) << px << ", " << pz;
+        EXPECT_NE(hit.colour, postTop) << px << ", " << pz << ": the post pierces the awning";
+        // Under the awning the post still holds it up, ending just below it.
+        float awning = 0.66f - 0.12f * (pz - 0.2f) / 0.5f;
+        EXPECT_NEAR(100 - hit.distance, awning, 0.005f);
+      }
+}
+
 // ---- Warehouse, harbour, shipyard ----
 
 TEST(Warehouse, GrowsFromLevelTwoAndStaysLevelThreeAbove) {
