@@ -364,6 +364,21 @@ TEST(Houses, LooksZeroAndSevenShareTheWallButNotTheDetails) {
   EXPECT_NEAR(seven.chimneys[0].x, 1.35f, 1e-6f);
 }
 
+TEST(Houses, EveryVillaShowsItsFrontDoor) {
+  // Looking at the entrance from the path, the first thing met at the
+  // door's middle is the door leaf (or a panel or the glass on it).
+  const uint32_t leaf = 0x5A3B24, panel = render::shade(leaf, 0.82f);
+  for (int level = 1; level <= 3; ++level)
+    for (int look = 0; look < 8; ++look) {
+      Built villa = build(Kind::villa, level, look);
+      for (float y : {0.1f, 0.25f}) {
+        testmodels::Hit hit = testmodels::firstHit(villa.builder.verts, {1.5f, y, 2.95f}, {0, 0, -1});
+        EXPECT_TRUE(hit.colour == leaf || hit.colour == panel)
+            << "level " << level << " look " << look << " at " << y << std::hex << ": 0x" << hit.colour;
+      }
+    }
+}
+
 // ---- Market ----
 
 TEST(Market, TheAwningCoversItsPosts) {
