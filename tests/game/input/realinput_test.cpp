@@ -122,13 +122,6 @@ bool screenshot(const std::string& display, const std::string& name) {
   return ok;
 }
 
-// The last line of the log that starts with the text after a mark.
-std::string lastLine(const std::string& log, const std::string& start, size_t from = 0) {
-  size_t at = log.rfind(start);
-  if (at == std::string::npos || at < from) return {};
-  return log.substr(at, log.find('\n', at) - at);
-}
-
 struct Ghost {
   int x = 0, z = 0, rotation = 0, allowed = 0, pinned = 0, sx = 0, sy = 0;
 };

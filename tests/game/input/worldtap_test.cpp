@@ -221,7 +221,9 @@ TEST_F(TapTest, BuildingsOpenTheirPanels) {
     app.hireFor = 9;
     tapAt(tileCentre(20, 20));
     EXPECT_EQ(app.panel, c.panel) << core::kindKey(c.kind);
-    if (c.panel == 7) EXPECT_EQ(app.hireFor, 0);
+    if (c.panel == 7) {
+      EXPECT_EQ(app.hireFor, 0);
+    }
   }
 }
 
