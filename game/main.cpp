@@ -179,6 +179,8 @@ int main(int argc, char** argv) {
   // 11. The store: settings and the current slot.
   const double now = wallSeconds();
   core::kSaveBuild = game::kBuildNumber;
+  // Only the lock's holder clears what crashed runs left: no other copy writes.
+  if (lock.fd >= 0) store::removeStaleTemporaries();
   store::init(now);
   core::Settings& settings = store::settings();
 

@@ -258,9 +258,18 @@ TEST(Program, DamagedSaveIsSetAsideAndAFreshIslandStarts) {
   fs::create_directories(run.data());
   const std::string junk = "this is no save at all";
   std::ofstream(run.data() / "saves.dat", std::ios::binary) << junk;
+  // A crashed run also left its half-written temporary file: it goes at start-up.
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const fs::path leftover = run.data() / ("saves.dat.neu-" + std::to_string(ended));
+  std::ofstream(leftover, std::ios::binary) << "half a save";
   run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_QUIT_AFTER=0.5"});
   ASSERT_EQ(run.wait(), 0) << readAll(run.home / "run-stderr.txt");
   EXPECT_NE(run.log().find("store: "), std::string::npos) << run.log();
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_NE(run.log().find("store: removed " + leftover.string() + ", left by an earlier run"), std::string::npos);
   bool kept = false;
   for (const auto& entry : fs::directory_iterator(run.data()))
     if (entry.path().filename().string().rfind("saves.dat.", 0) == 0 && readAll(entry.path()) == junk) kept = true;
