@@ -209,19 +209,32 @@ TEST_F(EventText, FieldsByTheirPrefixes) {
   for (const Case& c : cases) EXPECT_EQ(app.eventText(c.key, c.args), c.text) << c.key << " " << c.args;
 }
 
+// The sentence, the names and the rewritten fields all come from the language
+// in effect. The expected texts are assembled from that language's own
+// catalogue, so the test holds while translators polish the wording.
 TEST_F(EventText, OtherLanguagesChooseTheirOwnTexts) {
   const std::string sold = joinArgs({goods({{Item::wood, 5}}), "20"});
   const std::string clothes = joinArgs({"3", "0", "1"});
-  i18n::setLanguage("ar");
-  EXPECT_EQ(app.eventText("ev.sold", sold), "بيع: 5 خشب الصنوبر مقابل 20 عملة");
-  EXPECT_EQ(app.eventText("gear.found", clothes), "وُجدت ملابس: خوذة · نادر");
-  EXPECT_EQ(app.eventText("sea.sunk", "cutter"), "غرق قارب صيد في العاصفة!");
-  EXPECT_EQ(app.eventText("ev.built", "k:bakery"), "بُني: مخبز");
+  auto tr = [](const char* key) { return std::string(i18n::tr(key)); };
+  for (const char* language : {"ar", "ja"}) {
+    i18n::setLanguage("en");
+    const std::string englishWood = tr("item.wood"), englishSold = tr("ev.sold");
+    i18n::setLanguage(language);
+    ASSERT_NE(tr("item.wood"), englishWood) << language;
+    ASSERT_NE(tr("ev.sold"), englishSold) << language;
+    EXPECT_EQ(app.eventText("ev.sold", sold), i18n::fmt("ev.sold", {"5 " + tr("item.wood"), "20"})) << language;
+    EXPECT_EQ(app.eventText("gear.found", clothes),
+              i18n::fmt("gear.found", {i18n::fmt("gear.name", {tr("gear.0.1"), tr("rarity.3")})}))
+        << language;
+    EXPECT_EQ(app.eventText("sea.sunk", "cutter"), i18n::fmt("sea.sunk", {tr("vessel.cutter")})) << language;
+    EXPECT_EQ(app.eventText("sea.landed", "0"), i18n::fmt("sea.landed", {tr("isle.home")})) << language;
+    EXPECT_EQ(app.eventText("ev.built", "k:bakery"), i18n::fmt("ev.built", {tr("bld.bakery")})) << language;
+  }
+  // Two samples as they read today, to show what the assembled texts look like.
   i18n::setLanguage("ja");
-  EXPECT_EQ(app.eventText("ev.sold", sold), "販売：5 マツ材 を 20 コインで");
-  EXPECT_EQ(app.eventText("gear.found", clothes), "服を見つけました：かぶと · レア");
-  EXPECT_EQ(app.eventText("sea.landed", "0"), "乗客が ふるさとの島 に上陸しました");
-  EXPECT_EQ(app.eventText("ev.built", "k:bakery"), "完成：パン屋");
+  EXPECT_NE(app.eventText("ev.sold", sold).find("マツ材"), std::string::npos);
+  i18n::setLanguage("ar");
+  EXPECT_NE(app.eventText("ev.built", "k:bakery").find("مخبز"), std::string::npos);
   i18n::setLanguage("de");
   EXPECT_NE(app.eventText("ev.crate", "L:brick=2500").find("2.500 "), std::string::npos);
 }

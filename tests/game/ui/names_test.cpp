@@ -60,8 +60,9 @@ TEST_F(Names, KindsGoodsJobsAndTitles) {
   EXPECT_EQ(app.villagerTitle(ada), "Ada  \xC2\xB7  Child");
 
   i18n::setLanguage("ja");
-  EXPECT_EQ(game::itemName(Item::wood), "マツ材");
-  EXPECT_EQ(game::kindName(core::Kind::bakery), "パン屋");
+  EXPECT_EQ(game::itemName(Item::wood), i18n::tr("item.wood"));
+  EXPECT_NE(game::itemName(Item::wood), "Pine wood");
+  EXPECT_EQ(game::kindName(core::Kind::bakery), i18n::tr("bld.bakery"));
 }
 
 TEST_F(Names, ShortagesOfPricesAndRecipes) {
@@ -102,7 +103,8 @@ TEST_F(Names, ShortagesOfPricesAndRecipes) {
   EXPECT_EQ(app.joinMissing({}), "");
   EXPECT_EQ(app.joinMissing({"a", "b"}), "Missing: a, b");
   i18n::setLanguage("ar");
-  EXPECT_EQ(app.joinMissing({"x"}), "ناقص: x");
+  EXPECT_EQ(app.joinMissing({"x"}), i18n::fmt("miss.list", {"x"}));
+  EXPECT_NE(app.joinMissing({"x"}), "Missing: x");
 }
 
 TEST_F(Names, CostLinePartsShowStockAgainstNeed) {
@@ -162,7 +164,7 @@ TEST_F(Names, GameTimeReadsASecondAsAMinute) {
   };
   for (const Case& c : cases) EXPECT_EQ(app.gameTimeText(c.seconds), c.text) << c.seconds;
   i18n::setLanguage("ja");
-  EXPECT_EQ(app.gameTimeText(3000), "2日 2時間");
+  EXPECT_EQ(app.gameTimeText(3000), i18n::fmt("gt.dn", {"2"}) + " " + i18n::fmt("gt.h", {"2"}));
 }
 
 }  // namespace
