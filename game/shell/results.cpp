@@ -1,11 +1,10 @@
-// Stand-ins, kept as small as they can be, for the reports that the panel
-// host, the toast queue and the name helpers bring: placing, taps and the
-// rename editor already call them. Each does the least its callers need.
+// Stand-ins, kept as small as they can be, for the reports and the panel
+// closing that the panel host brings: placing, taps and the rename editor
+// already call them. Each does the least its callers need.
 #include <cstdlib>
 
 #include "core/model/state.h"
 #include "game/shell/app.h"
-#include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "sound/sound.h"
@@ -36,20 +35,10 @@ void App::closePanel() {
   endRename(false);
 }
 
-void App::toast(const std::string& text, bool important) {
-  Toast t;
-  t.text = text;
-  t.important = important;
-  toasts.push_back(t);
-}
-
 std::string App::rewardText(const core::Reward& reward) const {
   if (reward.count >= 1 && reward.coins >= 1) return num(reward.coins) + " + " + std::to_string(reward.count);
   if (reward.count >= 1) return std::to_string(reward.count) + "\u00D7";
   return num(reward.coins);
 }
-
-std::string kindName(core::Kind kind) { return i18n::tr(("bld." + std::string(core::kindKey(kind))).c_str()); }
-std::string itemName(core::Item item) { return i18n::tr(("item." + std::string(core::itemKey(item))).c_str()); }
 
 }  // namespace game

@@ -12,8 +12,26 @@
 
 namespace game {
 
+struct App;
+
+// One icon-and-count part of a drawn price; the text is held in place so a
+// line drawn every frame allocates nothing.
+struct CostPart {
+  int icon = 128;          // atlas cell
+  char text[64] = {};      // "120", "3/40", "999+/40", "40" or the word for free
+  bool satisfied = true;   // drawn dark when met, red when short
+};
+struct CostLine {
+  CostPart parts[3];
+  int count = 0;
+  float width = 0;         // pixels, with the App's UI scale
+};
+
 std::string kindName(core::Kind kind);
 std::string itemName(core::Item item);
 std::string jobName(core::Job job);
+// The parts App::costLine draws for a price against the live game; a line
+// wider than maxWidth (> 0) shows only the need of the parts that are met.
+CostLine costLineParts(App& app, const core::Cost& cost, float maxWidth);
 
 }  // namespace game
