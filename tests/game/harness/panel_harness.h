@@ -25,15 +25,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/shell/app.h"
-#include "i18n/i18n.h"
 #include "platform/log.h"
 #include "render/text/ui.h"
 #include "sound/sound.h"
 #include "store/store.h"
-#include "tests/render/text/fontdir.h"
+#include "tests/game/harness/recording_ui.h"
 
 namespace harness {
 
@@ -52,13 +52,7 @@ class Panel {
     store::resetRun();
     app_ = std::make_unique<game::App>();
     std::string message;
-    loaded_ = app_->ui.engine.load(fonttest::fontDir(), &message);
-    EXPECT_TRUE(loaded_) << message;
-    app_->screen = game::kGame;
-    app_->introDecided = true;
-    resize(width, height);
-    setLanguage(language);
-    app_->ui.recording = &log;
+    EXPECT_TRUE(recordingUi(*app_, &log, width, height, language, &message)) << message;
     gSounds = &sounds;
     sound::watchPlays(&heard);
     journalPath_ = (std::filesystem::temp_directory_path() / "harness-journal.log").string();
@@ -76,31 +70,16 @@ class Panel {
 
   game::App& app() { return *app_; }
   core::Game& game() { return store::game(); }
+  void resize(int width, int height) { harness::resize(*app_, width, height); }
+  void setLanguage(const std::string& code) { useLanguage(*app_, code); }
 
-  // The drawable size and with it the UI scale, as the frame sets them.
-  void resize(int width, int height) {
-    app_->screenW = width;
-    app_->screenH = height;
-    app_->uiScale = game::uiScaleFor(width, height);
-    app_->ui.setScale(app_->uiScale);
-  }
-  void setLanguage(const std::string& code) {
-    i18n::setLanguage(code);
-    app_->ui.setLanguage(i18n::effectiveLanguage(), i18n::sampleText());
-  }
-
-  // One 2D pass: the list being drawn emptied, `drawing` run, the lists
-  // swapped. The recording holds this pass only.
+  // One 2D pass: `drawing` runs between the list being emptied and the swap.
+  // The recording holds this pass only.
   template <typename F>
   void draw(F&& drawing) {
-    log.clear();
-    app_->clearHits();
-    app_->ui.begin(app_->screenW, app_->screenH);
-    drawing(*app_);
-    app_->ui.end();
+    pass(*app_, &log, std::forward<F>(drawing));
     EXPECT_TRUE(app_->clipStack.empty()) << "a clip pushed while drawing was not popped";
     app_->clipStack.clear();
-    app_->swapHits();
   }
 
   // The pointer, for hover looks; a touch switches hover off until the next mouse move.
@@ -191,7 +170,6 @@ class Panel {
 
  private:
   std::unique_ptr<game::App> app_;
-  bool loaded_ = false;
   std::string journalPath_;
   std::size_t journalRead_ = 0;
 };
