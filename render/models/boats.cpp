@@ -101,10 +101,23 @@ V3 sailPoint(float u, float v) {
   return {x0 + v * (x1 - x0), y0 + v * (y1 - y0), 0.16f * std::sin(pi * u) * std::sin(pi * (0.15f + 0.68f * v))};
 }
 
-// A triangle seen from both sides.
+// Half the gap between the two faces of a sail cloth. Two faces in one
+// plane fight for the same depth and show both colours in a stipple; held
+// this far apart, each side shows its own colour alone.
+constexpr float kClothGap = 0.003f;
+
+// A triangle seen from both sides, each face moved off the plane towards its own side.
 void twoSided(MeshBuilder& b, V3 p, V3 q, V3 r, uint32_t front, uint32_t back) {
-  b.tri(p, q, r, front);
-  b.tri(p, r, q, back);
+  V3 off = normalize(cross(q - p, r - p)) * kClothGap;
+  b.tri(p + off, q + off, r + off, front);
+  b.tri(p - off, r - off, q - off, back);
+}
+
+// The same for a four-cornered cell.
+void twoSidedQuad(MeshBuilder& b, V3 p, V3 q, V3 r, V3 s, uint32_t front, uint32_t back) {
+  V3 off = normalize(cross(q - p, s - p)) * kClothGap;
+  b.quad(p + off, q + off, r + off, s + off, front);
+  b.quad(p - off, s - off, r - off, q - off, back);
 }
 
 }  // namespace
@@ -174,8 +187,7 @@ void buildShip(MeshBuilder& b) {
     for (int i = 0; i < 5; ++i) {
       float v0 = static_cast<float>(i) / 5, v1 = static_cast<float>(i + 1) / 5;
       V3 a = sailPoint(u0, v0), bb = sailPoint(u1, v0), cc = sailPoint(u1, v1), d = sailPoint(u0, v1);
-      b.quad(a, bb, cc, d, front);
-      b.quad(a, d, cc, bb, back);
+      twoSidedQuad(b, a, bb, cc, d, front, back);
     }
   }
   for (float u : {0.2f, 0.4f, 0.6f, 0.8f})

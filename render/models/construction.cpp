@@ -25,7 +25,13 @@ bool sized(const char* what, int w, int h) {
 void buildPit(MeshBuilder& b, int wi, int hi) {
   if (!sized("pit", wi, hi)) return;
   float w = static_cast<float>(wi), h = static_cast<float>(hi);
-  box(b, {0.05f, 0, 0.05f}, {w - 0.05f, 0.012f, h - 0.05f}, 0x8C6A48);
+  // The bare earth frames the pit instead of covering it, so the dug pit
+  // shows sunk below the earth around it.
+  const uint32_t earth = 0x8C6A48;
+  box(b, {0.05f, 0, 0.05f}, {w - 0.05f, 0.012f, 0.25f}, earth);
+  box(b, {0.05f, 0, h - 0.25f}, {w - 0.05f, 0.012f, h - 0.05f}, earth);
+  box(b, {0.05f, 0, 0.25f}, {0.25f, 0.012f, h - 0.25f}, earth);
+  box(b, {w - 0.25f, 0, 0.25f}, {w - 0.05f, 0.012f, h - 0.25f}, earth);
   box(b, {0.25f, -0.01f, 0.25f}, {w - 0.25f, 0.005f, h - 0.25f}, 0x5E4430);
   b.ball({0.2f, 0.05f, h - 0.12f}, 0.18f, 0.12f, 0.14f, shade(0x7A5A3A, 0.9f), 0);
   b.ball({w / 2, 0.05f, h - 0.06f}, 0.18f, 0.12f, 0.14f, shade(0x7A5A3A, 0.96f), 0);

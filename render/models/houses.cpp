@@ -170,12 +170,14 @@ void villa(MeshBuilder& builder, int level, int look) {
   box(builder, {0.05f, 0, 0.05f}, {2.95f, 0.015f, 2.95f}, 0x89B65C);
   box(builder, {1.3f, 0, 2.1f}, {1.7f, 0.025f, 3.0f}, 0xE1D6BE);
   house(builder, 0.45f, 0.5f, 2.55f, 2.1f, 1.05f, wall, roof, 0.6f, true);
-  // The entrance bay is kept a closed porch: the door and columns stand inside it.
+  // The entrance bay is a closed porch with the columns inside it; the
+  // front door sits on the bay's front, under its window, where the path
+  // arrives (on the house wall the bay would hide it).
   box(builder, {1.1f, 0, 2.1f}, {1.9f, 0.9f, 2.35f}, kCream);
   builder.gable({1.1f, 0.9f, 2.0f}, {1.9f, 1.25f, 2.4f}, roof, kCream, false, 0.08f);
   builder.cylinder(1.15f, 2.32f, 0, 0.9f, 0.04f, 6, kCream, true);
   builder.cylinder(1.85f, 2.32f, 0, 0.9f, 0.04f, 6, kCream, true);
-  door(builder, 1.5f, 2.1f, 0.28f, 0.42f, 0x5A3B24);
+  door(builder, 1.5f, 2.35f, 0.28f, 0.42f, 0x5A3B24);
   const float front[4][2] = {{0.75f, 0.2f}, {0.75f, 0.62f}, {2.25f, 0.2f}, {2.25f, 0.62f}};
   for (const auto& w : front) window(builder, w[0], w[1], 2.1f, 0.22f, 0.24f, 'z');
   window(builder, 1.5f, 0.62f, 2.35f, 0.2f, 0.2f, 'z');

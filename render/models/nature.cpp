@@ -36,7 +36,14 @@ struct Frame {
 
 int count(float v) { return static_cast<int>(v); }  // truncates towards zero
 
-void rockCluster(const Frame& f, int lo, int hi, uint32_t colour, float r) {
+// The big rock in the middle of a cluster: its centre and radii.
+struct Rock {
+  V3 centre;
+  float rx = 0, ry = 0, rz = 0;
+};
+
+Rock rockCluster(const Frame& f, int lo, int hi, uint32_t colour, float r) {
+  Rock big;
   int n = lo + count((static_cast<float>(hi - lo) + 0.99f) * f.h(50));
   for (int i = 0; i < n; ++i) {
     uint32_t u = static_cast<uint32_t>(i);
@@ -45,11 +52,26 @@ void rockCluster(const Frame& f, int lo, int hi, uint32_t colour, float r) {
     float d = i == 0 ? 0.0f : f.s * (0.1f + 0.12f * f.h(60 + u));
     float rho = i == 0 ? r * f.s : r * f.s * (0.35f + 0.4f * f.h(70 + u));
     float ry = f.h(80 + u) < 0.25f ? rho * 0.45f : rho * (0.7f + 0.25f * f.h(90 + u));
-    f.b.ball({f.px + d * std::cos(theta), 0.55f * ry, f.pz + d * std::sin(theta)}, rho, ry,
-             rho * (0.75f + 0.35f * f.h(110 + u)), c, i % 2);
+    V3 centre{f.px + d * std::cos(theta), 0.55f * ry, f.pz + d * std::sin(theta)};
+    float rz = rho * (0.75f + 0.35f * f.h(110 + u));
+    f.b.ball(centre, rho, ry, rz, c, i % 2);
+    if (i == 0) big = {centre, rho, ry, rz};
   }
   if (f.h(120) < 0.3f)
     f.b.ball({f.px - 0.03f, 0.75f * r * f.s, f.pz + 0.02f}, 0.55f * r * f.s, 0.03f, 0.45f * r * f.s, 0x7FA753, 0);
+  return big;
+}
+
+// Where a crystal aimed at `at` breaks out of the big rock: the point of the
+// rock's skin on the line from its centre towards `at`, kept to the upper half
+// so that an upright spike leans out of the rock rather than into it. The skin
+// is taken a little inside the round shape, as the rock's flat faces lie.
+V3 onSkin(const Rock& rock, V3 at) {
+  if (rock.rx <= 0 || rock.ry <= 0 || rock.rz <= 0) return at;
+  V3 q{(at.x - rock.centre.x) / rock.rx, (at.y - rock.centre.y) / rock.ry, (at.z - rock.centre.z) / rock.rz};
+  q.y = std::fmax(q.y, 0.45f * std::sqrt(q.x * q.x + q.z * q.z));
+  q = normalize(q) * 0.9f;
+  return {rock.centre.x + q.x * rock.rx, rock.centre.y + q.y * rock.ry, rock.centre.z + q.z * rock.rz};
 }
 
 void pineTree(const Frame& f) {
@@ -210,13 +232,14 @@ void herbPatch(const Frame& f) {
 }
 
 void oreRock(const Frame& f, uint32_t body, uint32_t crystal, bool nuggets) {
-  rockCluster(f, 1, 3, body, 0.27f);
+  Rock big = rockCluster(f, 1, 3, body, 0.27f);
   int n = count(f.h(130) * 4.99f) + 3;
   for (int i = 0; i < n; ++i) {
     uint32_t u = static_cast<uint32_t>(i);
     float a = static_cast<float>(i) * kTau / static_cast<float>(n) + f.h(8);
     float t = f.s * (0.12f + 0.08f * f.h(140 + u));
-    V3 at{f.px + t * std::cos(a), f.s * (0.1f + 0.1f * f.h(9 + u)), f.pz + 0.9f * t * std::sin(a)};
+    // The spot the hash picks lies inside the big rock; the crystal shows where that line leaves it.
+    V3 at = onSkin(big, {f.px + t * std::cos(a), f.s * (0.1f + 0.1f * f.h(9 + u)), f.pz + 0.9f * t * std::sin(a)});
     if (nuggets) {
       f.b.ball(at, 0.06f, 0.03f, 0.06f, crystal, 0);
       continue;

@@ -20,8 +20,11 @@ void plot(MeshBuilder& builder, uint32_t colour) { box(builder, {0.05f, 0, 0.05f
 // A market stall whose counter starts at x, under an awning of `colour`.
 void stall(MeshBuilder& builder, float x, uint32_t colour) {
   box(builder, {x, 0, 0.25f}, {x + 0.7f, 0.25f, 0.6f}, kWood);
+  // The awning slopes from 0.66 at z 0.2 down by 0.12 over 0.5: a post 0.6
+  // high would pierce it at the front, so each post ends just under it.
+  auto under = [](float z) { return 0.66f - 0.12f * (z - 0.2f) / 0.5f - 0.004f; };
   for (float px : {x + 0.01f, x + 0.65f})
-    for (float pz : {0.26f, 0.55f}) box(builder, {px, 0, pz}, {px + 0.04f, 0.6f, pz + 0.04f}, kDarkWood);
+    for (float pz : {0.26f, 0.55f}) box(builder, {px, 0, pz}, {px + 0.04f, std::fmin(0.6f, under(pz + 0.04f)), pz + 0.04f}, kDarkWood);
   awning(builder, x - 0.05f, x + 0.75f, 0.2f, 0.66f, 0.5f, colour);
   builder.ball({x + 0.15f, 0.29f, 0.42f}, 0.06f, 0.05f, 0.06f, 0xE88A3A, 0);
   builder.ball({x + 0.33f, 0.29f, 0.42f}, 0.06f, 0.05f, 0.06f, 0xD94A3A, 0);

@@ -132,6 +132,13 @@ void glasses(MeshBuilder& b) {
   box(b, {-0.008f, 0.38f, 0.074f}, {0.008f, 0.384f, 0.078f}, c);
 }
 
+// Every job wears a hat but these four; a site worker always wears the hard hat.
+bool wearsHeadgear(const Figure& f) {
+  using enum core::Job;
+  if (f.worker) return true;
+  return f.job != none && f.job != firefighter && f.job != doctor && f.job != goldsmith;
+}
+
 void hairStyle(const Figure& f, int style) {
   MeshBuilder& b = f.b;
   if (style == 1 && !f.female) {
@@ -139,7 +146,9 @@ void hairStyle(const Figure& f, int style) {
     ball(b, {0, 0.405f, 0}, 0.071f, 0.05f, 0.071f, f.skin, 2);
   } else if (style == 2) {
     box(b, {-0.05f, 0.4f, 0.05f}, {0.05f, 0.418f, 0.072f}, f.hair);
-  } else if (style == 3) {
+  } else if (style == 3 && !wearsHeadgear(f)) {
+    // The tuft and the bun stand above the hair cap, where any hat sits: a
+    // hat covers them instead of letting them poke through its crown.
     if (f.female) ball(b, {0, 0.45f, -0.04f}, 0.035f, 0.03f, 0.035f, f.hair, 1);
     else ball(b, {0.01f, 0.45f, 0.01f}, 0.045f, 0.03f, 0.05f, f.hair, 1);
   }
@@ -218,7 +227,7 @@ void headgear(MeshBuilder& b, core::Job job) {
       disc(b, 0.43f, 0.48f, 0.075f, 8, 0x2E4A7A);
       box(b, {-0.07f, 0.43f, 0}, {0.07f, 0.44f, 0.1f}, 0x222222);
       break;
-    default: break;  // none, firefighter, doctor, goldsmith
+    default: break;  // none, firefighter, doctor, goldsmith (see wearsHeadgear)
   }
 }
 

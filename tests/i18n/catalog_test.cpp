@@ -191,6 +191,17 @@ TEST(Catalog, QuotedEnglishTextsStandAsGiven) {
   EXPECT_STREQ(i18n::tr("msg.ok"), "Done");
   EXPECT_STREQ(i18n::tr("app.slogan"), "Your island. Your village.");
   EXPECT_STREQ(i18n::tr("swap.done"), "Tauschtatze rubs his paws: %s received.");
+  // Labels and toasts shown through tr alone: a placeholder here would print as "%s".
+  EXPECT_STREQ(i18n::tr("sea.sent"), "Cast off!");
+  EXPECT_STREQ(i18n::tr("sea.settlers_off"), "The settlers row off – first they build the harbour.");
+  EXPECT_STREQ(i18n::tr("person.ok"), "Apply");
+  EXPECT_STREQ(i18n::tr("person.show"), "Show");
+  // A firm's sector names its lead good's trade: planks, bricks, fish, cloth, bread, rings.
+  const char* const sectors[] = {"Timber trade", "Brickworks", "Fishery", "Weaving mill", "Bakery", "Jewellers"};
+  for (int sector = 0; sector < 6; ++sector)
+    EXPECT_STREQ(i18n::tr(("firm.sec" + std::to_string(sector)).c_str()), sectors[sector]) << sector;
+  EXPECT_STREQ(i18n::tr("needs.care"), "Children");
+  EXPECT_STREQ(i18n::tr("needs.deco"), "Pretty village");
 }
 
 // Families named after the game's tables take each row's key.

@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/models/construction.h"
+#include "render/scene/gl.h"
 #include "tests/render/models/model_helpers.h"
 
 namespace {
@@ -60,6 +64,44 @@ TEST(Boats, TheBowRisesAboveTheDeckPoint) {
   }
   EXPECT_NEAR(bow, 1.15f * 0.2f, 1e-6f);
   EXPECT_NEAR(deck, 1.08f * 0.2f, 1e-6f);
+}
+
+TEST(Ship, EachSailShowsOneCleanColourOnEachSide) {
+  MeshBuilder ship;
+  render::buildShip(ship);
+  const uint32_t cloth = 0xF1E8D2, light = render::shade(cloth, 0.96f);
+  const std::set<uint32_t> fronts{cloth, light};
+  const std::set<uint32_t> backs{render::shade(cloth, 0.9f), render::shade(light, 0.9f)};
+  // Points inside the main sail's cells (away from the seams, above the
+  // cabin) and inside the jib's three panels, looked at from +z and from −z.
+  std::vector<render::V3> points;
+  auto sail = [](float u, float v) {
+    float x0 = 0.2f - 1.05f * u, x1 = 0.2f - 0.95f * u, y0 = 0.78f + 0.02f * u, y1 = 1.75f + 0.25f * u;
+    return render::V3{x0 + v * (x1 - x0), y0 + v * (y1 - y0), 0};
+  };
+  for (int j = 0; j < 5; ++j)
+    for (int i = 1; i < 5; ++i) points.push_back(sail(0.1f + 0.2f * static_cast<float>(j), 0.1f + 0.2f * static_cast<float>(i)));
+  const render::V3 head{0.3f, 1.95f, 0}, tack{1.95f, 0.62f, 0}, clew{0.42f, 0.64f, 0}, belly{0.89f, 1.07f, 0.12f};
+  for (auto [p, q] : {std::pair{head, tack}, std::pair{tack, clew}, std::pair{clew, head}})
+    points.push_back((p + q + belly) * (1.0f / 3));
+  for (const render::V3& p : points) {
+    SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+    testmodels::Hit plus = testmodels::firstHit(ship.verts, {p.x, p.y, 3}, {0, 0, -1});
+    testmodels::Hit minus = testmodels::firstHit(ship.verts, {p.x, p.y, -3}, {0, 0, 1});
+    bool jib = p.x > 0.25f;
+    // The jib's back is 0xD8D0BD and its front the plain cloth; the main
+    // sail's back is its front a tenth darker. One side shows the back only.
+    uint32_t shownFromMinus = minus.colour, shownFromPlus = plus.colour;
+    EXPECT_NE(shownFromPlus, shownFromMinus) << "both sides show the same face";
+    if (jib) {
+      EXPECT_TRUE((shownFromPlus == cloth && shownFromMinus == 0xD8D0BDu) ||
+                  (shownFromPlus == 0xD8D0BDu && shownFromMinus == cloth));
+    } else {
+      EXPECT_TRUE(backs.count(shownFromPlus) + backs.count(shownFromMinus) == 1 &&
+                  fronts.count(shownFromPlus) + fronts.count(shownFromMinus) == 1)
+          << std::hex << shownFromPlus << " " << shownFromMinus;
+    }
+  }
 }
 
 TEST(Marker, AOneByOneFrameIsFourOverlappingBars) {
@@ -133,9 +175,11 @@ TEST(Sites, ScaffoldPolesWalkwaysAndRungsFollowTheFootprint) {
 TEST(Sites, ThePitsMiddleHeapSitsNearerTheBackAndBadSizesBuildNothing) {
   MeshBuilder pit;
   render::buildPit(pit, 2, 3);
-  // Earth and pit boxes (60), then the three heaps of 60 vertices.
+  // The four earth boxes framing the pit and the pit box (150), then the
+  // three heaps of 60 vertices.
   auto heapZ = [&](int i) {
-    testmodels::Bounds b = testmodels::boundsOf(pit.verts, 60 + 60 * static_cast<size_t>(i), 120 + 60 * static_cast<size_t>(i));
+    testmodels::Bounds b =
+        testmodels::boundsOf(pit.verts, 150 + 60 * static_cast<size_t>(i), 210 + 60 * static_cast<size_t>(i));
     return (b.min.z + b.max.z) / 2;
   };
   EXPECT_NEAR(heapZ(0), 3 - 0.12f, 0.02f);
@@ -147,6 +191,27 @@ TEST(Sites, ThePitsMiddleHeapSitsNearerTheBackAndBadSizesBuildNothing) {
     build(none, 0, 2);
     build(none, 2, -1);
     EXPECT_TRUE(none.verts.empty());
+  }
+}
+
+TEST(Sites, TheDugPitShowsSunkBelowTheEarthAroundIt) {
+  const uint32_t pitColour = 0x5E4430, pitTop = render::shade(pitColour, 1.06f);
+  const uint32_t earth = 0x8C6A48, earthTop = render::shade(earth, 1.06f);
+  for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{3, 3}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    MeshBuilder pit;
+    render::buildPit(pit, w, h);
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    // Seen from above: the pit over its whole area, the earth round it.
+    for (float u : {0.3f, 0.5f, 0.7f})
+      for (float v : {0.3f, 0.45f}) {
+        testmodels::Hit hit = testmodels::topHit(pit.verts, 0.25f + u * (fw - 0.5f), 0.25f + v * (fh - 0.5f));
+        EXPECT_EQ(hit.colour, pitTop) << u << ", " << v;
+        EXPECT_NEAR(100 - hit.distance, 0.005f, 1e-4f);
+      }
+    for (auto [x, z] : {std::pair{0.15f, fh / 2}, std::pair{fw / 2, 0.15f}, std::pair{fw - 0.15f, fh / 2}}) {
+      EXPECT_EQ(testmodels::topHit(pit.verts, x, z).colour, earthTop) << x << ", " << z;
+    }
   }
 }
 

@@ -364,6 +364,38 @@ TEST(Houses, LooksZeroAndSevenShareTheWallButNotTheDetails) {
   EXPECT_NEAR(seven.chimneys[0].x, 1.35f, 1e-6f);
 }
 
+TEST(Houses, EveryVillaShowsItsFrontDoor) {
+  // Looking at the entrance from the path, the first thing met at the
+  // door's middle is the door leaf (or a panel or the glass on it).
+  const uint32_t leaf = 0x5A3B24, panel = render::shade(leaf, 0.82f);
+  for (int level = 1; level <= 3; ++level)
+    for (int look = 0; look < 8; ++look) {
+      Built villa = build(Kind::villa, level, look);
+      for (float y : {0.1f, 0.25f}) {
+        testmodels::Hit hit = testmodels::firstHit(villa.builder.verts, {1.5f, y, 2.95f}, {0, 0, -1});
+        EXPECT_TRUE(hit.colour == leaf || hit.colour == panel)
+            << "level " << level << " look " << look << " at " << y << std::hex << ": 0x" << hit.colour;
+      }
+    }
+}
+
+// ---- Market ----
+
+TEST(Market, TheAwningCoversItsPosts) {
+  Built market = build(Kind::market, 1, 0);
+  const uint32_t post = 0x6E4A2C, postTop = render::shade(post, 1.06f);
+  for (float x : {0.2f, 1.1f})
+    for (float px : {x + 0.03f, x + 0.67f})
+      for (float pz : {0.28f, 0.57f}) {
+        testmodels::Hit hit = testmodels::topHit(market.builder.verts, px, pz);
+        EXPECT_NE(hit.colour, post) << px << ", " << pz;
+        EXPECT_NE(hit.colour, postTop) << px << ", " << pz << ": the post pierces the awning";
+        // Under the awning the post still holds it up, ending just below it.
+        float awning = 0.66f - 0.12f * (pz - 0.2f) / 0.5f;
+        EXPECT_NEAR(100 - hit.distance, awning, 0.005f);
+      }
+}
+
 // ---- Warehouse, harbour, shipyard ----
 
 TEST(Warehouse, GrowsFromLevelTwoAndStaysLevelThreeAbove) {

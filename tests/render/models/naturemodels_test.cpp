@@ -116,6 +116,45 @@ TEST(Nature, ClustersKeepTheirRockCountsAndBouldersNeverTakeTheFourthColour) {
       }
 }
 
+// How far a point lies outside the big rock of a cluster, the first 20
+// faces of the model (a convex ball without subdivision): the greatest
+// distance in front of one of its face planes, negative inside.
+float outsideBigRock(const MeshBuilder& builder, render::V3 p) {
+  render::V3 centre{0, 0, 0};
+  for (size_t i = 0; i < 60; ++i) centre = centre + builder.verts[i].pos * (1.0f / 60);
+  float out = -1e9f;
+  for (size_t i = 0; i < 60; i += 3) {
+    render::V3 a = builder.verts[i].pos;
+    render::V3 n = render::normalize(render::cross(builder.verts[i + 1].pos - a, builder.verts[i + 2].pos - a));
+    if (render::dot(n, a - centre) < 0) n = n * -1.0f;
+    out = std::fmax(out, render::dot(n, p - a));
+  }
+  return out;
+}
+
+TEST(Nature, OreCrystalsAndNuggetsStandOutOfTheirRock) {
+  // Nuggets are balls of 60 vertices; spikes cones of five pointed sides.
+  MeshBuilder spike;
+  spike.cone(0, 0, -0.02f, 0.1f, 0.035f, 0, 5, 0xFFFFFF);
+  for (core::NatureKind kind : {core::NatureKind::ironRock, core::NatureKind::copperRock, core::NatureKind::tinRock,
+                                core::NatureKind::silverRock, core::NatureKind::goldRock}) {
+    const size_t each = kind == core::NatureKind::ironRock ? 60 : spike.verts.size();
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
+      MeshBuilder rock = natureOf(kind, seed);
+      const size_t n = static_cast<size_t>(render::modelHash(seed, 130) * 4.99f) + 3;
+      ASSERT_GE(rock.verts.size(), 60 + n * each);
+      for (size_t c = 0; c < n; ++c) {
+        size_t from = rock.verts.size() - (n - c) * each;
+        float out = -1e9f;
+        for (size_t i = from; i < from + each; ++i) out = std::fmax(out, outsideBigRock(rock, rock.verts[i].pos));
+        // A nugget is 0.03 high, a spike 0.09 to 0.14 long.
+        EXPECT_GT(out, kind == core::NatureKind::ironRock ? 0.012f : 0.025f)
+            << "kind " << static_cast<int>(kind) << " seed " << seed << " crystal " << c << " hides in the rock";
+      }
+    }
+  }
+}
+
 TEST(Nature, OnlyTheFirstCapHasWhiteDots) {
   int dotted = 0, plain = 0;
   for (uint32_t seed = 1; seed <= 60; ++seed) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "render/scene/gl.h"
@@ -131,6 +132,39 @@ TEST(Villager, BeardOnlyWithoutTheSexFlagWhichGivesCheeksAndABun) {
   EXPECT_GT(countColour(man, render::shade(hair[(look / 7) % 6], 0.95f)), 0);  // the beard
   EXPECT_EQ(countColour(man, 0xE89A90), 0);
   EXPECT_GT(countColour(woman, 0xE89A90), 0);  // cheeks
+}
+
+TEST(Villager, AHatHidesTheTuftAndTheBunUnderIt) {
+  // A look with the tuft (and, with the sex flag, the bun) and blond hair,
+  // a colour no hat uses.
+  auto blondWithStyle3 = [](uint32_t flags) {
+    for (uint32_t v = 1; v < 100000; ++v)
+      if (render::faceDigits(v).hairStyle == 3 && ((v | flags) / 7) % 6 == 2) return v | flags;
+    return 0u;
+  };
+  const uint32_t man = blondWithStyle3(0), woman = blondWithStyle3(render::kSexFlag);
+  const uint32_t worker = blondWithStyle3(render::kSiteWorker);
+  ASSERT_TRUE(man && woman && worker);
+  const uint32_t blond = 0xD8B060;
+  // The hair cap ends at 0.46; the tuft and the bun reach 0.48.
+  auto hairAbove = [&](const MeshBuilder& b, float y) {
+    int n = 0;
+    for (const render::Vertex& v : b.verts) n += colourOf(v) == blond && v.pos.y > y;
+    return n;
+  };
+  for (int j = 0; j < core::kJobCount; ++j) {
+    core::Job job = static_cast<core::Job>(j);
+    bool bare = job == core::Job::none || job == core::Job::firefighter || job == core::Job::doctor ||
+                job == core::Job::goldsmith;
+    for (uint32_t look : {man, woman}) {
+      SCOPED_TRACE(std::to_string(j) + (look == woman ? " with the bun" : " with the tuft"));
+      MeshBuilder head = villager(job, look, 0);
+      if (bare) EXPECT_GT(hairAbove(head, 0.47f), 0) << "no hat: the tuft or bun shows";
+      else EXPECT_EQ(hairAbove(head, 0.461f), 0) << "hair pokes out of the hat";
+    }
+  }
+  // A site worker always wears the hard hat, whatever the job passed.
+  EXPECT_EQ(hairAbove(villager(core::Job::none, worker, 0), 0.461f), 0);
 }
 
 TEST(Villager, JobsPastTheCatalogueAreDrawnWithoutAJob) {
