@@ -1,6 +1,7 @@
 // Contents: cache · code points and faces · runs · shaping
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "render/text/bidi.h"
 #include "render/text/engine_impl.h"
@@ -31,14 +32,20 @@ bool rightToLeftLanguage(const std::string& lang) {
 
 // Cache ---------------------------------------------------------------------------
 const Shaped* TextEngine::shape(bool bold, float px, std::string_view text) {
-  std::string key = bold ? "B" : "R";
-  key += std::to_string(static_cast<long long>(px * 64.0f));
+  // The key is built in a kept buffer: looking up a text already shaped,
+  // which every steady frame does for every label, allocates nothing.
+  std::string& key = impl->shapeKey;
+  char size[24];
+  const int digits = std::snprintf(size, sizeof size, "%lld", static_cast<long long>(px * 64.0f));
+  key.clear();
+  key += bold ? 'B' : 'R';
+  key.append(size, static_cast<std::size_t>(digits > 0 ? digits : 0));
   key += '\x1F';
   key.append(text);
   auto found = impl->shapeCache.find(key);
   if (found != impl->shapeCache.end()) return &found->second;
   if (impl->shapeCache.size() > kCacheLimit) impl->shapeCache.clear();
-  Shaped& out = impl->shapeCache[std::move(key)];
+  Shaped& out = impl->shapeCache[key];
   if (!impl->faces.empty() && !text.empty()) impl->shapeInto(out, bold, px, text);
   return &out;
 }
