@@ -1,7 +1,7 @@
 // Contents: cache · code points and faces · runs · shaping
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "render/text/bidi.h"
 #include "render/text/engine_impl.h"
@@ -32,14 +32,13 @@ bool rightToLeftLanguage(const std::string& lang) {
 
 // Cache ---------------------------------------------------------------------------
 const Shaped* TextEngine::shape(bool bold, float px, std::string_view text) {
-  // The key is built in a kept buffer: looking up a text already shaped,
-  // which every steady frame does for every label, allocates nothing.
+  // Every text of every frame is looked up here: the key is built in a kept
+  // buffer so that a steady frame does not allocate.
   std::string& key = impl->shapeKey;
+  key.assign(bold ? "B" : "R");
   char size[24];
-  const int digits = std::snprintf(size, sizeof size, "%lld", static_cast<long long>(px * 64.0f));
-  key.clear();
-  key += bold ? 'B' : 'R';
-  key.append(size, static_cast<std::size_t>(digits > 0 ? digits : 0));
+  const auto written = std::to_chars(size, size + sizeof size, static_cast<long long>(px * 64.0f));
+  key.append(size, written.ptr);
   key += '\x1F';
   key.append(text);
   auto found = impl->shapeCache.find(key);
