@@ -2,7 +2,7 @@
 // action here: the rename editor first (it owns the keyboard), then first
 // person (only Escape, Left and Right act), then keys by screen, the press,
 // drag and release of the pointer, the wheel and two-finger pinches.
-//   Pointer and hits     drawable pixels, the topmost hit of the last frame
+//   Pointer              window points to drawable pixels
 //   Rename editor        16 code points, whole UTF-8 characters
 //   Keys                 by screen
 //   Pointer              press, drag (pan, scroll, paint), release as a tap
@@ -56,7 +56,7 @@ bool backKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK
 
 }  // namespace
 
-// ---- Pointer and hits --------------------------------------------------------
+// ---- Pointer --------------------------------------------------------
 
 void App::toDrawable(int x, int y, float* px, float* py) const {
   // Without a window (tests) points and pixels are the same.
@@ -71,14 +71,6 @@ void App::toDrawable(int x, int y, float* px, float* py) const {
   *py = float(y) * float(screenH) / float(windowH);
 }
 
-int App::hitAt(float x, float y) const {
-  for (int i = int(lastHits.size()) - 1; i >= 0; --i) {
-    const Hit& hit = lastHits[size_t(i)];
-    if (x >= hit.x && x < hit.x + hit.w && y >= hit.y && y < hit.y + hit.h) return i;
-  }
-  return -1;
-}
-
 // ---- Rename editor -----------------------------------------------------------
 
 void App::startRename() {
@@ -91,8 +83,7 @@ void App::startRename() {
 
 void App::endRename(bool commit) {
   if (!renaming) return;
-  renaming = false;
-  SDL_StopTextInput();
+  stopRenaming();
   if (!commit) return;
   core::Result r = core::renameVillager(store::game(), personVillager, renameText);
   logline("INFO", "action: rename villager " + std::to_string(personVillager) + " -> " + core::resultKey(r));
@@ -103,12 +94,11 @@ void App::endRename(bool commit) {
 // ---- Taps --------------------------------------------------------------------
 
 void App::tap() {
-  int top = hitAt(pointerX, pointerY);
-  if (top >= 0) {
-    if (lastHits[size_t(top)].onTap) {
+  if (const Hit* top = hitAt(pointerX, pointerY)) {
+    if (top->handler) {
       sound::play(sound::Sfx::Tap, 1.0f);
       // A copy: the handler may rebuild the lists or close its panel.
-      auto handler = lastHits[size_t(top)].onTap;
+      Handler handler = top->handler;
       handler();
     }
     return;
@@ -138,8 +128,7 @@ void App::event(const SDL_Event& e) {
       } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
         endRename(true);
       } else if (backKey(key)) {
-        renaming = false;
-        SDL_StopTextInput();
+        stopRenaming();
       }
       return;
     }
@@ -179,7 +168,7 @@ void App::event(const SDL_Event& e) {
             cancelPlace();
           } else if (panel == 0) {
             enterTitle();
-          } else if (panel == 18 && wheelSpinAt < 0) {
+          } else if (panel == 18 && wheelSpinStart < 0) {
             openPanel(17);
           } else {
             closePanel();
@@ -283,7 +272,7 @@ void App::event(const SDL_Event& e) {
         repeatCount = 0;
         pressOverPanel = panel != 0;
         paintingWay = false;
-        if (placing && placingWay() && panel == 0 && hitAt(px, py) < 0) {
+        if (placingWay() && panel == 0 && !hitAt(px, py)) {
           paintingWay = true;
           lastPaintCell[0] = lastPaintCell[1] = -1;
         }

@@ -26,8 +26,6 @@ namespace game {
 
 namespace {
 
-constexpr double kSaleWindow = 4;  // seconds between the two taps of a boat sale
-
 bool wayKind(core::Kind kind) {
   return kind == core::Kind::path || kind == core::Kind::road || kind == core::Kind::unpath ||
          kind == core::Kind::tarroad;
@@ -249,17 +247,10 @@ void App::paintWay(float x, float y) {
 
 // ---- Boat sale ---------------------------------------------------------------
 
-bool App::boatArmed(int vesselId) const {
-  return confirmKey == "v" + std::to_string(vesselId) && appTime - confirmTime < kSaleWindow;
-}
+bool App::boatArmed(int vesselId) const { return confirmArmed("v" + std::to_string(vesselId)); }
 
 void App::sellBoat(int vesselId) {
-  if (!boatArmed(vesselId)) {
-    confirmKey = "v" + std::to_string(vesselId);
-    confirmTime = appTime;
-    return;
-  }
-  confirmKey.clear();
+  if (!confirmTap("v" + std::to_string(vesselId))) return;  // the first tap arms it
   core::Game& g = store::game();
   int value = 0;
   for (const core::Vessel& v : g.vessels)

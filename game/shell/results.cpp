@@ -1,6 +1,6 @@
-// Stand-ins, kept as small as they can be, for the reports and the panel
-// closing that the panel host brings: placing, taps and the rename editor
-// already call them. Each does the least its callers need.
+// Stand-ins, kept as small as they can be, for the command reports that the
+// panel host brings: placing, taps and the rename editor already call them.
+// Each does the least its callers need.
 #include <cstdlib>
 
 #include "core/model/state.h"
@@ -27,12 +27,6 @@ void App::result(core::Result r, bool quiet) {
 void App::afterAction() {
   saveSoon = true;
   levelUpCheck();
-}
-
-// Only the panel itself; the full reset of panel state comes with the host.
-void App::closePanel() {
-  panel = 0;
-  endRename(false);
 }
 
 std::string App::rewardText(const core::Reward& reward) const {

@@ -126,11 +126,11 @@ TEST_F(InputTest, EscapeOnTheGameScreenUndoesOneThingAtATime) {
 
   // The wheel returns to the rewards panel unless it spins.
   app.panel = 18;
-  app.wheelSpinAt = -1;
+  app.wheelSpinStart = -1;
   key(SDLK_AC_BACK);
   EXPECT_EQ(app.panel, 17);
   app.panel = 18;
-  app.wheelSpinAt = 3;
+  app.wheelSpinStart = 3;
   key(SDLK_ESCAPE);
   EXPECT_EQ(app.panel, 0);
 }

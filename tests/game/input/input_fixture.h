@@ -138,7 +138,7 @@ class InputTest : public ::testing::Test {
   void addHit(float x, float y, float w, float h, std::function<void()> onTap, bool repeat = false) {
     game::App::Hit hit;
     hit.x = x, hit.y = y, hit.w = w, hit.h = h;
-    hit.onTap = std::move(onTap);
+    hit.handler = std::move(onTap);
     hit.repeat = repeat;
     app.lastHits.push_back(hit);
   }
