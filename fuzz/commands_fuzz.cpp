@@ -30,7 +30,12 @@
 #include "core/rewards/tasks.h"
 #include "core/save/savetext.h"
 #include "core/sea/sea.h"
+#include "core/trade/contracts.h"
+#include "core/trade/festival.h"
+#include "core/trade/firms.h"
 #include "core/trade/supply.h"
+#include "core/trade/swapshop.h"
+#include "core/trade/trader.h"
 #include "core/work/gatherjobs.h"
 #include "core/work/tick.h"
 
@@ -117,7 +122,7 @@ void tile(Bytes& in, const core::Game& game, int* x, int* z) {
 void step(Bytes& in, core::Game& game, double* clock) {
   const double t = timeFrom(in, *clock);
   int x = 0, z = 0;
-  switch (in.u8() % 28) {
+  switch (in.u8() % 29) {
     case 0:
     case 1:
     case 2: {
@@ -238,6 +243,39 @@ void step(Bytes& in, core::Game& game, double* clock) {
           index >= 0 && index < static_cast<int>(game.vessels.size()) ? game.vessels[index].id : index;
       if (in.u8() & 1) core::startFishing(game, boat, t);
       else core::recallVessel(game, boat, t);
+      break;
+    }
+    case 27: {
+      // The trader's lists, the festival's tasks and the open orders hold three at most.
+      const int index = in.pick(3);
+      const int firmIndex = in.pick(static_cast<int>(game.firms.size()));
+      const int firm = firmIndex >= 0 && firmIndex < static_cast<int>(game.firms.size()) ? game.firms[firmIndex].id : firmIndex;
+      const int order = index >= 0 && index < static_cast<int>(game.contracts.size()) ? game.contracts[index].id : index;
+      switch (in.u8() % 10) {
+        case 0: core::sellToTrader(game, index, in.number(), t); break;
+        case 1: core::buyFromTrader(game, index, t); break;
+        case 2: core::deliverFestTask(game, index, t); break;
+        case 3: core::buyFestOffer(game, index); break;
+        case 4: core::buyShares(game, firm, in.number(), t); break;
+        case 5: core::sellShares(game, firm, in.number(), t); break;
+        case 6: {
+          const auto give = static_cast<core::Item>(in.pick(core::kItemCount));
+          int got = 0;
+          core::swapGoods(game, give, in.number(), static_cast<core::Item>(in.pick(core::kItemCount)), t, &got);
+          break;
+        }
+        case 7: core::takeContract(game, order, t); break;
+        case 8: {
+          bool done = false;
+          core::deliverContract(game, order, t, &done);
+          break;
+        }
+        default:
+          // The trader, festivals, firms and big orders wait for a higher
+          // level than a new island's: the bytes may lift it.
+          game.level = std::max(game.level, 4 + in.u8() % 8);
+          break;
+      }
       break;
     }
     default: {

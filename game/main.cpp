@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/model/content.h"
@@ -80,8 +81,25 @@ const char* env(const char* name) {
   return value && *value ? value : nullptr;
 }
 
+// The box waits for the player, and its own event loop never looks at the
+// stop flag: a watcher ends the process when a termination signal comes while
+// it shows. Log, journal and save are on disk by then; only the line saying
+// so is left to write. A signal before the box skips it.
 void errorBox(const char* text, SDL_Window* parent) {
+  if (gStop.load() != 0) return;
+  std::atomic<bool> closed{false};
+  std::thread watcher([&closed] {
+    while (!closed.load()) {
+      if (gStop.load() != 0) {
+        logline("INFO", "terminated while the error box was shown");
+        std::_Exit(1);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, game::kDisplayName, text, parent);
+  closed.store(true);
+  watcher.join();
 }
 
 // A failure exit once the sound device may be open: the device's thread must
@@ -179,6 +197,8 @@ int main(int argc, char** argv) {
   // 11. The store: settings and the current slot.
   const double now = wallSeconds();
   core::kSaveBuild = game::kBuildNumber;
+  // Only the lock's holder clears what crashed runs left: no other copy writes.
+  if (lock.fd >= 0) store::removeStaleTemporaries();
   store::init(now);
   core::Settings& settings = store::settings();
 

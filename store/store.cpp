@@ -10,10 +10,12 @@
 #include "store/store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -109,6 +111,34 @@ TextHeader readHeader(const std::string& text) {
 }
 
 bool taken(const std::string& name) { return fs::isFile(name) || fs::isDir(name); }
+
+// A non-empty run of decimal digits that fits 63 bits.
+bool digitsOnly(std::string_view text, long long* value) {
+  if (text.empty() || text.size() > 18) return false;
+  long long number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+  }
+  *value = number;
+  return true;
+}
+
+// A name in the data directory that the store writes whole: a slot, the
+// settings, a daily backup or a slot's copy before an upgrade.
+bool writtenName(std::string_view name) {
+  const auto slotName = [](std::string_view text) {
+    return text == "saves.dat" || text == "slot2.dat" || text == "slot3.dat";
+  };
+  if (slotName(name) || name == "settings.dat") return true;
+  // "backup-<slot 1..3>-<weekday 0..6>.dat"
+  if (name.size() == 14 && name.substr(0, 7) == "backup-" && name[7] >= '1' && name[7] <= '3' && name[8] == '-' &&
+      name[9] >= '0' && name[9] <= '6' && name.substr(10) == ".dat")
+    return true;
+  const std::size_t copy = name.find(".vor-build-");
+  long long build = 0;
+  return copy != std::string_view::npos && slotName(name.substr(0, copy)) && digitsOnly(name.substr(copy + 11), &build);
+}
 
 // A backup's modification time is the moment (by the store's clock) it was
 // taken; it survives the end of the run, unlike the day kept in memory.
@@ -232,6 +262,16 @@ std::string temporaryName(const std::string& target) {
   return target + ".neu-" + std::to_string(static_cast<long long>(::getpid()));
 }
 
+bool staleTemporary(const std::string& name, long long ownPid, long long* pid) {
+  const std::size_t mark = name.rfind(".neu-");
+  if (mark == std::string::npos) return false;
+  long long number = 0;
+  if (!digitsOnly(std::string_view(name).substr(mark + 5), &number) || number == ownPid) return false;
+  if (!writtenName(std::string_view(name).substr(0, mark))) return false;
+  if (pid) *pid = number;
+  return true;
+}
+
 std::string slotPath(int slot) {
   if (slot <= 0) return dataDir() + "/saves.dat";
   return dataDir() + "/slot" + std::to_string(slot + 1) + ".dat";
@@ -321,6 +361,28 @@ void newIsland(double now) {
   core::newGame(g_game, now, milliseconds | 1, seed);
   info("new island " + std::to_string(seed));
   saveGame();
+}
+
+// Earlier runs that ended before a rename (a crash, a kill, a power loss) left
+// their temporary files behind under their own process ids; only the holder
+// of the single-instance lock may take them away, as no other copy writes.
+int removeStaleTemporaries() {
+  const long long own = static_cast<long long>(::getpid());
+  int removed = 0;
+  for (const std::string& name : fs::listDir(dataDir())) {
+    const std::string path = dataDir() + "/" + name;
+    long long writer = 0;
+    if (!staleTemporary(name, own, &writer) || !fs::isPlainFile(path)) continue;
+    // A copy that runs without the lock (none could be had) may still be writing it.
+    if (writer > 0 && writer <= INT_MAX && (::kill(static_cast<pid_t>(writer), 0) == 0 || errno == EPERM)) continue;
+    if (fs::remove(path)) {
+      info("removed " + path + ", left by an earlier run");
+      ++removed;
+    } else {
+      warn("could not remove " + path);
+    }
+  }
+  return removed;
 }
 
 // ==== Saving ================================================================

@@ -5,7 +5,8 @@
 // before this build first rewrites it ("<slot file>.vor-build-<build>").
 // Every write goes to "<target>.neu-<process id>" (each running copy its own,
 // so two copies that both run without the lock never tear one file), is
-// flushed to the device and renamed over the target. A link, FIFO or folder
+// flushed to the device and renamed over the target; those that runs which
+// have ended left behind go at the next start. A link, FIFO or folder
 // in a file's place is never read through or written through. Files that cannot be used are never deleted: they are moved aside
 // (".unlesbar", ".manipuliert", ".ueberschrieben", ".geloescht"). Saves of a
 // newer build are played but never written. Main thread only; every line it
@@ -43,6 +44,10 @@ int currentSlot();
 SlotInfo slotInfo(int slot);     // reads and decodes a non-current slot's file: not per frame
 // The temporary file a write of target goes through: "<target>.neu-<process id>".
 std::string temporaryName(const std::string& target);
+// A file name (no folder) that is the temporary of a file the store writes
+// (slot, settings, backup, pre-upgrade copy) of a process other than ownPid,
+// whose id goes to *pid.
+bool staleTemporary(const std::string& name, long long ownPid, long long* pid = nullptr);
 // Full path of a slot file; slot 0 (or less) "/saves.dat", slot k "/slot<k+1>.dat".
 std::string slotPath(int slot);
 // Milliseconds since 1970 of a clock reading; 0 for one before 1970, not a
@@ -57,6 +62,10 @@ std::uint32_t mixIslandSeed(std::uint64_t milliseconds, std::uint64_t runSalt);
 void init(double now);           // settings, current slot, then that slot's game
 void loadCurrent(double now);    // loads the current slot, or makes a new island
 void newIsland(double now);      // a new island in the live game, saved at once
+// At start-up, while holding the single-instance lock: deletes the temporary
+// files (plain files only) that processes no longer running left in the data
+// directory; returns how many went. Each is logged.
+int removeStaleTemporaries();
 // Daily backup, then writes the live game into the current slot. False when
 // nothing was written: a failed write (logged), or a read-only slot.
 bool saveGame();

@@ -197,10 +197,12 @@ int Game::storageUsed() const {
 }
 
 int Game::storageCap() const {
-  int cap = 250 + 250 * warehouseLevel;
+  // In 64 bits: a warehouse level or a shed level from a damaged save must not
+  // wrap the capacity into a negative or a tiny one.
+  long long cap = 250 + 250LL * warehouseLevel;
   for (const Building& building : buildings)
-    if (building.kind == Kind::depot && finished(building)) cap += 150 * std::max(building.level, 1) + 50;
-  return cap;
+    if (building.kind == Kind::depot && finished(building)) cap += 150LL * std::max(building.level, 1) + 50;
+  return static_cast<int>(std::clamp<long long>(cap, 0, INT_MAX));
 }
 
 int buildingBeds(const Building& building) {

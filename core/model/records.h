@@ -208,11 +208,14 @@ struct Gather {
   float lookX = 0;             // point faced while working
   float lookZ = 0;
 
-  // Hits done by time t; 0 outside Working or before workStart. Not built yet.
+  // Hits done by time t: one at workStart, then one every hitSeconds, at most
+  // hits; 0 outside Working or before workStart.
   int hitsDone(double t) const;
-  // Time of the latest hit by t (0 when none). Not built yet.
+  // Time of the latest hit by t: workStart + (hits done - 1) x hitSeconds; 0 when none.
   double lastHit(double t) const;
-  // Where the walker stands at t, facing and whether walking. Not built yet.
+  // Where the villager stands at t (on the route or leg while walking, at the
+  // leg's end otherwise), the heading (the way walked, or towards the work or
+  // the watched field) and whether walking; null outputs are skipped.
   void pose(double t, float* x, float* z, float* heading, bool* walking) const;
 };
 

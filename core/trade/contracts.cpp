@@ -11,6 +11,7 @@
 #include "core/economy/market.h"
 #include "core/economy/progress.h"
 #include "core/island/seachart.h"
+#include "core/model/calendar.h"
 #include "core/model/content.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
@@ -131,6 +132,7 @@ void tickContracts(Game& game, double now) {
 }
 
 Result takeContract(Game& game, int id, double now) {
+  if (!validTime(now)) return Result::invalid;
   Game::Contract* contract = contractById(game, id);
   if (!contract || contract->taken || now >= contract->deadline) return Result::invalid;
   if (game.coins < contract->deposit) return Result::no_coins;
@@ -146,6 +148,7 @@ Result takeContract(Game& game, int id, double now) {
 
 Result deliverContract(Game& game, int id, double now, bool* done) {
   if (done) *done = false;
+  if (!validTime(now)) return Result::invalid;
   Game::Contract* contract = contractById(game, id);
   if (!contract || !contract->taken || now >= contract->deadline) return Result::invalid;
   if (contract->lines.empty()) return Result::no_material;

@@ -9,6 +9,7 @@
 #include "core/economy/economy.h"
 #include "core/economy/progress.h"
 #include "core/island/orders.h"
+#include "core/model/calendar.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
 #include "core/rewards/grants.h"
@@ -126,6 +127,7 @@ FestTask newFestTask(Game& game, double now) {
 }
 
 Result deliverFestTask(Game& game, int taskIndex, double now) {
+  if (!validTime(now)) return Result::invalid;
   if (taskIndex < 0 || !festivalActive(now)) return Result::invalid;
   if (taskIndex >= static_cast<int>(game.festTasks.size())) return Result::invalid;
   const FestTask task = game.festTasks[static_cast<std::size_t>(taskIndex)];

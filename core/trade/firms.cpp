@@ -7,6 +7,7 @@
 
 #include "core/economy/economy.h"
 #include "core/island/seachart.h"
+#include "core/model/calendar.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
 
@@ -146,6 +147,7 @@ void tickFirms(Game& game, double now) {
 }
 
 Result buyShares(Game& game, int id, int n, double now) {
+  if (!validTime(now)) return Result::invalid;
   Game::Firm* firm = firmById(game, id);
   if (!firm || n < 1) return Result::invalid;
   // The holding is a 32-bit count: a purchase that would wrap it is refused.
@@ -163,6 +165,7 @@ Result buyShares(Game& game, int id, int n, double now) {
 }
 
 Result sellShares(Game& game, int id, int n, double now) {
+  if (!validTime(now)) return Result::invalid;
   Game::Firm* firm = firmById(game, id);
   if (!firm || n < 1 || n > firm->shares) return Result::invalid;
 

@@ -7,6 +7,7 @@
 
 #include "core/economy/economy.h"
 #include "core/economy/market.h"
+#include "core/model/calendar.h"
 #include "core/model/events.h"
 
 namespace core {
@@ -74,6 +75,7 @@ int swapQuote(const Game& game, Item give, int n, Item want, double now) {
 
 Result swapGoods(Game& game, Item give, int n, Item want, double now, int* got) {
   if (got) *got = 0;
+  if (!validTime(now)) return Result::invalid;
   if (game.count(Kind::swapshop) == 0) return Result::locked;
   if (n < 1 || give == want || !validItem(give) || !validItem(want)) return Result::invalid;
   const auto giveIndex = static_cast<std::size_t>(give);

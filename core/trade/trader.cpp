@@ -10,6 +10,7 @@
 #include "core/economy/economy.h"
 #include "core/economy/progress.h"
 #include "core/island/orders.h"
+#include "core/model/calendar.h"
 #include "core/model/content.h"
 #include "core/model/events.h"
 #include "core/model/random.h"
@@ -159,6 +160,7 @@ void tickTrader(Game& game, double now) {
 }
 
 Result sellToTrader(Game& game, int wantIndex, int quantity, double now) {
+  if (!validTime(now)) return Result::invalid;
   if (!traderHere(game, now)) return Result::invalid;
   if (wantIndex < 0 || wantIndex >= static_cast<int>(game.traderBuys.size())) return Result::invalid;
   TraderBuy& want = game.traderBuys[static_cast<std::size_t>(wantIndex)];
@@ -179,6 +181,7 @@ Result sellToTrader(Game& game, int wantIndex, int quantity, double now) {
 }
 
 Result buyFromTrader(Game& game, int offerIndex, double now) {
+  if (!validTime(now)) return Result::invalid;
   if (!traderHere(game, now)) return Result::invalid;
   if (offerIndex < 0 || offerIndex >= static_cast<int>(game.traderSells.size())) return Result::invalid;
   TraderSell& offer = game.traderSells[static_cast<std::size_t>(offerIndex)];

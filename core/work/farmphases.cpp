@@ -251,7 +251,7 @@ void buySeed(Game& game, Gather& job, double t) {
 
 void storeHarvest(Game& game, Gather& job, double t) {
   if (job.carryCount > 0) {
-    if (game.storageCap() < game.storageUsed() + job.carryCount) {
+    if (game.storageCap() < int64_t{game.storageUsed()} + job.carryCount) {
       job.phase = GatherPhase::Waiting;
       job.waitReason = static_cast<uint8_t>(Result::storage_full);
       job.waitUntil = t + 5;

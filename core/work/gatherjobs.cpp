@@ -161,7 +161,7 @@ Result startGather(Game& game, int villagerId, int x, int z, double now, const f
   if (!def) return Result::invalid;
   if (!game.zoneOpenAt(x, z)) return Result::locked;
   if (!isReady(*object, now)) return Result::not_ready;
-  if (game.storageUsed() + def->qty > game.storageCap()) return Result::storage_full;
+  if (int64_t{game.storageUsed()} + def->qty > game.storageCap()) return Result::storage_full;
   if (tileTakenByOther(game, villagerId, x, z)) return Result::taken;
 
   const Nature target = *object;
@@ -214,7 +214,7 @@ Result startHunt(Game& game, int villagerId, int wildId, double now, const float
   if (isSick(*villager)) return Result::sick;
   if (villagerAtSea(game, villagerId)) return Result::busy;
   if (wildTakenByOther(game, villagerId, wildId)) return Result::taken;
-  if (game.storageUsed() + wildDef(animal->kind).meat + 1 > game.storageCap()) return Result::storage_full;
+  if (int64_t{game.storageUsed()} + wildDef(animal->kind).meat + 1 > game.storageCap()) return Result::storage_full;
 
   const Wild target = *animal;
   float startX = 0, startZ = 0;

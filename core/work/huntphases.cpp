@@ -211,7 +211,7 @@ bool shotsDone(Game& game, Gather& job, double now) {
 bool storeKill(Game& game, Gather& job, double now, double t) {
   if (now < t) return false;
   arrive(job);
-  if (game.storageCap() < game.storageUsed() + job.carryCount + job.carryCount2) {
+  if (game.storageCap() < int64_t{game.storageUsed()} + job.carryCount + job.carryCount2) {
     job.phase = GatherPhase::Waiting;
     job.waitReason = static_cast<uint8_t>(Result::storage_full);
     job.waitUntil = t + 5;

@@ -140,7 +140,7 @@ bool storageTakesGroup(const Game& game, int group) {
   int smallest = -1;
   for (const GatherDef& row : kGather)
     if (row.group == group && (smallest < 0 || row.qty < smallest)) smallest = row.qty;
-  return smallest >= 0 && game.storageUsed() + smallest <= game.storageCap();
+  return smallest >= 0 && int64_t{game.storageUsed()} + smallest <= game.storageCap();
 }
 
 void sendGatherers(Game& game, double now) {

@@ -228,7 +228,7 @@ bool gatherStoring(Game& game, Gather& job, double now) {
   const double t = job.phase == GatherPhase::ToStore ? job.legEnd : job.waitUntil;
   if (now < t) return false;
   if (job.carryCount >= 1) {
-    if (game.storageCap() < game.storageUsed() + job.carryCount) {
+    if (game.storageCap() < int64_t{game.storageUsed()} + job.carryCount) {
       waitFor(job, Result::storage_full, t + 5);
       job.legFromX = job.legToX;
       job.legFromZ = job.legToZ;
@@ -279,7 +279,7 @@ bool carryMove(Game& game, Gather& job, double now) {
   arrive(job);
   const int used = game.storageUsed();
   const int capacity = game.storageCap();
-  if (capacity < used + job.carryCount) {
+  if (capacity < int64_t{used} + job.carryCount) {
     // Whatever fits goes in now; the rest waits for room.
     const int room = capacity - used;
     if (room > 0) storeCarried(game, job, room);

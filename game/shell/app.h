@@ -11,6 +11,9 @@
 //   iconatlas.cpp   the icon atlas cells and their pictures
 //   screenshot.cpp  the frame as a BMP file
 //   screens.cpp     screens, overlays and panels still to come (empty bodies)
+//   ui/names.cpp    villager titles, shortages, cost lines, game-clock durations
+//   ui/toasts.cpp   the toast queue and its pill
+//   ui/eventtext.cpp the sentences of events and news
 #pragma once
 #include <array>
 #include <cstdint>
@@ -28,6 +31,10 @@
 
 struct SDL_Window;
 union SDL_Event;
+
+namespace core {
+struct Villager;
+}
 
 namespace game {
 
@@ -63,10 +70,11 @@ struct App {
     bool repeat = false;   // repeats while held (steppers)
     bool blocker = false;  // swallows taps, no handler
   };
+  // One queued message, already translated.
   struct Toast {
-    std::string text;
-    bool important = false;
-    double since = 0;      // App time
+    std::string text;      // compared byte for byte to drop duplicates
+    double start = -1;     // App time it reached the front; -1 while it waits
+    bool important = false;  // red-brown pill instead of green
   };
   // What the frame already turned into particles and sounds for one running job.
   struct JobEffects {
@@ -166,6 +174,26 @@ struct App {
   std::string timeText(double seconds) const;
   std::string num(std::int64_t value) const;  // grouped digits, "." in German
 
+  // ---- Names, prices, durations and event texts (ui/names.cpp, ui/eventtext.cpp) ----
+  std::string villagerTitle(const core::Villager& villager) const;  // "name  ·  job", or "· Child"
+  // What the live game lacks for a price or a recipe, "Missing: ..."; empty when nothing.
+  std::string missingText(const core::Cost& cost) const;
+  std::string missingText(const core::Recipe& recipe) const;
+  std::string joinMissing(const std::vector<std::string>& parts) const;  // empty list: ""
+  // A price as icon-and-count parts from the top left (or centred on) x, y;
+  // a line wider than maxWidth (> 0) shows only the need of the parts that are met.
+  void costLine(float x, float y, const core::Cost& cost, bool centred, float maxWidth);
+  std::string gameTimeText(double seconds) const;  // a real second read as a game minute
+  // The sentence of an event or news item: the fields of `args` translated by
+  // their prefixes and filled into the key's text.
+  std::string eventText(const std::string& key, const std::string& args) const;
+  std::string gearName(const core::Gear& piece) const;  // "Helmet · Rare"
+  std::string isleTitle(int isle) const;                // "Home island" for 0, "?" off the chart
+
+  // ---- Commands: toasts (ui/toasts.cpp) ----
+  // Queues a message (at most four kept, a text already queued is dropped) and journals it.
+  void toast(const std::string& text, bool important);
+
   // ---- Commands: lifecycle (app.cpp) ----
   App();
   bool init(SDL_Window* window, const std::string& fontDir, std::string* error);
@@ -217,7 +245,7 @@ struct App {
   void drawPanel();
   void drawItemTip();
   void drawFlies();
-  void drawToasts();
+  void drawToasts();                 // ui/toasts.cpp: advances the queue, draws the front
   void drawTitle();
   void drawSplash();
   void drawFirstPersonBar();

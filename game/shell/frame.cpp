@@ -295,7 +295,7 @@ void App::firstPersonStep(double dt) {
   }
   if (core::sleepTime(g, t)) {
     leaveFirstPerson();
-    toasts.push_back({i18n::tr("fp.night"), false, appTime});
+    toast(i18n::tr("fp.night"), false);
     return;
   }
   if (fpLostSince < 0) fpLostSince = appTime;

@@ -24,7 +24,6 @@ void App::drawPlacing() {}
 void App::drawPanel() {}
 void App::drawItemTip() {}
 void App::drawFlies() {}
-void App::drawToasts() {}
 void App::drawTitle() {}
 void App::drawSplash() {}
 void App::drawFirstPersonBar() {}

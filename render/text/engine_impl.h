@@ -34,6 +34,7 @@ struct TextEngine::Impl {
   std::vector<int> chains[2];
   std::unordered_map<std::uint32_t, int> faceCache[2];
   std::unordered_map<std::string, Shaped> shapeCache;
+  std::string shapeKey;  // the key of the last look-up; keeps its room, so a cache hit allocates nothing
   std::string lang = "en";
   hb_buffer_t* hbBuf = nullptr;
   float inkAscent = 0, inkDescent = 0;

@@ -1,5 +1,6 @@
 // Contents: cache · code points and faces · runs · shaping
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "render/text/bidi.h"
@@ -31,14 +32,19 @@ bool rightToLeftLanguage(const std::string& lang) {
 
 // Cache ---------------------------------------------------------------------------
 const Shaped* TextEngine::shape(bool bold, float px, std::string_view text) {
-  std::string key = bold ? "B" : "R";
-  key += std::to_string(static_cast<long long>(px * 64.0f));
+  // Every text of every frame is looked up here: the key is built in a kept
+  // buffer so that a steady frame does not allocate.
+  std::string& key = impl->shapeKey;
+  key.assign(bold ? "B" : "R");
+  char size[24];
+  const auto written = std::to_chars(size, size + sizeof size, static_cast<long long>(px * 64.0f));
+  key.append(size, written.ptr);
   key += '\x1F';
   key.append(text);
   auto found = impl->shapeCache.find(key);
   if (found != impl->shapeCache.end()) return &found->second;
   if (impl->shapeCache.size() > kCacheLimit) impl->shapeCache.clear();
-  Shaped& out = impl->shapeCache[std::move(key)];
+  Shaped& out = impl->shapeCache[key];
   if (!impl->faces.empty() && !text.empty()) impl->shapeInto(out, bold, px, text);
   return &out;
 }

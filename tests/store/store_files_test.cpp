@@ -1,6 +1,12 @@
 // Files the store cannot use: tampered, unreadable and undecodable files set
 // aside (never deleted), the suffix counters, saves of newer and older builds,
 // and writes that fail.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
 #include "tests/store/store_fixture.h"
 
 namespace {
@@ -258,6 +264,52 @@ TEST_F(StoreTest, FailedWritesAreReportedAndKeepTheOldFile) {
   EXPECT_TRUE(fs::isDir(path("/settings.dat/blocker")));
 
   EXPECT_TRUE(store::saveGame()) << "the next attempt overwrites the temporary file";
+}
+
+// Temporary files that earlier runs left go at start-up; anything else with a
+// similar name, this run's own temporary and the files of a writer still
+// running stay.
+TEST_F(StoreTest, StaleTemporaryFilesOfEarlierRunsAreRemoved) {
+  // A process that has ended: its id names files nobody writes any more.
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string gone = std::to_string(static_cast<long long>(ended));
+  const std::string own = std::to_string(static_cast<long long>(::getpid()));
+  const std::string running = std::to_string(static_cast<long long>(::getppid()));
+  const std::vector<std::string> stale = {
+      "saves.dat.neu-" + gone,           "slot2.dat.neu-" + gone,  "slot3.dat.neu-" + gone,
+      "settings.dat.neu-" + gone,        "backup-3-6.dat.neu-" + gone,
+      "saves.dat.vor-build-1300.neu-" + gone,
+  };
+  const std::vector<std::string> kept = {
+      "saves.dat.neu-" + own,            // this run's own
+      "saves.dat.neu-" + running,        // a process that still runs
+      "saves.dat.neu",                   // no process id
+      "saves.dat.neu-12x",               "saves.dat.neu-",
+      "saves.dat.neu-" + gone + ".bak",  "notes.txt.neu-" + gone,
+      "slot4.dat.neu-" + gone,           "backup-4-1.dat.neu-" + gone,
+      "backup-1-7.dat.neu-" + gone,      "saves.dat.vor-build-.neu-" + gone,
+      "saves.dat.manipuliert.neu-" + gone, "saves.dat.neu-99999999999999999999",
+  };
+  for (const std::string& name : stale) ASSERT_TRUE(writeBytes(path("/" + name), "half a save"));
+  for (const std::string& name : kept) ASSERT_TRUE(writeBytes(path("/" + name), "someone's file"));
+  // Not a plain file: a folder and a link under a stale name stay too.
+  fs::ensureDir(path("/backup-1-1.dat.neu-" + gone));
+  ASSERT_EQ(::symlink(path("/notes.txt.neu-" + gone).c_str(), path("/backup-2-2.dat.neu-" + gone).c_str()), 0);
+  newLog();
+
+  EXPECT_EQ(store::removeStaleTemporaries(), static_cast<int>(stale.size()));
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(path("/" + name))) << name;
+  for (const std::string& name : kept) EXPECT_EQ(readAll(path("/" + name)), "someone's file") << name;
+  EXPECT_TRUE(fs::isDir(path("/backup-1-1.dat.neu-" + gone)));
+  EXPECT_TRUE(fs::exists(path("/backup-2-2.dat.neu-" + gone)));
+  const std::string log = newLog();
+  EXPECT_NE(log.find("[INFO] store: removed " + path("/saves.dat.neu-" + gone) + ", left by an earlier run"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(store::removeStaleTemporaries(), 0);
 }
 
 }  // namespace

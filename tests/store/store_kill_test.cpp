@@ -134,8 +134,12 @@ TEST_F(StoreTest, KilledSavesNeverLoseTheSlot) {
     for (const std::string& name : fs::listDir(dir))
       if (name.rfind("saves.dat.neu", 0) == 0) ++leftTemporary;
 
-    // A fresh run of the game opens it as a save and sets nothing aside.
+    // A fresh run of the game clears what the killed one left, opens the slot
+    // as a save and sets nothing aside.
     store::resetRun();
+    store::removeStaleTemporaries();
+    for (const std::string& name : fs::listDir(dir))
+      ASSERT_EQ(name.find(".neu-"), std::string::npos) << "kill " << kill << ": " << name << " stayed";
     store::init(g_now);
     ASSERT_TRUE(store::hadSave()) << "kill " << kill;
     EXPECT_FALSE(store::hadTamperedSave()) << "kill " << kill;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -390,6 +391,14 @@ TEST(Village, StorageCapFromWarehouseAndFinishedSheds) {
   game.inventory[0] = 7;
   game.inventory[85] = 5;
   EXPECT_EQ(game.storageUsed(), 12);
+  // Levels from a damaged save: the capacity stops at the top of its range.
+  game.warehouseLevel = INT_MAX / 250;
+  EXPECT_EQ(game.storageCap(), INT_MAX);
+  game.warehouseLevel = INT_MAX;
+  EXPECT_EQ(game.storageCap(), INT_MAX);
+  game.warehouseLevel = 1;
+  place(game, Kind::depot, 10, 0).level = INT_MAX;
+  EXPECT_EQ(game.storageCap(), INT_MAX);
 }
 
 TEST(Village, BedsGrowWithTheHouseLevel) {

@@ -332,14 +332,17 @@ TEST_F(SaveRoundTrip, WritesFuzzSeedCorpusWhenAsked) {
   // The command target reads a purse byte, then steps of a time (its first
   // byte picks the kind: below 160 the clock plus half-seconds, 160..199 plus
   // a 32-bit count of seconds, from 210 a hostile value), a command byte
-  // (0..2 tick, 3 place, 10 gather, 12 hunt, 14 buy, 20 upgrade, ...) and the
-  // command's own bytes; past the end every byte is 0.
+  // (0..2 tick, 3 place, 10 gather, 12 hunt, 14 buy, 20 upgrade, 27 trade, ...)
+  // and the command's own bytes; past the end every byte is 0.
   const std::vector<std::pair<std::string, std::vector<uint8_t>>> commandSeeds = {
       {"ticks.bin", {5, 170, 0, 0, 14, 16, 0, 170, 0, 0, 14, 16, 1, 170, 0, 1, 81, 128, 2}},
       {"place_and_work.bin", {60, 0, 3, 0, 12, 0, 20, 0, 20, 0, 170, 0, 0, 1, 0, 0, 0, 4, 0, 1, 0, 0, 170, 0, 0, 2, 0, 1}},
       {"gather_and_hunt.bin", {1, 10, 10, 0, 0, 0, 3, 5, 5, 0, 0, 170, 0, 0, 0, 60, 0, 20, 12, 0, 1, 0, 0, 170, 0, 0, 1, 0, 1}},
       {"hostile_times.bin", {9, 210, 0, 211, 3, 0, 5, 0, 9, 0, 9, 0, 212, 10, 0, 0, 0, 0, 1, 1, 215, 1, 2, 3, 4, 5, 6, 7, 8, 0}},
       {"shop_and_people.bin", {200, 0, 14, 0, 7, 9, 0, 18, 0, 0, 0, 3, 0, 22, 0, 1, 1, 0, 1, 0, 23, 0, 0, 0, 24, 0, 0, 0, 19, 0, 0, 0}},
+      // Level 11, a tick that brings the firms and orders, then shares bought, an order taken, shares sold.
+      {"trade.bin", {200, 0, 0, 27, 0, 0, 0, 0, 9, 7, 170, 0, 0, 0, 100, 0, 0, 0, 27, 0, 0, 0, 0, 4, 5,
+                     0, 0, 27, 0, 0, 0, 0, 7, 0, 0, 27, 0, 0, 0, 0, 5, 2}},
   };
   for (const auto& [name, bytes] : commandSeeds)
     writeFile(root / "commands" / name, std::string(bytes.begin(), bytes.end()));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -314,25 +315,30 @@ TEST(FarmingPhases, FieldGoneSendsTheFarmerHome) {
   EXPECT_TRUE(game.gathers.empty());
 }
 
+// A store filled to its capacity, or with a stock near the top of the count
+// range (a damaged save), keeps the harvest waiting until there is room.
 TEST(FarmingPhases, FullStorageKeepsTheHarvestWaiting) {
-  Farm farm = openFarm(false, false);
-  Game& game = farm.game;
-  Building* field = game.building(farm.field);
-  field->planted = 1;
-  field->ripeAt = kMorning - 1;
-  game.inventory[static_cast<int>(Item::stone)] = game.storageCap();
-  ASSERT_EQ(startFarm(game, farm.farmer, farm.field, kMorning, nullptr), Result::ok);
-  stepToNext(game);
-  stepToNext(game);
-  ASSERT_EQ(only(game).phase, GatherPhase::ToStore);
-  const double atStore = stepToNext(game);
-  EXPECT_EQ(only(game).phase, GatherPhase::Waiting);
-  EXPECT_EQ(only(game).waitReason, static_cast<uint8_t>(Result::storage_full));
-  EXPECT_DOUBLE_EQ(only(game).waitUntil, atStore + 5);
-  const int carried = only(game).carryCount;
-  game.inventory[static_cast<int>(Item::stone)] = 0;
-  stepToNext(game);
-  EXPECT_EQ(game.inventory[static_cast<int>(Item::corn)], carried);
+  for (const int stones : {-1, INT_MAX - 1, INT_MAX}) {
+    Farm farm = openFarm(false, false);
+    Game& game = farm.game;
+    Building* field = game.building(farm.field);
+    field->planted = 1;
+    field->ripeAt = kMorning - 1;
+    game.inventory[static_cast<int>(Item::stone)] = stones < 0 ? game.storageCap() : stones;
+    ASSERT_EQ(startFarm(game, farm.farmer, farm.field, kMorning, nullptr), Result::ok);
+    stepToNext(game);
+    stepToNext(game);
+    ASSERT_EQ(only(game).phase, GatherPhase::ToStore);
+    const double atStore = stepToNext(game);
+    EXPECT_EQ(only(game).phase, GatherPhase::Waiting) << stones;
+    EXPECT_EQ(only(game).waitReason, static_cast<uint8_t>(Result::storage_full)) << stones;
+    EXPECT_DOUBLE_EQ(only(game).waitUntil, atStore + 5);
+    EXPECT_EQ(game.inventory[static_cast<int>(Item::corn)], 0) << stones;
+    const int carried = only(game).carryCount;
+    game.inventory[static_cast<int>(Item::stone)] = 0;
+    stepToNext(game);
+    EXPECT_EQ(game.inventory[static_cast<int>(Item::corn)], carried);
+  }
 }
 
 TEST(FarmingPhases, GrowingFieldSendsTheFarmerToARipeOne) {

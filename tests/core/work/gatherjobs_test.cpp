@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -112,6 +113,8 @@ TEST(StartGather, RefusesInTheOrderOfItsChecks) {
        },
        1, 10, 10, Result::not_ready},
       {"no room for three logs", [](Game& g) { fillStorage(g, g.storageCap() - 2); }, 1, 10, 10,
+       Result::storage_full},
+      {"a stock near the top of the count range", [](Game& g) { fillStorage(g, INT_MAX - 1); }, 1, 10, 10,
        Result::storage_full},
       {"another villager walks there",
        [](Game& g) {
@@ -443,6 +446,8 @@ TEST(StartHunt, ChecksAndTheStand) {
   EXPECT_EQ(startHunt(game, 99, deer, kNow, nullptr), Result::invalid);
   EXPECT_EQ(startHunt(game, 2, deer, kNow, nullptr), Result::wrong_job);
   fillStorage(game, game.storageCap() - 2);  // meat 2 and a hide need 3
+  EXPECT_EQ(startHunt(game, 1, deer, kNow, nullptr), Result::storage_full);
+  fillStorage(game, INT_MAX - 1);
   EXPECT_EQ(startHunt(game, 1, deer, kNow, nullptr), Result::storage_full);
   fillStorage(game, game.storageCap() - 3);
   const float start[2] = {10.5f, 10.5f};  // right on the animal

@@ -258,9 +258,18 @@ TEST(Program, DamagedSaveIsSetAsideAndAFreshIslandStarts) {
   fs::create_directories(run.data());
   const std::string junk = "this is no save at all";
   std::ofstream(run.data() / "saves.dat", std::ios::binary) << junk;
+  // A crashed run also left its half-written temporary file: it goes at start-up.
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const fs::path leftover = run.data() / ("saves.dat.neu-" + std::to_string(ended));
+  std::ofstream(leftover, std::ios::binary) << "half a save";
   run.start({"ZTOSTREL_SIZE=320x200", "ZTOSTREL_QUIT_AFTER=0.5"});
   ASSERT_EQ(run.wait(), 0) << readAll(run.home / "run-stderr.txt");
   EXPECT_NE(run.log().find("store: "), std::string::npos) << run.log();
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_NE(run.log().find("store: removed " + leftover.string() + ", left by an earlier run"), std::string::npos);
   bool kept = false;
   for (const auto& entry : fs::directory_iterator(run.data()))
     if (entry.path().filename().string().rfind("saves.dat.", 0) == 0 && readAll(entry.path()) == junk) kept = true;
@@ -278,12 +287,73 @@ TEST(Program, UnusableDataDirectoryDoesNotCrash) {
   EXPECT_EQ(readAll(run.home / "blocked"), "x");
 }
 
-TEST(Program, MissingFontsEndWithTheReason) {
-  Launch run{freshHome("nofonts")};
-  // A copy of the program far from its assets finds no font directory.
+// A copy of the program far from its assets: it finds no font directory.
+fs::path copyWithoutFonts(const Launch& run) {
   fs::path copy = run.home / "bin" / "ostrel";
   fs::create_directories(copy.parent_path());
   fs::copy_file(programPath(), copy);
+  return copy;
+}
+
+// An X server of its own (Xvfb, display number of its choosing) for a run that
+// needs a real message box: on the offscreen driver SDL shows none.
+struct XServer {
+  pid_t pid = -1;
+  std::string display;
+
+  bool start(std::string* why) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+      *why = "no pipe";
+      return false;
+    }
+    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ends[1]), "-nolisten", "tcp",
+                                     "-screen", "0", "640x480x24"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    if (rc != 0) {
+      close(ends[0]);
+      pid = -1;
+      *why = "cannot start Xvfb (Debian package xvfb): " + std::string(std::strerror(rc));
+      return false;
+    }
+    // Xvfb writes its display number and a newline once it takes clients.
+    std::string number;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
+      char buffer[16];
+      const ssize_t n = read(ends[0], buffer, sizeof buffer);
+      if (n > 0) number.append(buffer, size_t(n));
+      else if (n == 0) break;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    close(ends[0]);
+    if (number.find('\n') == std::string::npos) {
+      *why = "Xvfb gave no display number";
+      return false;
+    }
+    display = ":" + number.substr(0, number.find('\n'));
+    return true;
+  }
+  ~XServer() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
+TEST(Program, MissingFontsEndWithTheReason) {
+  Launch run{freshHome("nofonts")};
+  const fs::path copy = copyWithoutFonts(run);
   // Mesa's software driver keeps 1 MiB of a context that is closed before its
   // first frame (allocated inside swrast_dri.so); the sanitizer build's leak
   // check would count it against this run, so it is off for this one.
@@ -294,6 +364,28 @@ TEST(Program, MissingFontsEndWithTheReason) {
   std::string log = run.log();
   EXPECT_NE(log.find("[WARN] init failed: font not found: "), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(run.data() / "saves.dat")) << "the island made at start-up is gone";
+}
+
+// The error box of a failed start waits for a click; a termination signal
+// still ends the program at once. On X11 the box really shows and waits.
+TEST(Program, ATerminationSignalEndsTheErrorBox) {
+  XServer server;
+  std::string why;
+  ASSERT_TRUE(server.start(&why)) << why;
+  Launch run{freshHome("errorbox")};
+  const fs::path copy = copyWithoutFonts(run);
+  run.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display, "ZTOSTREL_SIZE=320x200",
+             "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+            {}, "run", copy.string());
+  ASSERT_TRUE(run.waitForLog("[WARN] init failed: font not found: ")) << run.log();
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  int status = 0;
+  ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << "the box did not wait: " << run.log();
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(run.wait(5), 1) << "still waiting on the box after SIGTERM";
+  EXPECT_TRUE(WIFEXITED(run.status));
+  EXPECT_NE(run.log().find("[INFO] terminated while the error box was shown"), std::string::npos) << run.log();
+  EXPECT_TRUE(fs::exists(run.data() / "saves.dat"));
 }
 
 TEST(Program, DeviceResetRebuildsAndGoesOn) {

@@ -1,0 +1,201 @@
+// Names, shortages, cost lines and game-clock durations: the small text
+// helpers every screen shares, so that a thing is always named, priced and
+// timed the same way.
+//   Names       kinds, goods, jobs and a villager's title line
+//   Shortages   what the player lacks for a price or a recipe
+//   Cost line   a price drawn as icon-and-count parts
+//   Durations   real seconds read as game minutes
+#include "game/ui/names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "core/model/state.h"
+#include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
+#include "i18n/i18n.h"
+#include "store/store.h"
+
+namespace game {
+
+// ==== Names ====
+
+namespace {
+
+// tr of a prefix and a row key; the key is not NUL-terminated in the table.
+std::string keyed(std::string_view prefix, std::string_view key) {
+  std::string full;
+  full.reserve(prefix.size() + key.size());
+  full.append(prefix).append(key);
+  return i18n::tr(full.c_str());
+}
+
+int stockOf(const core::Game& game, core::Item item) {
+  return core::validItem(item) ? game.inventory[static_cast<int>(item)] : 0;
+}
+
+}  // namespace
+
+std::string kindName(core::Kind kind) { return keyed("bld.", core::kindKey(kind)); }
+std::string itemName(core::Item item) { return keyed("item.", core::itemKey(item)); }
+
+std::string jobName(core::Job job) {
+  const core::JobDef* row = core::job(job);
+  return keyed("job.", row ? row->key : std::string_view("?"));
+}
+
+std::string App::villagerTitle(const core::Villager& villager) const {
+  return villager.name + "  \u00B7  " + ((villager.child & 1) ? std::string(i18n::tr("fam.child")) : jobName(villager.job));
+}
+
+// ==== Shortages ====
+
+namespace {
+
+void addShortage(const App& app, std::vector<std::string>& parts, const core::Game& game, core::Item item,
+                 int quantity) {
+  const int stock = stockOf(game, item);
+  if (quantity >= 1 && stock < quantity) parts.push_back(app.num(std::int64_t(quantity) - stock) + " " + itemName(item));
+}
+
+}  // namespace
+
+std::string App::missingText(const core::Cost& cost) const {
+  const core::Game& game = store::game();
+  std::vector<std::string> parts;
+  if (game.coins < cost.coins)
+    parts.push_back(i18n::fmt("miss.coins", {num(std::int64_t(cost.coins) - game.coins)}));
+  addShortage(*this, parts, game, cost.item1, cost.qty1);
+  addShortage(*this, parts, game, cost.item2, cost.qty2);
+  return joinMissing(parts);
+}
+
+std::string App::missingText(const core::Recipe& recipe) const {
+  const core::Game& game = store::game();
+  std::vector<std::string> parts;
+  const int inputs = std::clamp(recipe.nIn, 0, 3);
+  for (int i = 0; i < inputs; ++i) addShortage(*this, parts, game, recipe.inputs[i].item, recipe.inputs[i].qty);
+  return joinMissing(parts);
+}
+
+std::string App::joinMissing(const std::vector<std::string>& parts) const {
+  if (parts.empty()) return std::string();
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (!joined.empty()) joined += ", ";
+    joined += part;
+  }
+  return i18n::fmt("miss.list", {joined});
+}
+
+// ==== Cost line ====
+
+namespace {
+
+inline constexpr std::uint32_t kCostMet = 0x3E2E22, kCostShort = 0xD2533F;
+inline constexpr int kCoinCell = 128;
+
+void setText(CostPart& part, std::string_view value) {
+  const std::size_t size = std::min(value.size(), sizeof part.text - 1);
+  std::memcpy(part.text, value.data(), size);
+  part.text[size] = '\0';
+}
+
+// Keeps only what follows the first "/": the quantity needed.
+void dropStock(CostPart& part) {
+  if (const char* slash = std::strchr(part.text, '/')) std::memmove(part.text, slash + 1, std::strlen(slash + 1) + 1);
+}
+
+float lineWidth(App& app, const CostLine& line) {
+  const float s = app.uiScale;
+  float width = 0;
+  for (int i = 0; i < line.count; ++i) width += 22 * s + 4 * s + app.ui.measure(1, line.parts[i].text) + 8 * s;
+  return width;
+}
+
+}  // namespace
+
+CostLine costLineParts(App& app, const core::Cost& cost, float maxWidth) {
+  const core::Game& game = store::game();
+  CostLine line;
+  if (cost.coins > 0) {
+    CostPart& coins = line.parts[line.count++];
+    coins.icon = kCoinCell;
+    setText(coins, app.num(cost.coins));
+    coins.satisfied = game.coins >= cost.coins;
+  }
+  const core::Item items[2] = {cost.item1, cost.item2};
+  const int quantities[2] = {cost.qty1, cost.qty2};
+  for (int i = 0; i < 2; ++i) {
+    if (quantities[i] < 1) continue;
+    const int stock = stockOf(game, items[i]);
+    CostPart& part = line.parts[line.count++];
+    part.icon = itemCell(static_cast<int>(items[i]));
+    std::snprintf(part.text, sizeof part.text, "%s/%s", stock < 1000 ? app.num(stock).c_str() : "999+",
+                  app.num(quantities[i]).c_str());
+    part.satisfied = stock >= quantities[i];
+  }
+  if (line.count == 0) {
+    CostPart& free = line.parts[line.count++];
+    free.icon = kCoinCell;
+    setText(free, i18n::tr("build.free"));
+  }
+  line.width = lineWidth(app, line);
+  if (maxWidth > 0 && line.width > maxWidth) {
+    // Too wide: a part that is met shows only what it needs; a short one keeps
+    // its stock, since that is what the player has to act on.
+    for (int i = 0; i < line.count; ++i)
+      if (line.parts[i].satisfied) dropStock(line.parts[i]);
+    line.width = lineWidth(app, line);
+  }
+  return line;
+}
+
+void App::costLine(float x, float y, const core::Cost& cost, bool centred, float maxWidth) {
+  const CostLine line = costLineParts(*this, cost, maxWidth);
+  const float s = uiScale;
+  float left = x;
+  if (centred && maxWidth > 0 && line.width > maxWidth)
+    left = x - maxWidth / 2;  // centred on the room it has, running over on the right
+  else if (centred)
+    left = x - line.width / 2;
+  const float side = 22 * s;
+  const float textTop = y + (side - ui.lineHeight(1)) / 2;
+  for (int i = 0; i < line.count; ++i) {
+    const CostPart& part = line.parts[i];
+    ui.icon(part.icon, left, y, side, 1.0f);
+    const float drawn =
+        ui.text(1, left + 26 * s, textTop, part.text, render::rgba(part.satisfied ? kCostMet : kCostShort), 0);
+    left += 26 * s + drawn + 8 * s;
+  }
+}
+
+// ==== Durations ====
+
+std::string App::gameTimeText(double seconds) const {
+  // Beyond a few thousand years of game time the count is no real duration;
+  // keep it inside 64 bits.
+  const double whole = std::ceil(std::clamp(seconds, -9.0e15, 9.0e15));
+  const std::int64_t a = static_cast<std::int64_t>(whole);
+  const std::int64_t m = std::max<std::int64_t>(a, 0);
+  std::string text;
+  auto append = [&text](const std::string& piece) {
+    if (!text.empty()) text += ' ';
+    text += piece;
+  };
+  if (m >= 1440) {
+    const std::int64_t days = m / 1440;
+    append(days == 1 ? std::string(i18n::tr("gt.d1")) : i18n::fmt("gt.dn", {std::to_string(days)}));
+  }
+  if (m % 1440 >= 60) append(i18n::fmt("gt.h", {std::to_string((m % 1440) / 60)}));
+  if (a < 1440) {
+    const std::int64_t minutes = m % 60;
+    if (minutes > 0 || text.empty()) append(i18n::fmt("gt.m", {std::to_string(std::max<std::int64_t>(minutes, 1))}));
+  }
+  return text;
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+// The display names every screen uses for building kinds, goods and jobs, so
+// that one thing is always called the same. Each is the catalogue text of the
+// row's key ("bld.", "item.", "job." + key) in the current language; an id
+// outside the tables gives the key of "?" shown as it stands.
+// The App's own helpers for titles, shortages, cost lines and game-clock
+// durations sit beside these in names.cpp (declared in game/shell/app.h).
+#pragma once
+
+#include <string>
+
+#include "core/model/content.h"
+
+namespace game {
+
+struct App;
+
+// One icon-and-count part of a drawn price; the text is held in place so a
+// line drawn every frame allocates nothing.
+struct CostPart {
+  int icon = 128;          // atlas cell
+  char text[64] = {};      // "120", "3/40", "999+/40", "40" or the word for free
+  bool satisfied = true;   // drawn dark when met, red when short
+};
+struct CostLine {
+  CostPart parts[3];
+  int count = 0;
+  float width = 0;         // pixels, with the App's UI scale
+};
+
+std::string kindName(core::Kind kind);
+std::string itemName(core::Item item);
+std::string jobName(core::Job job);
+// The parts App::costLine draws for a price against the live game; a line
+// wider than maxWidth (> 0) shows only the need of the parts that are met.
+CostLine costLineParts(App& app, const core::Cost& cost, float maxWidth);
+
+}  // namespace game
