@@ -2,6 +2,7 @@
 // the pool, then the two effects drawn at random (birds and crackle) and
 // `play` itself.
 #include <algorithm>
+#include <atomic>
 
 #include "sound/sound.h"
 #include "sound/synth.h"
@@ -268,9 +269,16 @@ void allocate(State& s, int effect, float volume) {
 
 }  // namespace synth
 
+namespace {
+std::atomic<PlayWatch> gWatch{nullptr};
+}  // namespace
+
+void watchPlays(PlayWatch watch) { gWatch.store(watch); }
+
 void play(int effect, float volume) {
   // `!(volume > 0.01f)` also turns away a NaN volume.
   if (!(volume > 0.01f) || effect < 0 || effect >= kSfxCount) return;
+  if (PlayWatch watch = gWatch.load()) watch(effect, volume);
   synth::Shared& shared = synth::shared();
   if (shared.device.load() == 0 && !shared.offline.load()) return;
   std::lock_guard<std::mutex> guard(synth::lock());

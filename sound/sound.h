@@ -30,6 +30,11 @@ void setMusic(bool on);             // notes already sounding ring out
 // 0..46 and while there is no device (except during the self-check).
 void play(int effect, float volume = 1.0f);
 inline void play(Sfx effect, float volume = 1.0f) { play(static_cast<int>(effect), volume); }
+// Tests hear which effects the game starts: the watch is called by every play
+// that passes the volume and number checks, with a device or without. Null
+// (the default) watches nothing.
+using PlayWatch = void (*)(int effect, float volume);
+void watchPlays(PlayWatch watch);
 // The four ambience targets, each clamped to [0, 1]; the levels glide there.
 void ambience(float sea, float rain, float wind, float crickets);
 // Renders every effect and ambience offline, prints one "ok"/"BAD" line for

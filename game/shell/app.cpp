@@ -85,7 +85,7 @@ bool App::init(SDL_Window* win, const std::string& fontDir, std::string* error) 
     startAtlas();
   }
   core::Game& g = store::game();
-  levelShown = levelTo = g.level;
+  levelFrom = levelTo = g.level;
   if (store::newerSave()) toast(i18n::tr("store.newer"), true);
   const auto& tabs = store::settings().tabs;
   buildTab = std::clamp(tabs[0], 0, 6);

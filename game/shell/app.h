@@ -11,19 +11,23 @@
 //   iconatlas.cpp   the icon atlas cells and their pictures
 //   screenshot.cpp  the frame as a BMP file
 //   screens.cpp     screens, overlays and panels still to come (empty bodies)
+//   panelstate.cpp  what the panels keep, and its reset when a panel closes
+//   ui/hits.cpp ... the widget kit: hit areas and clips, widgets, close button, badges, faces
 //   ui/names.cpp    villager titles, shortages, cost lines, game-clock durations
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
 #pragma once
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/records.h"
 #include "core/save/journal.h"
+#include "game/ui/handler.h"
 #include "render/scene/camera.h"
 #include "render/scene/ghost.h"
 #include "render/scene/scene.h"
@@ -47,6 +51,8 @@ inline constexpr int kBuildNumber = 1325;
 
 // Screens.
 inline constexpr int kSplash = 0, kTitle = 1, kGame = 2;
+// How long a first tap of a two-tap button stays armed, seconds of App time.
+inline constexpr double kConfirmSeconds = 4;
 
 // Queries ---------------------------------------------------------------------
 // Name of a panel for journal lines and the layout checker; "build-3" style for
@@ -63,12 +69,26 @@ int huntShotsBetween(const core::Game& game, double after, double upTo);
 
 struct App {
   // ---- Types ----
-  // One clickable area of one frame.
+  // One clickable area of one frame, already cut to the clip it was registered under.
   struct Hit {
     float x = 0, y = 0, w = 0, h = 0;
-    std::function<void()> onTap;
-    bool repeat = false;   // repeats while held (steppers)
-    bool blocker = false;  // swallows taps, no handler
+    Handler handler;       // empty for a blocker
+    bool blocker = false;  // set by block
+    bool repeat = false;   // repeats while held (steppers); panels set it on the hit just added
+    int tap = -1;          // a text button's entry in its frame's ButtonTaps, else -1
+  };
+  // What the text buttons of one frame run after their journal line, and their
+  // labels end to end: kept beside the hit list so a button's handler stays small.
+  struct ButtonTap {
+    Handler then;
+    std::uint32_t labelAt = 0, labelSize = 0;
+  };
+  struct ButtonTaps {
+    std::vector<ButtonTap> taps;
+    std::string labels;
+  };
+  struct Clip {
+    float x = 0, y = 0, w = 0, h = 0;
   };
   // One queued message, already translated.
   struct Toast {
@@ -119,7 +139,9 @@ struct App {
   int repeatCount = 0;
   std::vector<Hit> hits;         // being drawn this frame
   std::vector<Hit> lastHits;     // drawn by the last frame; input tests these
-  std::vector<std::array<int, 4>> clipStack;
+  ButtonTaps buttonTaps, lastButtonTaps;  // beside hits and lastHits, swapped with them
+  std::uint32_t hitFrame = 0;    // swaps so far: tells a button's handler which list holds it
+  std::vector<Clip> clipStack;   // each intersected with the one below it
 
   // ---- Screens, panels and selection ----
   int panel = 0;
@@ -142,11 +164,81 @@ struct App {
   bool placing = false;
   render::Ghost ghost;
   std::vector<Toast> toasts;
-  int levelShown = 1, levelTo = 1;
-  double levelTime = 0;
-  std::vector<core::Reward> levelRewards;
   std::map<int, JobEffects> jobEffects;
   double lastShotCheck = 0;
+
+  // ---- Panel state: kept between frames, never saved; resetPanelState clears it on a close ----
+  // Back link: a panel opened from another one returns to it through the close button.
+  int backPanel = 0;             // the parent to return to, 0 none
+  int backChild = 0;             // the one child panel during which the link holds
+  float backScroll = 0;          // the parent's scroll to restore
+  bool backLink = false;         // the villager page was opened from the villager list
+  float backLinkScroll = 0;      // the list's scroll to restore
+  std::array<int, 2> tileCell{}; // the land zone's column and row, or the nature tile's x and y
+  // Building panels.
+  int cancelBuilding = 0, cancelSlot = -1;  // the production queue's armed cancel
+  double cancelTime = 0;
+  int hireFor = 0;               // the building the villager list hires for
+  int economyStep = 0;           // the economy panel's amount step, 0..4
+  int plantCrop = 0;             // the crop "plant all" sows (an item), wheat at start
+  int swapGive = -1, swapWant = -1, swapAmount = 0, swapPage = 0;  // the swap shop's offer
+  // Storage.
+  int sellItem = -1;             // the sell grid's good
+  int sellGridVessel = 0;        // the sell grid's stowed boat
+  int bagPiece = -1;             // the clothes bag's piece (wardrobe index)
+  bool wearPicker = false;       // choosing who wears the piece
+  bool storagePreselect = false; // the sell grid and the bag select their first entry
+  // People.
+  std::map<int, int> jobOffer;   // villager id -> the job offer the carousel shows
+  std::vector<int> villagerOrder;  // ids as the villager list last listed them
+  int jobPickVillager = 0;
+  int personVillager = 0;        // the villager page's villager
+  int wearSlot = -1;             // the villager page's clothes slot being chosen, 0..3
+  bool renaming = false;         // the rename editor has the keyboard
+  std::string renameText;        // UTF-8
+  // Events log.
+  std::int64_t logSeen = -1;     // events seen when the log was opened; -1 unset
+  std::array<int, 2> logOpen{-1, -1};  // the expanded entry
+  std::set<std::string> logFolded;     // folded meal rows: the event's time text and key
+  // Sea.
+  int chartShip = 0;             // the expedition ship waiting for a chart target
+  int chartIsle = -1;            // the selected island of the chart
+  int loadVessel = 0, loadDest = -1;   // the cargo or passenger trip: boat and destination
+  std::map<int, int> loadGoods;  // item -> amount, in item order
+  std::set<int> loadPassengers;  // villager ids
+  int crewVessel = 0;            // the crew panel's boat
+  // Wheel of fortune.
+  double wheelSpinStart = -1;    // App time; -1 while idle
+  float wheelFrom = 0, wheelTo = 0, wheelAngle = 0;  // radians: the spin's start and end, the rest
+  core::Reward wheelPrize;
+  double wheelResultTime = -1;   // when the last spin stopped
+  int wheelTick = 0;             // the segment under the pointer last frame
+  double wheelNextAuto = -1;     // the next automatic spin, -1 none
+  // Level chest.
+  int levelFrom = 1, levelTo = 1;
+  double levelShownAt = 0, chestOpenedAt = 0;
+  bool chestOpened = false;
+  std::vector<core::Reward> levelChest;  // a copy of the game's chest when it was set up
+  bool chestFlash = false;       // the opening flash was heard
+  int chestLanded = 0;           // entries landed so far
+  // The item tooltip the panels ask for with itemTip.
+  struct ItemTip {
+    int item = -1;               // -1 none
+    float x = 0, y = 0, size = 0;
+    double time = 0;             // App time of the request
+  };
+  ItemTip tip;
+  bool tipHovered = false;       // an icon asked this frame; the frame clears it
+  // Flying icons and the points they fly to (the HUD writes these every frame).
+  struct Fly {
+    int cell = 0;
+    float x = 0, y = 0, toX = 0, toY = 0;
+    double start = 0;            // App time, may lie ahead
+  };
+  std::vector<Fly> flies;
+  std::array<float, 2> coinTarget{}, goodsTarget{}, rewardsTarget{};
+  std::vector<int> knownSites;   // construction sites of the last frame
+  bool slotsNewGame = false;     // the save slots start a new island
 
   // ---- Journal ----
   bool journalStarted = false;
@@ -167,7 +259,6 @@ struct App {
   // ---- Frame-to-frame memory ----
   std::string bakedLanguage;     // language whose sample text the UI has
   bool overlayLayer = false;
-  bool tipHovered = false;
 
   // ---- Queries ----
   double now() const;                         // the scaled wall clock, Unix seconds
@@ -212,6 +303,54 @@ struct App {
   // ---- Commands: journal (journaltick.cpp) ----
   void journalTick();
   void journalState(const std::string& reason);
+
+  // ---- Panel state (panelstate.cpp) ----
+  void resetPanelState();            // every panel's choices to their cleared values, no panel open
+  void closePanel();                 // closes the open panel: the editor stops, the state resets
+  void stopRenaming();               // the rename editor lets go of the keyboard, name unchanged
+
+  // ---- Hit areas and clips (game/ui/hits.cpp) ----
+  bool hover(float x, float y, float w, float h) const;  // the pointer is inside; never after a touch
+  void clipPush(float x, float y, float w, float h);     // for drawing and for hits, within the one below
+  void clipPop();
+  bool clipHit(float* x, float* y, float* w, float* h) const;  // cut to the top clip; false when empty
+  void addHit(float x, float y, float w, float h, Handler handler);
+  void block(float x, float y, float w, float h);        // swallows taps
+  void clearHits();                  // start of the 2D pass: the list being drawn emptied
+  void swapHits();                   // end of the 2D pass: what was drawn is what input tests
+  const Hit* hitAt(float x, float y) const;  // the topmost hit of the last frame there, or null
+  void repeatHeld();                 // a held repeat hit runs again: 0.32 x 0.85^n s apart, at least 0.05
+  // Two-tap confirmations: one pending key at a time, armed for 4 s of App time.
+  bool confirmArmed(std::string_view key) const;
+  bool confirmTap(std::string_view key);  // arms and returns false, or confirms (clears) and returns true
+  std::string_view tapLabel(const Hit& hit) const;  // a text button's label (either list), else empty
+
+  // ---- Widgets (game/ui/widgets.cpp, closebutton.cpp) ----
+  // A text button; journals its taps; disabled it swallows them. Colour 0 is green.
+  bool button(float x, float y, float w, float h, const std::string& label, Handler handler,
+              bool enabled = true, std::uint32_t colour = 0);
+  // A round icon button (cell < 0 none), with an optional label pill and count badge.
+  void roundButton(float cx, float cy, float r, int cell, const std::string& label, Handler handler,
+                   bool active = false, int count = 0);
+  void closeButton(float cx, float cy);    // the red close button, running closeTapped
+  void closeTapped();                      // the wheel's way back, then a back link, else close
+  void card(float x, float y, float w, float h, bool highlighted);
+  void tabBg(float x, float y, float w, float h, bool active, bool hovered);
+  void scrollbar(float x, float y, float h, float contentH);  // by panelScroll / panelScrollMax
+  void itemTip(core::Item item, float x, float y, float size);  // hover or tap shows the item's tooltip
+
+  // ---- Icons, badges and faces (game/ui/badges.cpp, faces.cpp) ----
+  void coinIcon(float x, float y, float size);
+  void starIcon(float x, float y, float size, std::uint32_t colour);  // colour unused
+  void attentionBadge(float cx, float cy, float size);   // the orange "?"
+  void stackBadge(float x, float y, int n);              // "×n" ending at x above y; nothing below 2
+  void lockIcon(float x, float y, float size, render::RGBA body, render::RGBA shackle);
+  void gearIcon(const core::Gear& gear, float x, float y, float size);
+  int recipeOutCell(const core::Recipe& recipe) const;   // planks show their wood
+  void moodFace(float cx, float cy, float r, int mood);  // mood clamped to 0..3
+  void turnArrow(float cx, float cy, float size, int direction, std::uint32_t colour);
+  void thickLine(float x1, float y1, float x2, float y2, float width, render::RGBA colour);
+  float bubbleR(float tiles, float minimum, float maximum) const;  // island length to pixels, clamped
 
   // ---- Frame pieces (frame.cpp) ----
   void drawIconSheet(int first);

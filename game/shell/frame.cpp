@@ -50,22 +50,7 @@ void App::frame(double dt) {
   core::Game& g = store::game();
   core::Settings& settings = store::settings();
 
-  // Hold-to-repeat on the last frame's hit under the pointer.
-  if (pressed && !dragging && !pinching && repeatNext > 0 && appTime >= repeatNext) {
-    const Hit* top = nullptr;
-    for (const Hit& hit : lastHits)
-      if (pointerX >= hit.x && pointerX < hit.x + hit.w && pointerY >= hit.y && pointerY < hit.y + hit.h) top = &hit;
-    float moved = std::hypot(pointerX - pressX, pointerY - pressY);
-    if (top && top->repeat && top->onTap && moved < 12 * uiScale) {
-      ++repeatCount;
-      if (repeatCount == 1) journalline("hold repeat start");
-      auto handler = top->onTap;  // the handler may change the lists
-      handler();
-      repeatNext = appTime + std::max(0.32 * std::pow(0.85, repeatCount), 0.05);
-    } else {
-      repeatNext = 0;
-    }
-  }
+  repeatHeld();
 
   soundscape();
 
@@ -75,7 +60,7 @@ void App::frame(double dt) {
   }
   if (levelChestShowing && panel != 15) {
     if (screen == kGame) {
-      core::markChestSeen(g, levelShown);
+      core::markChestSeen(g, levelFrom);
       saveSoon = true;
     }
   }
@@ -173,10 +158,7 @@ void App::frame(double dt) {
   huntShots(t);
   levelUpCheck();
   if (placing && !fromTouch && pointerX >= 0) {
-    bool overHit = false;
-    for (const Hit& hit : lastHits)
-      if (pointerX >= hit.x && pointerX < hit.x + hit.w && pointerY >= hit.y && pointerY < hit.y + hit.h) overHit = true;
-    if (!overHit) updateGhost(pointerX, pointerY);
+    if (!hitAt(pointerX, pointerY)) updateGhost(pointerX, pointerY);
   }
 
   workEffects(t);
@@ -202,7 +184,7 @@ void App::frame(double dt) {
   if (drawTestPicture()) return;
 
   // 2D pass.
-  hits.clear();
+  clearHits();
   ui.begin(screenW, screenH);
   if (screen == kGame) {
     if (fpVillager) {
@@ -242,7 +224,7 @@ void App::frame(double dt) {
   if (const char* sheet = std::getenv("ZTOSTREL_ICONS"))
     if ((screen == kGame && !fpVillager) || hideUi) drawIconSheet(std::atoi(sheet));
   ui.end();
-  std::swap(hits, lastHits);
+  swapHits();
 }
 
 void App::firstPersonStep(double dt) {

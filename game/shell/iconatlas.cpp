@@ -15,6 +15,12 @@ int itemCell(int item) { return item < 64 ? item : item <= 83 ? item + 96 : item
 int kindCell(int kind) { return kind < 48 ? kind + 64 : kind + 145; }
 int portraitCell(int job) { return job < 16 ? job + 112 : job <= 23 ? job + 164 : 156; }
 int gearCell(int gearKind) { return 140 + 2 * gearKind; }
+int plankCell(int wood) {
+  const int kWoods[4] = {13, 38, 39, 40};
+  for (int i = 0; i < 4; ++i)
+    if (wood == kWoods[i]) return 216 + i;
+  return itemCell(30);
+}
 int boatCell(int type) { return 188 + type; }
 int albumCell(int card) { return 224 + card; }
 int portraitLook(int job) { return 5 + 37 * job; }
@@ -43,8 +49,7 @@ const std::vector<AtlasIcon>& atlasPlan() {
     misc(154, "bag");
     misc(155, "fest");
     misc(222, "eco");
-    const int kPlanks[4] = {13, 38, 39, 40};
-    for (int i = 0; i < 4; ++i) p.push_back({216 + i, IconSource::Plank, kPlanks[i], {}});
+    for (int wood : {13, 38, 39, 40}) p.push_back({plankCell(wood), IconSource::Plank, wood, {}});
     misc(220, "speaker");
     misc(221, "speakeroff");
     misc(223, "wrench");

@@ -26,6 +26,7 @@ int itemCell(int item);       // 0..63 -> i, 64..83 -> i + 96, 84.. -> i + 162
 int kindCell(int kind);       // k + 64 below 48, else k + 145
 int portraitCell(int job);    // j + 112 below 16, j + 164 for 16..23, 156 for 24
 int gearCell(int gearKind);   // its tint mask is the next cell
+int plankCell(int wood);      // planks of wood, oak, birch, palm logs: 216..219; any other wood the plank item's cell
 int boatCell(int type);
 int albumCell(int card);
 int portraitLook(int job);    // the look seed of a job's portrait: 5 + 37 j

@@ -75,9 +75,9 @@ void App::huntShots(double t) {
 void App::levelUpCheck() {
   const core::Game& g = store::game();
   if (screen != kGame || g.level <= g.chestSeen || panel == 15) return;
-  levelShown = levelTo = g.level;
-  levelTime = appTime;
-  levelRewards = g.levelChest;
+  levelFrom = levelTo = g.level;
+  levelShownAt = appTime;
+  levelChest = g.levelChest;
   if (!placing) panel = 15;
 }
 

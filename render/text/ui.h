@@ -48,6 +48,33 @@ inline std::uint64_t glyphKey(int face, int glyph, int phase, int slot) {
          (std::uint64_t(slot & 15) << 36) | (std::uint64_t(std::uint32_t(face)) << 40);
 }
 
+// One drawing call as a recording UI saw it (tests and benchmarks look at a
+// frame without a GPU this way). Boxes, rings, shadows, icons and clips keep
+// their rectangle as given; a triangle its corners (x, y), (w, h), (x3, y3).
+struct DrawOp {
+  enum Kind : std::uint8_t { Box, Ring, Shadow, Tri, Icon, IconTint, Text, PushClip, PopClip };
+  Kind kind = Box;
+  float x = 0, y = 0, w = 0, h = 0;  // text: where it was asked for, w its advance, h the line height
+  float radius = 0;                  // corner radius
+  float line = 0;                    // a ring's thickness; a shadow's blur; an icon's opacity
+  RGBA colour = 0, colour2 = 0;      // a box's top and bottom; a text's, shadow's, tint's colour; a triangle's first two
+  int id = 0;                        // icon cell or font slot
+  Align align = 0;
+  float x3 = 0, y3 = 0;
+  std::uint32_t textAt = 0, textSize = 0;  // a text's bytes in DrawLog::texts
+};
+// Every call of the frames drawn while a UI points at it. Cleared, it keeps
+// its storage, so recording a steady frame allocates nothing.
+struct DrawLog {
+  std::vector<DrawOp> ops;
+  std::string texts;
+  void clear() {
+    ops.clear();
+    texts.clear();
+  }
+  std::string_view text(const DrawOp& op) const { return std::string_view(texts).substr(op.textAt, op.textSize); }
+};
+
 struct UI {
   struct V {             // 40 bytes, interleaved as the vertex stream
     float pos[2];        // aPos, pixels
@@ -89,6 +116,7 @@ struct UI {
   std::string screenName;
   bool lcSuppress = false;
   bool noDraw = false;
+  DrawLog* recording = nullptr;  // every drawing call is also appended here when set
   int drawCalls = 0;  // draw calls issued since the UI was made (for benchmarks and tests)
 
   // Queries -------------------------------------------------------------------

@@ -89,6 +89,17 @@ GLuint compile(GLenum stage, const char* source, std::string* err) {
 
 float clampedRadius(float w, float h, float radius) { return std::min(std::min(w / 2, h / 2), radius); }
 
+void note(DrawLog* log, DrawOp::Kind kind, float x, float y, float w, float h, float radius, float line, RGBA colour,
+          RGBA colour2, int id) {
+  if (!log) return;
+  DrawOp& op = log->ops.emplace_back();
+  op.kind = kind;
+  op.x = x, op.y = y, op.w = w, op.h = h;
+  op.radius = radius, op.line = line;
+  op.colour = colour, op.colour2 = colour2;
+  op.id = id;
+}
+
 }  // namespace
 
 // Set-up and frames ---------------------------------------------------------------
@@ -254,12 +265,14 @@ void UI::rect(float x, float y, float w, float h, RGBA colour, float radius) {
 }
 
 void UI::rectV(float x, float y, float w, float h, RGBA top, RGBA bottom, float radius) {
+  note(recording, DrawOp::Box, x, y, w, h, radius, 0, top, bottom, 0);
   const float hw = w / 2, hh = h / 2;
   quad(x - 1, y - 1, w + 2, h + 2, -1 - hw, -1 - hh, hw + 1, hh + 1, top, bottom, hw, hh,
        clampedRadius(w, h, radius), 0, 1);
 }
 
 void UI::ring(float x, float y, float w, float h, RGBA colour, float radius, float thickness) {
+  note(recording, DrawOp::Ring, x, y, w, h, radius, thickness, colour, colour, 0);
   const float hw = w / 2, hh = h / 2;
   quad(x - 1, y - 1, w + 2, h + 2, -1 - hw, -1 - hh, hw + 1, hh + 1, colour, colour, hw, hh,
        clampedRadius(w, h, radius), thickness, 1);
@@ -268,11 +281,14 @@ void UI::ring(float x, float y, float w, float h, RGBA colour, float radius, flo
 void UI::shadow(float x, float y, float w, float h, float radius, float blur, float opacity) {
   const float hw = w / 2, hh = h / 2;
   const RGBA colour = rgba(0x14181E, static_cast<std::uint32_t>(opacity * 255));
+  note(recording, DrawOp::Shadow, x, y, w, h, radius, blur, colour, colour, 0);
   quad(x - blur, y - blur, w + 2 * blur, h + 2 * blur, -hw - blur, -hh - blur, hw + blur, hh + blur, colour,
        colour, hw, hh, clampedRadius(w, h, radius), blur, 3);
 }
 
 void UI::tri(float xa, float ya, RGBA ca, float xb, float yb, RGBA cb, float xc, float yc, RGBA cc) {
+  note(recording, DrawOp::Tri, xa, ya, xb, yb, 0, 0, ca, cb, 0);
+  if (recording) recording->ops.back().x3 = xc, recording->ops.back().y3 = yc;
   V corner[3] = {
       {{xa, ya}, {0, 0}, ca, {1000000, 1000000, 0, 0}, 1},
       {{xb, yb}, {0, 0}, cb, {1000000, 1000000, 0, 0}, 1},
@@ -298,6 +314,7 @@ void UI::glow(float cx, float cy, float r, RGBA inner, RGBA outer, int n) {
 }
 
 void UI::icon(int id, float x, float y, float size, float opacity) {
+  note(recording, DrawOp::Icon, x, y, size, size, 0, opacity, 0, 0, id);
   const int column = id % 16, row = id / 16;
   quad(x, y, size, size, (column * kIconCell + 1) / float(kAtlasSize), 1 - (row * kIconCell + 1) / float(kAtlasSize),
        (column * kIconCell + 127) / float(kAtlasSize), 1 - (row * kIconCell + 127) / float(kAtlasSize),
@@ -306,6 +323,7 @@ void UI::icon(int id, float x, float y, float size, float opacity) {
 }
 
 void UI::iconTint(int id, float x, float y, float size, RGBA tint) {
+  note(recording, DrawOp::IconTint, x, y, size, size, 0, 0, tint, tint, id);
   const int column = id % 16, row = id / 16;
   const RGBA colour = (tint & 0x00FFFFFFu) | 0xFF000000u;
   quad(x, y, size, size, (column * kIconCell + 1) / float(kAtlasSize), 1 - (row * kIconCell + 1) / float(kAtlasSize),
@@ -315,6 +333,7 @@ void UI::iconTint(int id, float x, float y, float size, RGBA tint) {
 
 // Clips ---------------------------------------------------------------------------
 void UI::pushClip(float x, float y, float w, float h) {
+  note(recording, DrawOp::PushClip, x, y, w, h, 0, 0, 0, 0, 0);
   flush();
   clips.push_back({static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), static_cast<int>(std::ceil(w)),
                    static_cast<int>(std::ceil(h))});
@@ -325,6 +344,7 @@ void UI::pushClip(float x, float y, float w, float h) {
 }
 
 void UI::popClip() {
+  note(recording, DrawOp::PopClip, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   flush();
   if (!clips.empty()) clips.pop_back();
   if (!prog) return;

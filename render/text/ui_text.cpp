@@ -128,6 +128,17 @@ float UI::text(Font slot, float x, float y, std::string_view text, RGBA colour, 
   const Shaped* shaped = engine.shape(font.bold, font.px, text);
   const float w = shaped->advance;
   const float start = alignStart(x, w, align);
+  if (recording) {
+    DrawOp& op = recording->ops.emplace_back();
+    op.kind = DrawOp::Text;
+    op.x = x, op.y = y, op.w = w, op.h = font.lineHeight;
+    op.colour = op.colour2 = colour;
+    op.id = slot;
+    op.align = align;
+    op.textAt = static_cast<std::uint32_t>(recording->texts.size());
+    op.textSize = static_cast<std::uint32_t>(text.size());
+    recording->texts += text;
+  }
   const bool check = ztlayout::enabled() && !lcSuppress && alphaOf(colour) > 40;
   std::array<int, 4> clip = clips.empty() ? std::array<int, 4>{0, 0, screenW, screenH} : clips.back();
   auto inside = [&](int px, int py) {

@@ -1,0 +1,130 @@
+// Hit areas and the clip stack. Every frame's drawing registers what can be
+// tapped, in drawing order, into the list being drawn; the frame swaps it in
+// at its end and the next frame's input tests the pointer against it, the
+// last entry under the pointer first. The clip stack cuts the areas of a
+// scrolled body to its visible window, in step with the UI's scissor.
+#include <algorithm>
+#include <cmath>
+
+#include "game/shell/app.h"
+#include "platform/log.h"
+
+namespace game {
+
+namespace {
+
+bool inside(const App::Hit& hit, float x, float y) {
+  return x >= hit.x && x < hit.x + hit.w && y >= hit.y && y < hit.y + hit.h;
+}
+
+}  // namespace
+
+bool App::hover(float x, float y, float w, float h) const {
+  if (fromTouch) return false;  // nothing lights up under a finger
+  return pointerX >= x && pointerX < x + w && pointerY >= y && pointerY < y + h;
+}
+
+void App::clipPush(float x, float y, float w, float h) {
+  // A clip inside another one keeps within it: a body scrolled inside a
+  // panel must neither draw nor take taps outside the panel's window. Empty
+  // sizes stay zero, never negative, so nothing below can widen them again.
+  Clip clip{x, y, std::max(w, 0.0f), std::max(h, 0.0f)};
+  if (!clipStack.empty()) {
+    const Clip& parent = clipStack.back();
+    const float left = std::max(clip.x, parent.x), top = std::max(clip.y, parent.y);
+    const float right = std::min(clip.x + clip.w, parent.x + parent.w);
+    const float bottom = std::min(clip.y + clip.h, parent.y + parent.h);
+    clip = {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
+  }
+  ui.pushClip(clip.x, clip.y, clip.w, clip.h);
+  clipStack.push_back(clip);
+}
+
+void App::clipPop() {
+  ui.popClip();
+  if (!clipStack.empty()) clipStack.pop_back();
+}
+
+bool App::clipHit(float* x, float* y, float* w, float* h) const {
+  if (clipStack.empty()) return true;
+  const Clip& clip = clipStack.back();
+  const float left = std::max(*x, clip.x), top = std::max(*y, clip.y);
+  const float right = std::min(*x + *w, clip.x + clip.w), bottom = std::min(*y + *h, clip.y + clip.h);
+  if (right <= left || bottom <= top) return false;
+  *x = left;
+  *y = top;
+  *w = right - left;
+  *h = bottom - top;
+  return true;
+}
+
+void App::addHit(float x, float y, float w, float h, Handler handler) {
+  if (!clipHit(&x, &y, &w, &h)) return;
+  Hit& hit = hits.emplace_back();
+  hit.x = x, hit.y = y, hit.w = w, hit.h = h;
+  hit.handler = std::move(handler);
+}
+
+void App::block(float x, float y, float w, float h) {
+  if (!clipHit(&x, &y, &w, &h)) return;
+  Hit& hit = hits.emplace_back();
+  hit.x = x, hit.y = y, hit.w = w, hit.h = h;
+  hit.blocker = true;
+}
+
+void App::clearHits() {
+  hits.clear();  // storage kept: a steady frame registers without allocating
+  buttonTaps.taps.clear();
+  buttonTaps.labels.clear();
+}
+
+void App::swapHits() {
+  std::swap(hits, lastHits);
+  std::swap(buttonTaps, lastButtonTaps);
+  ++hitFrame;
+}
+
+const App::Hit* App::hitAt(float x, float y) const {
+  for (auto it = lastHits.rbegin(); it != lastHits.rend(); ++it)
+    if (inside(*it, x, y)) return &*it;
+  return nullptr;
+}
+
+void App::repeatHeld() {
+  if (!pressed || dragging || pinching || repeatNext <= 0 || appTime < repeatNext) return;
+  const Hit* top = hitAt(pointerX, pointerY);
+  const float moved = std::hypot(pointerX - pressX, pointerY - pressY);
+  if (!top || !top->repeat || !top->handler || moved >= 12 * uiScale) {
+    repeatNext = 0;
+    return;
+  }
+  ++repeatCount;
+  if (repeatCount == 1) journalline("hold repeat start");
+  Handler handler = top->handler;  // a copy: the handler may change the lists
+  handler();
+  repeatNext = appTime + std::max(0.32 * std::pow(0.85, repeatCount), 0.05);
+}
+
+bool App::confirmArmed(std::string_view key) const {
+  return !confirmKey.empty() && confirmKey == key && appTime - confirmTime < kConfirmSeconds;
+}
+
+bool App::confirmTap(std::string_view key) {
+  if (confirmArmed(key)) {
+    confirmKey.clear();
+    return true;
+  }
+  confirmKey = key;
+  confirmTime = appTime;
+  return false;
+}
+
+std::string_view App::tapLabel(const Hit& hit) const {
+  const bool last = !lastHits.empty() && &hit >= lastHits.data() && &hit < lastHits.data() + lastHits.size();
+  const ButtonTaps& list = last ? lastButtonTaps : buttonTaps;
+  if (hit.tap < 0 || hit.tap >= int(list.taps.size())) return {};
+  const ButtonTap& tap = list.taps[std::size_t(hit.tap)];
+  return std::string_view(list.labels).substr(tap.labelAt, tap.labelSize);
+}
+
+}  // namespace game

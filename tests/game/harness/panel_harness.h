@@ -1,0 +1,177 @@
+// The panel test harness: an App over a game the test makes, whose UI records
+// every drawing call (texts with font, place and colour; boxes; rings; icons;
+// clips) measured by the real text engine, without a GL context; and a driver
+// that taps the last drawn hit list the way the next frame's input does. It
+// captures the journal lines, the sounds started and the App's toasts.
+//
+//   harness::Panel h;                          // 1280 x 720 (scale 1), English, an empty island
+//   h.game().coins = 500;
+//   int built = 0;
+//   h.draw([&](game::App& app) { app.button(10, 10, 200, 48, "Build", [&] { ++built; }); });
+//   EXPECT_EQ(h.tapLabel("Build"), harness::Tap::Ran);   // click sound, journal line, handler
+//   EXPECT_EQ(h.journal(), (std::vector<std::string>{"tap \"Build\" in hud"}));
+//   EXPECT_EQ(h.sounds, (std::vector<int>{0}));
+//   const render::DrawOp* label = h.text("Build", render::rgba(0xFFFFFF));
+//
+// One Panel at a time per process: it owns the live game (store::game), the
+// journal file and the sound watch while it lives.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/shell/app.h"
+#include "platform/log.h"
+#include "render/text/ui.h"
+#include "sound/sound.h"
+#include "store/store.h"
+#include "tests/game/harness/recording_ui.h"
+
+namespace harness {
+
+// What a tap did: ran a handler, was swallowed by a blocker (or an empty
+// handler), or found no hit area and would reach the island.
+enum class Tap { Ran, Blocked, Missed };
+
+inline std::vector<int>* gSounds = nullptr;
+inline void heard(int effect, float) {
+  if (gSounds) gSounds->push_back(effect);
+}
+
+class Panel {
+ public:
+  explicit Panel(int width = 1280, int height = 720, const std::string& language = "en") {
+    store::resetRun();
+    app_ = std::make_unique<game::App>();
+    std::string message;
+    EXPECT_TRUE(recordingUi(*app_, &log, width, height, language, &message)) << message;
+    gSounds = &sounds;
+    sound::watchPlays(&heard);
+    journalPath_ = (std::filesystem::temp_directory_path() / "harness-journal.log").string();
+    std::filesystem::remove(journalPath_);
+    journalinit(journalPath_);
+  }
+  ~Panel() {
+    sound::watchPlays(nullptr);
+    gSounds = nullptr;
+    journalinit("");
+    store::resetRun();
+  }
+  Panel(const Panel&) = delete;
+  Panel& operator=(const Panel&) = delete;
+
+  game::App& app() { return *app_; }
+  core::Game& game() { return store::game(); }
+  void resize(int width, int height) { harness::resize(*app_, width, height); }
+  void setLanguage(const std::string& code) { useLanguage(*app_, code); }
+
+  // One 2D pass: `drawing` runs between the list being emptied and the swap.
+  // The recording holds this pass only.
+  template <typename F>
+  void draw(F&& drawing) {
+    pass(*app_, &log, std::forward<F>(drawing));
+    EXPECT_TRUE(app_->clipStack.empty()) << "a clip pushed while drawing was not popped";
+    app_->clipStack.clear();
+  }
+
+  // The pointer, for hover looks; a touch switches hover off until the next mouse move.
+  void point(float x, float y, bool touch = false) {
+    app_->pointerX = x;
+    app_->pointerY = y;
+    app_->fromTouch = touch;
+  }
+  void advance(double seconds) { app_->appTime += seconds; }
+
+  // A tap released at (x, y): the topmost hit of the last drawn list there
+  // decides alone; one with a handler plays the click and runs a copy of it.
+  Tap tap(float x, float y) {
+    point(x, y, app_->fromTouch);
+    const game::App::Hit* hit = app_->hitAt(x, y);
+    if (!hit) return Tap::Missed;
+    if (!hit->handler) return Tap::Blocked;
+    sound::play(sound::Sfx::Tap);
+    game::Handler handler = hit->handler;
+    handler();
+    return Tap::Ran;
+  }
+  // A tap in the middle of the last registered text button with this label;
+  // Missed when there is none (a disabled button registers only a blocker).
+  Tap tapLabel(std::string_view label) {
+    const game::App::Hit* button = labelled(label);
+    if (!button) return Tap::Missed;
+    return tap(button->x + button->w / 2, button->y + button->h / 2);
+  }
+  const game::App::Hit* labelled(std::string_view label) const {
+    for (auto it = app_->lastHits.rbegin(); it != app_->lastHits.rend(); ++it)
+      if (it->tap >= 0 && app_->tapLabel(*it) == label) return &*it;
+    return nullptr;
+  }
+  // The pointer pressed at (x, y) and held for `seconds`, frames of `step`
+  // apart, as the frame's hold-to-repeat sees it (armed 0.45 s after the press).
+  void hold(float x, float y, double seconds, double step = 1.0 / 120) {
+    point(x, y);
+    app_->pressX = x, app_->pressY = y;
+    app_->pressed = true;
+    app_->repeatCount = 0;
+    app_->repeatNext = app_->appTime + 0.45;
+    for (double held = 0; held < seconds; held += step) {
+      advance(step);
+      app_->repeatHeld();
+    }
+    app_->pressed = false;
+    app_->repeatNext = 0;
+  }
+
+  // The journal lines written since the last call, without their time stamps.
+  std::vector<std::string> journal() {
+    std::ifstream in(journalPath_);
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t n = 0; std::getline(in, line); ++n)
+      if (n >= journalRead_) lines.push_back(line.size() > 24 ? line.substr(24) : line);
+    journalRead_ += lines.size();
+    return lines;
+  }
+  std::vector<std::string> toasts() const {
+    std::vector<std::string> texts;
+    for (const auto& toast : app_->toasts) texts.push_back(toast.text);
+    return texts;
+  }
+
+  // The recording of the last pass.
+  std::vector<const render::DrawOp*> ops(render::DrawOp::Kind kind) const {
+    std::vector<const render::DrawOp*> found;
+    for (const render::DrawOp& op : log.ops)
+      if (op.kind == kind) found.push_back(&op);
+    return found;
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> found;
+    for (const render::DrawOp* op : ops(render::DrawOp::Text)) found.emplace_back(log.text(*op));
+    return found;
+  }
+  // The first text drawn with these bytes (and this colour, when given).
+  const render::DrawOp* text(std::string_view bytes, render::RGBA colour = 0) const {
+    for (const render::DrawOp* op : ops(render::DrawOp::Text))
+      if (log.text(*op) == bytes && (colour == 0 || op->colour == colour)) return op;
+    return nullptr;
+  }
+
+  render::DrawLog log;
+  std::vector<int> sounds;
+
+ private:
+  std::unique_ptr<game::App> app_;
+  std::string journalPath_;
+  std::size_t journalRead_ = 0;
+};
+
+}  // namespace harness
