@@ -82,7 +82,7 @@ core::Gear gearOf(const std::string& rarity, const std::string& slot, const std:
   core::Gear piece;
   piece.rarity = static_cast<core::Rarity>(std::clamp(std::atoi(rarity.c_str()), 0, 5));
   piece.slot = static_cast<std::uint8_t>(std::clamp(std::atoi(slot.c_str()), 0, 3));
-  piece.metal = std::atoi(material.c_str()) == 1 ? 1 : 0;
+  piece.metal = static_cast<std::uint8_t>(std::atoi(material.c_str()));  // any value but 0 is metal
   return piece;
 }
 

@@ -177,8 +177,8 @@ void App::costLine(float x, float y, const core::Cost& cost, bool centred, float
 
 std::string App::gameTimeText(double seconds) const {
   // Beyond a few thousand years of game time the count is no real duration;
-  // keep it inside 64 bits.
-  const double whole = std::ceil(std::clamp(seconds, -9.0e15, 9.0e15));
+  // keep it inside 64 bits (and a span that is no number at all reads as none).
+  const double whole = std::isnan(seconds) ? 0.0 : std::ceil(std::clamp(seconds, -9.0e15, 9.0e15));
   const std::int64_t a = static_cast<std::int64_t>(whole);
   const std::int64_t m = std::max<std::int64_t>(a, 0);
   std::string text;

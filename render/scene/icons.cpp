@@ -144,8 +144,11 @@ void Scene::drawVillagerIcon(core::Job job, uint32_t seed, int x, int y, int siz
   drawIconMesh(villagerMesh(job, seed, -1), scaled(2.2f, {0, -0.66f, 0}), x, y, size, tw, th, 0.3f, 0.15f, 0.62f);
 }
 
+// The line runs from the villager at x 0 to the wolf's tail past x 2.2;
+// seen turned by the yaw it spans about 2.3 units across, so the frame is
+// centred on it and 1.3 high each way, with a margin at both ends.
 void Scene::drawLineup(int x, int y, int size, int tw, int th) {
-  drawIconMesh(misc("lineup"), translate(-1.25f, -0.3f, 0), x, y, size, tw, th, 0.45f, 0.2f, 1.05f);
+  drawIconMesh(misc("lineup"), translate(-1.1f, -0.3f, 0), x, y, size, tw, th, 0.45f, 0.2f, 1.3f);
 }
 
 void Scene::drawLevelChest(int x, int y, int size, int screenWidth, int screenHeight, float lidAngle, float shake,

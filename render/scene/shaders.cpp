@@ -143,6 +143,20 @@ void main() {
   c *= 1.0 - 0.2 * wet;
   c += vec3(0.05, 0.06, 0.08) * wet * (1.0 - uEnv.w);
 
+  // High daylight on bright faces (snow, cream plots in the summer sun) runs
+  // past 1 and would clip to white. Above the knee at 0.6 the brightest
+  // channel bends smoothly towards 1 (same value and slope at the knee) and
+  // the others keep their ratio to it, so such faces keep their colour and
+  // shading; below the knee nothing changes. Only a light standing high
+  // bends: night, dawn and dusk (the moon or a low sun, whose glow is meant
+  // to burn) keep their look, and lamps and lit windows come after.
+  float highSun = (1.0 - uEnv.w) * smoothstep(0.665, 0.76, uSun.y);
+  float peak = max(c.r, max(c.g, c.b));
+  if (peak > 0.6 && highSun > 0.0) {
+    float bent = 0.6 + 0.4 * (1.0 - exp((0.6 - peak) / 0.4));
+    c *= mix(1.0, bent / peak, highSun);
+  }
+
   if (uEnv.w > 0.03) {
     float glassy = 1.0 - smoothstep(0.03, 0.09, min(distance(vCol, vec3(0.659, 0.804, 0.878)),
                                                     distance(vCol, vec3(0.831, 0.925, 0.965))));

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "render/scene/mesh.h"
 #include "render/scene/scene.h"
 #include "tests/render/gl_context.h"
+#include "tests/render/models/model_helpers.h"
 #include "tests/render/models/sheet.h"
 
 namespace {
@@ -108,6 +111,54 @@ TEST_P(ContactSheet, EveryHouseAtEveryLevelAndLook) {
                           }});
   testgl::Picture picture = draw(models, render::Env{}, "models_houses");
   for (size_t i = 0; i < models.size(); ++i) EXPECT_GT(ink(picture, static_cast<int>(i)), 0.04f) << "cell " << i;
+}
+
+TEST_P(ContactSheet, PlotColoursStayApartAndOffWhiteInTheSummerSun) {
+  // Every kind's plot colour (the thin slab its model begins with), each on
+  // a plot of its own, in the clear summer noon of the day sheet.
+  std::vector<uint32_t> colours;
+  for (int kind = 0; kind < core::kKindCount; ++kind) {
+    MeshBuilder builder;
+    render::buildKind(builder, static_cast<core::Kind>(kind), 1, 0);
+    if (builder.verts.size() < 30) continue;
+    testmodels::Bounds first = testmodels::boundsOf(builder.verts, 0, 30);
+    if (first.min.y != 0 || first.max.y > 0.016f || first.max.x - first.min.x < 0.8f) continue;
+    uint32_t colour = testmodels::colourOf(builder.verts[6]);
+    if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+  }
+  ASSERT_GT(colours.size(), 20u);
+  std::vector<Model> plots;
+  for (size_t i = 0; i < colours.size(); ++i)
+    plots.push_back({static_cast<int>(i), [c = colours[i]](MeshBuilder& b) {
+                       b.box({0.05f, 0, 0.05f}, {1.95f, 0.015f, 1.95f}, c, false);
+                     }});
+  testgl::Picture picture = draw(plots, render::Env{}, "models_plots_day");
+  auto seen = [&](size_t i) {
+    int cx = static_cast<int>(i) % sheet.columns, cy = static_cast<int>(i) / sheet.columns;
+    const uint8_t* p = picture.at(cx * sheet.cell + sheet.cell / 2, cy * sheet.cell + sheet.cell / 2);
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  auto apart = [](std::array<int, 3> a, std::array<int, 3> b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+  };
+  auto albedo = [](uint32_t c) {
+    uint32_t top = render::shade(c, 1.06f);
+    return std::array<int, 3>{static_cast<int>(top >> 16), static_cast<int>((top >> 8) & 0xFF), static_cast<int>(top & 0xFF)};
+  };
+  for (size_t i = 0; i < colours.size(); ++i) {
+    std::array<int, 3> a = seen(i);
+    EXPECT_GE(apart(a, {255, 255, 255}), 30) << std::hex << "plot 0x" << colours[i] << " shows white";
+    EXPECT_LT(std::max({a[0], a[1], a[2]}), 250) << std::hex << "plot 0x" << colours[i] << " clips";
+    for (size_t j = 0; j < i; ++j) {
+      // Plots of different colours stay apart in the picture: by at least a
+      // sixth of their difference in colour, and by 4 levels or more where
+      // the colours themselves differ by 12 (two nearly equal sands may not).
+      int shown = apart(a, seen(j)), meant = apart(albedo(colours[i]), albedo(colours[j]));
+      EXPECT_TRUE(shown * 6 >= meant && (shown >= 4 || meant < 12))
+          << std::hex << "plots 0x" << colours[i] << " and 0x" << colours[j] << std::dec << " run together: " << shown
+          << " apart for " << meant;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Core33, ContactSheet, ::testing::Values(testgl::Kind::Core33), testgl::kindParamName);

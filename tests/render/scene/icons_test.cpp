@@ -2,6 +2,7 @@
 // and on a real context the same icon before and after a night frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/island/newgame.h"
@@ -83,6 +84,54 @@ TEST_P(IconPicture, AnIconLooksTheSameAtStartUpAndAfterANightFrame) {
   EXPECT_GT(lit, 300) << "the coin shows";
 }
 
+class LineupPicture : public testgl::ContextTest {
+ protected:
+  LineupPicture() {
+    width = 256;
+    height = 256;
+  }
+};
+
+TEST_P(LineupPicture, FramesTheVillagerAndEveryAnimalWhole) {
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(scene.init(&error)) << error;
+  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
+  ztogl::glViewport(0, 0, width, height);
+  ztogl::glClearColor(1, 0, 1, 1);
+  ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  scene.drawLineup(0, 0, width, width, height);
+  testgl::Picture picture;
+  ASSERT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
+  EXPECT_TRUE(testgl::writePng(picture, testgl::picturePath(std::string("lineup_") + testgl::kindName(GetParam()))));
+  auto ink = [&](int x, int y) {
+    const uint8_t* p = picture.at(x, y);
+    return !(p[0] > 240 && p[1] < 15 && p[2] > 240);
+  };
+  // Nothing touches the edges: a figure cut by the frame leaves ink there.
+  int edge = 0, left = 0, right = 0;
+  for (int i = 0; i < width; ++i)
+    for (int k = 0; k < 3; ++k) {
+      edge += ink(k, i) + ink(width - 1 - k, i) + ink(i, k) + ink(i, height - 1 - k);
+    }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) (x < width / 2 ? left : right) += ink(x, y);
+  EXPECT_EQ(edge, 0) << "a figure runs out of the frame";
+  EXPECT_GT(left, 800);
+  EXPECT_GT(right, 800);
+  // The farmer's straw hat (the villager at the left end) shows whole: as
+  // wide as it is seen anywhere, well clear of the left edge.
+  int hatLeft = width, hatRight = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = picture.at(x, y);
+      if (p[0] > 150 && p[1] > 110 && p[2] < 110 && p[0] > p[2] + 60) hatLeft = std::min(hatLeft, x), hatRight = std::max(hatRight, x);
+    }
+  EXPECT_GT(hatLeft, 3);
+  EXPECT_GT(hatRight - hatLeft, 8) << "the straw hat";
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, IconPicture, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
+INSTANTIATE_TEST_SUITE_P(Both, LineupPicture, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
 
 }  // namespace
