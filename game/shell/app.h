@@ -16,6 +16,7 @@
 //   ui/names.cpp    villager titles, shortages, cost lines, game-clock durations
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
+//   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands
 #pragma once
 #include <array>
 #include <cstdint>
