@@ -123,7 +123,10 @@ std::string subject();                                   // "<name> <version> (B
 std::string mail_body(const std::string& report, std::size_t limit);
 std::string url_encode(const std::string& text);         // RFC 3986 unreserved bytes pass
 std::string mailto_url(const std::string& report);
-std::string sent_name(const std::string& path);          // "x.txt" -> "x-sent.txt", else "x-sent"
+std::string sent_name(const std::string& path);
+// The text with every mention of the home folder (HOME, "/" or empty: none)
+// written "~", so a sent report names no user.
+std::string without_home(const std::string& text, const std::string& home);          // "x.txt" -> "x-sent.txt", else "x-sent"
 // A regular file under the name; a link (even to a file), a FIFO or a folder is none.
 bool file_exists(const std::string& path);
 // Whole file up to limit bytes; false (output untouched) when it cannot be opened

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -98,6 +100,32 @@ std::string detail::sent_name(const std::string& path) {
 // ============================================================================
 // Mail text
 // ============================================================================
+std::string detail::without_home(const std::string& text, const std::string& home) {
+  std::string folder = home;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty() || folder == "/") return text;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t found = text.find(folder, at);
+    // Only the folder itself or a path below it, not "/home/ann" in "/home/anna".
+    auto longerName = [&](std::size_t end) {
+      if (end >= text.size()) return false;
+      const unsigned char next = static_cast<unsigned char>(text[end]);
+      return std::isalnum(next) || next == '-' || next == '_';
+    };
+    while (found != std::string::npos && longerName(found + folder.size())) found = text.find(folder, found + 1);
+    if (found == std::string::npos) {
+      out.append(text, at, std::string::npos);
+      break;
+    }
+    out.append(text, at, found - at);
+    out += '~';
+    at = found + folder.size();
+  }
+  return out;
+}
+
 std::string detail::subject() {
   const App& descriptor = app();
   auto text = [](const char* value) { return std::string(value ? value : ""); };
@@ -288,6 +316,8 @@ void discard() {
 void send(const std::string& log_path) {
   std::string report;
   detail::file_read(report_path(), report, kReportReadLimit);
+  const char* home = std::getenv("HOME");
+  report = detail::without_home(report, home ? home : "");
   // The files keep their names until the worker has reached a mail program
   // (mark_sent): a send that opens nothing must not lose the report.
   std::vector<std::string> attachments;
@@ -299,7 +329,7 @@ void send(const std::string& log_path) {
   for (const std::string& path : attachments) {
     if (path.find("crash_log") == std::string::npos) continue;
     std::string text;
-    if (detail::file_read(path, text, kCrashLogReadLimit)) crash_log_text = text;
+    if (detail::file_read(path, text, kCrashLogReadLimit)) crash_log_text = detail::without_home(text, home ? home : "");
   }
   try {
     std::thread(detail::deliver, report, attachments, crash_log_text).detach();

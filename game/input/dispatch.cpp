@@ -159,6 +159,12 @@ void App::event(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN: {
       SDL_Keycode key = e.key.keysym.sym;
+      // The crash report opens again every frame while it waits: Escape
+      // closes it for this run, the report stays for the next start.
+      if (panel == 16 && backKey(key)) {
+        closeCrash();
+        return;
+      }
       if (screen == kGame) {
         if (backKey(key)) {
           if (selectedVillager) {

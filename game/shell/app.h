@@ -19,6 +19,8 @@
 //   ui/eventtext.cpp the sentences of events and news
 //   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands
 //   game/input/     event dispatch, placing, island taps, first person, placing bar
+//   game/front/     splash and title, save slots and island start, settings and
+//                   language, about and licences, the crash report
 #pragma once
 #include <array>
 #include <cstdint>
@@ -36,6 +38,7 @@
 #include "render/scene/ghost.h"
 #include "render/scene/scene.h"
 #include "render/text/ui.h"
+#include "store/store.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -256,6 +259,9 @@ struct App {
   std::array<float, 2> coinTarget{}, goodsTarget{}, rewardsTarget{};
   std::vector<int> knownSites;   // construction sites of the last frame
   bool slotsNewGame = false;     // the save slots start a new island
+  std::vector<store::SlotInfo> slotInfos;  // the three slots' summaries, read at most every 2 s
+  double slotInfosAt = -100;     // App time they were read; -100 stale
+  float aboutHeight = 0;         // the about screen's content height last frame, pixels; 0 before it drew
 
   // ---- Journal ----
   bool journalStarted = false;
@@ -428,6 +434,23 @@ struct App {
   void workEffects(double now);      // particles, sounds and floaters of hits, finishes, deliveries
   void levelUpCheck();               // a level gained opens the level chest (not while placing)
 
+  // ---- Front screens (game/front/) ----
+  void drawSplash();
+  void drawTitle();                  // and its six buttons
+  float titleLogoY(float lineHeight) const;  // top of the logo, the same on splash and title
+  void enterGame();                  // the title left for the island view; nothing saved or loaded
+  void drawSlots(float x, float y, float w, float h);
+  int slotConfirm() const;           // the slot whose delete or overwrite waits for its second tap; -1 none
+  void loadSlot(int slot);           // 0..2 made current (a fresh island when empty), then the game view
+  void newGameIn(int slot);          // a new island in 0..2, then the game view
+  void startNewIsland();             // the current slot's island replaced by a fresh one
+  void drawSettings(float x, float y, float w, float h);
+  void drawLanguage();               // the whole window: the language grid over a dim
+  void drawAbout(float x, float y, float w, float h);
+  void drawLicenses(float x, float y, float w, float h);
+  void drawCrash(float x, float y, float w, float h);
+  void closeCrash();                 // the report sent or discarded: forgotten, screen closed
+
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
   void soundscape();
   void enterTitle();
@@ -447,8 +470,6 @@ struct App {
   void drawItemTip();
   void drawFlies();
   void drawToasts();                 // ui/toasts.cpp: advances the queue, draws the front
-  void drawTitle();
-  void drawSplash();
   void drawFirstPersonBar();
   // A text rising from a ground point, with an atlas icon (-1 none) in 0xRRGGBB.
   void floatAt(float x, float z, const std::string& text, int icon, std::uint32_t colour);

@@ -25,10 +25,6 @@ namespace game {
 
 namespace {
 
-// The title and splash screens come with their own piece; until then a run
-// that would play the intro starts on the game screen.
-constexpr bool kFrontScreens = false;
-
 // Seconds of atlas pictures per frame while it fills: as long as the last
 // frame took (at least 0.05, at most 0.5), so a slow renderer still fills it
 // within a few frames; a graphics card fills it in the second frame.
@@ -76,9 +72,9 @@ void App::frame(double dt) {
 
   if (!introDecided) {
     introDecided = true;
-    if (kFrontScreens && introMode == "title") {
+    if (introMode == "title") {
       enterTitle();
-    } else if (kFrontScreens && (introMode == "splash" || playIntro || introMode == "auto")) {
+    } else if (introMode == "splash" || playIntro || introMode == "auto") {
       screen = kSplash;
       screenSince = appTime;
       islandView = camera;
