@@ -1,0 +1,218 @@
+// The save slots through the panel harness over a real store: the cards of
+// empty, used and damaged slots, the two-tap delete and overwrite with their
+// four-second window, a new island and a load in every slot, and deleting
+// the slot being played.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/island/seachart.h"
+#include "platform/log.h"
+#include "tests/game/front/front_fixture.h"
+
+namespace {
+
+using fronttest::FrontTest;
+using harness::Tap;
+namespace fs = std::filesystem;
+
+struct Slots : FrontTest {};
+
+std::string tr(const char* key) { return i18n::tr(key); }
+
+int setAside(const fs::path& dir, const std::string& mark) {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) n += entry.path().filename().string().find(mark) != std::string::npos;
+  return n;
+}
+
+TEST_F(Slots, CardsOfAnEmptyAUsedAndADamagedSlot) {
+  // Slot 3 holds bytes that are no save; slot 2 was never used.
+  { std::ofstream(store::slotPath(2)) << "no save at all"; }
+  const core::Game& g = store::game();
+  drawSlots();
+  EXPECT_TRUE(shows("Save 1  \xC2\xB7  active"));
+  EXPECT_TRUE(shows("Save 2"));
+  EXPECT_TRUE(shows(i18n::fmt("slots.info", {core::isleName(g.islandSeed), "1", std::to_string(g.villagers.size())})));
+  int empty = 0;
+  for (const std::string& text : h->texts()) empty += text == tr("slots.empty");
+  EXPECT_EQ(empty, 2) << "an unreadable slot shows as empty";
+  // The active card is the highlighted one: its title in brown.
+  EXPECT_NE(h->text("Save 1  \xC2\xB7  active", render::rgba(0x8A5A35)), nullptr);
+  EXPECT_NE(h->text("Save 3", render::rgba(0x3E2E22)), nullptr);
+  // Buttons: continue and delete on the used card, a new game on the other two.
+  ASSERT_EQ(buttons(tr("menu.continue")).size(), 1u);
+  EXPECT_EQ(cardOf(buttons(tr("menu.continue"))[0]), 0);
+  EXPECT_EQ(buttons(tr("slots.delete")).size(), 1u);
+  ASSERT_EQ(buttons(tr("slots.new")).size(), 2u);
+  // Drawing never touches the damaged file; starting there sets it aside.
+  EXPECT_TRUE(fs::exists(store::slotPath(2)));
+  EXPECT_EQ(setAside(dir, "slot3.dat."), 0);
+  EXPECT_EQ(tapOn(2, tr("slots.new")), Tap::Ran);
+  EXPECT_EQ(store::currentSlot(), 2);
+  EXPECT_EQ(app().screen, game::kGame);
+  EXPECT_EQ(setAside(dir, "slot3.dat."), 1) << "the damaged save is kept aside, never lost";
+}
+
+TEST_F(Slots, ASavedTimeOfZeroReadsAsADash) {
+  app().slotInfos.assign(3, store::SlotInfo{});
+  app().slotInfos[1].exists = true;
+  app().slotInfos[1].level = 4;
+  app().slotInfos[1].seed = 7;
+  app().slotInfosAt = app().appTime;  // fresh: the store is not asked again
+  drawSlots();
+  EXPECT_TRUE(shows(i18n::fmt("slots.saved", {"-"})));
+  EXPECT_TRUE(shows(i18n::fmt("slots.info", {core::isleName(7), "4", "0"})));
+}
+
+TEST_F(Slots, DeleteNeedsASecondTapWithinFourSeconds) {
+  app().loadSlot(1);  // slot 2 holds an island, slot 1 too
+  app().loadSlot(0);
+  app().slotInfosAt = -100;
+  drawSlots();
+  ASSERT_EQ(buttons(tr("slots.delete")).size(), 2u);
+  // A first tap on card 1 arms only card 1; one on card 2 moves it there.
+  EXPECT_EQ(tapOn(0, tr("slots.delete")), Tap::Ran);
+  drawSlots();
+  ASSERT_EQ(buttons(tr("slots.sure")).size(), 1u);
+  EXPECT_EQ(cardOf(buttons(tr("slots.sure"))[0]), 0);
+  EXPECT_EQ(tapOn(1, tr("slots.delete")), Tap::Ran);
+  drawSlots();
+  ASSERT_EQ(buttons(tr("slots.sure")).size(), 1u);
+  EXPECT_EQ(cardOf(buttons(tr("slots.sure"))[0]), 1);
+  // Four seconds later the confirmation has gone: the next tap arms again.
+  h->advance(4.0);
+  drawSlots();
+  EXPECT_TRUE(buttons(tr("slots.sure")).empty());
+  EXPECT_EQ(tapOn(1, tr("slots.delete")), Tap::Ran);
+  EXPECT_TRUE(fs::exists(store::slotPath(1)));
+  h->advance(3.9);
+  drawSlots();
+  h->journal();
+  EXPECT_EQ(tapOn(1, tr("slots.sure")), Tap::Ran);
+  EXPECT_FALSE(fs::exists(store::slotPath(1)));
+  EXPECT_EQ(setAside(dir, ".geloescht"), 1);
+  EXPECT_EQ(h->toasts(), (std::vector<std::string>{"Save 2 is free."}));
+  EXPECT_EQ(store::currentSlot(), 0) << "deleting another slot keeps the game";
+  h->advance(0.1);
+  drawSlots();
+  EXPECT_EQ(buttons(tr("slots.new")).size(), 2u) << "the summaries are read again at once";
+}
+
+TEST_F(Slots, DeletingTheSlotBeingPlayedStaysOnTheSlotsOverTheTitle) {
+  app().screen = game::kTitle;
+  app().panel = 25;
+  const std::uint32_t before = store::game().islandSeed;
+  drawSlots();
+  EXPECT_EQ(tapOn(0, tr("slots.delete")), Tap::Ran);
+  drawSlots();
+  EXPECT_EQ(tapOn(0, tr("slots.sure")), Tap::Ran);
+  EXPECT_EQ(app().screen, game::kTitle);
+  EXPECT_EQ(app().panel, 25);
+  EXPECT_EQ(h->toasts(), (std::vector<std::string>{"Save 1 is free."}));
+  EXPECT_NE(store::game().islandSeed, before) << "a fresh island took the deleted one's place";
+}
+
+TEST_F(Slots, OverwriteInTheNewGameModeNeedsASecondTap) {
+  app().slotsNewGame = true;
+  app().screen = game::kTitle;
+  app().panel = 25;
+  const std::uint32_t before = store::game().islandSeed;
+  drawSlots();
+  EXPECT_TRUE(shows(tr("slots.where")));
+  ASSERT_EQ(buttons(tr("slots.overwrite")).size(), 1u);
+  EXPECT_EQ(buttons(tr("slots.here")).size(), 2u);
+  EXPECT_TRUE(buttons(tr("menu.continue")).empty()) << "the new-game mode only places a new island";
+  EXPECT_NEAR(buttons(tr("slots.overwrite"))[0]->w, 352, 0.01) << "the wide button spans both places";
+  EXPECT_EQ(tapOn(0, tr("slots.overwrite")), Tap::Ran);
+  EXPECT_EQ(store::game().islandSeed, before);
+  h->advance(4.5);
+  drawSlots();
+  EXPECT_EQ(buttons(tr("slots.overwrite_sure")).size(), 0u) << "expired after four seconds";
+  EXPECT_EQ(tapOn(0, tr("slots.overwrite")), Tap::Ran);
+  drawSlots();
+  h->journal();
+  EXPECT_EQ(tapOn(0, tr("slots.overwrite_sure")), Tap::Ran);
+  EXPECT_NE(store::game().islandSeed, before);
+  EXPECT_EQ(app().screen, game::kGame);
+  EXPECT_EQ(app().panel, 0);
+  EXPECT_FALSE(app().slotsNewGame);
+  EXPECT_EQ(setAside(dir, ".ueberschrieben"), 1) << "the overwritten island is kept aside";
+  const std::vector<std::string> journal = h->journal();
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "new game in slot 1"), journal.end());
+}
+
+// Every slot: a new island there from the new-game mode, then loading it
+// back from another slot by its play button.
+TEST_F(Slots, NewGameAndLoadInEachSlot) {
+  std::uint32_t seeds[3] = {0, 0, 0};
+  for (int slot = 0; slot < 3; ++slot) {
+    SCOPED_TRACE(slot);
+    app().screen = game::kTitle;
+    app().panel = 25;
+    app().slotsNewGame = true;
+    app().slotInfosAt = -100;
+    drawSlots();
+    if (slot == 0) {
+      ASSERT_EQ(tapOn(0, tr("slots.overwrite")), Tap::Ran);
+      drawSlots();
+      ASSERT_EQ(tapOn(0, tr("slots.overwrite_sure")), Tap::Ran);
+    } else {
+      ASSERT_EQ(tapOn(slot, tr("slots.here")), Tap::Ran);
+    }
+    EXPECT_EQ(store::currentSlot(), slot);
+    EXPECT_EQ(app().screen, game::kGame);
+    seeds[slot] = store::game().islandSeed;
+    EXPECT_FALSE(app().journalStarted) << "the journal takes a fresh state line";
+    // The camera looks at the new island's town hall.
+    for (const core::Building& b : store::game().buildings)
+      if (b.kind == core::Kind::townhall) {
+        EXPECT_FLOAT_EQ(app().camera.tx, float(b.x) + 1.5f);
+        EXPECT_FLOAT_EQ(app().camera.tz, float(b.y) + 3.0f);
+      }
+  }
+  EXPECT_NE(seeds[0], seeds[1]);
+  EXPECT_NE(seeds[1], seeds[2]);
+  for (int slot : {0, 2, 1}) {
+    SCOPED_TRACE(slot);
+    app().screen = game::kTitle;
+    app().panel = 25;
+    app().slotInfosAt = -100;
+    drawSlots();
+    h->journal();
+    ASSERT_EQ(tapOn(slot, tr("slots.play")), Tap::Ran);
+    EXPECT_EQ(store::currentSlot(), slot);
+    EXPECT_EQ(store::game().islandSeed, seeds[slot]);
+    EXPECT_EQ(app().screen, game::kGame);
+    const std::vector<std::string> journal = h->journal();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "slot " + std::to_string(slot + 1)), journal.end());
+  }
+}
+
+TEST_F(Slots, ContinueOnTheCurrentSlotKeepsTheGameAndTheView) {
+  app().islandView.tx = 31;
+  app().islandView.zoom = 14;
+  store::game().coins = 4321;  // unsaved: a reload would lose it
+  app().screen = game::kTitle;
+  app().panel = 25;
+  drawSlots();
+  EXPECT_EQ(tapOn(0, tr("menu.continue")), Tap::Ran);
+  EXPECT_EQ(store::game().coins, 4321);
+  EXPECT_EQ(app().screen, game::kGame);
+  EXPECT_FLOAT_EQ(app().camera.tx, 31);
+  EXPECT_FLOAT_EQ(app().camera.zoom, 14);
+}
+
+TEST_F(Slots, AShortPanelShrinksTheCardsEvenly) {
+  h->draw([](game::App& a) { a.drawSlots(100, 80, 900, 300); });
+  std::vector<const game::App::Hit*> all;
+  for (const game::App::Hit& hit : app().lastHits)
+    if (hit.tap >= 0) all.push_back(&hit);
+  ASSERT_EQ(all.size(), 4u);  // continue, delete, two new games
+  for (const game::App::Hit* hit : all) EXPECT_FLOAT_EQ(hit->h, 46);
+  // Cards (300 - 24) / 3 = 92 high: the last card's button centred in it.
+  EXPECT_FLOAT_EQ(all.back()->y, 80 + 2 * (92 + 12) + (92 - 46) / 2.0f);
+}
+
+}  // namespace
