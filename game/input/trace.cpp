@@ -1,8 +1,9 @@
 // The "trace: " lines a run with ZTOSTREL_TRACE writes so that a test driving
 // the real program with real pointer and key events can find what to click:
 // the placing ghost with its cell, rotation and where it shows on screen
-// (written whenever any of it changes), and twice a second where the villagers
-// out in the world stand on screen.
+// (written whenever any of it changes), twice a second where the villagers
+// out in the world stand on screen, and the text buttons of every screen
+// with their labels and middles (whenever they change).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,7 @@ namespace game {
 
 void App::traceInput() {
   static const bool on = std::getenv("ZTOSTREL_TRACE") != nullptr;
-  if (!on || screen != kGame) return;
+  if (!on) return;
   const core::Game& g = store::game();
   std::string line = "trace: ghost none";
   if (placing) {
@@ -51,6 +52,21 @@ void App::traceInput() {
               std::to_string(int(sy));
   }
   logline("INFO", people);
+}
+
+void App::traceButtons() {
+  static const bool on = std::getenv("ZTOSTREL_TRACE") != nullptr;
+  if (!on) return;
+  std::string line = "trace: buttons";
+  for (const Hit& hit : lastHits) {
+    const std::string_view label = tapLabel(hit);
+    if (label.empty()) continue;
+    line += " \"" + std::string(label) + "\"@" + std::to_string(int(std::lround(hit.x + hit.w / 2))) + "," +
+            std::to_string(int(std::lround(hit.y + hit.h / 2)));
+  }
+  if (line == tracedButtons) return;
+  tracedButtons = line;
+  logline("INFO", line);
 }
 
 }  // namespace game

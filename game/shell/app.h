@@ -283,6 +283,7 @@ struct App {
   std::string bakedLanguage;     // language whose sample text the UI has
   bool overlayLayer = false;
   std::string tracedGhost;       // the last ghost trace line written
+  std::string tracedButtons;     // the last buttons trace line written
   double nextVillagerTrace = 0;  // steady clock seconds
 
   // ---- Queries ----
@@ -392,6 +393,7 @@ struct App {
   void touchStep(int count, bool pairKnown, const std::int64_t ids[2], const float x[2], const float y[2]);
   void tap();                        // a release that is a tap, at the pointer
   void traceInput();                 // the ghost and the villagers on screen, for ZTOSTREL_TRACE runs
+  void traceButtons();               // the text buttons of the last frame, when they changed
 
   // ---- Placing (game/input/placing.cpp) ----
   void startPlacing(core::Kind kind);

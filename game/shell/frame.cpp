@@ -221,6 +221,7 @@ void App::frame(double dt) {
     if ((screen == kGame && !fpVillager) || hideUi) drawIconSheet(std::atoi(sheet));
   ui.end();
   swapHits();
+  traceButtons();
 }
 
 void App::firstPersonStep(double dt) {

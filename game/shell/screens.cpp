@@ -36,6 +36,7 @@ void App::drawPlacing() {}
 // Until the panel host frames them, the front screens' panels are drawn
 // plainly in the middle of the window.
 void App::drawPanel() {
+  if (panel == 0) return;
   if (panel == 10) return drawLanguage();
   const float s = uiScale;
   const float w = std::min(float(screenW) - 40 * s, 940 * s), h = std::min(float(screenH) - 150 * s, 560 * s);

@@ -327,3 +327,36 @@ TEST(CrashMail, CheckedOpenerReportsItsAnswer) {
   EXPECT_TRUE(ztcrash::detail::open_uri_checked("mailto:x@example.org"));  // a plain opener cannot fail
   ztcrash::detail::set_app(ztcrash::App{});
 }
+
+namespace {
+
+TEST(CrashMail, HomeFolderWrittenAsTilde) {
+  struct Case {
+    const char* text;
+    const char* home;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {"/home/ann/.local/share/x.log", "/home/ann", "~/.local/share/x.log"},
+      {"/home/ann/.local/share/x.log", "/home/ann/", "~/.local/share/x.log"},
+      {"at /home/ann and /home/ann/b", "/home/ann", "at ~ and ~/b"},
+      {"/home/anna/x and /home/ann-b/y", "/home/ann", "/home/anna/x and /home/ann-b/y"},
+      {"/home/ann/x", "", "/home/ann/x"},
+      {"/home/ann/x", "/", "/home/ann/x"},
+      {"", "/home/ann", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ztcrash::detail::without_home(c.text, c.home), c.sent) << c.text;
+}
+
+TEST_F(CrashDelivery, TheMailNamesNoHomeFolder) {
+  const std::string home = std::getenv("HOME");
+  write_text(dir + "/crash_report.txt", "Module: " + home + "/bin/ostrel\nLog: " + home + "/data/x.log\n");
+  ztcrash::send("");
+  std::unique_lock<std::mutex> lock(g_mutex);
+  ASSERT_TRUE(g_changed.wait_for(lock, std::chrono::seconds(10), [] { return g_logged.size() >= 1; }));
+  ASSERT_FALSE(g_urls.empty());
+  EXPECT_EQ(g_urls[0], ztcrash::detail::mailto_url("Module: ~/bin/ostrel\nLog: ~/data/x.log\n"));
+  EXPECT_EQ(g_urls[0].find(ztcrash::detail::url_encode(home)), std::string::npos);
+}
+
+}  // namespace

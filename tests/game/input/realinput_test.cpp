@@ -19,6 +19,7 @@
 #include "core/model/state.h"
 #include "store/store.h"
 #include "tests/game/shell/program_launch.h"
+#include "tests/game/shell/virtual_display.h"
 #include "tests/render/picture.h"
 
 namespace {
@@ -26,101 +27,6 @@ namespace {
 using namespace programtest;
 
 constexpr int kWindowW = 800, kWindowH = 500;
-
-// Runs a program with arguments (no shell) on the display; its exit code, and
-// its standard output in *out when asked.
-int run(const std::string& display, std::vector<std::string> args, std::string* out = nullptr) {
-  std::string outPath = fs::path(std::getenv("TMPDIR")) / "realinput-cmd.txt";
-  std::vector<std::string> env = {"DISPLAY=" + display, "PATH=" + std::string(std::getenv("PATH"))};
-  std::vector<char*> envp, argv;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (out) *out = readAll(outPath);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// An Xvfb of its own: it picks a free display number and writes it to a pipe.
-struct VirtualDisplay {
-  pid_t pid = -1;
-  std::string name;
-
-  bool start(const fs::path& home) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x640x24",
-                                     "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::string errPath = (home / "xvfb-stderr.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      return false;
-    }
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    name = ":" + number;
-    return true;
-  }
-  void stop() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    pid = -1;
-  }
-};
-
-// The whole X screen as a PNG under the build folder's pictures.
-bool screenshot(const std::string& display, const std::string& name) {
-  Display* x = XOpenDisplay(display.c_str());
-  if (!x) return false;
-  Window root = DefaultRootWindow(x);
-  XWindowAttributes attributes;
-  XGetWindowAttributes(x, root, &attributes);
-  XImage* image = XGetImage(x, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
-  bool ok = false;
-  if (image) {
-    testgl::Picture picture;
-    picture.width = attributes.width;
-    picture.height = attributes.height;
-    picture.rgba.resize(size_t(picture.width) * size_t(picture.height) * 4);
-    for (int py = 0; py < picture.height; ++py)
-      for (int px = 0; px < picture.width; ++px) {
-        unsigned long pixel = XGetPixel(image, px, py);
-        uint8_t* q = &picture.rgba[(size_t(py) * size_t(picture.width) + size_t(px)) * 4];
-        q[0] = uint8_t((pixel & image->red_mask) >> 16);
-        q[1] = uint8_t((pixel & image->green_mask) >> 8);
-        q[2] = uint8_t(pixel & image->blue_mask);
-        q[3] = 255;
-      }
-    XDestroyImage(image);
-    ok = testgl::writePng(picture, testgl::picturePath("realinput_" + name));
-  }
-  XCloseDisplay(x);
-  return ok;
-}
 
 struct Ghost {
   int x = 0, z = 0, rotation = 0, allowed = 0, pinned = 0, sx = 0, sy = 0;
@@ -136,49 +42,10 @@ std::optional<Ghost> parseGhost(const std::string& line) {
   return g;
 }
 
-struct RealInput : ::testing::Test {
-  VirtualDisplay display;
-  Launch game{freshHome("realinput")};
-  std::string window;  // X window id of the game
+struct RealInput : ::testing::Test, DrivenProgram {
+  RealInput() : DrivenProgram("realinput") {}
+  void TearDown() override { stop(); }
 
-  void TearDown() override {
-    if (game.pid > 0 && waitpid(game.pid, nullptr, WNOHANG) == 0) {
-      kill(game.pid, SIGKILL);
-      waitpid(game.pid, nullptr, 0);
-    }
-    display.stop();
-  }
-
-  // Waits until the log has a line starting with the text after the mark.
-  std::string waitLine(const std::string& start, size_t mark, double seconds = 60) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    while (std::chrono::steady_clock::now() < until) {
-      std::string log = game.log();
-      size_t at = log.find(start, mark);
-      if (at != std::string::npos) return log.substr(at, log.find('\n', at) - at);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return {};
-  }
-  bool waitJournal(const std::string& text, size_t mark, double seconds = 30) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
-    while (std::chrono::steady_clock::now() < until) {
-      if (game.journal().find(text, mark) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  size_t logMark() const { return game.log().size(); }
-
-  void click(int x, int y) {
-    ASSERT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
-                                 "click", "1"}),
-              0);
-  }
-  void press(const std::string& key) {
-    // Without a window manager the keyboard follows the pointer into the window.
-    ASSERT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, "5", "5", "key", key}), 0);
-  }
   // A picture once the frames after the last step are on screen: the
   // villagers' line comes with a frame twice a second, so two of them span
   // at least one whole frame.
@@ -186,7 +53,7 @@ struct RealInput : ::testing::Test {
     const size_t mark = logMark();
     const std::string first = waitLine("trace: villagers", mark);
     ASSERT_FALSE(waitLine("trace: villagers", mark + first.size()).empty());
-    EXPECT_TRUE(screenshot(display.name, name)) << name;
+    EXPECT_TRUE(screenshot(display.name, "realinput_" + name)) << name;
   }
 };
 
