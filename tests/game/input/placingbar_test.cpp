@@ -134,7 +134,7 @@ TEST_F(PlacingBar, RoundButtonsCancelTurnAndBuild) {
   auto round = roundHits();
   ASSERT_EQ(round.size(), 3u);
   std::sort(round.begin(), round.end(), [](auto* a, auto* b) { return a->x < b->x; });
-  const game::App::Hit rotate = *round[1], build = *round[2], cancel = *round[0];
+  const game::App::Hit rotate = *round[1], build = *round[2];
   EXPECT_EQ(h.tap(rotate.x + rotate.w / 2, rotate.y + rotate.h / 2), harness::Tap::Ran);
   EXPECT_EQ(app.ghost.rotation, 1);
   EXPECT_EQ(h.tap(build.x + build.w / 2, build.y + build.h / 2), harness::Tap::Ran);
@@ -143,7 +143,10 @@ TEST_F(PlacingBar, RoundButtonsCancelTurnAndBuild) {
   app.startPlacing(core::Kind::cottage);
   app.ghostPinned = true;
   drawBar();
-  EXPECT_EQ(h.tap(cancel.x + cancel.w / 2, cancel.y + cancel.h / 2), harness::Tap::Ran);
+  round = roundHits();
+  ASSERT_EQ(round.size(), 3u);
+  const game::App::Hit* cancel = *std::min_element(round.begin(), round.end(), [](auto* a, auto* b) { return a->x < b->x; });
+  EXPECT_EQ(h.tap(cancel->x + cancel->w / 2, cancel->y + cancel->h / 2), harness::Tap::Ran);
   EXPECT_FALSE(app.placing);
 }
 
@@ -214,7 +217,8 @@ TEST_F(ItemTip, SaysNameStockAndSource) {
       {core::Item::bread, game::kindName(core::Kind::bakery)},
       {core::Item::apple, game::kindName(core::Kind::orchard)},
       {core::Item::wheat, i18n::tr("tip.field")},
-      {core::Item::stone, i18n::tr("tip.nature")},
+      {core::Item::stone, game::kindName(core::Kind::mason)},  // the mason cuts stone too
+      {core::Item::herb, i18n::tr("tip.nature")},
   };
   for (const Case& c : cases) {
     ask(c.item, 600, 400);
