@@ -48,7 +48,8 @@ std::string jobName(core::Job job) {
 }
 
 std::string App::villagerTitle(const core::Villager& villager) const {
-  return villager.name + "  \u00B7  " + ((villager.child & 1) ? std::string(i18n::tr("fam.child")) : jobName(villager.job));
+  const std::string role = (villager.child & 1) ? std::string(i18n::tr("fam.child")) : jobName(villager.job);
+  return villager.name + "  \u00B7  " + role;
 }
 
 // ==== Shortages ====
@@ -58,7 +59,8 @@ namespace {
 void addShortage(const App& app, std::vector<std::string>& parts, const core::Game& game, core::Item item,
                  int quantity) {
   const int stock = stockOf(game, item);
-  if (quantity >= 1 && stock < quantity) parts.push_back(app.num(std::int64_t(quantity) - stock) + " " + itemName(item));
+  if (quantity >= 1 && stock < quantity)
+    parts.push_back(app.num(std::int64_t(quantity) - stock) + " " + itemName(item));
 }
 
 }  // namespace
