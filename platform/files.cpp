@@ -72,14 +72,18 @@ std::vector<std::string> listDir(const std::string& path) {
   return names;
 }
 
-int openRegular(const std::string& path, int flags, int mode) {
+namespace {
+
+// openRegular, with symbolic links followed when asked (the program's assets).
+int openChecked(const std::string& path, int flags, int mode, bool followLinks) {
   if (path.empty()) {
     errno = ENOENT;
     return -1;
   }
   const bool truncate = (flags & O_TRUNC) != 0;
+  const int noFollow = followLinks ? 0 : O_NOFOLLOW;
   // O_NONBLOCK: opening a FIFO would otherwise wait for its other end for ever.
-  int descriptor = ::open(path.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  int descriptor = ::open(path.c_str(), (flags & ~O_TRUNC) | noFollow | O_NONBLOCK | O_CLOEXEC, mode);
   if (descriptor < 0) return -1;
   struct stat info;
   if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -97,6 +101,24 @@ int openRegular(const std::string& path, int flags, int mode) {
   }
   return descriptor;
 }
+
+// The rest of an open stream, closed afterwards; false on a read error.
+bool readStream(std::FILE* file, std::string* out) {
+  out->clear();
+  char buffer[65536];
+  for (;;) {
+    std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
+    if (count == 0) break;
+    out->append(buffer, count);
+  }
+  bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return !failed;
+}
+
+}  // namespace
+
+int openRegular(const std::string& path, int flags, int mode) { return openChecked(path, flags, mode, false); }
 
 std::FILE* openRegularStream(const std::string& path, const char* mode) {
   const std::string wanted = mode ? mode : "";
@@ -118,17 +140,19 @@ std::FILE* openRegularStream(const std::string& path, const char* mode) {
 bool readFile(const std::string& path, std::string* out) {
   if (!out) return false;
   std::FILE* file = openRegularStream(path, "rb");
-  if (!file) return false;
-  out->clear();
-  char buffer[65536];
-  for (;;) {
-    std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
-    if (count == 0) break;
-    out->append(buffer, count);
+  return file && readStream(file, out);
+}
+
+bool readAsset(const std::string& path, std::string* out) {
+  if (!out) return false;
+  const int descriptor = openChecked(path, O_RDONLY, 0, true);
+  if (descriptor < 0) return false;
+  std::FILE* file = ::fdopen(descriptor, "rb");
+  if (!file) {
+    ::close(descriptor);
+    return false;
   }
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
+  return readStream(file, out);
 }
 
 bool ensureDir(const std::string& path) {

@@ -20,9 +20,13 @@ std::vector<std::string> listDir(const std::string& path);   // names only, byte
 // Whole content in 64 KiB chunks; false (output untouched) when it cannot be
 // opened, false with the part read so far on a read error.
 bool readFile(const std::string& path, std::string* out);
+// The same for the program's own assets: a symbolic link to a regular file is
+// followed (an installed package links the system's fonts). Never for the
+// player's files in the data directory.
+bool readAsset(const std::string& path, std::string* out);
 
-// Every file the game reads or writes is opened through these: a symbolic link
-// is never followed, a FIFO or device is never waited on, and anything but a
+// Every file the game reads or writes (its assets aside, read with readAsset)
+// is opened through these: a symbolic link is never followed, a FIFO or device is never waited on, and anything but a
 // regular file is refused (-1 or nullptr, errno ELOOP for a link, EINVAL for
 // the rest, ENXIO for a FIFO nobody reads). flags as for open(2); O_NOFOLLOW
 // and O_CLOEXEC are added, and O_TRUNC takes effect only once the file passed.

@@ -9,6 +9,7 @@
 #include "core/economy/economy.h"
 #include "core/model/random.h"
 #include "core/rewards/album.h"
+#include "core/rewards/grants.h"
 
 namespace core {
 
@@ -111,18 +112,19 @@ void addXp(Game& game, int amount) {
     const int level = game.level;
     game.levelChest = chestBase(level);
     // Chest goods go in beyond the storage capacity: a reward is never lost.
-    for (const Reward& entry : game.levelChest) {
-      earnCoins(game, entry.coins);
+    // The chest lists what arrived: a full purse takes what fits.
+    for (Reward& entry : game.levelChest) {
+      entry.coins = earnCoins(game, entry.coins);
       if (entry.count > 0) addStock(game, entry.item, entry.count);
     }
     if (level % 2 == 0) {
       const int card = drawAlbumCard(game);
-      game.album[static_cast<std::size_t>(card)] += 1;
+      grantCard(game, card);
       Reward cardEntry;
       cardEntry.card = card;
       game.levelChest.push_back(cardEntry);
     }
-    game.wheelSpins += 1;
+    grantSpins(game, 1);
     Reward spinMarker;
     spinMarker.coins = -1;
     game.levelChest.push_back(spinMarker);
@@ -141,11 +143,11 @@ Result openChest(Game& game, int chest, Reward* out) {
   if (game.chestOpened[slot] || game.taskPoints < kTaskChestAt[slot]) return Result::not_ready;
 
   game.chestOpened[slot] = 1;
-  const Reward reward = chestReward(chest, game.chestRound);
-  earnCoins(game, reward.coins);
+  Reward reward = chestReward(chest, game.chestRound);
+  reward.coins = earnCoins(game, reward.coins);  // what a full purse took
   if (reward.xp > 0) addXp(game, reward.xp);
   addStock(game, reward.item, reward.count);
-  game.wheelSpins += kTaskChestSpins[chest];
+  grantSpins(game, kTaskChestSpins[chest]);
 
   // The draws follow the grants: a level-up of the chest's experience draws
   // its album card first.
@@ -155,7 +157,7 @@ Result openChest(Game& game, int chest, Reward* out) {
   } else {
     const int series = static_cast<int>(first % 3);
     const int tier = cardTier(rnd(game));
-    game.album[static_cast<std::size_t>(tier + 5 * series)] += 1;
+    grantCard(game, tier + 5 * series);
     dropGear(game, kChestGearLowest[chest], kChestGearHighest[chest]);
   }
 

@@ -123,8 +123,7 @@ int villagerLoot(Game& game, int villagerId) {
     return 2;
   }
   const int64_t found = static_cast<int64_t>(rnd(game) % 11) + 2 * static_cast<int64_t>(game.level) + 5;
-  const int coins = clampToInt(found);
-  addCoins(game, coins);  // saturates; not lifetime earnings
+  const int coins = addCoins(game, found);  // what a full purse took; not lifetime earnings
   pushNews(game, {"luck.villager_coins", joinArgs({name, std::to_string(coins)})});
   return 0;
 }

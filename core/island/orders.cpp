@@ -126,10 +126,10 @@ Result deliverOrder(Game& game, int slot, double now) {
   Order& order = game.orders[slot];
   std::string goods;
   for (const OrderLine& line : order.lines) addGood(goods, line.item, line.quantity);
-  logEvent(game, "ev.order_goods", joinArgs({goods, std::to_string(order.coins)}));
   for (const OrderLine& line : order.lines) game.inventory[static_cast<int>(line.item)] -= line.quantity;
-  // A purse at the top of the int range takes what fits; the book records that.
-  earnCoins(game, order.coins, EcoCat::Orders, now);
+  // A purse at the top of the int range takes what fits; the book and the event record that.
+  const int paid = earnCoins(game, order.coins, EcoCat::Orders, now);
+  logEvent(game, "ev.order_goods", joinArgs({goods, std::to_string(paid)}));
   addXp(game, order.xp);
   countStat(game, Stat::Orders);
   game.lastTick = std::max(game.lastTick, now);

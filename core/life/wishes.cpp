@@ -165,16 +165,17 @@ Result fulfillWish(Game& game, int villagerId, double now) {
   const Wish wish = *open;
   game.inventory[id] -= wish.quantity;
   const std::string name = vname(game, villagerId);
-  logEvent(game, "ev.wish", joinArgs({name, goodsField(wish.item, wish.quantity), std::to_string(wish.coins)}));
-  earnCoins(game, wish.coins, EcoCat::Wishes, now);
+  // A full purse takes what fits; the lines tell what arrived.
+  const int paid = earnCoins(game, wish.coins, EcoCat::Wishes, now);
+  logEvent(game, "ev.wish", joinArgs({name, goodsField(wish.item, wish.quantity), std::to_string(paid)}));
   addXp(game, wish.xp);
   villagerGainXp(game, villagerId, kVillagerXp);
   ++game.wishesDone;
   if (game.villager(villagerId) != nullptr)
-    logEvent(game, "wish.done", joinArgs({name, std::to_string(wish.coins)}));
+    logEvent(game, "wish.done", joinArgs({name, std::to_string(paid)}));
   if (game.wishesDone % kBonusEvery == 0) {
-    earnCoins(game, wish.coins, EcoCat::Wishes, now);
-    pushNews(game, {"wish.bonus", std::to_string(wish.coins)});
+    const int bonus = earnCoins(game, wish.coins, EcoCat::Wishes, now);
+    pushNews(game, {"wish.bonus", std::to_string(bonus)});
   }
   const auto held = std::find_if(game.wishes.begin(), game.wishes.end(),
                                  [&](const Wish& other) { return other.villager == villagerId; });

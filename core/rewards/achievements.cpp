@@ -107,9 +107,9 @@ Result claimAch(Game& game, int index, Reward* out) {
   int& claimed = game.ach[static_cast<std::size_t>(index)];
   const Reward reward = achReward(claimed);
   claimed = std::max(claimed, 0) + 1;
-  grantReward(game, reward);
+  const Reward arrived = grantReward(game, reward);
   grantSpins(game, 1);
-  if (out != nullptr) *out = reward;
+  if (out != nullptr) *out = arrived;
   return Result::ok;
 }
 

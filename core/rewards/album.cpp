@@ -56,11 +56,11 @@ Result claimSet(Game& game, int set, Reward* out) {
 
   for (int tier = 0; tier < kCardsPerSet; ++tier) game.album[static_cast<std::size_t>(tier + kCardsPerSet * set)] -= 1;
   const Reward reward = setReward(set);
-  grantReward(game, reward);
+  const Reward arrived = grantReward(game, reward);
   raiseCounter(game.albumDone, 1);
   grantSpins(game, kSetSpins);
   dropGear(game, Rarity::Rare, Rarity::Legendary);
-  if (out != nullptr) *out = reward;
+  if (out != nullptr) *out = arrived;
   return Result::ok;
 }
 

@@ -67,8 +67,8 @@ Result claimDaily(Game& game, double now, Reward* out) {
   game.dailyDay = today;
 
   const Reward reward = dailyReward(game.dailyStreak);
-  grantReward(game, reward);
-  if (out != nullptr) *out = reward;
+  const Reward arrived = grantReward(game, reward);
+  if (out != nullptr) *out = arrived;
   return Result::ok;
 }
 

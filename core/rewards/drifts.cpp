@@ -66,7 +66,7 @@ Result claimDrift(Game& game, int crateId, Reward* out) {
   if (reward.count > 0 && int64_t{game.storageUsed()} + reward.count > game.storageCap())
     return Result::storage_full;
 
-  grantReward(game, reward);
+  const Reward arrived = grantReward(game, reward);
   game.drifts.erase(game.drifts.begin() + static_cast<std::ptrdiff_t>(index));
   raiseCounter(game.collected, 1);
 
@@ -75,7 +75,7 @@ Result claimDrift(Game& game, int crateId, Reward* out) {
     pushNews(game, {"luck.collect", std::to_string(card)});
   }
   if (rnd(game) % 100 < kDriftGearBelow) dropGear(game, Rarity::Good, Rarity::Rare);
-  if (out != nullptr) *out = reward;
+  if (out != nullptr) *out = arrived;
   return Result::ok;
 }
 
@@ -90,8 +90,8 @@ Result claimGull(Game& game, double now, Reward* out) {
     reward.item = Item::fish;
     reward.count = kGullFishCount;
   }
-  grantReward(game, reward);
-  if (out != nullptr) *out = reward;
+  const Reward arrived = grantReward(game, reward);
+  if (out != nullptr) *out = arrived;
   return Result::ok;
 }
 

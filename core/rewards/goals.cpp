@@ -77,9 +77,9 @@ Result claimGoal(Game& game, int slot, Reward* out) {
   Reward reward;
   reward.coins = goal.coins;
   reward.xp = goal.xp;
-  grantReward(game, reward);
+  const Reward arrived = grantReward(game, reward);
   newGoal(game, slot);
-  if (out != nullptr) *out = reward;
+  if (out != nullptr) *out = arrived;
   return Result::ok;
 }
 

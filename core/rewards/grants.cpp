@@ -5,25 +5,31 @@
 
 namespace core {
 
-void raiseCounter(int& counter, int64_t amount) { counter = clampToInt(int64_t{counter} + amount); }
-
-void grantCoins(Game& game, int64_t coins) { earnCoins(game, coins); }
-
-void grantGoods(Game& game, Item item, int count) {
-  raiseCounter(game.inventory[static_cast<std::size_t>(item)], count);
+int raiseCounter(int& counter, int64_t amount) {
+  const int before = counter;
+  counter = clampToInt(int64_t{counter} + amount);
+  return clampToInt(int64_t{counter} - before);
 }
 
-void grantSpins(Game& game, int spins) { raiseCounter(game.wheelSpins, spins); }
+int grantCoins(Game& game, int64_t coins) { return earnCoins(game, coins); }
+
+int grantGoods(Game& game, Item item, int count) {
+  return raiseCounter(game.inventory[static_cast<std::size_t>(item)], count);
+}
+
+int grantSpins(Game& game, int spins) { return raiseCounter(game.wheelSpins, spins); }
 
 void grantCard(Game& game, int card) {
   if (card < 0 || card >= kAlbumCards) return;
   raiseCounter(game.album[static_cast<std::size_t>(card)], 1);
 }
 
-void grantReward(Game& game, const Reward& reward) {
-  if (reward.coins != 0) grantCoins(game, reward.coins);
+Reward grantReward(Game& game, const Reward& reward) {
+  Reward arrived = reward;
+  if (reward.coins != 0) arrived.coins = grantCoins(game, reward.coins);
   if (reward.xp > 0) addXp(game, reward.xp);
-  if (reward.count > 0) grantGoods(game, reward.item, reward.count);
+  if (reward.count > 0) arrived.count = grantGoods(game, reward.item, reward.count);
+  return arrived;
 }
 
 }  // namespace core

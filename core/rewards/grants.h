@@ -14,12 +14,14 @@ namespace core {
 
 // ---- Commands ----
 
-void grantCoins(Game& game, int64_t coins);         // to coins, and what was credited to earned
-void grantGoods(Game& game, Item item, int count);  // into the inventory, no capacity test
-void grantSpins(Game& game, int spins);             // saved-up wheel spins
+// Each grant returns what arrived: less than asked where a counter stopped at its top.
+int grantCoins(Game& game, int64_t coins);          // to coins, and what was credited to earned
+int grantGoods(Game& game, Item item, int count);   // into the inventory, no capacity test
+int grantSpins(Game& game, int spins);              // saved-up wheel spins
 void grantCard(Game& game, int card);               // one more album card 0..14; others ignored
-// A reward's coins, experience (through addXp) and goods, in that order.
-void grantReward(Game& game, const Reward& reward);
-void raiseCounter(int& counter, int64_t amount);    // adds, saturating at the int range
+// A reward's coins, experience (through addXp) and goods, in that order; the
+// reward as it arrived (its coins and count what the purse and stock took).
+Reward grantReward(Game& game, const Reward& reward);
+int raiseCounter(int& counter, int64_t amount);     // adds, saturating at the int range; the change
 
 }  // namespace core

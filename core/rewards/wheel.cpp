@@ -80,14 +80,14 @@ Result spinWheel(Game& game, double now, int* segment, Reward* out) {
   }
 
   const int landed = wheelSegment(rnd(game));
-  Reward reward = wheelReward(landed);
-  grantReward(game, reward);
-  if (reward.spins > 0) grantSpins(game, reward.spins);
-  if (landed == kCardSegment) reward.card = findCollectible(game, -1);
+  const Reward reward = wheelReward(landed);
+  Reward arrived = grantReward(game, reward);
+  if (reward.spins > 0) arrived.spins = grantSpins(game, reward.spins);
+  if (landed == kCardSegment) arrived.card = findCollectible(game, -1);
   if (reward.blank == 0 && rnd(game) % 100 < kGearBelow) dropGear(game, Rarity::Good, Rarity::Epic);
 
   if (segment != nullptr) *segment = landed;
-  if (out != nullptr) *out = reward;
+  if (out != nullptr) *out = arrived;
   return Result::ok;
 }
 

@@ -127,8 +127,8 @@ void arriveExplore(Game& game, Vessel& boat, double t) {
   const uint32_t roll = rnd(game) % 100;
   if (roll <= 44) {
     const int64_t coins = 10 * int64_t{game.level} + rnd(game) % 120 + 60;
-    earnCoins(game, coins);
-    pushNews(game, Game::News{"sea.loot_coins", std::to_string(coins)});
+    const int found = earnCoins(game, coins);
+    pushNews(game, Game::News{"sea.loot_coins", std::to_string(found)});
   } else if (roll <= 64) {
     dropGear(game, Rarity::Good, Rarity::Epic);
   } else if (roll <= 84) {

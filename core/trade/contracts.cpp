@@ -196,11 +196,13 @@ Result deliverContract(Game& game, int id, double now, bool* done) {
   const int reward = contract->reward;
   const int paid = addCoins(game, int64_t{reward} + contract->deposit);
   ecoBook(game, EcoCat::BigOrders, paid, now);
-  game.earned += std::clamp<int64_t>(paid, 0, std::max(reward, 0));
+  // What a full purse took counts as reward first; the news says that much.
+  const int credited = static_cast<int>(std::clamp<int64_t>(paid, 0, std::max(reward, 0)));
+  game.earned += credited;
   const int xp = contract->xp;
   game.contracts.erase(game.contracts.begin() + (contract - game.contracts.data()));
   addXp(game, xp);
-  pushNews(game, {"con.done", joinArgs({house, std::to_string(reward)})});
+  pushNews(game, {"con.done", joinArgs({house, std::to_string(credited)})});
   if (done) *done = true;
   return Result::ok;
 }

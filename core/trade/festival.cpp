@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -138,11 +139,12 @@ Result deliverFestTask(Game& game, int taskIndex, double now) {
 
   game.inventory[index] -= task.quantity;
   logEvent(game, "ev.fest_task", goodsField(task.item, task.quantity));
+  const int tokensBefore = game.festPoints;
   game.festPoints = clampToInt(int64_t{game.festPoints} + task.tokens);
   earnCoins(game, task.coins, EcoCat::Festivals, now);
   addXp(game, task.tokens + kTaskBonusXp);
   game.festDone += 1;
-  logEvent(game, "fest.done", std::to_string(task.tokens));
+  logEvent(game, "fest.done", std::to_string(int64_t{game.festPoints} - tokensBefore));
   game.festTasks.erase(game.festTasks.begin() + taskIndex);
   if (game.festDone + static_cast<int>(game.festTasks.size()) < kFestTasksMax)
     game.festTasks.push_back(newFestTask(game, now));
@@ -157,6 +159,8 @@ Result buyFestOffer(Game& game, int offerIndex) {
   const bool building = offer.kind != kFestNoKind;
   if (building && (game.festUnlocks & bit) != 0) return Result::invalid;
   if (game.festPoints < offer.price) return Result::no_coins;
+  // Tokens are never paid for spins the counter cannot take.
+  if (int64_t{game.wheelSpins} + offer.spins > INT32_MAX) return Result::max_reached;
 
   game.festPoints -= offer.price;
   if (building) game.festUnlocks |= bit;

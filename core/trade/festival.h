@@ -65,7 +65,7 @@ FestTask newFestTask(Game& game, double now);
 // while fewer than ten have been posted.
 Result deliverFestTask(Game& game, int taskIndex, double now);
 // Buys shop offer 0..4 with tokens: invalid (bad index, building already
-// bought), no_coins (too few tokens).
+// bought), no_coins (too few tokens), max_reached (the spins would not fit).
 Result buyFestOffer(Game& game, int offerIndex);
 // Posts a festival's first three tasks once it runs and the player has level
 // 4; drops the tasks when it is over.

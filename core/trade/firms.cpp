@@ -178,9 +178,9 @@ Result sellShares(Game& game, int id, int n, double now) {
   firm->shares -= n;
 
   const int64_t proceeds = int64_t{n} * firmSellPrice(*firm);
-  const int paid = addCoins(game, proceeds);
+  const int paid = addCoins(game, proceeds);  // a full purse takes what fits
   ecoBook(game, EcoCat::Shares, paid, now);
-  logEvent(game, "ev.shares_sold", joinArgs({isleName(firm->seed), std::to_string(n), std::to_string(proceeds)}));
+  logEvent(game, "ev.shares_sold", joinArgs({isleName(firm->seed), std::to_string(n), std::to_string(paid)}));
   return Result::ok;
 }
 

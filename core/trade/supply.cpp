@@ -99,11 +99,11 @@ Result sendShip(Game& game, double now) {
   for (const Crate& crate : game.shipCrates)
     if (crate.filled == 0) return Result::not_ready;
 
-  earnCoins(game, game.shipCoins, EcoCat::Ship, now);
+  const int paid = earnCoins(game, game.shipCoins, EcoCat::Ship, now);
   addXp(game, game.shipXp);
   countStat(game, Stat::Ships);
   game.lastTick = std::max(game.lastTick, now);
-  logEvent(game, "ev.ship", std::to_string(game.shipCoins));
+  logEvent(game, "ev.ship", std::to_string(paid));
   game.shipState = 0;
   game.shipCrates.clear();
   game.shipBack = now + kShipBackSent;

@@ -173,9 +173,8 @@ Result sellToTrader(Game& game, int wantIndex, int quantity, double now) {
 
   game.inventory[index] -= n;
   want.quantity -= n;
-  const int64_t coins = int64_t{n} * want.price;
-  earnCoins(game, coins, EcoCat::Trader, now);
-  logEvent(game, "ev.sold", joinArgs({goodsField(want.item, n), std::to_string(coins)}));
+  const int paid = earnCoins(game, int64_t{n} * want.price, EcoCat::Trader, now);
+  logEvent(game, "ev.sold", joinArgs({goodsField(want.item, n), std::to_string(paid)}));
   addXp(game, n / 3 + 1);
   return Result::ok;
 }

@@ -82,7 +82,7 @@ core::Gear gearOf(const std::string& rarity, const std::string& slot, const std:
   core::Gear piece;
   piece.rarity = static_cast<core::Rarity>(std::clamp(std::atoi(rarity.c_str()), 0, 5));
   piece.slot = static_cast<std::uint8_t>(std::clamp(std::atoi(slot.c_str()), 0, 3));
-  piece.metal = std::atoi(material.c_str()) == 1 ? 1 : 0;
+  piece.metal = static_cast<std::uint8_t>(std::atoi(material.c_str()));  // any value but 0 is metal
   return piece;
 }
 
@@ -97,7 +97,6 @@ std::string& firstField(std::vector<std::string>& fields) {
 // ==== Sentences ====
 
 std::string App::eventText(const std::string& key, const std::string& args) const {
-  // Positions and animal ids steer the camera and the log's markers; they are never read out.
   // A repair and a bought fire protection are logged with "|" between their
   // fields; read as one field they would show "k:bakery|120" to the player.
   const char separator = key == "ev.repaired" || key == "ev.fireguard" ? '|' : core::kArgSeparator;
@@ -105,7 +104,9 @@ std::string App::eventText(const std::string& key, const std::string& args) cons
   std::size_t start = 0;
   while (true) {
     const std::size_t end = args.find(separator, start);
-    const std::string_view field = std::string_view(args).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t length = end == std::string::npos ? std::string::npos : end - start;
+    const std::string_view field = std::string_view(args).substr(start, length);
+    // Positions and animal ids steer the camera and the log's markers; they are never read out.
     if (!startsWith(field, "@") && !startsWith(field, "W:")) fields.push_back(convertField(*this, field));
     if (end == std::string::npos) break;
     start = end + 1;

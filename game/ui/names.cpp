@@ -48,7 +48,8 @@ std::string jobName(core::Job job) {
 }
 
 std::string App::villagerTitle(const core::Villager& villager) const {
-  return villager.name + "  \u00B7  " + ((villager.child & 1) ? std::string(i18n::tr("fam.child")) : jobName(villager.job));
+  const std::string role = (villager.child & 1) ? std::string(i18n::tr("fam.child")) : jobName(villager.job);
+  return villager.name + "  \u00B7  " + role;
 }
 
 // ==== Shortages ====
@@ -58,7 +59,8 @@ namespace {
 void addShortage(const App& app, std::vector<std::string>& parts, const core::Game& game, core::Item item,
                  int quantity) {
   const int stock = stockOf(game, item);
-  if (quantity >= 1 && stock < quantity) parts.push_back(app.num(std::int64_t(quantity) - stock) + " " + itemName(item));
+  if (quantity >= 1 && stock < quantity)
+    parts.push_back(app.num(std::int64_t(quantity) - stock) + " " + itemName(item));
 }
 
 }  // namespace
@@ -177,8 +179,8 @@ void App::costLine(float x, float y, const core::Cost& cost, bool centred, float
 
 std::string App::gameTimeText(double seconds) const {
   // Beyond a few thousand years of game time the count is no real duration;
-  // keep it inside 64 bits.
-  const double whole = std::ceil(std::clamp(seconds, -9.0e15, 9.0e15));
+  // keep it inside 64 bits (and a span that is no number at all reads as none).
+  const double whole = std::isnan(seconds) ? 0.0 : std::ceil(std::clamp(seconds, -9.0e15, 9.0e15));
   const std::int64_t a = static_cast<std::int64_t>(whole);
   const std::int64_t m = std::max<std::int64_t>(a, 0);
   std::string text;

@@ -65,7 +65,7 @@ TextEngine::Impl::~Impl() {
 bool TextEngine::Impl::addFace(const std::string& path, bool bold, const std::string& language,
                                std::string* damage) {
   std::string bytes;
-  if (!platform::fs::readFile(path, &bytes) || bytes.empty()) return false;
+  if (!platform::fs::readAsset(path, &bytes) || bytes.empty()) return false;
   std::string error;
   if (!addFaceBytes(std::move(bytes), path, bold, language, &error)) {
     std::fprintf(stderr, "font damaged: %s: %s\n", path.c_str(), error.c_str());

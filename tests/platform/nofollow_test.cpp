@@ -91,6 +91,31 @@ TEST_F(NoFollow, FileOperationsRefuseLinksAndFifos) {
   EXPECT_TRUE(fs::syncFile(plain));
 }
 
+// The program's assets are no player files: a link to a regular file is read
+// through (an installed package links the system's fonts), while a FIFO, a
+// link to one and a folder are still refused at once.
+TEST_F(NoFollow, AssetsAreReadThroughALinkButNeverWaitedOn) {
+  const std::string linked = link("font.ttf");
+  const std::string pipe = fifo("pipe.ttf");
+  const std::string toPipe = dir + "/pipe-link.ttf";
+  ASSERT_EQ(::symlink(pipe.c_str(), toPipe.c_str()), 0);
+  const auto started = std::chrono::steady_clock::now();
+  std::string out = "untouched";
+  EXPECT_FALSE(fs::readFile(linked, &out)) << "the data folder's rule stays";
+  EXPECT_EQ(out, "untouched");
+  ASSERT_TRUE(fs::readAsset(linked, &out));
+  EXPECT_EQ(out, "someone else's file\n");
+  ASSERT_TRUE(fs::readAsset(victim, &out));
+  EXPECT_EQ(out, "someone else's file\n");
+  out = "untouched";
+  EXPECT_FALSE(fs::readAsset(pipe, &out));
+  EXPECT_FALSE(fs::readAsset(toPipe, &out));
+  EXPECT_FALSE(fs::readAsset(dir, &out));
+  EXPECT_FALSE(fs::readAsset(dir + "/missing.ttf", &out));
+  EXPECT_EQ(out, "untouched");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
 TEST_F(NoFollow, LogAndJournalAreNotWrittenThroughALink) {
   const std::string log = link("game.log");
   const std::string journal = link("journal.txt");

@@ -265,14 +265,15 @@ TEST(FirmDividends, CheapSharesClimbingToTheTopNeverWrapTheCoins) {
   EXPECT_EQ(game.coins, std::numeric_limits<int>::max());
   EXPECT_EQ(game.earned - earnedBefore, int64_t{std::numeric_limits<int>::max()} - coinsBefore);
 
-  // Selling them all brings 4850 x 2e9 coins, again far past the purse.
+  // Selling them all brings 4850 x 2e9 coins, again far past the purse: the
+  // event says what the purse took.
   game.coins = 1000;
   ASSERT_EQ(core::sellShares(game, game.firms[0].id, n, kNow), Result::ok);
   EXPECT_EQ(game.coins, std::numeric_limits<int>::max());
   EXPECT_EQ(game.firms[0].shares, 0);
   EXPECT_EQ(game.firms[0].invested, 0);
   EXPECT_EQ(lastEvent(game, "ev.shares_sold")->args,
-            core::isleName(game.firms[0].seed) + sep() + "2000000000" + sep() + "9700000000000");
+            core::isleName(game.firms[0].seed) + sep() + "2000000000" + sep() + "2147482647");
 }
 
 // ---- Buying and selling ----

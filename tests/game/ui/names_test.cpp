@@ -2,6 +2,7 @@
 // game of the store, in English unless a case says otherwise.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,7 @@ TEST_F(Names, GameTimeReadsASecondAsAMinute) {
       {61, "1 h 1 min"},  {1439, "23 h 59 min"},  {1440, "1 day"},   {1500, "1 day 1 h"},
       {2880, "2 days"},   {3000, "2 days 2 h"},   {-50, "1 min"},    {59.01, "1 h"},
       {14400000, "10000 days"},  // plain digits, no separators
+      {std::nan(""), "1 min"},   {1e300, "6250000000000 days"},
   };
   for (const Case& c : cases) EXPECT_EQ(app.gameTimeText(c.seconds), c.text) << c.seconds;
   i18n::setLanguage("ja");

@@ -83,6 +83,21 @@ TEST(Fonts, MissingRegularFailsAndMissingBoldIsTheRegularMarkedBold) {
   EXPECT_FLOAT_EQ(l0, l1);
 }
 
+// A font folder of links to the font files, as a package installs it when it
+// links the system's fonts, loads every face.
+TEST(Fonts, FontFilesReachedThroughLinksLoad) {
+  const std::string dir = std::string(std::getenv("TMPDIR")) + "/fonts-linked";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const auto& entry : std::filesystem::directory_iterator(fonttest::fontDir()))
+    std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), dir + "/" + entry.path().filename().string());
+  TextEngine engine;
+  std::string msg;
+  ASSERT_TRUE(engine.load(dir, &msg)) << msg;
+  EXPECT_EQ(msg, "");
+  EXPECT_EQ(engine.faceCount(), 46);
+}
+
 TEST(Fonts, ChainsFollowTheTableAndTheLanguage) {
   TextEngine engine;
   ASSERT_TRUE(engine.load(fonttest::fontDir(), nullptr));
