@@ -156,7 +156,7 @@ void App::frame(double dt) {
   core::tick(g, t);
   journalTick();
   huntShots(t);
-  levelUpCheck();
+  checkLevelUp();
   if (placing && !fromTouch && pointerX >= 0) {
     if (!hitAt(pointerX, pointerY)) updateGhost(pointerX, pointerY);
   }

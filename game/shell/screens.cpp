@@ -6,7 +6,6 @@
 namespace game {
 
 void App::soundscape() {}
-void App::enterTitle() {}
 void App::layoutCheckSweep() {}
 void App::updateGhost(float, float) {}
 void App::event(const SDL_Event&) {}
@@ -21,7 +20,6 @@ void App::drawSelection() {}
 void App::drawFloaters() {}
 void App::drawHud() {}
 void App::drawPlacing() {}
-void App::drawPanel() {}
 void App::drawItemTip() {}
 void App::drawFlies() {}
 void App::drawTitle() {}
