@@ -341,6 +341,14 @@ int main(int argc, char** argv) {
         if (known) app.pictureKind = int(kind);
       }
       if (const char* iconScale = env("ZTOSTREL_ICON_SCALE")) app.pictureScale = float(std::atof(iconScale));
+      // Placing, first person and selection switches work on the drawable
+      // the first frame will have.
+      render::drawableSize(window, &app.screenW, &app.screenH);
+      app.camera.w = std::max(app.screenW, 1);
+      app.camera.h = std::max(app.screenH, 1);
+      if (const char* kind = env("ZTOSTREL_PLACE")) app.testPlace(kind);
+      if (const char* fp = env("ZTOSTREL_FP")) app.testFirstPerson(std::atoi(fp) - 1);
+      if (const char* select = env("ZTOSTREL_SELECT")) app.testSelect(std::atoi(select) - 1);
 
       // 25.-27. Crash report, App flags, loop limits.
       std::string report;

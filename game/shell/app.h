@@ -21,6 +21,7 @@
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
 //   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands
+//   game/input/     event dispatch, placing, island taps, first person, placing bar
 #pragma once
 #include <array>
 #include <cstdint>
@@ -148,8 +149,15 @@ struct App {
   float pointerX = 0, pointerY = 0;
   float pressX = 0, pressY = 0;  // where the press began
   bool pressed = false, dragging = false, fromTouch = false, pinching = false;
+  bool pressOverPanel = false;   // a drag scrolls the panel instead of panning
+  bool paintingWay = false;      // the press paints paths or roads
+  bool heldKeys[8] = {};         // w, a, s, d, Up, Left, Down, Right
   double repeatNext = 0;
   int repeatCount = 0;
+  int fingers = 0;               // on the touch device after the last finger event
+  bool pinchPair = false;        // pinchIds hold the two fingers of the pinch
+  std::int64_t pinchIds[2] = {0, 0};
+  float pinchDist = 0;           // their last distance, pixels
   std::vector<Hit> hits;         // being drawn this frame
   std::vector<Hit> lastHits;     // drawn by the last frame; input tests these
   ButtonTaps buttonTaps, lastButtonTaps;  // beside hits and lastHits, swapped with them
@@ -174,7 +182,13 @@ struct App {
   bool fpYawSet = false;         // the eye took the pose's heading once
   std::string confirmKey;
   double confirmTime = 0;
+  // Placing.
   bool placing = false;
+  bool ghostPinned = false;      // set down by a tap, no longer following the pointer
+  bool movingBuilding = false;
+  int launchVessel = 0;          // the stowed boat going back on the water; 0 none
+  int lastPaintCell[2] = {-1, -1};
+  int lastRotation = 0;          // of the last successful build; a new placing starts with it
   render::Ghost ghost;
   std::vector<Toast> toasts;
   std::map<int, JobEffects> jobEffects;
@@ -269,11 +283,13 @@ struct App {
   bool levelChestShowing = false;
   bool wheelAuto = false;
   double wheelCountdown = -1;
-  bool faceCloseUp = false;
+  bool faceCloseUp = false;      // first person looks at the villager's face
 
   // ---- Frame-to-frame memory ----
   std::string bakedLanguage;     // language whose sample text the UI has
   bool overlayLayer = false;
+  std::string tracedGhost;       // the last ghost trace line written
+  double nextVillagerTrace = 0;  // steady clock seconds
 
   // ---- Queries ----
   double now() const;                         // the scaled wall clock, Unix seconds
@@ -424,7 +440,47 @@ struct App {
   void drawIconSheet(int first);
   void openPanel(int id);
   void firstPersonStep(double dt);   // the eye at the villager's pose, or leave
+
+  // ---- Input (game/input/dispatch.cpp) ----
+  void endRename(bool commit);       // close the editor; on commit rename the villager
+  void startRename();                // the editor on the villager page's villager
+  // Window points of a mouse event to drawable pixels.
+  void toDrawable(int x, int y, float* px, float* py) const;
+  // One finger event's outcome with the device's fingers already read: the
+  // first two fingers' ids and drawable positions when there are two or more.
+  void touchStep(int count, bool pairKnown, const std::int64_t ids[2], const float x[2], const float y[2]);
+  void tap();                        // a release that is a tap, at the pointer
+  void traceInput();                 // the ghost and the villagers on screen, for ZTOSTREL_TRACE runs
+
+  // ---- Placing (game/input/placing.cpp) ----
+  void startPlacing(core::Kind kind);
+  void testPlace(const std::string& key);  // the test switch's form; unknown keys do nothing
+  void startMoving(int buildingId);
+  void startLaunch(int vesselId);    // only a stowed boat
+  void cancelPlace();
+  void updateGhost(float x, float y);  // under a screen point, checked
+  void rotateGhost();
+  core::Result ghostResult() const;  // the check at the ghost's cell and rotation
+  void confirmPlace();               // build, move or launch; keeps placing fields, decorations, ways
+  void paintWay(float x, float y);   // during a drag; the press cell first
+  void paintWayAt(float x, float y); // one cell, once per visit
+  bool boatArmed(int vesselId) const;  // its sale waits for the second tap
+  void sellBoat(int vesselId);       // one tap of the sell button
+  bool placingWay() const;           // placing a path, road, tarmac or path remover
+
+  // ---- Island taps (game/input/worldtap.cpp) ----
+  void clickWorld(float x, float y);
+  std::string selectHint(const core::Villager& villager) const;  // what it does, one line
+  void focusVillager(int villagerId);  // the camera to it, following 4 s
+
+  // ---- First person (game/input/firstperson.cpp) ----
+  void enterFirstPerson(int villagerId);
   void leaveFirstPerson();           // the ordinary camera back, viewport kept
+  void stepFirstPerson(int step);    // next (+1) or previous (-1) villager, wrapping
+  void testFirstPerson(int index);   // by list position; face and bench switches
+  void testSelect(int index);
+  void eyeIcon(float cx, float cy, float r);  // draws only; the caller adds the hit
+
   bool drawTestPicture();            // lineup and picture modes; true when the frame ends there
 
   // ---- The island's running work (jobeffects.cpp) ----
@@ -435,7 +491,6 @@ struct App {
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
   void soundscape();
   void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
-  void updateGhost(float x, float y);
   void drawLighthouseBeams();
   void drawWorldBubbles();
   void drawGatherBubbles();

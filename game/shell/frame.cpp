@@ -112,14 +112,13 @@ void App::frame(double dt) {
     ui.setLanguage(language, i18n::sampleText());
   }
 
-  // Keyboard pan.
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  if (keys && screen == kGame && fpVillager == 0) {
+  // Keyboard pan from the held keys: w, a, s, d, Up, Left, Down, Right.
+  if (screen == kGame && fpVillager == 0) {
     float z = 0, x = 0;
-    if (keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]) z -= 1;
-    if (keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN]) z += 1;
-    if (keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT]) x -= 1;
-    if (keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]) x += 1;
+    if (heldKeys[0] || heldKeys[4]) z -= 1;
+    if (heldKeys[2] || heldKeys[6]) z += 1;
+    if (heldKeys[1] || heldKeys[5]) x -= 1;
+    if (heldKeys[3] || heldKeys[7]) x += 1;
     if (z != 0 || x != 0) {
       render::V3 f = camera.forward();
       float fl = std::hypot(f.x, f.z);
@@ -157,9 +156,10 @@ void App::frame(double dt) {
   journalTick();
   huntShots(t);
   checkLevelUp();
-  if (placing && !fromTouch && pointerX >= 0) {
-    if (!hitAt(pointerX, pointerY)) updateGhost(pointerX, pointerY);
-  }
+  // The ghost follows the mouse until a tap sets it down.
+  if (placing && !ghostPinned && !fromTouch && pointerX >= 0 && !hitAt(pointerX, pointerY))
+    updateGhost(pointerX, pointerY);
+  traceInput();
 
   workEffects(t);
   if (fpVillager) firstPersonStep(dt);
@@ -282,18 +282,6 @@ void App::firstPersonStep(double dt) {
   }
   if (fpLostSince < 0) fpLostSince = appTime;
   if (appTime - fpLostSince > 15) leaveFirstPerson();
-}
-
-void App::leaveFirstPerson() {
-  if (!fpVillager) return;
-  const int w = camera.w, h = camera.h;
-  camera = savedCamera;
-  camera.w = w;
-  camera.h = h;
-  camera.fp = false;
-  fpVillager = 0;
-  fpYawSet = false;
-  scene.firstPersonVillager = 0;
 }
 
 bool App::drawTestPicture() {

@@ -227,11 +227,7 @@ void App::openPanel(const std::string& name) {
 
 void App::enterTitle() {
   stopRenaming();
-  if (placing) {
-    placing = false;
-    ghost.active = 0;
-    ghost.movedId = 0;
-  }
+  if (placing) cancelPlace();
   if (screen == kGame) islandView = camera;
   resetPanelState();
   screen = kTitle;

@@ -7,8 +7,6 @@ namespace game {
 
 void App::soundscape() {}
 void App::layoutCheckSweep() {}
-void App::updateGhost(float, float) {}
-void App::event(const SDL_Event&) {}
 void App::drawLighthouseBeams() {}
 void App::drawWorldBubbles() {}
 void App::drawGatherBubbles() {}

@@ -239,6 +239,32 @@ TEST_F(EventText, OtherLanguagesChooseTheirOwnTexts) {
   EXPECT_NE(app.eventText("ev.crate", "L:brick=2500").find("2.500 "), std::string::npos);
 }
 
+// Argument strings come back from saves written by other builds: whatever
+// they hold, a sentence comes out, and a separator between fields never shows.
+TEST_F(EventText, AnyArgumentsGiveASentence) {
+  const char* pieces[] = {"@", "W:", "i:", "k:", "v:", "t:", "L:", "=", ",", "\x1F", "|", "7", "-3", "99999999999",
+                          "wheat", "bakery", "cutter", "gear.0.1", "\xE2\x80", "\xFF", "", "%s", "%%"};
+  const char* keys[] = {"ev.cargo", "ev.gear_bought", "luck.collect", "sea.sunk", "sea.landed", "gear.made",
+                        "ev.meal_who", "ev.sold", "ev.repaired", "ev.fireguard", "no.such.key"};
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string args;
+    const int count = int(next() % 12);
+    for (int i = 0; i < count; ++i) args += pieces[next() % std::size(pieces)];
+    const std::string key = keys[next() % std::size(keys)];
+    const std::string text = app.eventText(key, args);
+    // Keys split at "|" keep the byte inside a field, and the keys that look
+    // their whole argument up as one name show an unknown one as it stands.
+    const bool whole = key == "luck.collect" || key == "sea.sunk" || key == "sea.landed";
+    if (key != "ev.repaired" && key != "ev.fireguard" && !whole)
+      EXPECT_EQ(text.find(kSep), std::string::npos) << key << " " << args;
+  }
+}
+
 TEST(NewsSound, EveryKindOfNews) {
   struct Case {
     const char* key;

@@ -1,0 +1,280 @@
+// The real program on a virtual X display, driven as a person would drive it:
+// real pointer moves, clicks and key presses through the X test extension
+// (xdotool). The test starts its own Xvfb and stops it again. What to click is
+// read from the game's own "trace: " lines (where the ghost and the villagers
+// show on screen), never from fixed pixels, and every step waits on a log or
+// journal line instead of sleeping. A picture of the screen is taken after
+// each step (build/pictures/realinput_*.png).
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/model/state.h"
+#include "store/store.h"
+#include "tests/game/shell/program_launch.h"
+#include "tests/render/picture.h"
+
+namespace {
+
+using namespace programtest;
+
+constexpr int kWindowW = 800, kWindowH = 500;
+
+// Runs a program with arguments (no shell) on the display; its exit code, and
+// its standard output in *out when asked.
+int run(const std::string& display, std::vector<std::string> args, std::string* out = nullptr) {
+  std::string outPath = fs::path(std::getenv("TMPDIR")) / "realinput-cmd.txt";
+  std::vector<std::string> env = {"DISPLAY=" + display, "PATH=" + std::string(std::getenv("PATH"))};
+  std::vector<char*> envp, argv;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (out) *out = readAll(outPath);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An Xvfb of its own: it picks a free display number and writes it to a pipe.
+struct VirtualDisplay {
+  pid_t pid = -1;
+  std::string name;
+
+  bool start(const fs::path& home) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x640x24",
+                                     "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string errPath = (home / "xvfb-stderr.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      return false;
+    }
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    name = ":" + number;
+    return true;
+  }
+  void stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+  }
+};
+
+// The whole X screen as a PNG under the build folder's pictures.
+bool screenshot(const std::string& display, const std::string& name) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  Window root = DefaultRootWindow(x);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(x, root, &attributes);
+  XImage* image = XGetImage(x, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+  bool ok = false;
+  if (image) {
+    testgl::Picture picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.rgba.resize(size_t(picture.width) * size_t(picture.height) * 4);
+    for (int py = 0; py < picture.height; ++py)
+      for (int px = 0; px < picture.width; ++px) {
+        unsigned long pixel = XGetPixel(image, px, py);
+        uint8_t* q = &picture.rgba[(size_t(py) * size_t(picture.width) + size_t(px)) * 4];
+        q[0] = uint8_t((pixel & image->red_mask) >> 16);
+        q[1] = uint8_t((pixel & image->green_mask) >> 8);
+        q[2] = uint8_t(pixel & image->blue_mask);
+        q[3] = 255;
+      }
+    XDestroyImage(image);
+    ok = testgl::writePng(picture, testgl::picturePath("realinput_" + name));
+  }
+  XCloseDisplay(x);
+  return ok;
+}
+
+struct Ghost {
+  int x = 0, z = 0, rotation = 0, allowed = 0, pinned = 0, sx = 0, sy = 0;
+};
+
+std::optional<Ghost> parseGhost(const std::string& line) {
+  Ghost g;
+  char kind[32];
+  int w = 0, d = 0;
+  if (std::sscanf(line.c_str(), "trace: ghost %31s at %d,%d rot %d size %dx%d allowed %d pinned %d screen %d,%d", kind,
+                  &g.x, &g.z, &g.rotation, &w, &d, &g.allowed, &g.pinned, &g.sx, &g.sy) != 10)
+    return std::nullopt;
+  return g;
+}
+
+struct RealInput : ::testing::Test {
+  VirtualDisplay display;
+  Launch game{freshHome("realinput")};
+  std::string window;  // X window id of the game
+
+  void TearDown() override {
+    if (game.pid > 0 && waitpid(game.pid, nullptr, WNOHANG) == 0) {
+      kill(game.pid, SIGKILL);
+      waitpid(game.pid, nullptr, 0);
+    }
+    display.stop();
+  }
+
+  // Waits until the log has a line starting with the text after the mark.
+  std::string waitLine(const std::string& start, size_t mark, double seconds = 60) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+      std::string log = game.log();
+      size_t at = log.find(start, mark);
+      if (at != std::string::npos) return log.substr(at, log.find('\n', at) - at);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
+  bool waitJournal(const std::string& text, size_t mark, double seconds = 30) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+      if (game.journal().find(text, mark) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  size_t logMark() const { return game.log().size(); }
+
+  void click(int x, int y) {
+    ASSERT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                                 "click", "1"}),
+              0);
+  }
+  void press(const std::string& key) {
+    // Without a window manager the keyboard follows the pointer into the window.
+    ASSERT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, "5", "5", "key", key}), 0);
+  }
+  // A picture once the frames after the last step are on screen: the
+  // villagers' line comes with a frame twice a second, so two of them span
+  // at least one whole frame.
+  void shot(const std::string& name) {
+    const size_t mark = logMark();
+    const std::string first = waitLine("trace: villagers", mark);
+    ASSERT_FALSE(waitLine("trace: villagers", mark + first.size()).empty());
+    EXPECT_TRUE(screenshot(display.name, name)) << name;
+  }
+};
+
+TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
+  ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+  game.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name, "ZTOSTREL_TRACE=1", "ZTOSTREL_HOUR=11",
+              "ZTOSTREL_SIZE=" + std::to_string(kWindowW) + "x" + std::to_string(kWindowH), "ZTOSTREL_PLACE=field"});
+  std::string found;
+  ASSERT_EQ(run(display.name, {"xdotool", "search", "--sync", "--name", "Ostrel"}, &found), 0);
+  window = found.substr(0, found.find('\n'));
+  ASSERT_FALSE(window.empty());
+
+  // The field's ghost is set down in the middle at the start.
+  std::optional<Ghost> ghost = parseGhost(waitLine("trace: ghost field at", 0));
+  ASSERT_TRUE(ghost) << game.log();
+  ASSERT_FALSE(waitLine("trace: villagers", 0).empty());
+  shot("1_placing");
+
+  // The rotate key turns it a quarter.
+  size_t mark = logMark();
+  press("r");
+  ghost = parseGhost(waitLine("trace: ghost field at", mark));
+  ASSERT_TRUE(ghost);
+  EXPECT_EQ(ghost->rotation, 1);
+  shot("2_rotated");
+
+  // First click: set the ghost down on free ground away from where it is.
+  bool setDown = false;
+  for (int row = 1; row < 6 && !setDown; ++row)
+    for (int col = 1; col < 8 && !setDown; ++col) {
+      const int x = kWindowW * col / 8, y = kWindowH * row / 6;
+      if (std::hypot(x - ghost->sx, y - ghost->sy) < 90) continue;  // a click on it would build
+      mark = logMark();
+      click(x, y);
+      ASSERT_FALSE(waitLine("trace: click " + std::to_string(x) + "," + std::to_string(y), mark).empty());
+      std::optional<Ghost> moved = parseGhost(waitLine("trace: ghost field at", mark, 10));
+      if (!moved) continue;
+      ghost = moved;
+      setDown = ghost->allowed == 1 && ghost->pinned == 1;
+    }
+  ASSERT_TRUE(setDown) << game.log();
+  shot("3_set_down");
+
+  // Second click, on the ghost: the field is built and the next one follows.
+  mark = logMark();
+  click(ghost->sx, ghost->sy);
+  const std::string built = "action: build field at " + std::to_string(ghost->x) + "," + std::to_string(ghost->z) +
+                            " rot 1 -> msg.ok";
+  ASSERT_FALSE(waitLine(built, mark).empty()) << game.log().substr(mark);
+  std::optional<Ghost> next = parseGhost(waitLine("trace: ghost field at", mark));
+  ASSERT_TRUE(next) << "fields keep placing while the coins last";
+  EXPECT_EQ(next->pinned, 0);
+  shot("4_built");
+
+  // Escape ends placing.
+  mark = logMark();
+  press("Escape");
+  ASSERT_FALSE(waitLine("trace: ghost none", mark).empty());
+  shot("5_cancelled");
+
+  // A click on a villager standing still selects it.
+  int selected = 0;
+  for (int attempt = 0; attempt < 10 && !selected; ++attempt) {
+    mark = logMark();
+    std::string people = waitLine("trace: villagers", mark);
+    std::smatch match;
+    if (!std::regex_search(people, match, std::regex(" (\\d+):still:(\\d+),(\\d+)"))) continue;
+    const size_t journalMark = game.journal().size();
+    click(std::stoi(match[2]), std::stoi(match[3]));
+    if (waitJournal(" villager#" + std::string(match[1]), journalMark, 5)) selected = std::stoi(match[1]);
+  }
+  ASSERT_NE(selected, 0) << "no villager could be clicked";
+  shot("6_selected");
+
+  // Closing ends the run cleanly; the save holds the new field, turned.
+  kill(game.pid, SIGTERM);
+  ASSERT_EQ(game.wait(), 0);
+  store::resetRun();
+  store::setDataDir(game.data().string());
+  store::init(double(time(nullptr)));
+  const core::Building* field = store::game().buildingAt(ghost->x, ghost->z);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->kind, core::Kind::field);
+  EXPECT_EQ(field->x, ghost->x);
+  EXPECT_EQ(field->y, ghost->z);
+  EXPECT_EQ(field->rot, 1);
+  store::resetRun();
+  store::setDataDir("");
+}
+
+}  // namespace
