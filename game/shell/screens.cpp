@@ -17,8 +17,6 @@ void App::drawSites() {}
 void App::drawSelection() {}
 void App::drawFloaters() {}
 void App::drawHud() {}
-void App::drawPlacing() {}
-void App::drawItemTip() {}
 void App::drawFlies() {}
 void App::drawTitle() {}
 void App::drawSplash() {}
