@@ -6,7 +6,6 @@
 namespace game {
 
 void App::soundscape() {}
-void App::enterTitle() {}
 void App::layoutCheckSweep() {}
 void App::drawLighthouseBeams() {}
 void App::drawWorldBubbles() {}
@@ -18,7 +17,6 @@ void App::drawSites() {}
 void App::drawSelection() {}
 void App::drawFloaters() {}
 void App::drawHud() {}
-void App::drawPanel() {}
 void App::drawFlies() {}
 void App::drawTitle() {}
 void App::drawSplash() {}
