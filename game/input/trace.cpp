@@ -1,8 +1,9 @@
 // The "trace: " lines a run with ZTOSTREL_TRACE writes so that a test driving
 // the real program with real pointer and key events can find what to click:
 // the placing ghost with its cell, rotation and where it shows on screen
-// (written whenever any of it changes), and twice a second where the villagers
-// out in the world stand on screen.
+// (written whenever any of it changes), the hit areas of the last frame with
+// the labels of the text buttons (whenever they change), and twice a second
+// where the villagers out in the world stand on screen.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,18 @@ void App::traceInput() {
   if (line != tracedGhost) {
     tracedGhost = line;
     logline("INFO", line);
+  }
+  std::string areas = "trace: hits";
+  for (const Hit& hit : lastHits) {
+    char text[96];
+    std::snprintf(text, sizeof text, " %d,%d,%d,%d", int(hit.x), int(hit.y), int(hit.w), int(hit.h));
+    areas += text;
+    const std::string_view label = tapLabel(hit);
+    if (!label.empty()) areas += ":\"" + std::string(label) + "\"";
+  }
+  if (areas != tracedHits) {
+    tracedHits = areas;
+    logline("INFO", areas);
   }
   // Real seconds, not App time: a slow frame still reports twice a second.
   if (lastFrameBegan < nextVillagerTrace) return;

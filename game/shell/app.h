@@ -286,6 +286,7 @@ struct App {
   std::string bakedLanguage;     // language whose sample text the UI has
   bool overlayLayer = false;
   std::string tracedGhost;       // the last ghost trace line written
+  std::string tracedHits;        // and the last hit areas' line
   double nextVillagerTrace = 0;  // steady clock seconds
 
   // ---- Queries ----

@@ -11,9 +11,7 @@ void App::drawLighthouseBeams() {}
 void App::drawSelection() {}
 void App::drawFloaters() {}
 void App::drawHud() {}
-void App::drawPlacing() {}
 void App::drawPanel() {}
-void App::drawItemTip() {}
 void App::drawFlies() {}
 void App::drawTitle() {}
 void App::drawSplash() {}

@@ -99,7 +99,6 @@ std::string App::joinMissing(const std::vector<std::string>& parts) const {
 namespace {
 
 inline constexpr std::uint32_t kCostMet = 0x3E2E22, kCostShort = 0xD2533F;
-inline constexpr int kCoinCell = 128;
 
 void setText(CostPart& part, std::string_view value) {
   const std::size_t size = std::min(value.size(), sizeof part.text - 1);

@@ -1,6 +1,7 @@
 // Burning buildings and the fire brigade. Both draw in the shadow pass too,
-// so flames, smoke and the engine cast shadows; their tints fall away there
-// because the depth program has no tint.
+// so flames and the engine cast shadows; their tints fall away there
+// because the depth program has no tint. The smoke is see-through and goes
+// to the particles from the lit pass alone.
 //
 //   Fires ........ tongues, cores, embers and smoke over each burning building
 //   Brigade ...... the engine on its run, beacons, the crew with hose and jet
@@ -176,15 +177,11 @@ void Scene::drawFires(const Pass& pass) {
       ember.draw();
     }
 
-    Mesh& steam = misc("steam");
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 9 && !pass.depth; ++i) {
       const float fi = static_cast<float>(i);
       float t = fract(0.35 * animD + i / 9.0);
-      setTint(shader, 0.22f, 0.21f, 0.21f, 0.75f - 0.4f * t);
-      setModel(shader, translate(cx + 0.2f * std::sin(0.5f * anim + fi) + 6 * lean * t, heat + 0.9f + 2.4f * t,
-                                 cz + 0.15f * std::cos(2 * fi)) *
-                           scale(1 + 2.6f * t));
-      steam.draw();
+      V3 at{cx + 0.2f * std::sin(0.5f * anim + fi) + 6 * lean * t, heat + 0.9f + 2.4f * t, cz + 0.15f * std::cos(2 * fi)};
+      particles.puff(smokePuff(at, 1 + 2.6f * t, 0.22f, -0.01f, 0.9f, t));
     }
   }
   if (burned) setTint(shader, 0, 0, 0, 0);

@@ -136,6 +136,22 @@ std::optional<Ghost> parseGhost(const std::string& line) {
   return g;
 }
 
+// The hit areas of the game's last "trace: hits" line, with their labels.
+struct Area {
+  int x, y, w, h;
+  std::string label;
+  bool near(int px, int py, int margin) const {
+    return px >= x - margin && px < x + w + margin && py >= y - margin && py < y + h + margin;
+  }
+};
+std::vector<Area> parseHits(const std::string& line) {
+  std::vector<Area> areas;
+  static const std::regex one(R"re( (-?\d+),(-?\d+),(\d+),(\d+)(?::"([^"]*)")?)re");
+  for (std::sregex_iterator it(line.begin(), line.end(), one), end; it != end; ++it)
+    areas.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), (*it)[5]});
+  return areas;
+}
+
 struct RealInput : ::testing::Test {
   VirtualDisplay display;
   Launch game{freshHome("realinput")};
@@ -169,6 +185,17 @@ struct RealInput : ::testing::Test {
     return false;
   }
   size_t logMark() const { return game.log().size(); }
+  std::vector<Area> hits() const {
+    const std::string log = game.log();
+    const size_t at = log.rfind("trace: hits");
+    return at == std::string::npos ? std::vector<Area>{} : parseHits(log.substr(at, log.find('\n', at) - at));
+  }
+  // Whether a point of the island lies clear of every button and bar.
+  bool clear(int x, int y) const {
+    for (const Area& area : hits())
+      if (area.near(x, y, 20)) return false;
+    return true;
+  }
 
   void click(int x, int y) {
     ASSERT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
@@ -182,6 +209,11 @@ struct RealInput : ::testing::Test {
   // A picture once the frames after the last step are on screen: the
   // villagers' line comes with a frame twice a second, so two of them span
   // at least one whole frame.
+  std::string lastHitsLine() const {
+    const std::string log = game.log();
+    const size_t at = log.rfind("trace: hits");
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+  }
   void shot(const std::string& name) {
     const size_t mark = logMark();
     const std::string first = waitLine("trace: villagers", mark);
@@ -219,6 +251,7 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
     for (int col = 1; col < 8 && !setDown; ++col) {
       const int x = kWindowW * col / 8, y = kWindowH * row / 6;
       if (std::hypot(x - ghost->sx, y - ghost->sy) < 90) continue;  // a click on it would build
+      if (!clear(x, y)) continue;                                    // the placing bar and its buttons
       mark = logMark();
       click(x, y);
       ASSERT_FALSE(waitLine("trace: click " + std::to_string(x) + "," + std::to_string(y), mark).empty());
@@ -229,6 +262,11 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
     }
   ASSERT_TRUE(setDown) << game.log();
   shot("3_set_down");
+
+  // The bar's cancel button is found by its label in the game's trace.
+  bool cancelShown = false;
+  for (const Area& area : hits()) cancelShown |= area.label == "\u00D7";
+  EXPECT_TRUE(cancelShown) << lastHitsLine();
 
   // Second click, on the ghost: the field is built and the next one follows.
   mark = logMark();
@@ -254,6 +292,7 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
     std::string people = waitLine("trace: villagers", mark);
     std::smatch match;
     if (!std::regex_search(people, match, std::regex(" (\\d+):still:(\\d+),(\\d+)"))) continue;
+    if (!clear(std::stoi(match[2]), std::stoi(match[3]))) continue;
     const size_t journalMark = game.journal().size();
     click(std::stoi(match[2]), std::stoi(match[3]));
     if (waitJournal(" villager#" + std::string(match[1]), journalMark, 5)) selected = std::stoi(match[1]);
