@@ -31,8 +31,7 @@ namespace {
 constexpr render::Font kBold = 1, kSmall = 2;
 constexpr std::uint32_t kRed = 0xD2533F, kAmber = 0xF2B33D, kGreen = 0x5FA544, kWhite = 0xFFFFFF;
 constexpr std::uint32_t kDarkOutline = 0x2A2018, kFireOutline = 0x6A1810;
-constexpr int kCoinCell = 128, kRepairCell = 223, kRebuildCell = 135, kFieldCell = 113, kAutoCell = 132;
-constexpr int kBoatCells = 188;
+constexpr int kRepairCell = 223, kRebuildCell = 135, kFieldCell = 113, kAutoCell = 132;
 
 // Kinds that some recipe names as its building; made once for the run.
 bool producer(core::Kind kind) {
@@ -209,7 +208,7 @@ void productionContent(App& app, const core::Game& g, const core::Building& b, c
     app.ui.icon(portraitCell(int(kd.job)), cx - 0.8f * r, cy - 0.85f * r, 1.6f * r, 0.45f);
   } else if (const core::Recipe* recipe = core::recipe(b.queue.front().recipe)) {
     if (recipe->boat >= 0) {
-      app.ui.icon(kBoatCells + recipe->boat, cx - 0.8f * r, cy - 0.8f * r, 1.6f * r, 1);
+      app.ui.icon(boatCell(recipe->boat), cx - 0.8f * r, cy - 0.8f * r, 1.6f * r, 1);
     } else if (recipe->gearSlot >= 0) {
       core::Gear piece;
       piece.slot = std::uint8_t(recipe->gearSlot);

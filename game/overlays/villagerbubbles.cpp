@@ -28,7 +28,7 @@ namespace {
 
 constexpr render::Font kBold = 1, kSmall = 2, kLarge = 3;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr int kCoinCell = 128, kHuntCell = 175;
+constexpr int kHuntCell = 175;
 
 bool poseOf(const App& app, const core::Game& g, const core::Villager& v, float* x, float* z) {
   float facing = 0;
