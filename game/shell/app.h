@@ -11,9 +11,12 @@
 //   iconatlas.cpp   the icon atlas cells and their pictures
 //   screenshot.cpp  the frame as a BMP file
 //   screens.cpp     screens, overlays and panels still to come (empty bodies)
+//   panelhost.cpp   the open panel's dim, frame, title sign and close button
+//   navigation.cpp  panels opened by name, the way to the title screen
+//   results.cpp     command answers reported, level-ups, reward texts
+//   panels/<area>/  the panels' bodies, one file per panel
 //   panelstate.cpp  what the panels keep, and its reset when a panel closes
 //   ui/hits.cpp ... the widget kit: hit areas and clips, widgets, close button, badges, faces
-//   results.cpp     stand-ins for the command reports
 //   ui/names.cpp    villager titles, shortages, cost lines, game-clock durations
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
@@ -70,6 +73,13 @@ std::string groupDigits(std::int64_t value, char separator);
 std::string durationText(double seconds);
 // Shots of the working hunters that fall in (after, upTo].
 int huntShotsBetween(const core::Game& game, double after, double upTo);
+
+// Where the host puts a panel: sized by its id, capped to the default size
+// min(screen - (40, 150), (940, 560)) design units, centred, at least 70 s from the top.
+struct PanelBox {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+PanelBox panelBox(int panel, int screenW, int screenH, float uiScale, float aboutHeight);
 
 struct App {
   // ---- Types ----
@@ -180,6 +190,12 @@ struct App {
   int lastPaintCell[2] = {-1, -1};
   int lastRotation = 0;          // of the last successful build; a new placing starts with it
   render::Ghost ghost;
+  // Texts of the placing bar and the item tooltip, made again only when what
+  // they show or the language changes, so a steady frame makes no strings.
+  std::string barTitle, barLanguage;
+  int barTitleFor = -1;
+  std::string tipTexts[3], tipLanguage;
+  int tipTextsFor[2] = {-1, -1};  // item and stock
   std::vector<Toast> toasts;
   std::map<int, JobEffects> jobEffects;
   double lastShotCheck = 0;
@@ -258,6 +274,8 @@ struct App {
   std::vector<int> sitesNow;     // this frame's, swapped into knownSites at its end
   std::vector<std::string> siteTexts;  // the labels' texts, rewritten in place every frame
   bool slotsNewGame = false;     // the save slots start a new island
+  double slotInfosAt = -100;     // when the save slots' summaries were read; -100 stale
+  float aboutHeight = 0;         // the about text's height last frame, pixels; 0 before it drew
 
   // ---- Soundscape: what the last frame heard, and when each sound may come again (App time) ----
   int soundPanel = 0;
@@ -333,6 +351,59 @@ struct App {
   // ---- Commands: journal (journaltick.cpp) ----
   void journalTick();
   void journalState(const std::string& reason);
+
+  // ---- Command reports (results.cpp) ----
+  // A command's answer: journalled; a refusal plays the fail sound and shows
+  // its text as an important toast; a success shows "Done" unless quiet.
+  void result(core::Result r, bool quiet);
+  void checkLevelUp();               // a level above the chest seen sets up the chest (opens it unless placing)
+  void afterAction();                // save soon, then the level-up check
+  // A reward in a few characters: a card's name, "50 + 3", "3×" or the coins.
+  std::string rewardText(const core::Reward& reward) const;
+  bool phone() const { return false; }
+
+  // ---- Panels by name (navigation.cpp) ----
+  // A name of the panel list, "name:tab", or a name that sets up a telling
+  // island first ("house", "ruin", "hire", "load", "levelup:2.5" ...);
+  // an unknown name leaves the open panel as it was.
+  void openPanel(const std::string& name);
+  void enterTitle();                 // to the title screen: placing ends, the island view is kept
+
+  // ---- Panel host (panelhost.cpp) and the panels' bodies (panels/) ----
+  void drawPanel();
+  const char* panelTitle() const;    // the open panel's title; a building panel names its kind
+  void fullScreenStub(const char* titleKey);  // a full-screen panel still to come: its title on a dim
+  // Framed bodies, each given the content rectangle.
+  void drawBuild(float x, float y, float w, float h);
+  void drawBuilding(float x, float y, float w, float h);
+  void drawField(float x, float y, float w, float h);
+  void drawOrders(float x, float y, float w, float h);
+  void drawShip(float x, float y, float w, float h);
+  void drawStorage(float x, float y, float w, float h);
+  void drawVillagers(float x, float y, float w, float h);
+  void drawJobPick(float x, float y, float w, float h);
+  void drawSettings(float x, float y, float w, float h);
+  void drawZone(float x, float y, float w, float h);
+  void drawNature(float x, float y, float w, float h);
+  void drawAbout(float x, float y, float w, float h);
+  void drawLicenses(float x, float y, float w, float h);
+  void drawCrash(float x, float y, float w, float h);
+  void drawRewards(float x, float y, float w, float h);
+  void drawWheel(float x, float y, float w, float h);
+  void drawPerson(float x, float y, float w, float h);
+  void drawSea(float x, float y, float w, float h);
+  void drawLoad(float x, float y, float w, float h);
+  void drawBoard(float x, float y, float w, float h);
+  void drawJoy(float x, float y, float w, float h);
+  void drawLog(float x, float y, float w, float h);
+  void drawSlots(float x, float y, float w, float h);
+  void drawCrew(float x, float y, float w, float h);
+  void drawFestival(float x, float y, float w, float h);
+  void drawTrader(float x, float y, float w, float h);
+  void drawEconomy(float x, float y, float w, float h);
+  // Full-screen bodies: their own backdrop and controls.
+  void drawLanguage();
+  void drawLevelChest();
 
   // ---- Panel state (panelstate.cpp) ----
   void resetPanelState();            // every panel's choices to their cleared values, no panel open
@@ -427,17 +498,12 @@ struct App {
   void testSelect(int index);
   void eyeIcon(float cx, float cy, float r);  // draws only; the caller adds the hit
 
-  // ---- Reports (results.cpp; stand-ins until the panel host comes) ----
-  void result(core::Result r, bool quiet);
-  void afterAction();                // save soon, then the level-up check
-  std::string rewardText(const core::Reward& reward) const;
   bool drawTestPicture();            // lineup and picture modes; true when the frame ends there
 
   // ---- The island's running work (jobeffects.cpp) ----
   void followStep(double dt);        // the camera eases towards a followed villager
   void huntShots(double now);        // a shot sound for every shot since the last check
   void workEffects(double now);      // particles, sounds and floaters of hits, finishes, deliveries
-  void levelUpCheck();               // a level gained opens the level chest (not while placing)
 
   // ---- Over the island (game/overlays/) ----
   void soundscape();                 // panel and tab sounds, ambience levels, the island's sounds
@@ -450,14 +516,12 @@ struct App {
   void fulfillWishTap(int villagerId);  // the wish bubble's command: the goods given, the reward paid
 
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
-  void enterTitle();
   void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
   void drawLighthouseBeams();
   void drawSelection();
   void drawFloaters();
   void drawHud();
   void drawPlacing();
-  void drawPanel();
   void drawItemTip();
   void drawFlies();
   void drawToasts();                 // ui/toasts.cpp: advances the queue, draws the front

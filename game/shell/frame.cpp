@@ -155,7 +155,7 @@ void App::frame(double dt) {
   core::tick(g, t);
   journalTick();
   huntShots(t);
-  levelUpCheck();
+  checkLevelUp();
   // The ghost follows the mouse until a tap sets it down.
   if (placing && !ghostPinned && !fromTouch && pointerX >= 0 && !hitAt(pointerX, pointerY))
     updateGhost(pointerX, pointerY);

@@ -5,13 +5,11 @@
 
 namespace game {
 
-void App::enterTitle() {}
 void App::layoutCheckSweep() {}
 void App::drawLighthouseBeams() {}
 void App::drawSelection() {}
 void App::drawFloaters() {}
 void App::drawHud() {}
-void App::drawPanel() {}
 void App::drawFlies() {}
 void App::drawTitle() {}
 void App::drawSplash() {}
