@@ -4,7 +4,7 @@
 //   State          - the live records, flags, read-only paths, clock, directory
 //   Helpers        - log lines, local days, the save text's header, file times
 //   Files          - moveAside, writeAll, writeSealed, readSealed
-//   Loading        - init, loadCurrent, newIsland
+//   Loading        - init, loadCurrent, newIsland, removeStaleTemporaries
 //   Saving         - saveGame with its daily backup, saveSettings
 //   Slots          - slotInfo, selectSlot, newGameInSlot, deleteSlot
 #include "store/store.h"

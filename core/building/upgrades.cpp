@@ -1,6 +1,7 @@
 #include "core/building/upgrades.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "core/building/buildcmds.h"
@@ -80,6 +81,7 @@ int warehouseLook(int warehouseLevel) {
 Result upgradeWarehouse(Game& game) {
   const Cost cost = warehouseUpgradeCost(game);
   if (game.coins < cost.coins) return Result::no_coins;
+  if (game.warehouseLevel == INT_MAX) return Result::max_reached;
   pay(game, cost, "ev.pay_up", kindField(Kind::warehouse));
   ++game.warehouseLevel;
   const int look = warehouseLook(game.warehouseLevel);

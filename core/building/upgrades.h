@@ -17,7 +17,7 @@ int warehouseLook(int warehouseLevel);               // model level of the wareh
 
 // ---- Commands ----
 
-Result upgradeWarehouse(Game& game);
+Result upgradeWarehouse(Game& game);  // no_coins; max_reached at the top of the int range
 Result upgradeDepot(Game& game, int buildingId);
 Result upgradeHouse(Game& game, int buildingId);
 // Animal buildings and workshops, once their building experience suffices.

@@ -425,7 +425,8 @@ Cost zoneCost(const Game& game, int /*zoneX*/, int /*zoneY*/) {
 
 Cost warehouseUpgradeCost(const Game& game) {
   Cost cost;
-  cost.coins = 150 * game.warehouseLevel;
+  // A level from a damaged save must not wrap the price into a gift.
+  cost.coins = static_cast<int>(std::clamp<long long>(150LL * game.warehouseLevel, 0, INT_MAX));
   return cost;
 }
 

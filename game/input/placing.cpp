@@ -211,7 +211,7 @@ void App::confirmPlace() {
   }
   scene.terrainDirty = true;
   saveSoon = true;
-  levelUpCheck();  // still placing: recorded, opened once placing ends
+  checkLevelUp();  // still placing: recorded, opened once placing ends
 
   const core::KindDef* def = core::kind(kind);
   bool more = def && keepPlacingGroup(def->group) && (def->maxCount == 0 || def->maxCount > g.count(kind));

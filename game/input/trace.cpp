@@ -1,9 +1,9 @@
 // The "trace: " lines a run with ZTOSTREL_TRACE writes so that a test driving
 // the real program with real pointer and key events can find what to click:
 // the placing ghost with its cell, rotation and where it shows on screen
-// (written whenever any of it changes), twice a second where the villagers
-// out in the world stand on screen, and the text buttons of every screen
-// with their labels and middles (whenever they change).
+// (written whenever any of it changes), the hit areas of the last frame with
+// the labels of the text buttons (whenever they change), and twice a second
+// where the villagers out in the world stand on screen; on every screen.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +37,18 @@ void App::traceInput() {
     tracedGhost = line;
     logline("INFO", line);
   }
+  std::string areas = "trace: hits";
+  for (const Hit& hit : lastHits) {
+    char text[96];
+    std::snprintf(text, sizeof text, " %d,%d,%d,%d", int(hit.x), int(hit.y), int(hit.w), int(hit.h));
+    areas += text;
+    const std::string_view label = tapLabel(hit);
+    if (!label.empty()) areas += ":\"" + std::string(label) + "\"";
+  }
+  if (areas != tracedHits) {
+    tracedHits = areas;
+    logline("INFO", areas);
+  }
   // Real seconds, not App time: a slow frame still reports twice a second.
   if (lastFrameBegan < nextVillagerTrace) return;
   nextVillagerTrace = lastFrameBegan + 0.5;
@@ -52,21 +64,6 @@ void App::traceInput() {
               std::to_string(int(sy));
   }
   logline("INFO", people);
-}
-
-void App::traceButtons() {
-  static const bool on = std::getenv("ZTOSTREL_TRACE") != nullptr;
-  if (!on) return;
-  std::string line = "trace: buttons";
-  for (const Hit& hit : lastHits) {
-    const std::string_view label = tapLabel(hit);
-    if (label.empty()) continue;
-    line += " \"" + std::string(label) + "\"@" + std::to_string(int(std::lround(hit.x + hit.w / 2))) + "," +
-            std::to_string(int(std::lround(hit.y + hit.h / 2)));
-  }
-  if (line == tracedButtons) return;
-  tracedButtons = line;
-  logline("INFO", line);
 }
 
 }  // namespace game

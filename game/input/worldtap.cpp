@@ -23,6 +23,7 @@
 #include "core/rewards/drifts.h"
 #include "core/work/gatherjobs.h"
 #include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -34,14 +35,10 @@ namespace game {
 namespace {
 
 constexpr std::uint32_t kRewardColour = 0xFFE08A, kYieldColour = 0xFFFFFF;
-constexpr int kCoinCell = 128;
 
 bool tracing() { return std::getenv("ZTOSTREL_TRACE") != nullptr; }
 
 bool insideGrid(int x, int z) { return x >= 0 && z >= 0 && x < core::kGridSize && z < core::kGridSize; }
-
-// The atlas cell of an item: three runs of the sheet.
-int itemCell(int item) { return item < 64 ? item : item < 84 ? item + 96 : item + 162; }
 
 int rewardCell(const core::Reward& reward) { return reward.count >= 1 ? itemCell(int(reward.item)) : kCoinCell; }
 

@@ -11,9 +11,12 @@
 //   iconatlas.cpp   the icon atlas cells and their pictures
 //   screenshot.cpp  the frame as a BMP file
 //   screens.cpp     screens, overlays and panels still to come (empty bodies)
+//   panelhost.cpp   the open panel's dim, frame, title sign and close button
+//   navigation.cpp  panels opened by name, the way to the title screen
+//   results.cpp     command answers reported, level-ups, reward texts
+//   panels/<area>/  the panels' bodies, one file per panel
 //   panelstate.cpp  what the panels keep, and its reset when a panel closes
 //   ui/hits.cpp ... the widget kit: hit areas and clips, widgets, close button, badges, faces
-//   results.cpp     stand-ins for the command reports
 //   ui/names.cpp    villager titles, shortages, cost lines, game-clock durations
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
@@ -73,6 +76,13 @@ std::string groupDigits(std::int64_t value, char separator);
 std::string durationText(double seconds);
 // Shots of the working hunters that fall in (after, upTo].
 int huntShotsBetween(const core::Game& game, double after, double upTo);
+
+// Where the host puts a panel: sized by its id, capped to the default size
+// min(screen - (40, 150), (940, 560)) design units, centred, at least 70 s from the top.
+struct PanelBox {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+PanelBox panelBox(int panel, int screenW, int screenH, float uiScale, float aboutHeight);
 
 struct App {
   // ---- Types ----
@@ -183,6 +193,12 @@ struct App {
   int lastPaintCell[2] = {-1, -1};
   int lastRotation = 0;          // of the last successful build; a new placing starts with it
   render::Ghost ghost;
+  // Texts of the placing bar and the item tooltip, made again only when what
+  // they show or the language changes, so a steady frame makes no strings.
+  std::string barTitle, barLanguage;
+  int barTitleFor = -1;
+  std::string tipTexts[3], tipLanguage;
+  int tipTextsFor[2] = {-1, -1};  // item and stock
   std::vector<Toast> toasts;
   std::map<int, JobEffects> jobEffects;
   double lastShotCheck = 0;
@@ -258,10 +274,19 @@ struct App {
   std::vector<Fly> flies;
   std::array<float, 2> coinTarget{}, goodsTarget{}, rewardsTarget{};
   std::vector<int> knownSites;   // construction sites of the last frame
+  std::vector<int> sitesNow;     // this frame's, swapped into knownSites at its end
+  std::vector<std::string> siteTexts;  // the labels' texts, rewritten in place every frame
   bool slotsNewGame = false;     // the save slots start a new island
   std::vector<store::SlotInfo> slotInfos;  // the three slots' summaries, read at most every 2 s
-  double slotInfosAt = -100;     // App time they were read; -100 stale
-  float aboutHeight = 0;         // the about screen's content height last frame, pixels; 0 before it drew
+  double slotInfosAt = -100;     // when the save slots' summaries were read; -100 stale
+  float aboutHeight = 0;         // the about text's height last frame, pixels; 0 before it drew
+
+  // ---- Soundscape: what the last frame heard, and when each sound may come again (App time) ----
+  int soundPanel = 0;
+  std::array<int, 8> soundTabs{};
+  double nextFireSound = 0, nextBrigadeSound = 0, nextRepairSound = 0, nextNatureSound = 0;
+  double nextThunder = 4.0;
+  std::uint32_t soundRandom = 0x9E3779B9u;
 
   // ---- Journal ----
   bool journalStarted = false;
@@ -283,7 +308,7 @@ struct App {
   std::string bakedLanguage;     // language whose sample text the UI has
   bool overlayLayer = false;
   std::string tracedGhost;       // the last ghost trace line written
-  std::string tracedButtons;     // the last buttons trace line written
+  std::string tracedHits;        // and the last hit areas' line
   double nextVillagerTrace = 0;  // steady clock seconds
 
   // ---- Queries ----
@@ -301,6 +326,7 @@ struct App {
   // a line wider than maxWidth (> 0) shows only the need of the parts that are met.
   void costLine(float x, float y, const core::Cost& cost, bool centred, float maxWidth);
   std::string gameTimeText(double seconds) const;  // a real second read as a game minute
+  void gameTimeInto(double seconds, std::string* text) const;  // the same into a kept string
   // The sentence of an event or news item: the fields of `args` translated by
   // their prefixes and filled into the key's text.
   std::string eventText(const std::string& key, const std::string& args) const;
@@ -329,6 +355,59 @@ struct App {
   // ---- Commands: journal (journaltick.cpp) ----
   void journalTick();
   void journalState(const std::string& reason);
+
+  // ---- Command reports (results.cpp) ----
+  // A command's answer: journalled; a refusal plays the fail sound and shows
+  // its text as an important toast; a success shows "Done" unless quiet.
+  void result(core::Result r, bool quiet);
+  void checkLevelUp();               // a level above the chest seen sets up the chest (opens it unless placing)
+  void afterAction();                // save soon, then the level-up check
+  // A reward in a few characters: a card's name, "50 + 3", "3×" or the coins.
+  std::string rewardText(const core::Reward& reward) const;
+  bool phone() const { return false; }
+
+  // ---- Panels by name (navigation.cpp) ----
+  // A name of the panel list, "name:tab", or a name that sets up a telling
+  // island first ("house", "ruin", "hire", "load", "levelup:2.5" ...);
+  // an unknown name leaves the open panel as it was.
+  void openPanel(const std::string& name);
+  void enterTitle();                 // to the title screen: placing ends, the island view is kept
+
+  // ---- Panel host (panelhost.cpp) and the panels' bodies (panels/) ----
+  void drawPanel();
+  const char* panelTitle() const;    // the open panel's title; a building panel names its kind
+  void fullScreenStub(const char* titleKey);  // a full-screen panel still to come: its title on a dim
+  // Framed bodies, each given the content rectangle.
+  void drawBuild(float x, float y, float w, float h);
+  void drawBuilding(float x, float y, float w, float h);
+  void drawField(float x, float y, float w, float h);
+  void drawOrders(float x, float y, float w, float h);
+  void drawShip(float x, float y, float w, float h);
+  void drawStorage(float x, float y, float w, float h);
+  void drawVillagers(float x, float y, float w, float h);
+  void drawJobPick(float x, float y, float w, float h);
+  void drawSettings(float x, float y, float w, float h);
+  void drawZone(float x, float y, float w, float h);
+  void drawNature(float x, float y, float w, float h);
+  void drawAbout(float x, float y, float w, float h);
+  void drawLicenses(float x, float y, float w, float h);
+  void drawCrash(float x, float y, float w, float h);
+  void drawRewards(float x, float y, float w, float h);
+  void drawWheel(float x, float y, float w, float h);
+  void drawPerson(float x, float y, float w, float h);
+  void drawSea(float x, float y, float w, float h);
+  void drawLoad(float x, float y, float w, float h);
+  void drawBoard(float x, float y, float w, float h);
+  void drawJoy(float x, float y, float w, float h);
+  void drawLog(float x, float y, float w, float h);
+  void drawSlots(float x, float y, float w, float h);
+  void drawCrew(float x, float y, float w, float h);
+  void drawFestival(float x, float y, float w, float h);
+  void drawTrader(float x, float y, float w, float h);
+  void drawEconomy(float x, float y, float w, float h);
+  // Full-screen bodies: their own backdrop and controls.
+  void drawLanguage();
+  void drawLevelChest();
 
   // ---- Panel state (panelstate.cpp) ----
   void resetPanelState();            // every panel's choices to their cleared values, no panel open
@@ -393,7 +472,6 @@ struct App {
   void touchStep(int count, bool pairKnown, const std::int64_t ids[2], const float x[2], const float y[2]);
   void tap();                        // a release that is a tap, at the pointer
   void traceInput();                 // the ghost and the villagers on screen, for ZTOSTREL_TRACE runs
-  void traceButtons();               // the text buttons of the last frame, when they changed
 
   // ---- Placing (game/input/placing.cpp) ----
   void startPlacing(core::Kind kind);
@@ -424,51 +502,41 @@ struct App {
   void testSelect(int index);
   void eyeIcon(float cx, float cy, float r);  // draws only; the caller adds the hit
 
-  // ---- Reports (results.cpp; stand-ins until the panel host comes) ----
-  void result(core::Result r, bool quiet);
-  void afterAction();                // save soon, then the level-up check
-  std::string rewardText(const core::Reward& reward) const;
   bool drawTestPicture();            // lineup and picture modes; true when the frame ends there
 
   // ---- The island's running work (jobeffects.cpp) ----
   void followStep(double dt);        // the camera eases towards a followed villager
   void huntShots(double now);        // a shot sound for every shot since the last check
   void workEffects(double now);      // particles, sounds and floaters of hits, finishes, deliveries
-  void levelUpCheck();               // a level gained opens the level chest (not while placing)
+
+  // ---- Over the island (game/overlays/) ----
+  void soundscape();                 // panel and tab sounds, ambience levels, the island's sounds
+  void drawWorldBubbles();           // fire, hospital, repair and status bubbles over buildings
+  void drawGatherBubbles();          // why a worker waits
+  void drawIdle();                   // villagers without work
+  void drawWishes();
+  void drawSleep();                  // the zZz over inhabited houses at night
+  void drawSites();                  // news as toasts, site labels and dust, finished sites announced
+  void fulfillWishTap(int villagerId);  // the wish bubble's command: the goods given, the reward paid
 
   // ---- Front screens (game/front/) ----
   void drawSplash();
   void drawTitle();                  // and its six buttons
   float titleLogoY(float lineHeight) const;  // top of the logo, the same on splash and title
   void enterGame();                  // the title left for the island view; nothing saved or loaded
-  void drawSlots(float x, float y, float w, float h);
   int slotConfirm() const;           // the slot whose delete or overwrite waits for its second tap; -1 none
   void loadSlot(int slot);           // 0..2 made current (a fresh island when empty), then the game view
   void newGameIn(int slot);          // a new island in 0..2, then the game view
   void startNewIsland();             // the current slot's island replaced by a fresh one
-  void drawSettings(float x, float y, float w, float h);
-  void drawLanguage();               // the whole window: the language grid over a dim
-  void drawAbout(float x, float y, float w, float h);
-  void drawLicenses(float x, float y, float w, float h);
-  void drawCrash(float x, float y, float w, float h);
   void closeCrash();                 // the report sent or discarded: forgotten, screen closed
 
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
-  void soundscape();
-  void enterTitle();
   void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
   void drawLighthouseBeams();
-  void drawWorldBubbles();
-  void drawGatherBubbles();
-  void drawIdle();
-  void drawWishes();
-  void drawSleep();
-  void drawSites();
   void drawSelection();
   void drawFloaters();
   void drawHud();
   void drawPlacing();
-  void drawPanel();
   void drawItemTip();
   void drawFlies();
   void drawToasts();                 // ui/toasts.cpp: advances the queue, draws the front

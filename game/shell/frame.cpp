@@ -151,7 +151,7 @@ void App::frame(double dt) {
   core::tick(g, t);
   journalTick();
   huntShots(t);
-  levelUpCheck();
+  checkLevelUp();
   // The ghost follows the mouse until a tap sets it down.
   if (placing && !ghostPinned && !fromTouch && pointerX >= 0 && !hitAt(pointerX, pointerY))
     updateGhost(pointerX, pointerY);
@@ -221,7 +221,6 @@ void App::frame(double dt) {
     if ((screen == kGame && !fpVillager) || hideUi) drawIconSheet(std::atoi(sheet));
   ui.end();
   swapHits();
-  traceButtons();
 }
 
 void App::firstPersonStep(double dt) {

@@ -22,6 +22,7 @@ struct AtlasIcon {
 };
 
 // Queries ---------------------------------------------------------------------
+inline constexpr int kCoinCell = 128, kStarCell = 129;
 int itemCell(int item);       // 0..63 -> i, 64..83 -> i + 96, 84.. -> i + 162
 int kindCell(int kind);       // k + 64 below 48, else k + 145
 int portraitCell(int job);    // j + 112 below 16, j + 164 for 16..23, 156 for 24

@@ -72,15 +72,6 @@ void App::huntShots(double t) {
   lastShotCheck = t;
 }
 
-void App::levelUpCheck() {
-  const core::Game& g = store::game();
-  if (screen != kGame || g.level <= g.chestSeen || panel == 15) return;
-  levelFrom = levelTo = g.level;
-  levelShownAt = appTime;
-  levelChest = g.levelChest;
-  if (!placing) panel = 15;
-}
-
 void App::workEffects(double t) {
   core::Game& g = store::game();
   for (const core::Gather& job : g.gathers) {
@@ -148,7 +139,7 @@ void App::workEffects(double t) {
         floatAt(doorX, doorZ - 0.6f, "+" + std::to_string(job.lastTrip), itemCell(int(job.carryItem)), 0xFFFFFF);
       sound::play(kSfxDeliver);
       saveSoon = true;
-      levelUpCheck();
+      checkLevelUp();
     }
   }
 }

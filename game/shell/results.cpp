@@ -1,35 +1,53 @@
-// Stand-ins, kept as small as they can be, for the command reports that the
-// panel host brings: placing, taps and the rename editor already call them.
-// Each does the least its callers need.
+// Every command's answer is reported the same way: a journal line, a trace
+// line when tracing, and for a refusal the fail sound and its text as a red
+// toast. After a command that may have raised the level, the level chest is
+// set up and opened (once placing has ended).
 #include <cstdlib>
 
+#include "core/model/result.h"
 #include "core/model/state.h"
 #include "game/shell/app.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "sound/sound.h"
+#include "store/store.h"
 
 namespace game {
 
-// A command's answer: journalled; a refusal sounds and shows its text.
 void App::result(core::Result r, bool quiet) {
-  const std::string key = core::resultKey(r);
-  journalline("result " + key);
-  if (std::getenv("ZTOSTREL_TRACE")) logline("INFO", "trace: result " + key);
+  const char* key = core::resultKey(r);
+  std::string line = "result ";
+  line += key;
+  journalline(line);
+  if (std::getenv("ZTOSTREL_TRACE")) logline("INFO", "trace: " + line);
   if (r != core::Result::ok) {
     sound::play(sound::Sfx::Fail, 1.0f);
-    toast(i18n::tr(key.c_str()), true);
+    toast(i18n::tr(key), true);
   } else if (!quiet) {
     toast(i18n::tr("msg.ok"), false);
   }
 }
 
+void App::checkLevelUp() {
+  const core::Game& g = store::game();
+  if (screen != kGame || g.level <= g.chestSeen || panel == 15) return;
+  levelFrom = levelTo = g.level;
+  levelShownAt = appTime;
+  chestOpened = false;
+  levelChest = g.levelChest;
+  // While placing, the record waits and the frame opens the chest once placing ends.
+  if (!placing) panel = 15;
+}
+
 void App::afterAction() {
   saveSoon = true;
-  levelUpCheck();
+  checkLevelUp();
 }
 
 std::string App::rewardText(const core::Reward& reward) const {
+  if (reward.blank) return i18n::tr("wheel.nothing");
+  if (reward.spins >= 1) return i18n::tr("wheel.again");
+  if (reward.card >= 0) return i18n::tr(("col." + std::to_string(reward.card)).c_str());
   if (reward.count >= 1 && reward.coins >= 1) return num(reward.coins) + " + " + std::to_string(reward.count);
   if (reward.count >= 1) return std::to_string(reward.count) + "\u00D7";
   return num(reward.coins);

@@ -13,7 +13,6 @@ namespace game {
 namespace {
 
 constexpr render::Font kBold = 1, kSmall = 2;
-constexpr int kCoinCell = 128, kStarCell = 129;
 constexpr int kPlank = 30;
 
 // By rarity 0..5: the swatch's fill and the icon's tint, and its ring.

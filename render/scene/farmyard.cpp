@@ -245,8 +245,6 @@ void Scene::drawChimneySmoke(const Pass& pass, const core::Building& b, const co
     blue = 0.03f;
   }
 
-  const Shader& shader = pass.shader;
-  Mesh& steam = misc("steam");
   for (int c = 0; c < chimneys; ++c) {
     V3 top = found->second[static_cast<size_t>(c)];
     for (int k = 0; k < puffs; ++k) {
@@ -256,12 +254,9 @@ void Scene::drawChimneySmoke(const Pass& pass, const core::Building& b, const co
       float x = top.x + 0.04f * std::sin(5 * t + fk) + 0.35f * t * t * env.wind;
       float y = top.y + 0.9f * t;
       float z = top.z + 0.1f * t * t;
-      setTint(shader, grey, grey, grey + blue, 0.35f + 0.55f * t);
-      setModel(shader, m * translate(x, y, z) * scale(size * (1.2f * t + base)));
-      steam.draw();
+      particles.puff(smokePuff(transformPoint(m, {x, y, z}), size * (1.2f * t + base), grey, blue, 0.85f, t));
     }
   }
-  setTint(shader, 0, 0, 0, 0);
 }
 
 }  // namespace render

@@ -1,6 +1,7 @@
 // Burning buildings and the fire brigade. Both draw in the shadow pass too,
-// so flames, smoke and the engine cast shadows; their tints fall away there
-// because the depth program has no tint.
+// so flames and the engine cast shadows; their tints fall away there
+// because the depth program has no tint. The smoke is see-through and goes
+// to the particles from the lit pass alone.
 //
 //   Fires ........ tongues, cores, embers and smoke over each burning building
 //   Brigade ...... the engine on its run, beacons, the crew with hose and jet
@@ -84,7 +85,23 @@ EngineSpot engineSpot(const core::Game::FireRun* run, float ax, float az, float 
   return spot;
 }
 
+// The engine of a fire station, parked at its door or out on `run`.
+EngineSpot stationEngine(const core::Building& station, const core::Game::FireRun* run, double now) {
+  float ax = 0, az = 0, bx = 0, bz = 0;
+  core::doorSpot(station, 0.38f, 0.45f, &ax, &az);
+  core::doorSpot(station, 0.38f, 1.2f, &bx, &bz);
+  return engineSpot(run, ax, az, std::atan2(bx - ax, bz - az), now);
+}
+
 }  // namespace
+
+bool Scene::enginePos(const core::Game& game, const core::Game::FireRun& run, double now, float* x, float* z) {
+  const core::Building* station = game.building(run.station);
+  if (!station) return false;
+  const EngineSpot spot = stationEngine(*station, &run, now);
+  *x = spot.x, *z = spot.z;
+  return true;
+}
 
 void Scene::drawFires(const Pass& pass) {
   const core::Game& game = pass.game;
@@ -160,15 +177,11 @@ void Scene::drawFires(const Pass& pass) {
       ember.draw();
     }
 
-    Mesh& steam = misc("steam");
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 9 && !pass.depth; ++i) {
       const float fi = static_cast<float>(i);
       float t = fract(0.35 * animD + i / 9.0);
-      setTint(shader, 0.22f, 0.21f, 0.21f, 0.75f - 0.4f * t);
-      setModel(shader, translate(cx + 0.2f * std::sin(0.5f * anim + fi) + 6 * lean * t, heat + 0.9f + 2.4f * t,
-                                 cz + 0.15f * std::cos(2 * fi)) *
-                           scale(1 + 2.6f * t));
-      steam.draw();
+      V3 at{cx + 0.2f * std::sin(0.5f * anim + fi) + 6 * lean * t, heat + 0.9f + 2.4f * t, cz + 0.15f * std::cos(2 * fi)};
+      particles.puff(smokePuff(at, 1 + 2.6f * t, 0.22f, -0.01f, 0.9f, t));
     }
   }
   if (burned) setTint(shader, 0, 0, 0, 0);
@@ -179,10 +192,7 @@ void Scene::drawFires(const Pass& pass) {
     const core::Game::FireRun* run = nullptr;
     for (const core::Game::FireRun& r : game.fireRuns)
       if (r.station == b.id) run = &r;
-    float ax = 0, az = 0, bx = 0, bz = 0;
-    core::doorSpot(b, 0.38f, 0.45f, &ax, &az);
-    core::doorSpot(b, 0.38f, 1.2f, &bx, &bz);
-    EngineSpot spot = engineSpot(run, ax, az, std::atan2(bx - ax, bz - az), pass.now);
+    EngineSpot spot = stationEngine(b, run, pass.now);
 
     M4 engine = translate(spot.x, 0, spot.z) * rotateY(spot.heading) * scale(1.7f);
     setModel(shader, engine);

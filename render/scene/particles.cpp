@@ -2,8 +2,8 @@
 //
 //   Hashes ........ mixHash, unitHash, hash01
 //   Program ....... init, lost
-//   Simulation .... burst, update
-//   Vertices ...... quad, build (weather, fireflies, glows, particles)
+//   Simulation .... burst, update, puff
+//   Vertices ...... quad, build (weather, fireflies, glows, particles, puffs)
 //   Drawing ....... upload, draw
 #include "render/scene/particles.h"
 
@@ -222,6 +222,21 @@ void Particles::update(float dt) {
   parts.erase(std::remove_if(parts.begin(), parts.end(), [](const P& p) { return p.age >= p.life; }), parts.end());
 }
 
+Puff smokePuff(V3 at, float scale, float grey, float blue, float opacity, float t) {
+  // A soft disc fades fast towards its rim, so it is drawn three times as
+  // wide as the round cloud it stands for (0.08 across the middle at scale
+  // 1). It fades in over the first tenth of its rise, so a new puff
+  // never pops up, and thins away towards the top.
+  float thick = opacity * std::min(t / 0.1f, 1.0f) * (1 - t * t);
+  return {at, 0.25f * scale, grey, grey, grey + blue, std::max(thick, 0.0f)};
+}
+
+void Particles::puff(const Puff& one) {
+  // The room is made once, so a steady frame allocates nothing.
+  if (puffs.capacity() < kMaxPuffs) puffs.reserve(kMaxPuffs);
+  if (puffs.size() < kMaxPuffs) puffs.push_back(one);
+}
+
 // ---- Vertices ----
 
 void Particles::quad(std::vector<PV>& out, const V3& centre, const V3& right, const V3& up, float size, float r,
@@ -332,6 +347,12 @@ void Particles::build(const Camera& camera, const Env& env, float t, const std::
       quad(alphaVerts, p.pos, right, up, p.size, p.r * light, p.g * light, p.b * light,
            p.a * std::min(2.5f * left, 1.0f), p.shape);
     }
+  }
+
+  // Smoke and steam: soft discs in the light of the hour.
+  for (const Puff& puff : puffs) {
+    float light = env.particleLight;
+    quad(alphaVerts, puff.pos, right, up, puff.size, puff.r * light, puff.g * light, puff.b * light, puff.a, 1);
   }
 }
 

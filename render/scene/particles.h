@@ -35,6 +35,14 @@ struct Glow {
   float strength = 0;  // brightness factor
 };
 
+// A puff of smoke or steam that the world pass hands over for this frame:
+// drawn as a soft, see-through disc after the opaque world.
+struct Puff {
+  V3 pos;
+  float size = 0;  // half the edge of its quad
+  float r = 1, g = 1, b = 1, a = 1;
+};
+
 // A ground test for the fireflies: true where one may live. May be empty.
 using GroundTest = std::function<bool(float x, float z)>;
 
@@ -56,8 +64,10 @@ struct Particles {
   };
 
   static constexpr size_t kMaxParticles = 1500;
+  static constexpr size_t kMaxPuffs = 512;
 
   std::vector<P> parts;                 // oldest first
+  std::vector<Puff> puffs;              // this frame's smoke and steam, from the world pass
   std::vector<PV> alphaVerts, addVerts;  // rebuilt every frame
   uint32_t prog = 0, vao = 0, vbo = 0;
   int32_t locVP = -1;
@@ -68,6 +78,7 @@ struct Particles {
   void lost();                          // forgets the GL names without deleting anything
   void burst(Burst kind, const V3& point, uint32_t seed);  // kinds above 5 add nothing; keeps the newest 1500
   void update(float dt);                // dt capped at 0.1; removes the expired, keeping the order
+  void puff(const Puff& puff);          // for this frame's picture; past kMaxPuffs a puff is dropped
   // Fills the two vertex lists for this frame without drawing (what `draw` draws).
   void build(const Camera& camera, const Env& env, float t, const std::vector<Glow>& glows, const GroundTest& ground);
   void draw(const Camera& camera, const M4& viewProjection, const Env& env, float t, const std::vector<Glow>& glows,
@@ -76,6 +87,11 @@ struct Particles {
                    float g, float b, float a, int shape);
   void upload(const std::vector<PV>& vertices);
 };
+
+// A puff of smoke or steam `t` (0..1) of the way up its rise: `scale` times
+// the size of a small cloud, in a grey (its blue raised by `blue`), as thick
+// as `opacity` just after it leaves and thinning to nothing at the top.
+Puff smokePuff(V3 at, float scale, float grey, float blue, float opacity, float t);
 
 // The renderer's hashes on 32-bit words (wrapping arithmetic).
 uint32_t mixHash(uint32_t v);  // lowbias32

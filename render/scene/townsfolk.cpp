@@ -137,10 +137,9 @@ void drawShots(Scene& scene, const Scene::Shader& shader, const core::Gather& g,
       Scene::setModel(shader, translate(ex, ey + 0.1f * v, ez) * scale((0.6f + v) * (missed ? 0.45f : 0.3f)));
       steam.draw();
     }
+    // The powder smoke drifts up from the muzzle, see-through.
     float w = t / 0.9f;
-    Scene::setTint(shader, 0.9f, 0.9f, 0.9f, 0.35f + 0.6f * w);
-    Scene::setModel(shader, translate(mx + 0.05f * w, 0.32f + 0.22f * w, mz) * scale(0.3f + 0.6f * w));
-    steam.draw();
+    scene.particles.puff(smokePuff({mx + 0.05f * w, 0.32f + 0.22f * w, mz}, 0.3f + 0.6f * w, 0.9f, 0, 0.8f, w));
     Scene::setTint(shader, 0, 0, 0, 0);
   }
 }

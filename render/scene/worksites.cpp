@@ -193,15 +193,11 @@ void Scene::drawWorkplaces(const Pass& pass) {
       }
       setTint(sh, 0, 0, 0, 0);
     } else if (steamingJob(v.job)) {
-      Mesh& steam = misc("steam");
       for (int i = 0; i < 3; ++i) {
         const float u = fract(0.7f * anim + static_cast<float>(i) / 3);
-        setTint(sh, 1, 1, 1, 0.25f + 0.5f * u);
-        setModel(sh, station * translate(0.1f + 0.03f * std::sin(5 * u + static_cast<float>(i)), 0.355f + 0.3f * u, 0) *
-                         scale(0.3f + 0.5f * u));
-        steam.draw();
+        V3 at = transformPoint(station, {0.1f + 0.03f * std::sin(5 * u + static_cast<float>(i)), 0.355f + 0.3f * u, 0});
+        particles.puff(smokePuff(at, 0.3f + 0.5f * u, 1, 0, 0.75f, u));
       }
-      setTint(sh, 0, 0, 0, 0);
     }
   }
   setMover(pass, 1);

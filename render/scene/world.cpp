@@ -34,6 +34,9 @@ void Scene::drawWorld(const core::Game& game, const Shader& shader, double now, 
                       const Ghost& ghost, bool depthPass) {
   setTint(shader, 0, 0, 0, 0);
   setModel(shader, M4{});
+  // The lit pass hands this frame's smoke and steam to the particles, which
+  // draw them see-through after the opaque world.
+  if (!depthPass) particles.puffs.clear();
   if (!depthPass) terrainMesh.draw();
   natureBatch.draw();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "core/island/builders.h"
@@ -57,6 +58,24 @@ TEST(UpgradeWarehouse, ShortOfCoins) {
   const std::string before = fingerprint(game);
   EXPECT_EQ(core::upgradeWarehouse(game), Result::no_coins);
   EXPECT_EQ(fingerprint(game), before);
+}
+
+// Levels from a damaged save: the price stops at the top of the purse's range
+// and the top level is not raised past the int range.
+TEST(UpgradeWarehouse, ALevelNearTheTopNeitherWrapsThePriceNorTheLevel) {
+  core::Game game = grassIsland();
+  game.coins = INT_MAX;
+  game.warehouseLevel = INT_MAX / 150 + 1;
+  EXPECT_EQ(core::warehouseUpgradeCost(game).coins, INT_MAX);
+  game.warehouseLevel = INT_MAX;
+  EXPECT_EQ(core::warehouseUpgradeCost(game).coins, INT_MAX);
+  const std::string before = fingerprint(game);
+  EXPECT_EQ(core::upgradeWarehouse(game), Result::max_reached);
+  EXPECT_EQ(fingerprint(game), before);
+  game.warehouseLevel = INT_MAX - 1;
+  EXPECT_EQ(core::upgradeWarehouse(game), Result::ok);
+  EXPECT_EQ(game.warehouseLevel, INT_MAX);
+  EXPECT_EQ(game.coins, 0);
 }
 
 // ---- Storage shed ----

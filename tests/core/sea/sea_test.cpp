@@ -200,6 +200,27 @@ TEST(Voyage, ExplorationLootBands) {
   for (int band = 0; band < 4; ++band) EXPECT_GT(seen[band], 0) << band;
 }
 
+// Coins found at sea by a purse five below its top: the news says five.
+TEST(Voyage, ExplorationCoinsIntoAFullPurseNameWhatArrived) {
+  // The first generator state whose loot roll falls in the coin band.
+  const auto coinBand = [](uint64_t state) { return core::rndStep(state) % 100 <= 44; };
+  uint64_t seed = 1;
+  while (!coinBand(seed)) ++seed;
+  Harbour harbour;
+  Game& game = harbour.game;
+  const int ship = harbour.boat(VesselType::Expedition).id;
+  ASSERT_EQ(core::sendExpedition(game, ship, 2, 2, kDay), Result::ok);
+  const double arrive = core::vessel(game, ship)->arriveAt;
+  ASSERT_TRUE(calmUntil(kDay, arrive));
+  game.rng = seed;
+  game.coins = INT_MAX - 5;
+  const int64_t earned = game.earned;
+  core::tickSea(game, arrive);
+  EXPECT_EQ(game.coins, INT_MAX);
+  EXPECT_EQ(game.earned - earned, 5);
+  EXPECT_TRUE(hasNews(game, "sea.loot_coins", "5"));
+}
+
 TEST(Fishing, HaulsFillTheHoldThenHomeAndUnloadWhatFits) {
   Harbour harbour;
   Game& game = harbour.game;

@@ -2,7 +2,7 @@
 // driven by real clicks: the splash, the title, a new island in slot 1,
 // quit; started again, the title offers to continue, and slot 1 continues
 // the same island. What to click is read from the game's own trace of its
-// text buttons, never from fixed pixels; every step waits on a log line.
+// hit areas, never from fixed pixels; every step waits on a log line.
 // Pictures of each step go to the build folder's pictures (front_program_*).
 #include <gtest/gtest.h>
 
@@ -21,23 +21,8 @@ using namespace programtest;
 
 struct Button {
   std::string label;
-  int x = 0, y = 0;
+  int x = 0, y = 0;  // the middle
 };
-
-// `trace: buttons "Label"@x,y "Other"@x,y ...`
-std::vector<Button> parseButtons(const std::string& line) {
-  std::vector<Button> buttons;
-  for (std::size_t at = line.find('"'); at != std::string::npos; at = line.find('"', at)) {
-    const std::size_t end = line.find("\"@", at + 1);
-    if (end == std::string::npos) break;
-    Button b;
-    b.label = line.substr(at + 1, end - at - 1);
-    if (std::sscanf(line.c_str() + end + 2, "%d,%d", &b.x, &b.y) != 2) break;
-    buttons.push_back(b);
-    at = line.find(' ', end);
-  }
-  return buttons;
-}
 
 struct FrontProgram : ::testing::Test, DrivenProgram {
   FrontProgram() : DrivenProgram("frontprogram") {}
@@ -52,17 +37,17 @@ struct FrontProgram : ::testing::Test, DrivenProgram {
     window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty());
   }
-  // The first buttons line after the mark that has a button with the label;
-  // that button (the last one drawn, the one on top).
+  // The first traced hit list after the mark that has a text button with
+  // the label; that button (the last one drawn, the one on top).
   std::optional<Button> waitButton(const std::string& label, std::size_t mark, double seconds = 60) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
     while (std::chrono::steady_clock::now() < until) {
       const std::string log = game.log();
-      for (std::size_t at = log.find("trace: buttons", mark); at != std::string::npos;
-           at = log.find("trace: buttons", at + 1)) {
+      for (std::size_t at = log.find("trace: hits", mark); at != std::string::npos;
+           at = log.find("trace: hits", at + 1)) {
         std::optional<Button> found;
-        for (const Button& b : parseButtons(log.substr(at, log.find('\n', at) - at)))
-          if (b.label == label) found = b;
+        for (const Area& area : parseHits(log.substr(at, log.find('\n', at) - at)))
+          if (area.label == label) found = Button{label, area.x + area.w / 2, area.y + area.h / 2};
         if (found) return found;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -76,12 +61,13 @@ struct FrontProgram : ::testing::Test, DrivenProgram {
     waitLine("trace: villagers", mark + first.size());
     EXPECT_TRUE(screenshot(display.name, "front_program_" + name)) << name;
   }
-  // From the splash to the title by a click, once the splash has run 0.3 s.
+  // From the splash to the title by a click, once the splash has run 0.3 s:
+  // in the corner, where no button of the title lies should it show already.
   void passSplash(const std::string& name) {
-    ASSERT_FALSE(waitLine("trace: buttons", 0).empty()) << game.log();
+    ASSERT_FALSE(waitLine("trace: hits", 0).empty()) << game.log();
     EXPECT_TRUE(screenshot(display.name, "front_program_" + name + "_splash"));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    click(400, 250);
+    click(12, 12);
   }
 };
 

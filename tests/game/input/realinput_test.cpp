@@ -46,6 +46,18 @@ struct RealInput : ::testing::Test, DrivenProgram {
   RealInput() : DrivenProgram("realinput") {}
   void TearDown() override { stop(); }
 
+  // Whether a point of the island lies clear of every button and bar.
+  bool clear(int x, int y) const {
+    for (const Area& area : hits())
+      if (area.near(x, y, 20)) return false;
+    return true;
+  }
+
+  std::string lastHitsLine() const {
+    const std::string log = game.log();
+    const size_t at = log.rfind("trace: hits");
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+  }
   // A picture once the frames after the last step are on screen: the
   // villagers' line comes with a frame twice a second, so two of them span
   // at least one whole frame.
@@ -86,6 +98,7 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
     for (int col = 1; col < 8 && !setDown; ++col) {
       const int x = kWindowW * col / 8, y = kWindowH * row / 6;
       if (std::hypot(x - ghost->sx, y - ghost->sy) < 90) continue;  // a click on it would build
+      if (!clear(x, y)) continue;                                    // the placing bar and its buttons
       mark = logMark();
       click(x, y);
       ASSERT_FALSE(waitLine("trace: click " + std::to_string(x) + "," + std::to_string(y), mark).empty());
@@ -96,6 +109,11 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
     }
   ASSERT_TRUE(setDown) << game.log();
   shot("3_set_down");
+
+  // The bar's cancel button is found by its label in the game's trace.
+  bool cancelShown = false;
+  for (const Area& area : hits()) cancelShown |= area.label == "\u00D7";
+  EXPECT_TRUE(cancelShown) << lastHitsLine();
 
   // Second click, on the ghost: the field is built and the next one follows.
   mark = logMark();
@@ -121,6 +139,7 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
     std::string people = waitLine("trace: villagers", mark);
     std::smatch match;
     if (!std::regex_search(people, match, std::regex(" (\\d+):still:(\\d+),(\\d+)"))) continue;
+    if (!clear(std::stoi(match[2]), std::stoi(match[3]))) continue;
     const size_t journalMark = game.journal().size();
     click(std::stoi(match[2]), std::stoi(match[3]));
     if (waitJournal(" villager#" + std::string(match[1]), journalMark, 5)) selected = std::stoi(match[1]);

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <regex>
 #include <thread>
 #include <string>
 #include <vector>
@@ -47,48 +48,6 @@ inline int run(const std::string& display, std::vector<std::string> args, std::s
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// An Xvfb of its own: it picks a free display number and writes it to a pipe.
-struct VirtualDisplay {
-  pid_t pid = -1;
-  std::string name;
-
-  bool start(const fs::path& home) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x640x24",
-                                     "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::string errPath = (home / "xvfb-stderr.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      return false;
-    }
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    name = ":" + number;
-    return true;
-  }
-  void stop() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    pid = -1;
-  }
-};
-
 // The whole X screen as a PNG under the build folder's pictures, "<name>.png".
 inline bool screenshot(const std::string& display, const std::string& name) {
   Display* x = XOpenDisplay(display.c_str());
@@ -117,6 +76,22 @@ inline bool screenshot(const std::string& display, const std::string& name) {
   }
   XCloseDisplay(x);
   return ok;
+}
+
+// The hit areas of the game's last "trace: hits" line, with their labels.
+struct Area {
+  int x, y, w, h;
+  std::string label;
+  bool near(int px, int py, int margin) const {
+    return px >= x - margin && px < x + w + margin && py >= y - margin && py < y + h + margin;
+  }
+};
+std::vector<Area> parseHits(const std::string& line) {
+  std::vector<Area> areas;
+  static const std::regex one(R"re( (-?\d+),(-?\d+),(\d+),(\d+)(?::"([^"]*)")?)re");
+  for (std::sregex_iterator it(line.begin(), line.end(), one), end; it != end; ++it)
+    areas.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), (*it)[5]});
+  return areas;
 }
 
 // The program started on the virtual display and driven there: waits on its
@@ -156,6 +131,12 @@ struct DrivenProgram {
     return false;
   }
   size_t logMark() const { return game.log().size(); }
+  // The hit areas of the last frame that the log has traced.
+  std::vector<Area> hits() const {
+    const std::string log = game.log();
+    const size_t at = log.rfind("trace: hits");
+    return at == std::string::npos ? std::vector<Area>{} : parseHits(log.substr(at, log.find('\n', at) - at));
+  }
 
   void click(int x, int y) {
     EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),

@@ -3,6 +3,7 @@
 // which matrix and tint, in which pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -329,6 +330,12 @@ class ChimneySmoke : public Farmyard {
               render::buildingLook(*core::kind(b.kind), b.id);
     return scene.kindChimneys.at(key);
   }
+  // The chimney smoke of a lit pass: see-through puffs for the particles,
+  // never a solid mesh.
+  std::vector<render::Puff> smoke(const std::vector<Drawn>& draws) {
+    EXPECT_TRUE(testgl::only(draws, "steam").empty()) << "smoke drawn as a solid ball";
+    return scene.particles.puffs;
+  }
   float hearth = 0;
 };
 
@@ -338,38 +345,41 @@ TEST_F(ChimneySmoke, AWorkshopSmokesFromEveryChimneyWhileItWorks) {
   ASSERT_FALSE(chimneys.empty()) << "the bakery's model has a chimney";
   double day = 3 * 1920.0 + 900;
   ASSERT_FALSE(core::isNightAt(day));
-  EXPECT_TRUE(testgl::only(pass(day, 1), "steam").empty()) << "an idle workshop does not smoke";
+  EXPECT_TRUE(smoke(pass(day, 1)).empty()) << "an idle workshop does not smoke";
   bakery.queue.push_back({0, day + 10, day + 100});
-  EXPECT_TRUE(testgl::only(pass(day, 1), "steam").empty()) << "work not yet begun";
+  EXPECT_TRUE(smoke(pass(day, 1)).empty()) << "work not yet begun";
   bakery.queue[0].start = day - 10;
-  std::vector<Drawn> puffs = testgl::only(pass(day, 1.25f), "steam");
+  std::vector<render::Puff> puffs = smoke(pass(day, 1.25f));
   ASSERT_EQ(puffs.size(), 6 * chimneys.size());
   const M4 m = placed(bakery);
   float grey = 0.42f + 0.22f * static_cast<float>(render::mixHash(static_cast<uint32_t>(bakery.id) * 97u) & 0xFFFF) /
                            65536;
   for (size_t k = 0; k < puffs.size(); ++k) {
-    const Drawn& puff = puffs[k];
-    float t = (puff.tint[3] - 0.35f) / 0.55f;
+    const render::Puff& puff = puffs[k];
+    V3 top = render::transformPoint(m, chimneys[k / 6]);
+    float t = (puff.pos.y - top.y) / 0.9f;  // a puff rises 0.9 over its life
     ASSERT_GE(t, -1e-5f);
     ASSERT_LE(t, 1 + 1e-5f);
-    EXPECT_FLOAT_EQ(puff.tint[0], grey);
-    EXPECT_FLOAT_EQ(puff.tint[2], grey) << "workshop smoke has no blue";
-    V3 top = chimneys[k / 6];
-    M4 local = relative(m, puff.model);
-    EXPECT_NEAR(local.m[13], top.y + 0.9f * t, 1e-4f) << "a puff rises 0.9 over its life";
-    EXPECT_NEAR(local.m[14], top.z + 0.1f * t * t, 1e-4f);
-    EXPECT_NEAR(local.m[12], top.x + 0.04f * std::sin(5 * t + static_cast<float>(k % 6)) + 0.35f * t * t * scene.env.wind,
+    EXPECT_FLOAT_EQ(puff.r, grey);
+    EXPECT_FLOAT_EQ(puff.b, grey) << "workshop smoke has no blue";
+    EXPECT_NEAR(puff.a, 0.85f * std::min(t / 0.1f, 1.0f) * (1 - t * t), 1e-4f) << "soft, thinning as it rises";
+    M4 local = relative(m, render::translate(puff.pos.x, puff.pos.y, puff.pos.z));
+    V3 mouth = chimneys[k / 6];
+    EXPECT_NEAR(local.m[14], mouth.z + 0.1f * t * t, 1e-4f);
+    EXPECT_NEAR(local.m[12], mouth.x + 0.04f * std::sin(5 * t + static_cast<float>(k % 6)) + 0.35f * t * t * scene.env.wind,
                 1e-4f);
-    EXPECT_NEAR(local.m[0], 1.2f * t + 0.5f, 1e-4f);
+    EXPECT_NEAR(puff.size, 0.25f * (1.2f * t + 0.5f), 1e-4f);
   }
   game.strike = 1;
-  EXPECT_TRUE(testgl::only(pass(day, 1), "steam").empty()) << "no smoke while the villagers strike";
+  EXPECT_TRUE(smoke(pass(day, 1)).empty()) << "no smoke while the villagers strike";
   game.strike = 0;
   double night = 3 * 1920.0 + 1850;
   ASSERT_TRUE(core::sleepTime(game, night));
   bakery.queue[0].start = night - 10;
-  EXPECT_TRUE(testgl::only(pass(night, 1), "steam").empty()) << "no smoke while the villagers sleep";
-  EXPECT_TRUE(testgl::only(pass(day, 1, true), "steam").empty()) << "no smoke in the depth pass";
+  EXPECT_TRUE(smoke(pass(night, 1)).empty()) << "no smoke while the villagers sleep";
+  scene.particles.puffs.clear();
+  pass(day, 1, true);
+  EXPECT_TRUE(scene.particles.puffs.empty()) << "no smoke from the depth pass";
 }
 
 TEST_F(ChimneySmoke, AHouseSmokesMorningsEveningsInWinterAndByChance) {
@@ -390,22 +400,23 @@ TEST_F(ChimneySmoke, AHouseSmokesMorningsEveningsInWinterAndByChance) {
       {quiet, quietHearth, 13, 0.31f, true}, {quiet, quietHearth, 13, 0.3f, false}, {chance, chanceHearth, 13, 0, true},
   };
   const M4 m = placed(house);
+  const V3 top = render::transformPoint(m, chimneys[0]);
   for (const Case& c : cases) {
     scene.env.hour = c.hour;
     scene.env.snow = c.snow;
-    std::vector<Drawn> puffs = testgl::only(pass(c.now, 2.5f), "steam");
+    std::vector<render::Puff> puffs = smoke(pass(c.now, 2.5f));
     if (!c.smoke) {
       EXPECT_TRUE(puffs.empty()) << "hour " << c.hour << ", snow " << c.snow;
       continue;
     }
     ASSERT_EQ(puffs.size(), static_cast<size_t>(static_cast<int>(3 * c.hearth) + 3)) << "only the first chimney";
-    for (const Drawn& puff : puffs) {
-      EXPECT_NEAR(puff.tint[0], 0.62f + 0.3f * c.hearth, 1e-6f);
-      EXPECT_NEAR(puff.tint[2] - puff.tint[0], 0.03f, 1e-6f) << "house smoke is a little blue";
-      float t = (puff.tint[3] - 0.35f) / 0.55f;
-      M4 local = relative(m, puff.model);
-      EXPECT_NEAR(local.m[13], chimneys[0].y + 0.9f * t, 1e-4f);
-      float size = local.m[0] / (1.2f * t + 0.35f);
+    for (const render::Puff& puff : puffs) {
+      EXPECT_NEAR(puff.r, 0.62f + 0.3f * c.hearth, 1e-6f);
+      EXPECT_NEAR(puff.b - puff.r, 0.03f, 1e-6f) << "house smoke is a little blue";
+      float t = (puff.pos.y - top.y) / 0.9f;
+      ASSERT_GE(t, -1e-4f);
+      ASSERT_LE(t, 1 + 1e-4f);
+      float size = puff.size / 0.25f / (1.2f * t + 0.35f);
       EXPECT_GE(size, 0.7f - 1e-4f);
       EXPECT_LE(size, 1.3f + 1e-4f);
     }
@@ -413,14 +424,14 @@ TEST_F(ChimneySmoke, AHouseSmokesMorningsEveningsInWinterAndByChance) {
   // Fire and heavy damage put the hearth out.
   scene.env.hour = 7;
   house.damage = 1;
-  EXPECT_FALSE(testgl::only(pass(quiet, 1), "steam").empty()) << "a scorched house still smokes";
+  EXPECT_FALSE(smoke(pass(quiet, 1)).empty()) << "a scorched house still smokes";
   house.damage = 2;
-  EXPECT_TRUE(testgl::only(pass(quiet, 1), "steam").empty());
+  EXPECT_TRUE(smoke(pass(quiet, 1)).empty());
   house.damage = 0;
   house.fireStart = quiet - 5;
-  std::vector<Drawn> steam = testgl::only(pass(quiet, 1), "steam");
-  EXPECT_EQ(steam.size(), 9u) << "only the fire's own smoke";
-  for (const Drawn& d : steam) EXPECT_FLOAT_EQ(d.tint[0], 0.22f);
+  std::vector<render::Puff> fire = smoke(pass(quiet, 1));
+  EXPECT_EQ(fire.size(), 9u) << "only the fire's own smoke";
+  for (const render::Puff& puff : fire) EXPECT_FLOAT_EQ(puff.r, 0.22f);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // beacons; the crew walking out, spraying and walking back, with hose and jet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -109,18 +111,24 @@ TEST_F(Fires, FlamesGrowWithTheFootprint) {
       EXPECT_NEAR(e.tint[1], 0.75f - 0.4f * t, 1e-4f);
       EXPECT_FLOAT_EQ(e.tint[3], 1);
     }
-    std::vector<Drawn> smoke = testgl::only(drawn, "steam");
+    // The smoke is no solid mesh: dark, soft, see-through puffs for the
+    // particles, thinning as they rise.
+    EXPECT_TRUE(testgl::only(drawn, "steam").empty());
+    std::vector<render::Puff> smoke = scene.particles.puffs;
     ASSERT_EQ(smoke.size(), 9u);
     for (size_t i = 0; i < smoke.size(); ++i) {
-      float t = (smoke[i].at().y - c.heat - 0.9f) / 2.4f;
+      float t = (smoke[i].pos.y - c.heat - 0.9f) / 2.4f;
       ASSERT_GE(t, -1e-5f);
       ASSERT_LE(t, 1 + 1e-5f);
-      EXPECT_NEAR(columnLength(smoke[i].model, 0), 1 + 2.6f * t, 1e-4f);
-      EXPECT_NEAR(smoke[i].tint[3], 0.75f - 0.4f * t, 1e-5f);
-      EXPECT_FLOAT_EQ(smoke[i].tint[0], 0.22f);
-      EXPECT_NEAR(smoke[i].at().z, cz + 0.15f * std::cos(2.0f * static_cast<float>(i)), 1e-4f);
-      EXPECT_LE(std::fabs(smoke[i].at().x - cx), 0.2f + 1e-4f) << "no wind, straight up";
+      EXPECT_NEAR(smoke[i].size, 0.25f * (1 + 2.6f * t), 1e-4f);
+      EXPECT_NEAR(smoke[i].a, 0.9f * std::min(t / 0.1f, 1.0f) * (1 - t * t), 1e-4f);
+      EXPECT_LT(smoke[i].a, 0.9f);
+      EXPECT_FLOAT_EQ(smoke[i].r, 0.22f);
+      EXPECT_NEAR(smoke[i].pos.z, cz + 0.15f * std::cos(2.0f * static_cast<float>(i)), 1e-4f);
+      EXPECT_LE(std::fabs(smoke[i].pos.x - cx), 0.2f + 1e-4f) << "no wind, straight up";
     }
+    pass(4100, 7.3f, true);
+    EXPECT_EQ(scene.particles.puffs.size(), 9u) << "the depth pass adds none";
   }
 }
 
@@ -140,15 +148,17 @@ TEST_F(Fires, FlamesBurnExactlyWhileTheFireStartIsSetAndLeanWithTheWind) {
 
   scene.env.wind = 0;
   std::vector<Drawn> calm = pass(4100, 5.5f);
+  std::vector<render::Puff> calmSmoke = scene.particles.puffs;
   scene.env.wind = 2.4f;
   std::vector<Drawn> storm = pass(4100, 5.5f);
+  std::vector<render::Puff> stormSmoke = scene.particles.puffs;
   const float lean = 2.4f * 0.06f;
-  std::vector<Drawn> calmSmoke = testgl::only(calm, "steam"), stormSmoke = testgl::only(storm, "steam");
   ASSERT_EQ(calmSmoke.size(), 9u);
+  ASSERT_EQ(stormSmoke.size(), 9u);
   for (size_t i = 0; i < 9; ++i) {
-    float t = (calmSmoke[i].at().y - 0.8f - 0.9f) / 2.4f;
-    EXPECT_NEAR(stormSmoke[i].at().x - calmSmoke[i].at().x, 6 * lean * t, 1e-4f) << "smoke leans 6 lean at the top";
-    EXPECT_FLOAT_EQ(stormSmoke[i].at().y, calmSmoke[i].at().y);
+    float t = (calmSmoke[i].pos.y - 0.8f - 0.9f) / 2.4f;
+    EXPECT_NEAR(stormSmoke[i].pos.x - calmSmoke[i].pos.x, 6 * lean * t, 1e-4f) << "smoke leans 6 lean at the top";
+    EXPECT_FLOAT_EQ(stormSmoke[i].pos.y, calmSmoke[i].pos.y);
   }
   std::vector<Drawn> calmEmbers = testgl::only(calm, "ember"), stormEmbers = testgl::only(storm, "ember");
   for (size_t j = 0; j < 14; ++j) {

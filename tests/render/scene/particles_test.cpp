@@ -243,6 +243,34 @@ TEST(Vertices, AlphaParticlesHoldTheirOpacityAdditiveOnesFadeAtOnce) {
   EXPECT_FLOAT_EQ(particles.addVerts[0].col[0], 1.0f) << "additive ones are not dimmed";
 }
 
+TEST(Vertices, SmokePuffsAreSoftSeeThroughDiscsInTheLightOfTheHour) {
+  render::Camera camera;
+  render::Env env = calmDay();
+  env.particleLight = 0.5f;
+  Particles particles;
+  // Thin at the mouth, thickest a little above it, gone at the top.
+  render::Puff mouth = render::smokePuff({4, 1, 4}, 1, 0.6f, 0.03f, 0.8f, 0.05f);
+  render::Puff above = render::smokePuff({4, 1.3f, 4}, 1, 0.6f, 0.03f, 0.8f, 0.3f);
+  render::Puff top = render::smokePuff({4, 1.9f, 4}, 1, 0.6f, 0.03f, 0.8f, 1);
+  EXPECT_NEAR(mouth.a, 0.8f * 0.5f * (1 - 0.05f * 0.05f), 1e-6f);
+  EXPECT_NEAR(above.a, 0.8f * (1 - 0.09f), 1e-6f);
+  EXPECT_FLOAT_EQ(top.a, 0);
+  EXPECT_NEAR(above.b - above.r, 0.03f, 1e-6f);
+  particles.puff(mouth);
+  particles.puff(above);
+  particles.build(camera, env, 0, {}, {});
+  ASSERT_EQ(particles.alphaVerts.size(), 12u) << "drawn with the see-through particles";
+  EXPECT_TRUE(particles.addVerts.empty());
+  const Particles::PV& v = particles.alphaVerts[6];
+  EXPECT_FLOAT_EQ(v.uv[2], 1) << "a soft disc";
+  EXPECT_LT(v.col[3], 1) << "see-through";
+  EXPECT_FLOAT_EQ(v.col[0], 0.6f * 0.5f) << "in the particle light";
+  // The list is bounded and made room for once: a steady frame allocates nothing.
+  for (int i = 0; i < 600; ++i) particles.puff(above);
+  EXPECT_EQ(particles.puffs.size(), Particles::kMaxPuffs);
+  EXPECT_EQ(particles.puffs.capacity(), Particles::kMaxPuffs);
+}
+
 // ---- GL calls ----
 
 class RecordedParticles : public ::testing::Test {

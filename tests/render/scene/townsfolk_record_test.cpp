@@ -4,6 +4,7 @@
 // and shots are checked against the game's numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -427,7 +428,9 @@ TEST_F(RecordedVillagers, AHunterShootsWithRecoilFlashBulletAndSmoke) {
   EXPECT_NEAR(l.m[14], 0.06f - 0.035f * (1 - 4 * 0.03f), kTol) << "kicked back";
   EXPECT_NEAR(angleX(l), 0, kTol) << "held level";
   auto steam = named(draws, "steam");
-  ASSERT_EQ(steam.size(), 2u) << "flash and smoke";
+  ASSERT_EQ(steam.size(), 1u) << "the flash; the powder smoke is a see-through puff";
+  ASSERT_EQ(scene.particles.puffs.size(), 1u);
+  const render::Puff smoke = scene.particles.puffs[0];
   // The muzzle (0.055, 0.32, 0.42) of the hunter's frame, facing +z.
   EXPECT_NEAR(steam[0]->model.m[12], 10.555f, kTol);
   EXPECT_NEAR(steam[0]->model.m[14], 10.92f, kTol);
@@ -438,7 +441,11 @@ TEST_F(RecordedVillagers, AHunterShootsWithRecoilFlashBulletAndSmoke) {
   float f = 0.03f / 0.14f;
   EXPECT_NEAR(bullet->model.m[14], 10.92f + f * (13 - 10.92f), kTol);
   EXPECT_NEAR(bullet->model.m[13], 0.32f + f * (0.16f - 0.32f), kTol);
-  EXPECT_NEAR(steam[1]->tint[3], 0.35f + 0.6f * (0.03f / 0.9f), kTol);
+  const float w = 0.03f / 0.9f;
+  EXPECT_NEAR(smoke.pos.x, 10.555f + 0.05f * w, kTol);
+  EXPECT_NEAR(smoke.pos.y, 0.32f + 0.22f * w, kTol);
+  EXPECT_NEAR(smoke.size, 0.25f * (0.3f + 0.6f * w), kTol);
+  EXPECT_NEAR(smoke.a, 0.8f * std::min(w / 0.1f, 1.0f) * (1 - w * w), kTol);
   EXPECT_EQ(lastTint, 0);
 
   // Between the shots: the hit puff of the first on the animal, no bullet;
@@ -447,7 +454,8 @@ TEST_F(RecordedVillagers, AHunterShootsWithRecoilFlashBulletAndSmoke) {
   const auto& puff = pass(now, 1);
   EXPECT_TRUE(named(puff, "bullet").empty());
   steam = named(puff, "steam");
-  ASSERT_EQ(steam.size(), 2u);
+  ASSERT_EQ(steam.size(), 1u);
+  EXPECT_EQ(scene.particles.puffs.size(), 1u) << "the first shot's powder smoke";
   float pv = (0.2f - 0.14f) / 0.26f;
   EXPECT_NEAR(steam[0]->model.m[12], 10.5f, kTol);
   EXPECT_NEAR(steam[0]->model.m[13], 0.16f + 0.1f * pv, kTol);
@@ -460,9 +468,11 @@ TEST_F(RecordedVillagers, AHunterShootsWithRecoilFlashBulletAndSmoke) {
   EXPECT_NEAR(local(v, now, *rifle).m[14], 0.06f, kTol);
 
   // The depth pass has the rifle but no shot effects.
+  scene.particles.puffs.clear();
   const auto& depth = pass(kNoon + 0.03, 1, true);
   EXPECT_TRUE(one(depth, "rifle"));
   EXPECT_TRUE(named(depth, "steam").empty());
+  EXPECT_TRUE(scene.particles.puffs.empty());
   EXPECT_TRUE(named(depth, "bullet").empty());
 
   // Walking to the stand the rifle rides on the arm.
@@ -474,6 +484,7 @@ TEST_F(RecordedVillagers, AHunterShootsWithRecoilFlashBulletAndSmoke) {
   ASSERT_TRUE(rifle);
   EXPECT_NEAR(angleX(local(v, kNoon, *rifle)), 0.8f * s + 1.25f, kTol);
   EXPECT_TRUE(named(walking, "steam").empty());
+  EXPECT_TRUE(scene.particles.puffs.empty());
 }
 
 TEST_F(RecordedVillagers, AMissedShotFliesPastTheAnimalAndRaisesDust) {
@@ -495,7 +506,8 @@ TEST_F(RecordedVillagers, AMissedShotFliesPastTheAnimalAndRaisesDust) {
   EXPECT_NEAR(bullet->model.m[14], ez, 0.01f);
   const auto& dust = pass(kNoon + 0.27, 1);
   auto steam = named(dust, "steam");
-  ASSERT_EQ(steam.size(), 2u);
+  ASSERT_EQ(steam.size(), 1u) << "the dust; the powder smoke is a puff";
+  EXPECT_EQ(scene.particles.puffs.size(), 1u);
   float v = (0.27f - 0.14f) / 0.26f;
   EXPECT_NEAR(steam[0]->model.m[12], ex, kTol);
   EXPECT_NEAR(steam[0]->model.m[13], 0.02f + 0.1f * v, kTol);

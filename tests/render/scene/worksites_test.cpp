@@ -5,6 +5,7 @@
 // steam of the workers, in the lit and the depth pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -437,20 +438,26 @@ TEST_F(Workplaces, ThreePuffsOfSteamRiseOverTheBakersStation) {
   stationOf(baker, &at, &heading);
   const float anim = 2.2f;
   pass(now, anim);
-  auto puffs = near("steam", at);
+  // Steam is no solid mesh but soft white puffs for the particles, drawn
+  // see-through after the opaque world and thinning as they rise.
+  EXPECT_TRUE(near("steam", at).empty());
+  std::vector<render::Puff> puffs;
+  for (const render::Puff& p : scene.particles.puffs)
+    if (std::hypot(p.pos.x - at.x, p.pos.z - at.z) < 0.6f && p.pos.y < 0.9f) puffs.push_back(p);
   ASSERT_EQ(puffs.size(), 3u);
   for (int k = 0; k < 3; ++k) {
     float u = 0.7f * anim + static_cast<float>(k) / 3;
     u -= std::trunc(u);
-    const auto& puff = puffs[static_cast<size_t>(k)];
-    EXPECT_NEAR(puff.tint[3], 0.25f + 0.5f * u, 1e-5f) << k;
-    EXPECT_FLOAT_EQ(puff.tint[0], 1);
-    EXPECT_NEAR(origin(puff).y, 0.355f + 0.3f * u, kEps) << k;
-    EXPECT_NEAR(std::hypot(axis(puff, {1, 0, 0}).x, axis(puff, {1, 0, 0}).z), 0.3f + 0.5f * u, kEps) << k;
+    const render::Puff& puff = puffs[static_cast<size_t>(k)];
+    EXPECT_NEAR(puff.a, 0.75f * std::min(u / 0.1f, 1.0f) * (1 - u * u), 1e-5f) << k;
+    EXPECT_FLOAT_EQ(puff.r, 1);
+    EXPECT_NEAR(puff.pos.y, 0.355f + 0.3f * u, kEps) << k;
+    EXPECT_NEAR(puff.size, 0.25f * (0.3f + 0.5f * u), kEps) << k;
   }
-  // None in the depth pass.
+  // None from the depth pass.
+  scene.particles.puffs.clear();
   pass(now, anim, true);
-  EXPECT_TRUE(near("steam", at).empty());
+  EXPECT_TRUE(scene.particles.puffs.empty());
 }
 
 TEST_F(Workplaces, ASteadyPassOfTheWorkAllocatesNothing) {
@@ -467,7 +474,7 @@ TEST_F(Workplaces, ASteadyPassOfTheWorkAllocatesNothing) {
   pass(now, 1.2f);
   ASSERT_FALSE(log->draws("logs:").empty());
   ASSERT_EQ(log->draws("station:").size(), 1u);
-  ASSERT_GE(log->draws("steam").size(), 3u);
+  ASSERT_GE(scene.particles.puffs.size(), 3u);
   ASSERT_FALSE(log->draws("wild:").empty());
   ASSERT_FALSE(log->draws("gull").empty());
   // While allocations are counted the recorder only tallies its calls, and
@@ -479,7 +486,9 @@ TEST_F(Workplaces, ASteadyPassOfTheWorkAllocatesNothing) {
   testgl::recorder().clearTally();
   long during = testalloc::during([&] { scene.drawWorld(game, scene.lit, now + 0.03, 1.23f, 0, ghost, false); });
   testgl::recorder().keepCalls = true;
-  EXPECT_GT(testgl::recorder().tallied("glDrawArrays"), 20) << "the pass drew";
+  // The steam no longer draws meshes of its own: it leaves its puffs.
+  EXPECT_GT(testgl::recorder().tallied("glDrawArrays"), 16) << "the pass drew";
+  EXPECT_GE(scene.particles.puffs.size(), 3u) << "the pass left its steam";
   EXPECT_EQ(during, 0) << "heap allocations in a steady lit pass";
 }
 

@@ -1,0 +1,9 @@
+// The wheel of fortune.
+// The body comes with its panel; until then the host shows the title alone.
+#include "game/shell/app.h"
+
+namespace game {
+
+void App::drawWheel(float, float, float, float) {}
+
+}  // namespace game
