@@ -1,7 +1,8 @@
 // The "trace: " lines a run with ZTOSTREL_TRACE writes so that a test driving
 // the real program with real pointer and key events can find what to click:
 // the placing ghost with its cell, rotation and where it shows on screen
-// (written whenever any of it changes), the hit areas of the last frame with
+// (written whenever any of it changes), the screen shown (splash, title or
+// game) when it changes, the hit areas of the last frame with
 // the labels of the text buttons (whenever they change), and twice a second
 // where the villagers out in the world stand on screen; on every screen.
 #include <cmath>
@@ -20,6 +21,10 @@ namespace game {
 void App::traceInput() {
   static const bool on = std::getenv("ZTOSTREL_TRACE") != nullptr;
   if (!on) return;
+  if (screen != tracedScreen) {
+    tracedScreen = screen;
+    logline("INFO", screen == kSplash ? "trace: screen splash" : screen == kTitle ? "trace: screen title" : "trace: screen game");
+  }
   const core::Game& g = store::game();
   std::string line = "trace: ghost none";
   if (placing) {

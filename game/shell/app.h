@@ -309,6 +309,7 @@ struct App {
   bool overlayLayer = false;
   std::string tracedGhost;       // the last ghost trace line written
   std::string tracedHits;        // and the last hit areas' line
+  int tracedScreen = -1;         // and the screen
   double nextVillagerTrace = 0;  // steady clock seconds
 
   // ---- Queries ----

@@ -66,8 +66,15 @@ struct FrontProgram : ::testing::Test, DrivenProgram {
   void passSplash(const std::string& name) {
     ASSERT_FALSE(waitLine("trace: hits", 0).empty()) << game.log();
     EXPECT_TRUE(screenshot(display.name, "front_program_" + name + "_splash"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    click(12, 12);
+    ASSERT_FALSE(waitLine("trace: screen splash", 0).empty()) << game.log();
+    // A click in the splash's first 0.3 s of its own clock is let pass: on a
+    // software renderer that can be a few seconds, so click until it ends.
+    for (int tries = 0; tries < 30; ++tries) {
+      if (!waitLine("trace: screen title", 0, 0.05).empty()) return;  // it may have ended by itself
+      click(12, 12);
+      if (!waitLine("trace: screen title", 0, 2).empty()) return;
+    }
+    FAIL() << "the splash never ended";
   }
 };
 
