@@ -16,7 +16,6 @@ void App::drawSleep() {}
 void App::drawSites() {}
 void App::drawSelection() {}
 void App::drawFloaters() {}
-void App::drawHud() {}
 void App::drawFlies() {}
 void App::drawTitle() {}
 void App::drawSplash() {}
