@@ -304,6 +304,7 @@ void App::event(const SDL_Event& e) {
     }
 
     case SDL_MOUSEWHEEL: {
+      fromTouch = e.wheel.which == SDL_TOUCH_MOUSEID;
       float amount = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
       if (panel != 0) {
         if (panelScrollMax > 0) panelScroll = std::clamp(panelScroll - 60 * uiScale * amount, 0.0f, panelScrollMax);

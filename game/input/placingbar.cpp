@@ -53,13 +53,20 @@ void App::drawPlacing() {
   block(x, y, b, d);
   ui.icon(boat ? boatCell(ghost.vesselType) : kindCell(int(kind)), x + 6 * s, y + 2 * s, d - 4 * s, 1);
 
-  std::string title;
-  if (movingBuilding)
-    title = i18n::tr("build.moving");
-  else if (boat)
-    title = i18n::tr(("vessel." + std::string(core::vesselDef(core::VesselType(ghost.vesselType)).key)).c_str());
-  else
-    title = kindName(kind);
+  // What the title names: moving, a boat type or a kind.
+  const int titleFor = movingBuilding ? 1000 : boat ? 2000 + ghost.vesselType : int(kind);
+  const std::string& language = i18n::effectiveLanguage();
+  if (titleFor != barTitleFor || language != barLanguage) {
+    barTitleFor = titleFor;
+    barLanguage = language;
+    if (movingBuilding)
+      barTitle = i18n::tr("build.moving");
+    else if (boat)
+      barTitle = i18n::tr(("vessel." + std::string(core::vesselDef(core::VesselType(ghost.vesselType)).key)).c_str());
+    else
+      barTitle = kindName(kind);
+  }
+  const std::string& title = barTitle;
   const char* hint = boat               ? "fleet.launch_hint"
                      : placingWay()     ? "build.hint_way"
                      : ghostPinned      ? "build.hint_pinned"
@@ -148,9 +155,17 @@ void App::drawItemTip() {
   }
   const core::Item item = core::Item(tip.item);
   const float s = uiScale, W = float(screenW);
-  const std::string name = itemName(item);
-  const std::string have = i18n::fmt("tip.have", {num(store::game().inventory[size_t(tip.item)])});
-  const std::string from = i18n::fmt("tip.from", {itemSource(item)});
+  const int stock = store::game().inventory[size_t(tip.item)];
+  const std::string& language = i18n::effectiveLanguage();
+  if (tipTextsFor[0] != tip.item || tipTextsFor[1] != stock || language != tipLanguage) {
+    tipTextsFor[0] = tip.item;
+    tipTextsFor[1] = stock;
+    tipLanguage = language;
+    tipTexts[0] = itemName(item);
+    tipTexts[1] = i18n::fmt("tip.have", {num(stock)});
+    tipTexts[2] = i18n::fmt("tip.from", {itemSource(item)});
+  }
+  const std::string &name = tipTexts[0], &have = tipTexts[1], &from = tipTexts[2];
   const float p = 12 * s, e = 44 * s;
   const float line1 = ui.lineHeight(1), line2 = ui.lineHeight(2);
   const float widest = std::max({ui.measure(1, name), ui.measure(2, have), ui.measure(2, from)});

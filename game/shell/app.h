@@ -191,6 +191,12 @@ struct App {
   int lastPaintCell[2] = {-1, -1};
   int lastRotation = 0;          // of the last successful build; a new placing starts with it
   render::Ghost ghost;
+  // Texts of the placing bar and the item tooltip, made again only when what
+  // they show or the language changes, so a steady frame makes no strings.
+  std::string barTitle, barLanguage;
+  int barTitleFor = -1;
+  std::string tipTexts[3], tipLanguage;
+  int tipTextsFor[2] = {-1, -1};  // item and stock
   std::vector<Toast> toasts;
   std::map<int, JobEffects> jobEffects;
   double lastShotCheck = 0;

@@ -1,7 +1,7 @@
 // The placing controls over the real island, one whole frame on a software
 // context with the icon atlas filled, in English, Arabic, Japanese and Hindi:
 // a house's ghost set down beside the town hall with its bar, price and round
-// buttons, and an item tooltip drawn over it. Pictures under the build
+// buttons, an item tooltip and the first-person eye drawn over it. Pictures under the build
 // folder's pictures (placingbar_<language>_<kind>.png), to be looked at.
 #include <gtest/gtest.h>
 
@@ -69,6 +69,7 @@ TEST_P(PlacingOnContext, BarButtonsAndTooltipInFourScripts) {
     app->tipHovered = true;
     app->ui.begin(context.width, context.height);
     app->drawItemTip();
+    app->eyeIcon(1200, 80, 30);  // the first-person buttons' eye
     app->ui.end();
     app->panel = 0;
     testgl::Picture picture;

@@ -272,4 +272,36 @@ TEST_F(ItemTip, NearTheTopItFlipsUnderTheIconAndStaysInside) {
   EXPECT_LE(below->x + below->w, 1280 - 8 + 0.5f);
 }
 
+// The eye of the first-person buttons: five shapes, no hit area of its own.
+TEST_F(PlacingBar, EyeIconIsAlmondOutlineIrisPupilAndHighlight) {
+  h.draw([](game::App& a) { a.eyeIcon(100, 200, 20); });
+  EXPECT_TRUE(app.lastHits.empty());
+  const auto boxes = h.ops(render::DrawOp::Box);
+  const auto rings = h.ops(render::DrawOp::Ring);
+  ASSERT_EQ(boxes.size(), 4u);
+  ASSERT_EQ(rings.size(), 1u);
+  struct Shape {
+    float x, y, w, h, radius;
+    std::uint32_t colour;
+  };
+  const Shape shapes[4] = {
+      {80, 188.4f, 40, 23.2f, 11.6f, 0xFFFFFF},  // almond: 2r by 1.16r, corners 0.58r
+      {90.8f, 190.8f, 18.4f, 18.4f, 9.2f, 0x3F7FBF},  // iris 0.46r
+      {95.6f, 195.6f, 8.8f, 8.8f, 4.4f, 0x14202A},    // pupil 0.22r
+      {95.6f, 195.6f, 3.2f, 3.2f, 1.6f, 0xFFFFFF},    // highlight 0.08r at (-0.14r, -0.14r)
+  };
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(boxes[size_t(i)]->x, shapes[i].x, 1e-3) << i;
+    EXPECT_NEAR(boxes[size_t(i)]->y, shapes[i].y, 1e-3) << i;
+    EXPECT_NEAR(boxes[size_t(i)]->w, shapes[i].w, 1e-3) << i;
+    EXPECT_NEAR(boxes[size_t(i)]->h, shapes[i].h, 1e-3) << i;
+    EXPECT_NEAR(boxes[size_t(i)]->radius, shapes[i].radius, 1e-3) << i;
+    EXPECT_EQ(boxes[size_t(i)]->colour, render::rgba(shapes[i].colour)) << i;
+  }
+  EXPECT_EQ(rings[0]->colour, render::rgba(0x3E2E22));
+  EXPECT_NEAR(rings[0]->line, 2.4f, 1e-4);  // max(0.12r, 1.5)
+  h.draw([](game::App& a) { a.eyeIcon(100, 200, 5); });
+  EXPECT_NEAR(h.ops(render::DrawOp::Ring)[0]->line, 1.5f, 1e-6);
+}
+
 }  // namespace

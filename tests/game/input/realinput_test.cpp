@@ -50,48 +50,6 @@ int run(const std::string& display, std::vector<std::string> args, std::string* 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// An Xvfb of its own: it picks a free display number and writes it to a pipe.
-struct VirtualDisplay {
-  pid_t pid = -1;
-  std::string name;
-
-  bool start(const fs::path& home) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x640x24",
-                                     "-nolisten", "tcp", "-noreset"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::string errPath = (home / "xvfb-stderr.txt").string();
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      return false;
-    }
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    name = ":" + number;
-    return true;
-  }
-  void stop() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    pid = -1;
-  }
-};
-
 // The whole X screen as a PNG under the build folder's pictures.
 bool screenshot(const std::string& display, const std::string& name) {
   Display* x = XOpenDisplay(display.c_str());

@@ -122,6 +122,62 @@ struct Launch {
   }
 };
 
+// An X server of its own (Xvfb), for runs on SDL's X11 driver: real input and
+// a message box that really waits. It picks a free display number and writes
+// it to a pipe; its errors go to the home's "xvfb-stderr.txt".
+struct VirtualDisplay {
+  pid_t pid = -1;
+  std::string name;  // ":<number>" once started
+
+  bool start(const fs::path& home) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x640x24",
+                                     "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string errPath = (home / "xvfb-stderr.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      pid = -1;
+      return false;
+    }
+    // The number and a newline come once it takes clients; a server that
+    // hangs is not waited on for ever.
+    std::string number;
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    char c = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      const ssize_t n = read(fds[0], &c, 1);
+      if (n == 1 && c == '\n') break;
+      if (n == 1) number += c;
+      else if (n == 0) break;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    close(fds[0]);
+    if (number.empty() || c != '\n') return false;
+    name = ":" + number;
+    return true;
+  }
+  void stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+  }
+  ~VirtualDisplay() { stop(); }
+};
+
 inline fs::path freshHome(const std::string& name) {
   fs::path home = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / ("program-" + name);
   fs::remove_all(home);

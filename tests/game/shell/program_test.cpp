@@ -190,62 +190,6 @@ fs::path copyWithoutFonts(const Launch& run) {
   return copy;
 }
 
-// An X server of its own (Xvfb, display number of its choosing) for a run that
-// needs a real message box: on the offscreen driver SDL shows none.
-struct XServer {
-  pid_t pid = -1;
-  std::string display;
-
-  bool start(std::string* why) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-      *why = "no pipe";
-      return false;
-    }
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ends[1]), "-nolisten", "tcp",
-                                     "-screen", "0", "640x480x24"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    if (rc != 0) {
-      close(ends[0]);
-      pid = -1;
-      *why = "cannot start Xvfb (Debian package xvfb): " + std::string(std::strerror(rc));
-      return false;
-    }
-    // Xvfb writes its display number and a newline once it takes clients.
-    std::string number;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    fcntl(ends[0], F_SETFL, O_NONBLOCK);
-    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
-      char buffer[16];
-      const ssize_t n = read(ends[0], buffer, sizeof buffer);
-      if (n > 0) number.append(buffer, size_t(n));
-      else if (n == 0) break;
-      else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    close(ends[0]);
-    if (number.find('\n') == std::string::npos) {
-      *why = "Xvfb gave no display number";
-      return false;
-    }
-    display = ":" + number.substr(0, number.find('\n'));
-    return true;
-  }
-  ~XServer() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-};
-
 TEST(Program, MissingFontsEndWithTheReason) {
   Launch run{freshHome("nofonts")};
   const fs::path copy = copyWithoutFonts(run);
@@ -264,12 +208,11 @@ TEST(Program, MissingFontsEndWithTheReason) {
 // The error box of a failed start waits for a click; a termination signal
 // still ends the program at once. On X11 the box really shows and waits.
 TEST(Program, ATerminationSignalEndsTheErrorBox) {
-  XServer server;
-  std::string why;
-  ASSERT_TRUE(server.start(&why)) << why;
   Launch run{freshHome("errorbox")};
+  VirtualDisplay display;
+  ASSERT_TRUE(display.start(run.home)) << "Xvfb (package xvfb) did not start: " << readAll(run.home / "xvfb-stderr.txt");
   const fs::path copy = copyWithoutFonts(run);
-  run.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + server.display, "ZTOSTREL_SIZE=320x200",
+  run.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name, "ZTOSTREL_SIZE=320x200",
              "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
             {}, "run", copy.string());
   ASSERT_TRUE(run.waitForLog("[WARN] init failed: font not found: ")) << run.log();
