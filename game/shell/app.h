@@ -72,6 +72,7 @@ std::string screenName(int panel, int buildTab, int ordersTab, int rewardsTab);
 float uiScaleFor(int width, int height);
 // Digits of |value| grouped by three with `separator`, "-" in front when negative.
 std::string groupDigits(std::int64_t value, char separator);
+void appendGroupDigits(std::string* out, std::int64_t value, char separator);  // the same, added to out
 // A duration as "m:ss" below an hour, else "h:mm:ss"; negative counts as 0.
 std::string durationText(double seconds);
 // Shots of the working hunters that fall in (after, upTo].
@@ -336,6 +337,7 @@ struct App {
   double now() const;                         // the scaled wall clock, Unix seconds
   std::string timeText(double seconds) const;
   std::string num(std::int64_t value) const;  // grouped digits, "." in German
+  void appendNum(std::string* out, std::int64_t value) const;  // the same added in place: no new string
 
   // ---- Names, prices, durations and event texts (ui/names.cpp, ui/eventtext.cpp) ----
   std::string villagerTitle(const core::Villager& villager) const;  // "name  ·  job", or "· Child"
