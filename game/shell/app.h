@@ -271,9 +271,18 @@ struct App {
   std::vector<Fly> flies;
   std::array<float, 2> coinTarget{}, goodsTarget{}, rewardsTarget{};
   std::vector<int> knownSites;   // construction sites of the last frame
+  std::vector<int> sitesNow;     // this frame's, swapped into knownSites at its end
+  std::vector<std::string> siteTexts;  // the labels' texts, rewritten in place every frame
   bool slotsNewGame = false;     // the save slots start a new island
   double slotInfosAt = -100;     // when the save slots' summaries were read; -100 stale
   float aboutHeight = 0;         // the about text's height last frame, pixels; 0 before it drew
+
+  // ---- Soundscape: what the last frame heard, and when each sound may come again (App time) ----
+  int soundPanel = 0;
+  std::array<int, 8> soundTabs{};
+  double nextFireSound = 0, nextBrigadeSound = 0, nextRepairSound = 0, nextNatureSound = 0;
+  double nextThunder = 4.0;
+  std::uint32_t soundRandom = 0x9E3779B9u;
 
   // ---- Journal ----
   bool journalStarted = false;
@@ -313,6 +322,7 @@ struct App {
   // a line wider than maxWidth (> 0) shows only the need of the parts that are met.
   void costLine(float x, float y, const core::Cost& cost, bool centred, float maxWidth);
   std::string gameTimeText(double seconds) const;  // a real second read as a game minute
+  void gameTimeInto(double seconds, std::string* text) const;  // the same into a kept string
   // The sentence of an event or news item: the fields of `args` translated by
   // their prefixes and filled into the key's text.
   std::string eventText(const std::string& key, const std::string& args) const;
@@ -495,16 +505,19 @@ struct App {
   void huntShots(double now);        // a shot sound for every shot since the last check
   void workEffects(double now);      // particles, sounds and floaters of hits, finishes, deliveries
 
+  // ---- Over the island (game/overlays/) ----
+  void soundscape();                 // panel and tab sounds, ambience levels, the island's sounds
+  void drawWorldBubbles();           // fire, hospital, repair and status bubbles over buildings
+  void drawGatherBubbles();          // why a worker waits
+  void drawIdle();                   // villagers without work
+  void drawWishes();
+  void drawSleep();                  // the zZz over inhabited houses at night
+  void drawSites();                  // news as toasts, site labels and dust, finished sites announced
+  void fulfillWishTap(int villagerId);  // the wish bubble's command: the goods given, the reward paid
+
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
-  void soundscape();
   void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
   void drawLighthouseBeams();
-  void drawWorldBubbles();
-  void drawGatherBubbles();
-  void drawIdle();
-  void drawWishes();
-  void drawSleep();
-  void drawSites();
   void drawSelection();
   void drawFloaters();
   void drawHud();
