@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <string_view>
+#include <vector>
 
 #include "i18n/catalog.h"
 #include "i18n/languages.h"
@@ -96,25 +97,30 @@ const char* tr(const char* key) {
   return key;
 }
 
-std::string fmt(const char* key, const std::vector<std::string>& args) {
+void fmtInto(std::string* out, const char* key, const std::string_view* args, std::size_t count) {
   const std::string_view text = tr(key);
-  std::string out;
-  out.reserve(text.size() + 16);
   size_t next = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const char following = i + 1 < text.size() ? text[i + 1] : '\0';
     if (c == '%' && (following == 's' || following == 'd')) {
-      if (next < args.size()) out += args[next];
+      if (next < count) out->append(args[next]);
       ++next;
       ++i;
     } else if (c == '%' && following == '%') {
-      out += '%';
+      out->push_back('%');
       ++i;
     } else {
-      out += c;
+      out->push_back(c);
     }
   }
+}
+
+std::string fmt(const char* key, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(std::string_view(tr(key)).size() + 16);
+  std::vector<std::string_view> views(args.begin(), args.end());
+  fmtInto(&out, key, views.data(), views.size());
   return out;
 }
 

@@ -4,7 +4,9 @@
 // first build of the catalogue maps are safe from any thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace i18n {
@@ -30,6 +32,8 @@ const char* tr(const char* key);
 // tr's text with "%s" and "%d" replaced by the next argument in order (an
 // empty string once they run out), "%%" as "%"; any other '%' stays.
 std::string fmt(const char* key, const std::vector<std::string>& args);
+// fmt appended to `out`: a text redrawn every frame into a kept string allocates nothing.
+void fmtInto(std::string* out, const char* key, const std::string_view* args, std::size_t count);
 // Every text of the effective language run together, for measuring its glyphs.
 std::string sampleText();
 

@@ -14,6 +14,7 @@
 //   panelhost.cpp   the open panel's dim, frame, title sign and close button
 //   navigation.cpp  panels opened by name, the way to the title screen
 //   results.cpp     command answers reported, level-ups, reward texts
+//   hud/hud.cpp     the HUD over the island; hud/clock.cpp its clock pill
 //   panels/<area>/  the panels' bodies, one file per panel
 //   panelstate.cpp  what the panels keep, and its reset when a panel closes
 //   ui/hits.cpp ... the widget kit: hit areas and clips, widgets, close button, badges, faces
@@ -271,9 +272,18 @@ struct App {
   std::vector<Fly> flies;
   std::array<float, 2> coinTarget{}, goodsTarget{}, rewardsTarget{};
   std::vector<int> knownSites;   // construction sites of the last frame
+  std::vector<int> sitesNow;     // this frame's, swapped into knownSites at its end
+  std::vector<std::string> siteTexts;  // the labels' texts, rewritten in place every frame
   bool slotsNewGame = false;     // the save slots start a new island
   double slotInfosAt = -100;     // when the save slots' summaries were read; -100 stale
   float aboutHeight = 0;         // the about text's height last frame, pixels; 0 before it drew
+
+  // ---- Soundscape: what the last frame heard, and when each sound may come again (App time) ----
+  int soundPanel = 0;
+  std::array<int, 8> soundTabs{};
+  double nextFireSound = 0, nextBrigadeSound = 0, nextRepairSound = 0, nextNatureSound = 0;
+  double nextThunder = 4.0;
+  std::uint32_t soundRandom = 0x9E3779B9u;
 
   // ---- Journal ----
   bool journalStarted = false;
@@ -290,6 +300,15 @@ struct App {
   bool wheelAuto = false;
   double wheelCountdown = -1;
   bool faceCloseUp = false;      // first person looks at the villager's face
+
+  // ---- The HUD's kept values: recomputed only when what they show changes ----
+  int hudXpLevel = -1;           // the level hudXpSum was summed for
+  std::int64_t hudXpSum = 0;     // experience that reaches that level; 64-bit for level 100,000
+  std::string hudText;           // a pill's or the bar's text, put together in place
+  std::string hudFestText;       // the festival banner, remade once a second
+  int hudFestSeconds = -1;
+  std::array<std::string, 6> hudLabels;  // the main buttons' labels
+  std::array<const char*, 6> hudLabelSource{};  // the catalogue texts they were copied from
 
   // ---- Frame-to-frame memory ----
   std::string bakedLanguage;     // language whose sample text the UI has
@@ -313,6 +332,7 @@ struct App {
   // a line wider than maxWidth (> 0) shows only the need of the parts that are met.
   void costLine(float x, float y, const core::Cost& cost, bool centred, float maxWidth);
   std::string gameTimeText(double seconds) const;  // a real second read as a game minute
+  void gameTimeInto(double seconds, std::string* text) const;  // the same into a kept string
   // The sentence of an event or news item: the fields of `args` translated by
   // their prefixes and filled into the key's text.
   std::string eventText(const std::string& key, const std::string& args) const;
@@ -351,6 +371,12 @@ struct App {
   // A reward in a few characters: a card's name, "50 + 3", "3×" or the coins.
   std::string rewardText(const core::Reward& reward) const;
   bool phone() const { return false; }
+
+  // ---- HUD (hud/hud.cpp, hud/clock.cpp) ----
+  void drawHud();
+  bool drawClockPill(float pillsEnd);  // false when it would reach over the pills
+  void toggleSound();                // the speaker button: mute or sound on, journalled and saved
+  const std::string& hudLabel(int slot, const char* key);  // a kept copy of a catalogue text
 
   // ---- Panels by name (navigation.cpp) ----
   // A name of the panel list, "name:tab", or a name that sets up a telling
@@ -495,19 +521,21 @@ struct App {
   void huntShots(double now);        // a shot sound for every shot since the last check
   void workEffects(double now);      // particles, sounds and floaters of hits, finishes, deliveries
 
+  // ---- Over the island (game/overlays/) ----
+  void soundscape();                 // panel and tab sounds, ambience levels, the island's sounds
+  void drawWorldBubbles();           // fire, hospital, repair and status bubbles over buildings
+  void drawGatherBubbles();          // why a worker waits
+  void drawIdle();                   // villagers without work
+  void drawWishes();
+  void drawSleep();                  // the zZz over inhabited houses at night
+  void drawSites();                  // news as toasts, site labels and dust, finished sites announced
+  void fulfillWishTap(int villagerId);  // the wish bubble's command: the goods given, the reward paid
+
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
-  void soundscape();
   void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
   void drawLighthouseBeams();
-  void drawWorldBubbles();
-  void drawGatherBubbles();
-  void drawIdle();
-  void drawWishes();
-  void drawSleep();
-  void drawSites();
   void drawSelection();
   void drawFloaters();
-  void drawHud();
   void drawPlacing();
   void drawItemTip();
   void drawFlies();

@@ -5,18 +5,10 @@
 
 namespace game {
 
-void App::soundscape() {}
 void App::layoutCheckSweep() {}
 void App::drawLighthouseBeams() {}
-void App::drawWorldBubbles() {}
-void App::drawGatherBubbles() {}
-void App::drawIdle() {}
-void App::drawWishes() {}
-void App::drawSleep() {}
-void App::drawSites() {}
 void App::drawSelection() {}
 void App::drawFloaters() {}
-void App::drawHud() {}
 void App::drawFlies() {}
 void App::drawTitle() {}
 void App::drawSplash() {}

@@ -8,6 +8,7 @@
 #include "game/ui/names.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -176,26 +177,33 @@ void App::costLine(float x, float y, const core::Cost& cost, bool centred, float
 
 // ==== Durations ====
 
-std::string App::gameTimeText(double seconds) const {
+void App::gameTimeInto(double seconds, std::string* text) const {
   // Beyond a few thousand years of game time the count is no real duration;
   // keep it inside 64 bits (and a span that is no number at all reads as none).
   const double whole = std::isnan(seconds) ? 0.0 : std::ceil(std::clamp(seconds, -9.0e15, 9.0e15));
   const std::int64_t a = static_cast<std::int64_t>(whole);
   const std::int64_t m = std::max<std::int64_t>(a, 0);
-  std::string text;
-  auto append = [&text](const std::string& piece) {
-    if (!text.empty()) text += ' ';
-    text += piece;
+  text->clear();
+  auto append = [text](const char* key, std::int64_t value) {
+    if (!text->empty()) text->push_back(' ');
+    char digits[24];
+    const std::string_view arg(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    i18n::fmtInto(text, key, &arg, 1);
   };
   if (m >= 1440) {
     const std::int64_t days = m / 1440;
-    append(days == 1 ? std::string(i18n::tr("gt.d1")) : i18n::fmt("gt.dn", {std::to_string(days)}));
+    append(days == 1 ? "gt.d1" : "gt.dn", days);
   }
-  if (m % 1440 >= 60) append(i18n::fmt("gt.h", {std::to_string((m % 1440) / 60)}));
+  if (m % 1440 >= 60) append("gt.h", (m % 1440) / 60);
   if (a < 1440) {
     const std::int64_t minutes = m % 60;
-    if (minutes > 0 || text.empty()) append(i18n::fmt("gt.m", {std::to_string(std::max<std::int64_t>(minutes, 1))}));
+    if (minutes > 0 || text->empty()) append("gt.m", std::max<std::int64_t>(minutes, 1));
   }
+}
+
+std::string App::gameTimeText(double seconds) const {
+  std::string text;
+  gameTimeInto(seconds, &text);
   return text;
 }
 

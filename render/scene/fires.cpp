@@ -85,7 +85,23 @@ EngineSpot engineSpot(const core::Game::FireRun* run, float ax, float az, float 
   return spot;
 }
 
+// The engine of a fire station, parked at its door or out on `run`.
+EngineSpot stationEngine(const core::Building& station, const core::Game::FireRun* run, double now) {
+  float ax = 0, az = 0, bx = 0, bz = 0;
+  core::doorSpot(station, 0.38f, 0.45f, &ax, &az);
+  core::doorSpot(station, 0.38f, 1.2f, &bx, &bz);
+  return engineSpot(run, ax, az, std::atan2(bx - ax, bz - az), now);
+}
+
 }  // namespace
+
+bool Scene::enginePos(const core::Game& game, const core::Game::FireRun& run, double now, float* x, float* z) {
+  const core::Building* station = game.building(run.station);
+  if (!station) return false;
+  const EngineSpot spot = stationEngine(*station, &run, now);
+  *x = spot.x, *z = spot.z;
+  return true;
+}
 
 void Scene::drawFires(const Pass& pass) {
   const core::Game& game = pass.game;
@@ -176,10 +192,7 @@ void Scene::drawFires(const Pass& pass) {
     const core::Game::FireRun* run = nullptr;
     for (const core::Game::FireRun& r : game.fireRuns)
       if (r.station == b.id) run = &r;
-    float ax = 0, az = 0, bx = 0, bz = 0;
-    core::doorSpot(b, 0.38f, 0.45f, &ax, &az);
-    core::doorSpot(b, 0.38f, 1.2f, &bx, &bz);
-    EngineSpot spot = engineSpot(run, ax, az, std::atan2(bx - ax, bz - az), pass.now);
+    EngineSpot spot = stationEngine(b, run, pass.now);
 
     M4 engine = translate(spot.x, 0, spot.z) * rotateY(spot.heading) * scale(1.7f);
     setModel(shader, engine);

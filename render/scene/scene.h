@@ -201,6 +201,8 @@ struct Scene {
   static void updateWalkers(const core::Game& game, double now);
   static bool villagerPose(const core::Game& game, const core::Villager& villager, double now, float unused, float* x,
                            float* z, float* facing, bool* walking);
+  // Where the engine of a fire-brigade run is at `now`; false when its station is gone.
+  static bool enginePos(const core::Game& game, const core::Game::FireRun& run, double now, float* x, float* z);
 
   // Ground and nature (rebuilt by the frame on change).
   void buildTerrain(const core::Game& game);
