@@ -14,6 +14,7 @@
 //   panelhost.cpp   the open panel's dim, frame, title sign and close button
 //   navigation.cpp  panels opened by name, the way to the title screen
 //   results.cpp     command answers reported, level-ups, reward texts
+//   hud/hud.cpp     the HUD over the island; hud/clock.cpp its clock pill
 //   panels/<area>/  the panels' bodies, one file per panel
 //   panelstate.cpp  what the panels keep, and its reset when a panel closes
 //   ui/hits.cpp ... the widget kit: hit areas and clips, widgets, close button, badges, faces
@@ -300,6 +301,15 @@ struct App {
   double wheelCountdown = -1;
   bool faceCloseUp = false;      // first person looks at the villager's face
 
+  // ---- The HUD's kept values: recomputed only when what they show changes ----
+  int hudXpLevel = -1;           // the level hudXpSum was summed for
+  std::int64_t hudXpSum = 0;     // experience that reaches that level; 64-bit for level 100,000
+  std::string hudText;           // a pill's or the bar's text, put together in place
+  std::string hudFestText;       // the festival banner, remade once a second
+  int hudFestSeconds = -1;
+  std::array<std::string, 6> hudLabels;  // the main buttons' labels
+  std::array<const char*, 6> hudLabelSource{};  // the catalogue texts they were copied from
+
   // ---- Frame-to-frame memory ----
   std::string bakedLanguage;     // language whose sample text the UI has
   bool overlayLayer = false;
@@ -361,6 +371,12 @@ struct App {
   // A reward in a few characters: a card's name, "50 + 3", "3×" or the coins.
   std::string rewardText(const core::Reward& reward) const;
   bool phone() const { return false; }
+
+  // ---- HUD (hud/hud.cpp, hud/clock.cpp) ----
+  void drawHud();
+  bool drawClockPill(float pillsEnd);  // false when it would reach over the pills
+  void toggleSound();                // the speaker button: mute or sound on, journalled and saved
+  const std::string& hudLabel(int slot, const char* key);  // a kept copy of a catalogue text
 
   // ---- Panels by name (navigation.cpp) ----
   // A name of the panel list, "name:tab", or a name that sets up a telling
@@ -520,7 +536,6 @@ struct App {
   void drawLighthouseBeams();
   void drawSelection();
   void drawFloaters();
-  void drawHud();
   void drawPlacing();
   void drawItemTip();
   void drawFlies();

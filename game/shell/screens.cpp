@@ -9,7 +9,6 @@ void App::layoutCheckSweep() {}
 void App::drawLighthouseBeams() {}
 void App::drawSelection() {}
 void App::drawFloaters() {}
-void App::drawHud() {}
 void App::drawFlies() {}
 void App::drawTitle() {}
 void App::drawSplash() {}
