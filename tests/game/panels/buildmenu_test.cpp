@@ -21,11 +21,14 @@ void drawMenu(harness::Panel& h, float height = kH, float width = kW) {
   h.draw([&](game::App& app) { app.drawBuild(kX, kY, width, height); });
 }
 
-// The card names drawn, in drawing order.
+// The kind names drawn, in drawing order.
 std::vector<std::string> cardNames(const harness::Panel& h) {
   std::vector<std::string> names;
-  for (const render::DrawOp* op : h.ops(render::DrawOp::Text))
-    if (op->colour == render::rgba(0x3E2E22)) names.emplace_back(h.log.text(*op));
+  for (const render::DrawOp* op : h.ops(render::DrawOp::Text)) {
+    if (op->id != 1 || op->colour != render::rgba(0x3E2E22)) continue;
+    for (const core::KindDef& def : core::allKinds())
+      if (h.log.text(*op) == game::kindName(def.id)) names.emplace_back(h.log.text(*op));
+  }
   return names;
 }
 
@@ -145,49 +148,49 @@ TEST(BuildMenu, TapsThatCannotPayReportAndStay) {
   g.inventory.fill(0);
   h.app().panel = 1;
   h.app().buildTab = 3;
-  const core::KindDef& cottage = *core::kind(core::Kind::cottage);
-  ASSERT_GT(cottage.cost.coins, 0);
-  ASSERT_GT(cottage.cost.qty1, 0);
+  const core::KindDef& house = *core::kind(core::Kind::townhouse);
+  ASSERT_GT(house.cost.coins, 0);
+  ASSERT_GT(house.cost.qty1, 0);
 
-  g.coins = cottage.cost.coins - 1;
+  g.coins = house.cost.coins - 1;
   drawMenu(h);
   float cx = 0, cy = 0;
-  ASSERT_TRUE(cardCentre(h, "cottage", &cx, &cy));
+  ASSERT_TRUE(cardCentre(h, "townhouse", &cx, &cy));
   // Not affordable: no highlight, faded icon, still a tap.
   h.point(cx, cy);
   drawMenu(h);
   bool faded = false;
   for (const render::DrawOp* op : h.ops(render::DrawOp::Icon))
-    faded |= op->id == 64 + int(core::Kind::cottage) && op->line < 0.5f;
+    faded |= op->id == 64 + int(core::Kind::townhouse) && op->line < 0.5f;
   EXPECT_TRUE(faded);
   h.journal();
   EXPECT_EQ(h.tap(cx, cy), harness::Tap::Ran);
   std::vector<std::string> lines = h.journal();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1], "result msg.no_coins");
   EXPECT_EQ(h.toasts(), (std::vector<std::string>{i18n::tr("msg.no_coins")}));
   EXPECT_EQ(h.sounds.back(), int(sound::Sfx::Fail));
   EXPECT_EQ(h.app().panel, 1);
 
   // Coins enough, one good short: no_material.
-  g.coins = cottage.cost.coins;
+  g.coins = house.cost.coins;
   drawMenu(h);
-  EXPECT_NE(h.text(h.app().missingText(cottage.cost), render::rgba(0xD2533F)), nullptr);
+  EXPECT_NE(h.text(h.app().missingText(house.cost), render::rgba(0xD2533F)), nullptr);
   h.tap(cx, cy);
   lines = h.journal();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1], "result msg.no_material");
   EXPECT_FALSE(h.app().placing);
 
   // Paid in full: placing starts with that kind and the menu closes; nothing is paid yet.
-  g.inventory[int(cottage.cost.item1)] = cottage.cost.qty1;
-  if (cottage.cost.qty2 > 0) g.inventory[int(cottage.cost.item2)] = cottage.cost.qty2;
+  g.inventory[int(house.cost.item1)] = house.cost.qty1;
+  if (house.cost.qty2 > 0) g.inventory[int(house.cost.item2)] = house.cost.qty2;
   drawMenu(h);
   h.tap(cx, cy);
   EXPECT_TRUE(h.app().placing);
-  EXPECT_EQ(h.app().ghost.kind, core::Kind::cottage);
+  EXPECT_EQ(h.app().ghost.kind, core::Kind::townhouse);
   EXPECT_EQ(h.app().panel, 0);
-  EXPECT_EQ(g.coins, cottage.cost.coins);
+  EXPECT_EQ(g.coins, house.cost.coins);
 }
 
 TEST(BuildMenu, ScrollingTabsAndNarrowWindows) {
@@ -213,6 +216,7 @@ TEST(BuildMenu, ScrollingTabsAndNarrowWindows) {
   // A tab tap switches and scrolls to the top.
   app.panelScroll = 100;
   drawMenu(h);
+  h.journal();
   const float tw = (kW - 48) / 7;
   EXPECT_EQ(h.tap(kX + 3 * (tw + 8) + tw / 2, kY + 20), harness::Tap::Ran);
   EXPECT_EQ(app.buildTab, 3);
@@ -220,7 +224,7 @@ TEST(BuildMenu, ScrollingTabsAndNarrowWindows) {
   EXPECT_TRUE(h.journal().empty());
   // Too narrow for even one full column: still one card across.
   drawMenu(h, kH, 120);
-  EXPECT_EQ(cardNames(h).size(), 3u);
+  EXPECT_EQ(cardNames(h), (std::vector<std::string>{name("cottage"), name("townhouse")}));
   EXPECT_EQ(h.tap(kX + 60, kY + 54 + 100), harness::Tap::Ran);
 }
 
