@@ -190,7 +190,9 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
               "LSAN_OPTIONS=suppressions=" + suppressions.string(),
               "ZTOSTREL_SIZE=" + std::to_string(kWindowW) + "x" + std::to_string(kWindowH), "ZTOSTREL_PLACE=field"});
   std::string found;
-  ASSERT_EQ(run(display.name, {"xdotool", "search", "--sync", "--name", "Ostrel"}, &found), 0);
+  // A window that never comes ends the wait instead of hanging the test.
+  ASSERT_EQ(run(display.name, {"timeout", "60", "xdotool", "search", "--sync", "--name", "Ostrel"}, &found), 0)
+      << readAll(game.home / "run-stderr.txt");
   window = found.substr(0, found.find('\n'));
   ASSERT_FALSE(window.empty());
 
