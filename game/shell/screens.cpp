@@ -6,12 +6,6 @@
 namespace game {
 
 void App::layoutCheckSweep() {}
-void App::drawLighthouseBeams() {}
-void App::drawSelection() {}
-void App::drawFloaters() {}
-void App::drawHud() {}
-void App::drawFlies() {}
 void App::drawFirstPersonBar() {}
-void App::floatAt(float, float, const std::string&, int, std::uint32_t) {}
 
 }  // namespace game

@@ -179,12 +179,17 @@ float UI::textOutlined(Font slot, float x, float y, std::string_view text, RGBA 
   y = std::round(y);
   const float d = std::max(std::floor(scale), 1.0f);
   const std::uint32_t a = alphaOf(outline);
+  // The shadow and the four edge copies belong to the one text: the layout
+  // checker judges the face alone, not copies that touch each other.
+  const bool suppress = lcSuppress;
+  lcSuppress = true;
   this->text(slot, x + d, y + 2 * d, text, withAlpha(outline, static_cast<std::uint32_t>(a * 0.45f)), align);
   const RGBA edge = withAlpha(outline, static_cast<std::uint32_t>(a * 0.8f));
   this->text(slot, x - d, y, text, edge, align);
   this->text(slot, x + d, y, text, edge, align);
   this->text(slot, x, y - d, text, edge, align);
   this->text(slot, x, y + d, text, edge, align);
+  lcSuppress = suppress;
   return this->text(slot, x, y, text, fill, align);
 }
 

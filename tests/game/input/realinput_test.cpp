@@ -71,10 +71,17 @@ struct RealInput : ::testing::Test, DrivenProgram {
 
 TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+  // On X11, SDL talks to the session bus, whose library keeps a buffer for
+  // the process's life; the leak check of a sanitizer build is told so.
+  const fs::path suppressions = game.home / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
   game.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name, "ZTOSTREL_TRACE=1", "ZTOSTREL_HOUR=11",
+              "LSAN_OPTIONS=suppressions=" + suppressions.string(),
               "ZTOSTREL_SIZE=" + std::to_string(kWindowW) + "x" + std::to_string(kWindowH), "ZTOSTREL_PLACE=field"});
   std::string found;
-  ASSERT_EQ(run(display.name, {"xdotool", "search", "--sync", "--name", "Ostrel"}, &found), 0);
+  // A window that never comes ends the wait instead of hanging the test.
+  ASSERT_EQ(run(display.name, {"timeout", "60", "xdotool", "search", "--sync", "--name", "Ostrel"}, &found), 0)
+      << readAll(game.home / "run-stderr.txt");
   window = found.substr(0, found.find('\n'));
   ASSERT_FALSE(window.empty());
 
@@ -149,7 +156,9 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
 
   // Closing ends the run cleanly; the save holds the new field, turned.
   kill(game.pid, SIGTERM);
-  ASSERT_EQ(game.wait(), 0);
+  const int code = game.wait();
+  const std::string errors = readAll(game.home / "run-stderr.txt");
+  ASSERT_EQ(code, 0) << errors.substr(0, 4000);
   store::resetRun();
   store::setDataDir(game.data().string());
   store::init(double(time(nullptr)));

@@ -69,6 +69,11 @@ TEST_P(AppOnContext, FrameScreenshotAndContextRestore) {
   // same moment (water, weather and light move with the clock).
   app->clockOrigin = 1.7e9 + 600;
   app->timeScale = 0;
+  // The HUD stands still too: its icons drawn before the first frame (the
+  // restore draws them all at once), and an App time between the level
+  // star's pulse and the buttons' hops.
+  app->atlasStep(-1);
+  app->appTime = 1.7;
   app->frame(1.0 / 60);
   EXPECT_EQ(app->screen, game::kGame);
   EXPECT_EQ(app->screenW, 320);

@@ -1,0 +1,121 @@
+// The game screen with the build menu open, drawn for real: the workshops and
+// services tabs (available, unaffordable, level-locked and already built cards)
+// in English, Arabic, Japanese and Hindi, and the workshops tab in every
+// language the game has, for the translators to check their texts in place
+// ("<build>/pictures/buildmenu_*.png").
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/island/builders.h"
+#include "core/model/state.h"
+#include "game/shell/app.h"
+#include "i18n/i18n.h"
+#include "platform/paths.h"
+#include "store/store.h"
+#include "tests/render/gl_context.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BuildMenuOnContext : public testgl::ContextTest {
+ protected:
+  BuildMenuOnContext() {
+    width = 1280;
+    height = 720;
+  }
+
+  void SetUp() override {
+    testgl::ContextTest::SetUp();
+    if (HasFatalFailure()) return;
+    dir = fs::path(std::getenv("TMPDIR")) / "buildmenu-gl";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    store::resetRun();
+    store::setDataDir(dir.string());
+    store::init(1.7e9);
+    app = std::make_unique<game::App>();
+    std::string error;
+    ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
+    app->playIntro = false;
+    app->clockOrigin = 1.7e9 + 600;
+    app->timeScale = 0;
+    app->atlasStep(-1);
+    app->appTime = 1.7;
+  }
+  void TearDown() override {
+    app.reset();
+    store::resetRun();
+    store::setDataDir("");
+    i18n::setLanguage("en");
+    testgl::ContextTest::TearDown();
+  }
+
+  // One frame in the language with the menu open on the tab; the picture written.
+  void shot(const std::string& language, int tab, const std::string& name, testgl::Picture* picture, int frames = 2) {
+    i18n::setLanguage(language.c_str());
+    app->ui.setLanguage(i18n::effectiveLanguage(), i18n::sampleText());
+    app->panel = 1;
+    app->buildTab = tab;
+    app->panelScroll = 0;
+    for (int i = 0; i < frames; ++i) app->frame(1.0 / 60);  // a second frame shows the hover of the first's hits
+    std::string error;
+    ASSERT_TRUE(testgl::readScreen(context, picture, &error)) << error;
+    ASSERT_TRUE(testgl::writePng(*picture, testgl::picturePath("buildmenu_" + name + "_" + language)));
+  }
+
+  fs::path dir;
+  std::unique_ptr<game::App> app;
+};
+
+// Pixels of a box near a colour.
+int near(const testgl::Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+  const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+  int count = 0;
+  for (int y = std::max(y0, 0); y < std::min(y1, p.height); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, p.width); ++x) {
+      const std::uint8_t* c = p.at(x, y);
+      count += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 40;
+    }
+  return count;
+}
+
+TEST_P(BuildMenuOnContext, TabsInFourScripts) {
+  core::Game& game = store::game();
+  game.level = 6;
+  game.coins = 700;
+  game.chestSeen = game.level;  // no level chest over the menu
+  core::addBuilding(game, core::Kind::swapshop, 30, 30);
+  for (const char* language : {"en", "ar", "ja", "hi"}) {
+    SCOPED_TRACE(language);
+    testgl::Picture workshops, services;
+    shot(language, 2, "workshops", &workshops);
+    shot(language, 4, "services", &services);
+    // The parchment cards fill the panel; the level locks print in red on both tabs.
+    EXPECT_GT(near(workshops, 200, 160, 1100, 600, 0xFFFFFC), 50000);
+    EXPECT_GT(near(workshops, 200, 160, 1100, 650, 0xD2533F), 30);
+    EXPECT_GT(near(services, 200, 160, 1100, 650, 0xD2533F), 30);
+  }
+}
+
+TEST_P(BuildMenuOnContext, WorkshopsInEveryLanguage) {
+  store::game().chestSeen = store::game().level;
+  int shots = 0;
+  for (const i18n::Language& language : i18n::languages()) {
+    if (language.code.empty()) continue;
+    SCOPED_TRACE(language.code);
+    testgl::Picture picture;
+    shot(language.code, 2, "all", &picture, 1);
+    EXPECT_GT(near(picture, 200, 160, 1100, 600, 0xFFFFFC), 50000);
+    ++shots;
+  }
+  EXPECT_EQ(shots, 83);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BuildMenuOnContext, testing::Values(testgl::Kind::Core33), testgl::kindParamName);
+
+}  // namespace
