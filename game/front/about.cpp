@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,22 @@ void App::drawAbout(float x, float y, float w, float h) {
   y += ui.lineHeight(kFontLarge) + 2 * s;
   ui.fitText(kFontBold, x, y, i18n::tr("about.by"), render::rgba(kInk), lw, kLeft);
   y += ui.lineHeight(kFontBold) + 4 * s;
-  ui.fitText(kFontText, x, y, i18n::fmt("about.version", {kVersion, std::to_string(kBuildNumber)}),
-             render::rgba(kMuted), lw, kLeft);
+  // The disclaimer card, right or below: its width is known before the left column is drawn.
+  const float cardW = twoColumns ? w - lw - 24 * s : w;
+  AboutTexts& texts = aboutTexts;
+  if (texts.language != i18n::effectiveLanguage() || texts.textWidth != lw || texts.cardWidth != cardW) {
+    texts.language = i18n::effectiveLanguage();
+    texts.textWidth = lw;
+    texts.cardWidth = cardW;
+    texts.version = i18n::fmt("about.version", {kVersion, std::to_string(kBuildNumber)});
+    texts.licences = i18n::tr("panel.licenses");
+    texts.tagline = ui.wrap(kFontText, i18n::tr("about.tagline"), lw);
+    texts.disclaimer = ui.wrap(kFontText, i18n::tr("about.disclaimer.text"), cardW - 28 * s);
+    texts.disclaimerSmall = ui.wrap(kFontSmall, i18n::tr("about.disclaimer.text"), cardW - 28 * s);
+  }
+  ui.fitText(kFontText, x, y, texts.version, render::rgba(kMuted), lw, kLeft);
   y += lineText + 6 * s;
-  for (const std::string& line : ui.wrap(kFontText, i18n::tr("about.tagline"), lw)) {
+  for (const std::string& line : texts.tagline) {
     ui.text(kFontText, x, y, line, render::rgba(kInk), kLeft);
     y += lineText + 4 * s;
   }
@@ -62,24 +75,19 @@ void App::drawAbout(float x, float y, float w, float h) {
     addHit(x, y, width, lineText, [url] { SDL_OpenURL(url); });
     y += lineText + 6 * s;
   };
-  static const std::string mailto = std::string("mailto:") + kMakerMail;
   link(kMakerHost, kMakerSite);
-  link(kMakerMail, mailto.c_str());
+  link(kMakerMail, kMakerMailto);
   link(i18n::tr("about.all_apps"), kMakerApps);
 
   // The disclaimer card, right or below.
   const float cardX = twoColumns ? x + lw + 24 * s : x, cardY = twoColumns ? top : y + 6 * s;
-  const float cardW = twoColumns ? w - lw - 24 * s : w;
   const float bt = top + h - 50 * s, room = bt - 12 * s - cardY;
-  render::Font font = kFontText;
-  std::vector<std::string> lines = ui.wrap(font, i18n::tr("about.disclaimer.text"), cardW - 28 * s);
   auto needed = [&](render::Font f, std::size_t count) {
     return ui.lineHeight(kFontBold) + 12 * s + 6 * s + float(count) * (ui.lineHeight(f) + 4 * s) + 12 * s;
   };
-  if (needed(font, lines.size()) > room) {
-    font = kFontSmall;
-    lines = ui.wrap(font, i18n::tr("about.disclaimer.text"), cardW - 28 * s);
-  }
+  const bool small = needed(kFontText, texts.disclaimer.size()) > room;
+  const render::Font font = small ? kFontSmall : kFontText;
+  const std::vector<std::string>& lines = small ? texts.disclaimerSmall : texts.disclaimer;
   const float cardH = std::min(needed(font, lines.size()), room);
   card(cardX, cardY, cardW, cardH, false);
   ui.fitText(kFontBold, cardX + 14 * s, cardY + 12 * s, i18n::tr("about.disclaimer.title"), render::rgba(kHeading),
@@ -92,7 +100,7 @@ void App::drawAbout(float x, float y, float w, float h) {
 
   // The way to the licences.
   const float bw = std::min(300 * s, cardW), e = std::min(bt, cardY + cardH + 12 * s);
-  button(cardX + cardW - bw, e, bw, 50 * s, i18n::tr("panel.licenses"),
+  button(cardX + cardW - bw, e, bw, 50 * s, texts.licences,
          [this] {
            panel = 14;
            panelScroll = 0;
@@ -113,9 +121,16 @@ void App::drawLicenses(float x, float y, float w, float h) {
 
   block(x, lt, w, lh);
   clipPush(x - 4 * s, lt, w + 8 * s, lh);
+  // "name version", joined once for the whole run.
+  static const std::array<std::string, kLicenceRows> titles = [] {
+    std::array<std::string, kLicenceRows> joined;
+    for (int i = 0; i < kLicenceRows; ++i) joined[std::size_t(i)] = std::string(kLicenses[i].name) + " " + kLicenses[i].version;
+    return joined;
+  }();
   float ry = lt - panelScroll;
   std::string_view group;
-  for (const LicenceRow& row : kLicenses) {
+  for (int i = 0; i < kLicenceRows; ++i) {
+    const LicenceRow& row = kLicenses[i];
     if (group != row.group) {
       group = row.group;
       ui.text(kFontBold, x, ry + 6 * s, i18n::tr(row.group), render::rgba(kHeading), kLeft);
@@ -123,7 +138,7 @@ void App::drawLicenses(float x, float y, float w, float h) {
     }
     const float licenceW = std::min(ui.measure(kFontText, row.licence), 0.45f * w);
     ui.fitText(kFontText, x + w - 10 * s, ry + 4 * s, row.licence, render::rgba(kMuted), licenceW, kRight);
-    ui.fitText(kFontBold, x + 10 * s, ry + 4 * s, std::string(row.name) + " " + row.version, render::rgba(kInk),
+    ui.fitText(kFontBold, x + 10 * s, ry + 4 * s, titles[std::size_t(i)], render::rgba(kInk),
                w - licenceW - 44 * s, kLeft);
     ui.text(kFontSmall, x + 10 * s, ry + 4 * s + lineBold, row.url, render::rgba(kLink), kLeft);
     if (ry >= lt && ry + rh <= lt + lh) {

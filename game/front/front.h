@@ -41,6 +41,7 @@ inline constexpr const char* kMakerHost = "varnolle.example";
 inline constexpr const char* kMakerSite = "https://varnolle.example/";
 inline constexpr const char* kMakerApps = "https://varnolle.example/apps";
 inline constexpr const char* kMakerMail = "hello@varnolle.example";
+inline constexpr const char* kMakerMailto = "mailto:hello@varnolle.example";
 inline constexpr const char* kMakerLine = "Varnolle Software";
 inline constexpr const char* kMakerNotice = "\xC2\xA9 2026 Varnolle Software. All rights reserved.";
 

@@ -297,6 +297,14 @@ struct App {
   std::vector<store::SlotInfo> slotInfos;  // the three slots' summaries, read at most every 2 s
   double slotInfosAt = -100;     // when the save slots' summaries were read; -100 stale
   float aboutHeight = 0;         // the about text's height last frame, pixels; 0 before it drew
+  // The about screen's texts, made again only when the language or the widths change.
+  struct AboutTexts {
+    std::string language;
+    float textWidth = -1, cardWidth = -1;
+    std::string version, licences;
+    std::vector<std::string> tagline, disclaimer, disclaimerSmall;
+  };
+  AboutTexts aboutTexts;
 
   // ---- Soundscape: what the last frame heard, and when each sound may come again (App time) ----
   int soundPanel = 0;
