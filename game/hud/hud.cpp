@@ -119,9 +119,9 @@ void App::drawHud() {
   ui.rectV(bx + 2 * s, by + 2 * s, std::max(18 * s, float(166 * s * fraction)), 18 * s, render::rgba(0x8FD06A),
            render::rgba(0x4FA040), 9 * s);
   hudText.clear();
-  hudText += num(into);
+  appendNum(&hudText, into);
   hudText += " / ";
-  hudText += num(need);
+  appendNum(&hudText, need);
   ui.textOutlined(kSmall, bx + 91 * s, by + (22 * s - ui.lineHeight(kSmall)) / 2, hudText, white,
                   render::rgba(0x2A2018, 0xB2), kCentre);
   {
@@ -161,13 +161,13 @@ void App::drawHud() {
     px += w + 12 * s;
   };
   hudText.clear();
-  hudText += num(g.coins);
+  appendNum(&hudText, g.coins);
   pill(128, hudText, nullptr, false);
   const int used = g.storageUsed(), cap = g.storageCap();
   hudText.clear();
-  hudText += num(used);
+  appendNum(&hudText, used);
   hudText += '/';
-  hudText += num(cap);
+  appendNum(&hudText, cap);
   pill(154, hudText, [this] { panel = 6, panelScroll = 0; }, used >= cap);
   char digits[40];
   std::snprintf(digits, sizeof digits, "%d/%d", int(g.villagers.size()), g.beds());

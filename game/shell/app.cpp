@@ -30,17 +30,23 @@ float uiScaleFor(int width, int height) {
   return std::clamp(scale, 0.55f, 3.0f);
 }
 
-std::string groupDigits(std::int64_t value, char separator) {
+void appendGroupDigits(std::string* out, std::int64_t value, char separator) {
   // Work on the unsigned magnitude so the most negative value has digits too.
   std::uint64_t magnitude = value < 0 ? std::uint64_t(0) - std::uint64_t(value) : std::uint64_t(value);
-  std::string digits = std::to_string(magnitude);
-  std::string out;
-  int lead = int(digits.size()) % 3;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (int(i) - lead) % 3 == 0) out += separator;
-    out += digits[i];
+  char digits[24];
+  const int n = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(magnitude));
+  if (value < 0) *out += '-';
+  const int lead = n % 3;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0 && (i - lead) % 3 == 0) *out += separator;
+    *out += digits[i];
   }
-  return value < 0 ? "-" + out : out;
+}
+
+std::string groupDigits(std::int64_t value, char separator) {
+  std::string out;
+  appendGroupDigits(&out, value, separator);
+  return out;
 }
 
 std::string durationText(double seconds) {
@@ -71,6 +77,10 @@ std::string App::timeText(double seconds) const { return durationText(seconds); 
 
 std::string App::num(std::int64_t value) const {
   return groupDigits(value, i18n::effectiveLanguage() == "de" ? '.' : ',');
+}
+
+void App::appendNum(std::string* out, std::int64_t value) const {
+  appendGroupDigits(out, value, i18n::effectiveLanguage() == "de" ? '.' : ',');
 }
 
 bool App::init(SDL_Window* win, const std::string& fontDir, std::string* error) {

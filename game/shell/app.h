@@ -15,6 +15,8 @@
 //   navigation.cpp  panels opened by name, the way to the title screen
 //   results.cpp     command answers reported, level-ups, reward texts
 //   hud/hud.cpp     the HUD over the island; hud/clock.cpp its clock pill
+//   overlays/selection.cpp  the selected villager's card and its pills
+//   overlays/effects.cpp    floating texts, flying icons, lighthouse beams
 //   panels/<area>/  the panels' bodies, one file per panel
 //   panelstate.cpp  what the panels keep, and its reset when a panel closes
 //   ui/hits.cpp ... the widget kit: hit areas and clips, widgets, close button, badges, faces
@@ -70,6 +72,7 @@ std::string screenName(int panel, int buildTab, int ordersTab, int rewardsTab);
 float uiScaleFor(int width, int height);
 // Digits of |value| grouped by three with `separator`, "-" in front when negative.
 std::string groupDigits(std::int64_t value, char separator);
+void appendGroupDigits(std::string* out, std::int64_t value, char separator);  // the same, added to out
 // A duration as "m:ss" below an hour, else "h:mm:ss"; negative counts as 0.
 std::string durationText(double seconds);
 // Shots of the working hunters that fall in (after, upTo].
@@ -81,6 +84,10 @@ struct PanelBox {
   float x = 0, y = 0, w = 0, h = 0;
 };
 PanelBox panelBox(int panel, int screenW, int screenH, float uiScale, float aboutHeight);
+
+struct FlyPoint {
+  float x = 0, y = 0;
+};
 
 struct App {
   // ---- Types ----
@@ -270,6 +277,15 @@ struct App {
     double start = 0;            // App time, may lie ahead
   };
   std::vector<Fly> flies;
+  // A text rising from the island for 1.6 s, with an atlas icon in front (-1 none).
+  struct Floater {
+    float x = 0, y = 0.9f, z = 0;  // world position; y is the height it starts at
+    std::string text;
+    int icon = -1;
+    double start = 0;              // App time
+    std::uint32_t colour = 0xFFFFFF;  // 0xRRGGBB
+  };
+  std::vector<Floater> floaters;   // in creation order
   std::array<float, 2> coinTarget{}, goodsTarget{}, rewardsTarget{};
   std::vector<int> knownSites;   // construction sites of the last frame
   std::vector<int> sitesNow;     // this frame's, swapped into knownSites at its end
@@ -321,6 +337,7 @@ struct App {
   double now() const;                         // the scaled wall clock, Unix seconds
   std::string timeText(double seconds) const;
   std::string num(std::int64_t value) const;  // grouped digits, "." in German
+  void appendNum(std::string* out, std::int64_t value) const;  // the same added in place: no new string
 
   // ---- Names, prices, durations and event texts (ui/names.cpp, ui/eventtext.cpp) ----
   std::string villagerTitle(const core::Villager& villager) const;  // "name  ·  job", or "· Child"
@@ -377,6 +394,15 @@ struct App {
   bool drawClockPill(float pillsEnd);  // false when it would reach over the pills
   void toggleSound();                // the speaker button: mute or sound on, journalled and saved
   const std::string& hudLabel(int slot, const char* key);  // a kept copy of a catalogue text
+
+  // ---- Over the island (overlays/selection.cpp, overlays/effects.cpp) ----
+  void drawSelection();              // the selected villager's card; drops a selection gone from view
+  void autoWorkTapped(int villagerId, bool on, bool allowed);  // the auto pill, as it was when drawn
+  void drawFloaters();               // advance, draw and drop the floating texts
+  void drawFlies();                  // the same for the flying icons
+  void drawLighthouseBeams();        // at night, over the water only
+  // A text rising from a ground point, with an atlas icon (-1 none) in 0xRRGGBB.
+  void floatAt(float x, float z, const std::string& text, int icon, std::uint32_t colour);
 
   // ---- Panels by name (navigation.cpp) ----
   // A name of the panel list, "name:tab", or a name that sets up a telling
@@ -533,18 +559,16 @@ struct App {
 
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
   void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
-  void drawLighthouseBeams();
-  void drawSelection();
-  void drawFloaters();
   void drawPlacing();
   void drawItemTip();
-  void drawFlies();
   void drawToasts();                 // ui/toasts.cpp: advances the queue, draws the front
   void drawTitle();
   void drawSplash();
   void drawFirstPersonBar();
-  // A text rising from a ground point, with an atlas icon (-1 none) in 0xRRGGBB.
-  void floatAt(float x, float z, const std::string& text, int icon, std::uint32_t colour);
 };
+
+// Where a flying icon is at phase t (0 start .. 1 landed): eased along the
+// line, raised on a hump 70 x scale pixels high at mid-flight.
+FlyPoint flyPoint(const App::Fly& fly, float t, float scale);
 
 }  // namespace game

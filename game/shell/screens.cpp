@@ -6,13 +6,8 @@
 namespace game {
 
 void App::layoutCheckSweep() {}
-void App::drawLighthouseBeams() {}
-void App::drawSelection() {}
-void App::drawFloaters() {}
-void App::drawFlies() {}
 void App::drawTitle() {}
 void App::drawSplash() {}
 void App::drawFirstPersonBar() {}
-void App::floatAt(float, float, const std::string&, int, std::uint32_t) {}
 
 }  // namespace game

@@ -80,6 +80,17 @@ TEST(Program, StartsDrawsTakesAScreenshotAndQuits) {
     colours.insert(uint32_t(picture.rgba[i]) << 16 | uint32_t(picture.rgba[i + 1]) << 8 | picture.rgba[i + 2]);
   EXPECT_GT(colours.size(), 2u) << "the frame is one flat colour";
   testgl::writePng(picture, testgl::picturePath("program_first_frame"));
+  // The HUD is over the island: the cream faces of the bottom bar's round
+  // buttons, left and right of each icon (scale 0.55 at this size).
+  const float s = 0.55f, r = 38 * s, cy = 200 - 14 * s - 46 * s;
+  int cream = 0;
+  for (int k = 0; k < 5; ++k)
+    for (const float side : {-0.88f, 0.88f}) {
+      const int x = int(320 - 14 * s - 38 * s - k * 92 * s + side * r), y = int(cy);
+      const uint8_t* p = &picture.rgba[(size_t(y) * 320 + size_t(x)) * 4];
+      cream += p[0] > 200 && p[1] > 180 && p[2] > 130 && p[0] >= p[2];
+    }
+  EXPECT_GE(cream, 8) << "the bottom bar of the HUD is not in the screenshot";
 
   std::string log = run.log();
   EXPECT_NE(log.find("ztVarnolleOstrel 1.2.0 build 1325 starting"), std::string::npos) << log;

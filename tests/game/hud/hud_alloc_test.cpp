@@ -1,0 +1,46 @@
+// A steady frame of the HUD with a panel open allocates nothing, on a lived-in
+// island, in four scripts, with the festival banner and at level 100,000.
+#include <gtest/gtest.h>
+
+#include "core/island/newgame.h"
+#include "core/model/calendar.h"
+#include "core/model/state.h"
+#include "tests/game/harness/panel_harness.h"
+#include "tests/render/alloc_counter.h"
+
+namespace {
+
+TEST(SteadyFrame, HudAndAnOpenPanelAllocateNothing) {
+  for (const char* language : {"en", "ar", "ja", "hi"}) {
+    harness::Panel h(1280, 720, language);
+    core::newGame(h.game(), 1000, 7, 0x5EA51DE);
+    h.game().coins = 1234567;
+    game::App& app = h.app();
+    auto frame = [&] {
+      h.draw([](game::App& a) {
+        a.drawHud();
+        a.drawPanel();
+      });
+    };
+    for (const int open : {0, 6, 2, 13}) {
+      app.panel = open;
+      app.selectedBuilding = h.game().buildings.front().id;
+      for (int i = 0; i < 3; ++i) frame();
+      EXPECT_EQ(testalloc::during(frame), 0) << language << ", panel " << open;
+    }
+    // The pointer over a pill: only its colour changes.
+    h.point(300, 40);
+    frame();
+    EXPECT_EQ(testalloc::during(frame), 0) << language << ": hovered";
+    h.game().level = 100000;
+    frame();
+    EXPECT_EQ(testalloc::during(frame), 0) << language << ": level 100,000";
+    // The game's own path: nothing recorded.
+    app.ui.recording = nullptr;
+    frame();
+    EXPECT_EQ(testalloc::during(frame), 0) << language << ": not recorded";
+    app.ui.recording = &h.log;
+  }
+}
+
+}  // namespace
