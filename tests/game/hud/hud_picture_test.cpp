@@ -60,6 +60,14 @@ void shoot(int width, int height) {
       EXPECT_EQ(app->screen, game::kGame);
       EXPECT_GT(app->lastHits.size(), 10u) << name << ": the HUD registers its buttons";
     }
+    // A panel over the HUD: the dim, the frame, the title sign and the close button.
+    app->openPanel(std::string("storage"));
+    for (int i = 0; i < 2; ++i) app->frame(1.0 / 30);
+    testgl::Picture framed;
+    ASSERT_TRUE(testgl::readScreen(context, &framed, &error)) << error;
+    testgl::writePng(framed, testgl::picturePath("panel_" + std::to_string(width) + "x" + std::to_string(height) +
+                                                 "_" + language));
+    app->closePanel();
   }
   ztlayout::enable(ztlayout::Config{});
   for (const std::string& line : findings) ADD_FAILURE() << line;
