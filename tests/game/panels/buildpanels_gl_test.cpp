@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/building/production.h"
 #include "core/island/builders.h"
 #include "core/model/state.h"
 #include "game/shell/app.h"
@@ -128,10 +129,19 @@ TEST_P(BuildMenuOnContext, BuildingPanelStatesInFourScripts) {
   shop->level = 9;
   shop->xp = 10;
   const int shopId = shop->id;
+  // A staffed bakery with two loaves in the oven and goods waiting.
+  core::Building* bakery = core::addBuilding(game, core::Kind::bakery, 34, 34);
+  const int bakeryId = bakery->id;
+  core::Villager* baker = core::addVillager(game, core::kind(core::Kind::bakery)->job);
+  baker->work = bakeryId;
+  game.building(bakeryId)->worker = baker->id;
+  game.inventory.fill(40);
+  for (int i = 0; i < 2; ++i) core::enqueue(game, bakeryId, int(core::recipesFor(core::Kind::bakery)[0] - core::allRecipes().data()), app->now());
+  game.building(bakeryId)->ready.assign(5, std::uint8_t(core::recipesFor(core::Kind::bakery)[0]->out));
   const struct {
     const char* name;
     int id;
-  } states[] = {{"site", siteId}, {"house", houseId}, {"depot", depotId}, {"deco", decoId}, {"workshop", shopId}};
+  } states[] = {{"site", siteId}, {"house", houseId}, {"depot", depotId}, {"deco", decoId}, {"workshop", shopId}, {"staffed", bakeryId}};
   for (const char* language : {"en", "ar", "ja", "hi"})
     for (const auto& state : states) {
       SCOPED_TRACE(std::string(language) + " " + state.name);
