@@ -10,6 +10,7 @@
 #include "core/building/upgrades.h"
 #include "core/island/queries.h"
 #include "core/life/fire.h"
+#include "game/panels/building/production.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
@@ -250,7 +251,10 @@ void App::drawBuilding(float x, float y, float w, float h) {
   }
 
   // A working building. The hunting lodge, fire station and hospital stay where they are.
-  if (kind == kLodge || kind == kFireStation || kind == kHospital) return;
+  drawStaffAndQueue(*this, *b, x, y, w, h);
+  if (kind == kLodge || kind == kFireStation || kind == kHospital)
+    return drawServiceSection(*this, *b, x, y + 164 * s, w, bottom);
+  drawRecipes(*this, *b, x, y + 164 * s, w, bottom);
   const float rowTop = y + 116 * s;
   moveButton(x, rowTop, 130 * s, 36 * s);
   if (!core::levelsUp(b->kind)) return;
