@@ -8,6 +8,7 @@
 #include "core/building/buildcmds.h"
 #include "core/island/queries.h"
 #include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -37,11 +38,6 @@ core::Cost shownPrice(const core::Game& game, const core::KindDef& def) {
   core::Cost price = def.cost;
   price.coins = core::placePrice(game, def.id);
   return price;
-}
-
-int kindCell(core::Kind kind) {
-  const int k = int(kind);
-  return k < 48 ? k + 64 : k + 145;
 }
 
 // The kinds of a tab by unlock level; kinds of one level keep their id order
@@ -108,7 +104,7 @@ void App::drawBuild(float x, float y, float w, float h) {
     const std::string missing = available ? missingText(price) : std::string();
     const float e = missing.empty() ? 0 : 20 * s;
     const float side = std::max(0.0f, std::min(cw - 20 * s, ch - 80 * s - e));
-    ui.icon(kindCell(def.id), cx + (cw - side) / 2, cy + 4 * s, side, !locked && affordable ? 1.0f : 0.45f);
+    ui.icon(kindCell(int(def.id)), cx + (cw - side) / 2, cy + 4 * s, side, !locked && affordable ? 1.0f : 0.45f);
     ui.fitText(kBold, cx + cw / 2, cy + ch - 66 * s - e, kindName(def.id), render::rgba(0x3E2E22),
                std::max(cw - 12 * s, 0.0f), kCentre);
     if (!missing.empty())

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/island/builders.h"
 #include "core/model/state.h"
 #include "i18n/i18n.h"
 #include "tests/game/harness/panel_harness.h"
@@ -121,6 +122,7 @@ TEST(DrawPanel, TheBackLinkHoldsOnlyForItsParentAndChild) {
   harness::Panel h;
   game::App& app = h.app();
   // The economy panel opened a building: the close button returns at the old scroll.
+  app.selectedBuilding = core::addBuilding(h.game(), core::Kind::bakery, 10, 10)->id;
   app.panel = 2;
   app.backPanel = 29;
   app.backChild = 2;

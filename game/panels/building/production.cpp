@@ -1,0 +1,317 @@
+// The production section of the building panel: staff, queue, waiting goods
+// and recipes. Handlers capture ids and indices and look everything up again.
+#include "game/panels/building/production.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/building/production.h"
+#include "core/economy/clothes.h"
+#include "core/economy/hiring.h"
+#include "core/island/queries.h"
+#include "core/island/seachart.h"
+#include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
+#include "game/ui/names.h"
+#include "i18n/i18n.h"
+#include "platform/log.h"
+#include "platform/ztlayoutcheck.h"
+#include "sound/sound.h"
+#include "store/store.h"
+
+namespace game {
+
+namespace {
+
+constexpr render::Font kBody = 0, kBold = 1, kSmall = 2;
+constexpr render::Align kLeft = 0, kCentre = 1;
+constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kRed = 0xD2533F;
+
+bool cancelArmed(const App& app, int buildingId, int index) {
+  return app.cancelBuilding == buildingId && app.cancelSlot == index && app.appTime - app.cancelTime < kConfirmSeconds;
+}
+
+// One tap on a slot's X: the first warns, a second one within the time cancels.
+void cancelTap(App& app, int buildingId, int index) {
+  if (cancelArmed(app, buildingId, index)) {
+    const core::Result r = core::cancelTask(store::game(), buildingId, index, app.now());
+    app.result(r, true);
+    app.cancelBuilding = 0;
+    app.cancelSlot = -1;
+    if (r == core::Result::ok) app.saveSoon = true;  // a refused cancel changed nothing
+    return;
+  }
+  app.cancelBuilding = buildingId;
+  app.cancelSlot = index;
+  app.cancelTime = app.appTime;
+  app.toast(i18n::tr("queue.cancel_confirm"), false);
+}
+
+void queueTap(App& app, int buildingId, int recipeIndex) {
+  core::Game& game = store::game();
+  const core::Recipe* recipe = core::recipe(recipeIndex);
+  const core::Result r = core::enqueue(game, buildingId, recipeIndex, app.now());
+  if (!recipe) return app.result(r, true);
+  if (r == core::Result::no_material) {
+    sound::play(sound::Sfx::Fail, 1.0f);
+    app.toast(app.missingText(*recipe), true);
+    return;
+  }
+  if (r == core::Result::item_locked) {
+    std::string list;
+    for (int i = 0; i < recipe->nIn; ++i) {
+      const core::Item item = recipe->inputs[i].item;
+      if (!game.locked[std::size_t(item)]) continue;
+      if (!list.empty()) list += ", ";
+      list += itemName(item);
+    }
+    journalline("result msg.item_locked " + list);
+    sound::play(sound::Sfx::Fail, 1.0f);
+    app.toast(i18n::fmt("msg.item_locked_n", {list}), true);
+    return;
+  }
+  // A full fleet is reported like any other refusal, with its sound and journal line.
+  app.result(r, true);
+  if (r == core::Result::ok) app.afterAction();
+}
+
+// The icon of what a recipe makes.
+void outputIcon(App& app, const core::Recipe& recipe, int buildingLevel, float x, float y, float size, float opacity) {
+  if (recipe.boat >= 0) return app.ui.icon(boatCell(recipe.boat), x, y, size, opacity);
+  if (recipe.gearSlot >= 0) {
+    core::Gear gear;
+    gear.slot = std::uint8_t(recipe.gearSlot);
+    core::Rarity lowest = core::Rarity(1), highest = core::Rarity(1);
+    if (buildingLevel > 0) core::gearCraftRange(buildingLevel, lowest, highest);
+    gear.rarity = buildingLevel > 0 ? highest : core::Rarity(1);
+    gear.metal = std::uint8_t(recipe.metal);
+    return app.gearIcon(gear, x + size / 8, y + size / 8, size * 0.75f);
+  }
+  app.ui.icon(app.recipeOutCell(recipe), x, y, size, opacity);
+}
+
+std::string recipeName(const core::Recipe& recipe) {
+  if (recipe.boat >= 0) return i18n::tr(("vessel." + std::string(core::vesselDef(core::VesselType(recipe.boat)).key)).c_str());
+  if (recipe.gearSlot >= 0)
+    return i18n::tr(("gear." + std::to_string(recipe.gearSlot) + "." + std::to_string(recipe.metal)).c_str());
+  const std::string name = itemName(recipe.out);
+  return recipe.outQty >= 2 ? std::to_string(recipe.outQty) + "× " + name : name;
+}
+
+}  // namespace
+
+int shownSlots(int places, float width, float uiScale) {
+  const int fit = std::max(1, int(width / 2 / (72 * uiScale)));
+  return std::clamp(places, 0, fit);
+}
+
+void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, float w, float) {
+  const float s = app.uiScale;
+  render::UI& ui = app.ui;
+  const core::Game& game = store::game();
+  const core::KindDef* def = core::kind(b.kind);
+  const int id = b.id;
+  const int places = core::buildingSlots(b);
+  const int shown = shownSlots(places, w, s);
+  const float line1 = ui.lineHeight(kBold);
+
+  if (def && def->job != core::Job::none) {
+    const core::Villager* worker = nullptr;
+    for (const core::Villager& v : game.villagers)
+      if (b.worker != 0 && v.id == b.worker) worker = &v;
+    if (worker) {
+      ui.icon(portraitCell(int(worker->job)), x + 120 * s, y, 56 * s, 1);
+      const std::string title = worker->name + " · " + jobName(worker->job);
+      const float end = x + 180 * s + ui.text(kBold, x + 180 * s, y + 6 * s, title, render::rgba(kDark), kLeft);
+      const float r = 17 * s, cx = end + 14 * s + r, cy = y + 6 * s + line1 / 2;
+      const bool over = app.hover(cx - r, cy - r, 2 * r, 2 * r);
+      ui.rect(cx - r, cy - r, 2 * r, 2 * r, render::rgba(over ? 0x24507A : 0x2E5E8C), r);
+      app.eyeIcon(cx, cy, 0.62f * r);
+      if (ztlayout::enabled()) ui.lcBox(cx - r, cy - r, 2 * r, 2 * r, "eye", true);
+      const int workerId = worker->id;
+      app.addHit(cx - r - 6 * s, cy - r - 6 * s, 2 * r + 12 * s, 2 * r + 12 * s,
+                 [&app, workerId] { app.enterFirstPerson(workerId); });
+      ui.text(kBody, x + 180 * s, y + 8 * s + line1,
+              i18n::fmt("worker.level", {app.num(b.level), app.num(8 * b.level - 8)}), render::rgba(kGrey), kLeft);
+    } else {
+      ui.text(kBold, x + 126 * s, y + 6 * s, i18n::fmt("worker.none", {jobName(def->job)}), render::rgba(kRed), kLeft);
+      const float hy = y + 12 * s + line1;
+      const float room = (w - 126 * s) - float(shown) * 72 * s - 20 * s;
+      const int candidate = core::hireCandidate(game, id);
+      if (candidate == 0) {
+        ui.fitText(kBody, x + 126 * s, hy + 10 * s, i18n::tr("hire.nobody"), render::rgba(kGrey), std::max(room, 0.0f),
+                   kLeft);
+      } else {
+        const core::Villager* v = nullptr;
+        for (const core::Villager& each : game.villagers)
+          if (each.id == candidate) v = &each;
+        const std::string name = v ? v->name : std::string();
+        const int cost = core::hireCost(game, candidate, id);
+        const std::string label =
+            cost < 1 ? i18n::fmt("hire.offer", {name}) : i18n::fmt("hire.offer_train", {name, app.num(cost)});
+        // Never narrower than a finger, however little room the queue leaves.
+        const float bw = std::max(std::min(ui.measure(kBold, label) + 40 * s, room - 150 * s), 60 * s);
+        app.button(x + 126 * s, hy, bw, 44 * s, label, [&app, id, candidate] {
+          const core::Result r = core::hire(store::game(), id, candidate);
+          app.result(r, true);
+          if (r != core::Result::ok) return;
+          sound::play(sound::Sfx::Confirm, 1.0f);
+          app.afterAction();
+        }, game.coins >= cost);
+        app.button(x + 126 * s + bw + 10 * s, hy, 140 * s, 44 * s, i18n::tr("hire.other"), [&app, id] {
+          app.panel = 7;
+          app.panelScroll = 0;
+          app.hireFor = id;
+        }, true, 0x3F7FBF);
+      }
+    }
+  }
+
+  if (shown > 0) {
+    const float top = y + 22 * s, size = 64 * s, first = x + w - 72 * s * float(shown);
+    const double now = app.now();
+    const int queued = int(b.queue.size());
+    // When the places outnumber the room the last slot counts the rest.
+    const int single = shown < places ? shown - 1 : shown;
+    for (int i = 0; i < single; ++i) {
+      const float sx = first + 72 * s * float(i);
+      ui.rect(sx, top, size, size, render::rgba(i < queued ? 0xFFFDF8 : 0xF0E4CC), 10 * s);
+      ui.ring(sx, top, size, size, render::rgba(0xE6D3AE), 10 * s, 1.5f * s);
+      if (i >= queued) continue;
+      const core::Task& task = b.queue[std::size_t(i)];
+      const core::Recipe* recipe = core::recipe(task.recipe);
+      if (recipe) outputIcon(app, *recipe, 0, sx + 4 * s, top + 2 * s, 56 * s, 1);
+      if (i == 0) {
+        const double f = std::clamp((now - task.start) / std::max(task.end - task.start, 1.0), 0.0, 1.0);
+        ui.rect(sx + 4 * s, top + size - 12 * s, 56 * s, 8 * s, render::rgba(0x5A4636, 0x99), 4 * s);
+        ui.rect(sx + 4 * s, top + size - 12 * s, std::max(56 * s * float(f), 8 * s), 8 * s, render::rgba(0x5FA544),
+                4 * s);
+        ui.textOutlined(kSmall, sx + size / 2, top + size + 2 * s, app.timeText(task.end - now), render::rgba(kDark),
+                        render::rgba(0xFBF3E4), kCentre);
+      }
+      const bool armed = cancelArmed(app, id, i);
+      if (armed) ui.ring(sx, top, size, size, render::rgba(kRed), 10 * s, 3 * s);
+      const float bx = sx + size - 7.2f * s, by = top + 7.2f * s, br = 12 * s;
+      ui.rect(bx - br, by - br, 2 * br, 2 * br, render::rgba(0xFFFFFF), br);
+      ui.rect(bx - 10 * s, by - 10 * s, 20 * s, 20 * s, render::rgba(armed ? kRed : 0x9A938A), 10 * s);
+      const float arm = 0.42f * br;
+      app.thickLine(bx - arm, by - arm, bx + arm, by + arm, 2.4f * s, render::rgba(0xFFFFFF));
+      app.thickLine(bx - arm, by + arm, bx + arm, by - arm, 2.4f * s, render::rgba(0xFFFFFF));
+      if (ztlayout::enabled()) ui.lcBox(bx - br, by - br, 2 * br, 2 * br, "x", true);
+      app.addHit(bx - br - 6 * s, by - br - 6 * s, 2 * br + 12 * s, 2 * br + 12 * s,
+                 [&app, id, i] { cancelTap(app, id, i); });
+    }
+    if (single < shown) {
+      const float sx = first + 72 * s * float(single);
+      ui.rect(sx, top, size, size, render::rgba(queued > single ? 0xFFFDF8 : 0xF0E4CC), 10 * s);
+      ui.ring(sx, top, size, size, render::rgba(0xE6D3AE), 10 * s, 1.5f * s);
+      char more[32];
+      std::snprintf(more, sizeof more, "+%d", places - single);
+      ui.fitText(kBold, sx + size / 2, top + (size - line1) / 2, more, render::rgba(kDark), size - 8 * s, kCentre);
+    }
+    ui.text(kSmall, first, top - 2 * s - ui.lineHeight(kSmall), i18n::tr("building.queue"), render::rgba(kGrey), kLeft);
+  }
+
+  if (!b.ready.empty()) {
+    // Under the worker's line while someone works here, so that the goods stay
+    // clear of the Move button and the level row below the kind's icon.
+    const bool staffed = def && def->job != core::Job::none && b.worker != 0;
+    const float rx = staffed ? x + 180 * s : x;
+    const float ry = staffed ? y + 16 * s + line1 + ui.lineHeight(kBody) : y + (22 + 64 + 26) * s;
+    const float end = rx + ui.text(kSmall, rx, ry, i18n::tr("building.ready"), render::rgba(kGrey), kLeft);
+    const int count = std::min<int>(8, int(b.ready.size()));
+    for (int i = 0; i < count; ++i)
+      ui.icon(itemCell(b.ready[std::size_t(i)]), end + 10 * s + 34 * s * float(i), ry - 6 * s, 34 * s, 1);
+  }
+}
+
+void drawRecipes(App& app, const core::Building& b, float x, float top, float w, float bottom) {
+  const float s = app.uiScale;
+  render::UI& ui = app.ui;
+  const core::Game& game = store::game();
+  const std::vector<const core::Recipe*> recipes = core::recipesFor(b.kind);
+  const float visible = std::max(bottom - top, 0.0f);
+  const int n = int(recipes.size());
+  const int columns = std::max(1, std::min(int(std::floor((w + 12 * s) / (272 * s))), n));
+  const float cw = (w - 12 * s * float(columns - 1)) / float(columns), ch = 120 * s, step = 132 * s;
+  const int rows = (n + columns - 1) / columns;
+  app.panelScrollMax = std::max(0.0f, float(rows) * step - 12 * s - visible);
+  app.panelScroll = std::clamp(app.panelScroll, 0.0f, app.panelScrollMax);
+  app.block(x, top, w, visible);
+  app.clipPush(x - 4 * s, top, w + 8 * s, visible);
+  const int id = b.id;
+  for (int i = 0; i < n; ++i) {
+    const core::Recipe& recipe = *recipes[std::size_t(i)];
+    const float cx = x + float(i % columns) * (cw + 12 * s), cy = top + float(i / columns) * step - app.panelScroll;
+    if (cy + ch < top || cy > top + visible) continue;
+    const bool whole = cy >= top - 1 && cy + ch <= top + visible + 1;
+    const bool playerLock = game.level < recipe.level, tierLock = b.level < recipe.tier;
+    const bool locked = playerLock || tierLock;
+    app.card(cx, cy, cw, ch, whole && !locked && app.hover(cx, cy, cw, ch));
+    const float opacity = recipe.gearSlot >= 0 ? 1.0f : (recipe.boat >= 0 ? locked : playerLock) ? 0.4f : 1.0f;
+    outputIcon(app, recipe, b.level, cx + 6 * s, cy + 8 * s, 70 * s, opacity);
+    if (recipe.gearSlot >= 0 && locked)
+      ui.rect(cx + 6 * s, cy + 8 * s, 70 * s, 70 * s, render::rgba(0xFFFDF8, 0x99), 10 * s);
+    const float nameW = std::max(cw - 92 * s - (core::autoAllowed(recipe) ? 40 * s : 0), 0.0f);
+    ui.fitText(kBold, cx + 84 * s, cy + 10 * s, recipeName(recipe), render::rgba(kDark), nameW, kLeft);
+    if (locked) {
+      const std::string why = playerLock ? i18n::fmt("build.need_level", {app.num(recipe.level)})
+                                         : i18n::fmt("recipe.need_blevel", {app.num(recipe.tier)});
+      ui.fitText(kBody, cx + 84 * s, cy + 44 * s, why, render::rgba(kRed), std::max(cw - 92 * s, 0.0f), kLeft);
+      continue;
+    }
+    // Inputs: icon, stock and need; smaller when they do not fit.
+    const float rowTop = cy + 42 * s, start = cx + 84 * s, room = cx + cw - 8 * s - start;
+    bool inStock = true;
+    if (recipe.nIn == 0) {
+      ui.text(kSmall, start, rowTop + 6 * s, i18n::tr("building.no_input"), render::rgba(kGrey), kLeft);
+    } else {
+      char texts[3][32];
+      float need = 0;
+      for (int k = 0; k < recipe.nIn; ++k) {
+        const core::RecipeInput& in = recipe.inputs[k];
+        std::snprintf(texts[k], sizeof texts[k], "%d/%d", game.inventory[std::size_t(in.item)], in.qty);
+        need += ui.measure(kSmall, texts[k]) + 40 * s;
+      }
+      const bool small = need > room;
+      const float icon = small ? 24 * s : 32 * s, gap = small ? 3 * s : 8 * s;
+      float ix = start;
+      for (int k = 0; k < recipe.nIn; ++k) {
+        const core::RecipeInput& in = recipe.inputs[k];
+        const int stock = game.inventory[std::size_t(in.item)];
+        const bool itemLocked = game.locked[std::size_t(in.item)] != 0;
+        if (small && stock > 99) std::snprintf(texts[k], sizeof texts[k], "99+/%d", in.qty);
+        const bool shortOf = stock < in.qty || itemLocked;
+        inStock = inStock && stock >= in.qty;
+        ui.icon(itemCell(int(in.item)), ix, rowTop + (32 * s - icon) / 2, icon, 1);
+        app.itemTip(in.item, ix, rowTop + (32 * s - icon) / 2, icon);
+        ix += icon;
+        ix += ui.text(kSmall, ix, rowTop + 8 * s, texts[k], render::rgba(shortOf ? kRed : kDark), kLeft);
+        if (itemLocked) {
+          app.lockIcon(ix + 2 * s, rowTop + 8 * s, 16 * s, render::rgba(0xF2B33D), render::rgba(0x5A4636));
+          ix += 20 * s;
+        }
+        ix += gap;
+      }
+    }
+    std::string time = app.timeText(core::taskSeconds(game, b, recipe));
+    if (recipe.gearSlot >= 0) {
+      core::Rarity lowest{}, highest{};
+      core::gearCraftRange(b.level, lowest, highest);
+      time += " · " + i18n::fmt("recipe.quality", {i18n::tr(("rarity." + std::to_string(int(lowest))).c_str()),
+                                                    i18n::tr(("rarity." + std::to_string(int(highest))).c_str())});
+    }
+    ui.fitText(kSmall, cx + 84 * s, cy + ch - 28 * s, time, render::rgba(kGrey), std::max(cw - 132 * s, 0.0f), kLeft);
+    const float px = cx + cw - 30 * s, py = cy + ch - 30 * s;
+    ui.rect(px - 16 * s, py - 16 * s, 32 * s, 32 * s, render::rgba(inStock ? 0x5FA544 : 0xB8A890), 16 * s);
+    ui.text(kBold, px, py - ui.lineHeight(kBold) / 2, "+", render::rgba(0xFFFFFF), kCentre);
+    if (!whole) continue;
+    const int index = int(&recipe - core::allRecipes().data());
+    app.addHit(cx, cy, cw, ch, [&app, id, index] { queueTap(app, id, index); });
+  }
+  app.clipPop();
+}
+
+}  // namespace game

@@ -1,0 +1,225 @@
+// A working building's production through the panel harness: the worker or
+// the hire offer, queueing until the queue is full, the two-tap cancel with
+// its time-out, the waiting goods, and queue slots that fit at any level.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/island/builders.h"
+#include "core/island/queries.h"
+#include "core/life/fire.h"
+#include "core/life/health.h"
+#include "core/model/state.h"
+#include "game/panels/building/production.h"
+#include "game/ui/names.h"
+#include "i18n/i18n.h"
+#include "tests/game/harness/panel_harness.h"
+
+namespace {
+
+constexpr float kX = 180, kY = 130, kW = 900, kH = 480;
+
+struct Workshop {
+  harness::Panel h;
+  int id = 0;
+
+  explicit Workshop(core::Kind kind = core::Kind::bakery, bool staffed = true) {
+    core::Game& g = h.game();
+    g.level = 30;
+    g.chestSeen = g.level;
+    g.coins = 100000;
+    g.inventory.fill(500);
+    core::Building* b = core::addBuilding(g, kind, 10, 10);
+    id = b->id;
+    if (staffed) {
+      core::Villager* v = core::addVillager(g, core::kind(kind)->job);
+      v->work = id;
+      g.building(id)->worker = v->id;
+    }
+    h.app().panel = 2;
+    h.app().selectedBuilding = id;
+  }
+  core::Building& b() { return *h.game().building(id); }
+  void draw() {
+    h.draw([](game::App& app) { app.drawBuilding(kX, kY, kW, kH); });
+  }
+  // The middle of the first recipe card.
+  harness::Tap tapFirstRecipe() { return h.tap(kX + 100, kY + 164 + 60); }
+  // The X badge of queue slot i (all slots shown).
+  harness::Tap tapCancel(int i) {
+    const int n = core::buildingSlots(b());
+    return h.tap(kX + kW - 72 * n + 72 * i + 64 - 7.2f, kY + 22 + 7.2f);
+  }
+};
+
+std::string tr(const char* key) { return i18n::tr(key); }
+
+TEST(Production, WorkerRowOrHireOffer) {
+  {
+    Workshop w;
+    w.draw();
+    const core::Villager& v = w.h.game().villagers.back();
+    EXPECT_NE(w.h.text(v.name + " · " + game::jobName(v.job)), nullptr);
+    EXPECT_NE(w.h.text(i18n::fmt("worker.level", {"1", "0"})), nullptr);
+    EXPECT_NE(w.h.text(tr("building.queue")), nullptr);
+  }
+  {
+    Workshop w(core::Kind::bakery, false);
+    core::addVillager(w.h.game(), core::Job::none);
+    w.draw();
+    EXPECT_NE(w.h.text(i18n::fmt("worker.none", {game::jobName(core::kind(core::Kind::bakery)->job)}),
+                       render::rgba(0xD2533F)),
+              nullptr);
+    ASSERT_NE(w.h.labelled(tr("hire.other")), nullptr);
+    EXPECT_EQ(w.h.tapLabel(tr("hire.other")), harness::Tap::Ran);
+    EXPECT_EQ(w.h.app().panel, 7);
+    EXPECT_EQ(w.h.app().hireFor, w.id);
+  }
+}
+
+TEST(Production, QueueUntilFullThenCancelWithTwoTaps) {
+  Workshop w;
+  core::Game& g = w.h.game();
+  const int places = core::buildingSlots(w.b());
+  ASSERT_GT(places, 0);
+  for (int i = 0; i < places; ++i) {
+    w.draw();
+    EXPECT_EQ(w.tapFirstRecipe(), harness::Tap::Ran);
+  }
+  EXPECT_EQ(int(w.b().queue.size()), places);
+  EXPECT_TRUE(w.h.toasts().empty());
+  w.draw();
+  w.h.journal();
+  w.tapFirstRecipe();
+  EXPECT_EQ(w.h.journal(), (std::vector<std::string>{"result msg.queue_full", "toast! " + tr("msg.queue_full")}));
+  EXPECT_EQ(int(w.b().queue.size()), places);
+
+  // One tap warns, a second one on the same X cancels.
+  w.h.app().saveSoon = false;
+  w.draw();
+  EXPECT_EQ(w.tapCancel(1), harness::Tap::Ran);
+  EXPECT_EQ(int(w.b().queue.size()), places);
+  EXPECT_EQ(w.h.toasts().back(), tr("queue.cancel_confirm"));
+  w.draw();
+  w.tapCancel(1);
+  EXPECT_EQ(int(w.b().queue.size()), places - 1);
+  EXPECT_TRUE(w.h.app().saveSoon);
+  // After four seconds the second tap only warns again; another slot moves the warning.
+  w.draw();
+  w.tapCancel(0);
+  w.h.advance(4.1);
+  w.draw();
+  w.tapCancel(0);
+  EXPECT_EQ(int(w.b().queue.size()), places - 1);
+  w.draw();
+  w.tapCancel(1);
+  w.draw();
+  w.tapCancel(0);
+  EXPECT_EQ(int(w.b().queue.size()), places - 1);
+  EXPECT_EQ(w.h.app().cancelSlot, 0);
+
+  // A cancel that is refused leaves the save-soon flag alone.
+  w.draw();
+  w.h.app().saveSoon = false;
+  g.building(w.id)->queue.clear();
+  w.tapCancel(0);
+  EXPECT_FALSE(w.h.app().saveSoon);
+  EXPECT_EQ(w.h.sounds.back(), int(sound::Sfx::Fail));
+}
+
+TEST(Production, WaitingGoodsShowAtMostEight) {
+  Workshop w;
+  w.b().ready.assign(12, std::uint8_t(core::recipesFor(core::Kind::bakery)[0]->out));
+  w.draw();
+  EXPECT_NE(w.h.text(tr("building.ready")), nullptr);
+  int icons = 0;
+  for (const render::DrawOp* op : w.h.ops(render::DrawOp::Icon))
+    icons += op->w == 34;
+  EXPECT_EQ(icons, 8);
+}
+
+TEST(Production, SlotsFitAtAnyLevel) {
+  // Far more places than room: they never reach past the panel's left half.
+  EXPECT_EQ(game::shownSlots(3, 900, 1), 3);
+  EXPECT_EQ(game::shownSlots(20000, 900, 1), 6);
+  EXPECT_EQ(game::shownSlots(5, 60, 1), 1);
+  EXPECT_EQ(game::shownSlots(0, 900, 1), 0);
+  Workshop w(core::Kind::bakery, false);
+  core::addVillager(w.h.game(), core::Job::none);
+  w.b().level = 90000;
+  w.draw();
+  int slots = 0;
+  for (const render::DrawOp* op : w.h.ops(render::DrawOp::Box))
+    slots += op->w == 64 && op->h == 64;
+  EXPECT_LE(slots, 6);
+  EXPECT_NE(w.h.text("+" + std::to_string(core::buildingSlots(w.b()) - 5)), nullptr);
+  // The hire offer keeps a width a finger can hit.
+  const game::App::Hit* hire = nullptr;
+  for (const auto& hit : w.h.app().lastHits)
+    if (hit.tap >= 0 && w.h.app().tapLabel(hit) != tr("hire.other") && w.h.app().tapLabel(hit) != tr("btn.move"))
+      hire = &hit;
+  ASSERT_NE(hire, nullptr);
+  EXPECT_GE(hire->w, 60);
+}
+
+TEST(Production, FireStationStatus) {
+  {
+    // No firefighter: nobody turns out, even with a run on the list.
+    Workshop w(core::Kind::firestation, false);
+    core::Game::FireRun run;
+    run.station = w.id;
+    run.target = w.id;
+    w.h.game().fireRuns.push_back(run);
+    w.draw();
+    EXPECT_NE(w.h.text(tr("fire.station_need"), render::rgba(0xD2533F)), nullptr);
+    EXPECT_EQ(w.h.labelled(tr("btn.move")), nullptr);
+  }
+  {
+    Workshop w(core::Kind::firestation);
+    w.draw();
+    const int chance = core::fireChance(w.h.game(), w.b());
+    EXPECT_NE(w.h.text(i18n::fmt("fire.station_ready", {std::to_string(chance)}), render::rgba(0x3E2E22)), nullptr);
+    // Out to a building that has since gone: "?".
+    core::Game::FireRun run;
+    run.station = w.id;
+    run.target = 999;
+    w.h.game().fireRuns.push_back(run);
+    w.draw();
+    EXPECT_NE(w.h.text(i18n::fmt("fire.station_out", {"?"}), render::rgba(0xD2533F)), nullptr);
+  }
+}
+
+TEST(Production, HospitalAndLodge) {
+  {
+    Workshop w(core::Kind::hospital, false);
+    core::Game& g = w.h.game();
+    core::Villager* sick = core::addVillager(g, core::Job::none);
+    sick->sickUntil = w.h.app().now() - 5;  // overdue, still lying there
+    sick->hospital = w.id;
+    const std::string name = sick->name;
+    w.draw();
+    EXPECT_NE(w.h.text(tr("hospital.need_doctor"), render::rgba(0xD2533F)), nullptr);
+    EXPECT_NE(w.h.text(i18n::fmt("hospital.beds", {std::to_string(core::hospitalPatients(g, w.id)),
+                                                   std::to_string(core::hospitalBeds(w.b()))})),
+              nullptr);
+    EXPECT_NE(w.h.text(name), nullptr);
+    EXPECT_NE(w.h.text(i18n::fmt("hospital.patient", {w.h.app().timeText(0)})), nullptr);
+    EXPECT_EQ(w.h.text(tr("hospital.empty")), nullptr);
+  }
+  {
+    Workshop w(core::Kind::hospital);
+    w.draw();
+    EXPECT_NE(w.h.text(tr("hospital.empty")), nullptr);
+  }
+  {
+    Workshop w(core::Kind::huntlodge);
+    w.draw();
+    const std::vector<std::string> rows = w.h.app().ui.wrap(0, tr("lodge.info"), kW);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE(w.h.text(rows[0], render::rgba(0x7A6450)), nullptr);
+    EXPECT_EQ(w.h.labelled(tr("btn.move")), nullptr);
+  }
+}
+
+}  // namespace
