@@ -305,6 +305,13 @@ struct App {
     std::vector<std::string> tagline, disclaimer, disclaimerSmall;
   };
   AboutTexts aboutTexts;
+  struct CrashTexts {            // the crash report screen's, likewise
+    std::string language;
+    float width = -1;
+    std::vector<std::string> lines;
+    std::string send, discard;
+  };
+  CrashTexts crashTexts;
 
   // ---- Soundscape: what the last frame heard, and when each sound may come again (App time) ----
   int soundPanel = 0;
