@@ -252,7 +252,8 @@ void App::drawBuilding(float x, float y, float w, float h) {
 
   // A working building. The hunting lodge, fire station and hospital stay where they are.
   drawStaffAndQueue(*this, *b, x, y, w, h);
-  if (kind == kLodge || kind == kFireStation || kind == kHospital) return;
+  if (kind == kLodge || kind == kFireStation || kind == kHospital)
+    return drawServiceSection(*this, *b, x, y + 164 * s, w, bottom);
   drawRecipes(*this, *b, x, y + 164 * s, w, bottom);
   const float rowTop = y + 116 * s;
   moveButton(x, rowTop, 130 * s, 36 * s);

@@ -1,6 +1,7 @@
 // The production section of a working building's panel: who works there (or
 // whom to hire), the queue slots with their two-tap cancel, the goods waiting
-// to be carried away, and the recipe cards that queue work.
+// to be carried away, the recipe cards that queue work (production.cpp), and
+// the status of the buildings that work without recipes (services.cpp).
 #pragma once
 
 #include "core/model/state.h"
@@ -16,5 +17,7 @@ int shownSlots(int places, float width, float uiScale);
 void drawStaffAndQueue(App& app, const core::Building& building, float x, float y, float w, float h);
 // The recipe cards from `top` to the bottom of the content, scrolled.
 void drawRecipes(App& app, const core::Building& building, float x, float top, float w, float bottom);
+// The hunting lodge's, fire station's or hospital's status from `top`; other kinds draw nothing.
+void drawServiceSection(App& app, const core::Building& building, float x, float top, float w, float bottom);
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The game screen with the build menu or the building panel open, drawn for
 // real: the menu's workshops and services tabs (available, unaffordable,
 // level-locked and already built cards) and the building panel of a site, a
-// house, the storage shed, a decoration and a workshop in English, Arabic,
+// house, the storage shed, a decoration, workshops and a hospital in English, Arabic,
 // Japanese and Hindi; and the workshops tab in every language the game has,
 // for the translators to check their texts in place
 // ("<build>/pictures/buildmenu_*.png", "<build>/pictures/building_*.png").
@@ -138,10 +138,17 @@ TEST_P(BuildMenuOnContext, BuildingPanelStatesInFourScripts) {
   game.inventory.fill(40);
   for (int i = 0; i < 2; ++i) core::enqueue(game, bakeryId, int(core::recipesFor(core::Kind::bakery)[0] - core::allRecipes().data()), app->now());
   game.building(bakeryId)->ready.assign(5, std::uint8_t(core::recipesFor(core::Kind::bakery)[0]->out));
+  // A hospital without a doctor, with two patients.
+  const int hospitalId = core::addBuilding(game, core::Kind::hospital, 38, 34)->id;
+  for (int i = 0; i < 2; ++i) {
+    core::Villager* sick = core::addVillager(game, core::Job::none);
+    sick->sickUntil = app->now() + 300 + 200 * i;
+    sick->hospital = hospitalId;
+  }
   const struct {
     const char* name;
     int id;
-  } states[] = {{"site", siteId}, {"house", houseId}, {"depot", depotId}, {"deco", decoId}, {"workshop", shopId}, {"staffed", bakeryId}};
+  } states[] = {{"site", siteId}, {"house", houseId}, {"depot", depotId}, {"deco", decoId}, {"workshop", shopId}, {"staffed", bakeryId}, {"hospital", hospitalId}};
   for (const char* language : {"en", "ar", "ja", "hi"})
     for (const auto& state : states) {
       SCOPED_TRACE(std::string(language) + " " + state.name);
@@ -149,7 +156,7 @@ TEST_P(BuildMenuOnContext, BuildingPanelStatesInFourScripts) {
       testgl::Picture picture;
       frameOf(language, 2, std::string("building_") + state.name + "_" + language, &picture);
       EXPECT_EQ(app->panel, 2);
-      // Move is blue on every one of these.
+      // Move (or, at the hospital, Pick another) is blue on every one of these.
       EXPECT_GT(near(picture, 170, 100, 1110, 640, 0x3F7FBF), 200);
     }
 }

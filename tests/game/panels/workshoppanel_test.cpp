@@ -8,6 +8,8 @@
 
 #include "core/island/builders.h"
 #include "core/island/queries.h"
+#include "core/life/fire.h"
+#include "core/life/health.h"
 #include "core/model/state.h"
 #include "game/panels/building/production.h"
 #include "game/ui/names.h"
@@ -159,6 +161,65 @@ TEST(Production, SlotsFitAtAnyLevel) {
       hire = &hit;
   ASSERT_NE(hire, nullptr);
   EXPECT_GE(hire->w, 60);
+}
+
+TEST(Production, FireStationStatus) {
+  {
+    // No firefighter: nobody turns out, even with a run on the list.
+    Workshop w(core::Kind::firestation, false);
+    core::Game::FireRun run;
+    run.station = w.id;
+    run.target = w.id;
+    w.h.game().fireRuns.push_back(run);
+    w.draw();
+    EXPECT_NE(w.h.text(tr("fire.station_need"), render::rgba(0xD2533F)), nullptr);
+    EXPECT_EQ(w.h.labelled(tr("btn.move")), nullptr);
+  }
+  {
+    Workshop w(core::Kind::firestation);
+    w.draw();
+    const int chance = core::fireChance(w.h.game(), w.b());
+    EXPECT_NE(w.h.text(i18n::fmt("fire.station_ready", {std::to_string(chance)}), render::rgba(0x3E2E22)), nullptr);
+    // Out to a building that has since gone: "?".
+    core::Game::FireRun run;
+    run.station = w.id;
+    run.target = 999;
+    w.h.game().fireRuns.push_back(run);
+    w.draw();
+    EXPECT_NE(w.h.text(i18n::fmt("fire.station_out", {"?"}), render::rgba(0xD2533F)), nullptr);
+  }
+}
+
+TEST(Production, HospitalAndLodge) {
+  {
+    Workshop w(core::Kind::hospital, false);
+    core::Game& g = w.h.game();
+    core::Villager* sick = core::addVillager(g, core::Job::none);
+    sick->sickUntil = w.h.app().now() - 5;  // overdue, still lying there
+    sick->hospital = w.id;
+    const std::string name = sick->name;
+    w.draw();
+    EXPECT_NE(w.h.text(tr("hospital.need_doctor"), render::rgba(0xD2533F)), nullptr);
+    EXPECT_NE(w.h.text(i18n::fmt("hospital.beds", {std::to_string(core::hospitalPatients(g, w.id)),
+                                                   std::to_string(core::hospitalBeds(w.b()))})),
+              nullptr);
+    EXPECT_NE(w.h.text(name), nullptr);
+    EXPECT_NE(w.h.text(i18n::fmt("hospital.patient", {w.h.app().timeText(0)})), nullptr);
+    EXPECT_EQ(w.h.text(tr("hospital.empty")), nullptr);
+  }
+  {
+    Workshop w(core::Kind::hospital);
+    w.draw();
+    EXPECT_NE(w.h.text(tr("hospital.empty")), nullptr);
+  }
+  {
+    Workshop w(core::Kind::huntlodge);
+    w.draw();
+    const std::vector<std::string> rows = w.h.app().ui.wrap(0, tr("lodge.info"), kW);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NE(w.h.text(rows[0], render::rgba(0x7A6450)), nullptr);
+    EXPECT_EQ(w.h.labelled(tr("btn.move")), nullptr);
+  }
 }
 
 }  // namespace
