@@ -78,14 +78,18 @@ HudCounts hudCounts(const core::Game& g, double now) {
 }
 
 const std::string& App::hudLabel(int slot, const char* key) {
-  // The catalogue's text stays where it is while the language does, so the
-  // copy is made again only when the language changes.
-  const char* text = i18n::tr(key);
-  if (hudLabelSource[slot] != text) {
-    hudLabelSource[slot] = text;
-    hudLabels[slot] = text;
+  // The copy is made again only when the language or the catalogue's text changes.
+  const std::string& language = i18n::effectiveLanguage();
+  if (language != hudLabelLanguage) {
+    hudLabelLanguage = language;
+    hudLabelSource.fill(nullptr);
   }
-  return hudLabels[slot];
+  const char* text = i18n::tr(key);
+  if (hudLabelSource[std::size_t(slot)] != text) {
+    hudLabelSource[std::size_t(slot)] = text;
+    hudLabels[std::size_t(slot)] = text;
+  }
+  return hudLabels[std::size_t(slot)];
 }
 
 void App::toggleSound() {

@@ -325,6 +325,7 @@ struct App {
   int hudFestSeconds = -1;
   std::array<std::string, 6> hudLabels;  // the main buttons' labels
   std::array<const char*, 6> hudLabelSource{};  // the catalogue texts they were copied from
+  std::string hudLabelLanguage;  // the language they were copied in
 
   // ---- Frame-to-frame memory ----
   std::string bakedLanguage;     // language whose sample text the UI has

@@ -22,7 +22,9 @@ TEST(SteadyFrame, HudAndAnOpenPanelAllocateNothing) {
         a.drawPanel();
       });
     };
-    for (const int open : {0, 6, 2, 13}) {
+    // The host's frame with a catalogue title, a kind's name (the field panel), the
+    // about panel's own size and the crash report without its close button.
+    for (const int open : {0, 6, 3, 13, 16}) {
       app.panel = open;
       app.selectedBuilding = h.game().buildings.front().id;
       for (int i = 0; i < 3; ++i) frame();

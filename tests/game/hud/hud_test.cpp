@@ -275,4 +275,16 @@ TEST(Hud, RewardsButtonHopsWhileRewardsWait) {
   EXPECT_FLOAT_EQ(iconCentreY(h, 138), 112);
 }
 
+TEST(Hud, ButtonLabelsFollowTheLanguage) {
+  harness::Panel h;
+  hud(h);
+  EXPECT_NE(h.text(i18n::tr("hud.build")), nullptr);
+  for (const char* language : {"de", "ja", "en"}) {
+    h.setLanguage(language);
+    hud(h);
+    for (const char* key : {"hud.build", "hud.orders", "hud.ship", "hud.storage", "hud.people"})
+      EXPECT_NE(h.text(i18n::tr(key)), nullptr) << language << " " << key;
+  }
+}
+
 }  // namespace
