@@ -511,6 +511,8 @@ struct App {
   void lockIcon(float x, float y, float size, render::RGBA body, render::RGBA shackle);
   void gearIcon(const core::Gear& gear, float x, float y, float size);
   int recipeOutCell(const core::Recipe& recipe) const;   // planks show their wood
+  // A workshop's auto mode as a round badge; interactive and with recipes listed, a tap switches it.
+  void autoBadge(float x, float y, float r, const core::Building& building, bool interactive);
   void moodFace(float cx, float cy, float r, int mood);  // mood clamped to 0..3
   void turnArrow(float cx, float cy, float size, int direction, std::uint32_t colour);
   void thickLine(float x1, float y1, float x2, float y2, float width, render::RGBA colour);

@@ -254,7 +254,9 @@ void App::drawBuilding(float x, float y, float w, float h) {
   drawStaffAndQueue(*this, *b, x, y, w, h);
   if (kind == kLodge || kind == kFireStation || kind == kHospital)
     return drawServiceSection(*this, *b, x, y + 164 * s, w, bottom);
-  drawRecipes(*this, *b, x, y + 164 * s, w, bottom);
+  const bool autoBar = hasAutoBar(*b);
+  if (autoBar) drawAutoBar(*this, *b, x, y + 164 * s, w);
+  drawRecipes(*this, *b, x, y + (autoBar ? 214 : 164) * s, w, bottom);
   const float rowTop = y + 116 * s;
   moveButton(x, rowTop, 130 * s, 36 * s);
   if (!core::levelsUp(b->kind)) return;

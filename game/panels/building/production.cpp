@@ -183,6 +183,7 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
       const core::Task& task = b.queue[std::size_t(i)];
       const core::Recipe* recipe = core::recipe(task.recipe);
       if (recipe) outputIcon(app, *recipe, 0, sx + 4 * s, top + 2 * s, 56 * s, 1);
+      drawAutoMarker(app, b, task, sx, top);
       if (i == 0) {
         const double f = std::clamp((now - task.start) / std::max(task.end - task.start, 1.0), 0.0, 1.0);
         ui.rect(sx + 4 * s, top + size - 12 * s, 56 * s, 8 * s, render::rgba(0x5A4636, 0x99), 4 * s);
@@ -310,6 +311,7 @@ void drawRecipes(App& app, const core::Building& b, float x, float top, float w,
     if (!whole) continue;
     const int index = int(&recipe - core::allRecipes().data());
     app.addHit(cx, cy, cw, ch, [&app, id, index] { queueTap(app, id, index); });
+    if (core::autoAllowed(recipe)) drawAutoGear(app, b, index, cx + cw, cy);
   }
   app.clipPop();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/building/production.h"
 #include "core/island/builders.h"
 #include "core/island/queries.h"
 #include "core/life/fire.h"
@@ -220,6 +221,58 @@ TEST(Production, HospitalAndLodge) {
     EXPECT_NE(w.h.text(rows[0], render::rgba(0x7A6450)), nullptr);
     EXPECT_EQ(w.h.labelled(tr("btn.move")), nullptr);
   }
+}
+
+TEST(AutoMode, GearBadgeAndBar) {
+  Workshop w;
+  core::Game& g = w.h.game();
+  game::App& app = w.h.app();
+  std::vector<int> allowed;
+  for (const core::Recipe* r : core::recipesFor(core::Kind::bakery))
+    if (core::autoAllowed(*r) && g.level >= r->level && w.b().level >= r->tier)
+      allowed.push_back(int(r - core::allRecipes().data()));
+  ASSERT_GE(allowed.size(), 2u);
+  w.draw();
+  EXPECT_NE(w.h.text(tr("wauto.pick"), render::rgba(0x7A6450)), nullptr);
+  // An empty list: a pale badge without a tap area (the bar's blocker-free spot at the badge misses).
+  EXPECT_EQ(w.h.tap(kX + 24, kY + 164 + 20), harness::Tap::Missed);
+
+  // The first recipe card's gear lists it and switches auto mode on.
+  const float gearX = kX + (kW - 12) / 3 - 22, gearY = kY + 214 + 22;
+  w.h.journal();
+  EXPECT_EQ(w.h.tap(gearX, gearY), harness::Tap::Ran);
+  EXPECT_TRUE(w.b().hasAuto(allowed[0]));
+  EXPECT_EQ(w.b().autoOn, 1);
+  EXPECT_EQ(w.h.toasts().back(), i18n::fmt("wauto.on", {game::kindName(core::Kind::bakery)}));
+  EXPECT_EQ(w.h.journal()[0], "tap \"auto recipe\" on building#" + std::to_string(w.id) + " recipe#" +
+                                 std::to_string(allowed[0]));
+  EXPECT_TRUE(app.saveSoon);
+  const core::Recipe& first = *core::recipe(allowed[0]);
+  const std::string fee = app.num(core::autoCycleCost(g, first));
+  w.draw();
+  EXPECT_NE(w.h.text(i18n::fmt("wauto.line_on", {game::itemName(first.out), fee}), render::rgba(0x3E2E22)), nullptr);
+  // Waiting for ingredients: the line turns red with its reason.
+  w.b().autoNote = std::uint8_t(core::Result::no_material);
+  w.draw();
+  EXPECT_NE(w.h.text(i18n::fmt("wauto.line_on", {game::itemName(first.out), fee}) + " · " + tr("wauto.wait_mat"),
+                     render::rgba(0xD2533F)),
+            nullptr);
+  w.b().autoNote = 0;
+  // The badge switches the building off and keeps the list.
+  w.h.journal();
+  EXPECT_EQ(w.h.tap(kX + 24, kY + 164 + 20), harness::Tap::Ran);
+  EXPECT_EQ(w.b().autoOn, 0);
+  EXPECT_TRUE(w.b().hasAuto(allowed[0]));
+  EXPECT_EQ(w.h.journal()[0], "tap \"auto workshop\" off building#" + std::to_string(w.id));
+  w.draw();
+  EXPECT_NE(w.h.text(i18n::fmt("wauto.line_off", {game::itemName(first.out), fee}), render::rgba(0x7A6450)), nullptr);
+  // The last listed recipe's gear unlists it, and auto mode is off with a pale badge.
+  w.draw();
+  w.h.tap(gearX, gearY);
+  EXPECT_FALSE(w.b().hasAuto(allowed[0]));
+  EXPECT_EQ(w.b().autoOn, 0);
+  w.draw();
+  EXPECT_NE(w.h.text(tr("wauto.pick")), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+// Auto mode of a workshop: the round badge that shows and switches it, the
+// bar above the recipes with what runs and what a cycle costs, the gear on
+// each recipe card that lists or unlists it, and the marker on queue slots.
+#include <algorithm>
+#include <string>
+
+#include "core/building/production.h"
+#include "game/panels/building/production.h"
+#include "game/shell/app.h"
+#include "game/ui/names.h"
+#include "i18n/i18n.h"
+#include "platform/log.h"
+#include "platform/ztlayoutcheck.h"
+#include "sound/sound.h"
+#include "store/store.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kGearCell = 132;
+
+std::string listedName(const core::Recipe& recipe) {
+  if (recipe.gearSlot >= 0)
+    return i18n::tr(("gear." + std::to_string(recipe.gearSlot) + "." + std::to_string(recipe.metal)).c_str());
+  return itemName(recipe.out);
+}
+
+void badgeTap(App& app, int buildingId) {
+  core::Game& game = store::game();
+  const core::Building* b = game.building(buildingId);
+  if (!b) return;
+  const bool on = b->autoOn != 0;
+  const core::Kind kind = b->kind;
+  journalline(std::string("tap \"auto workshop\" ") + (on ? "off" : "on") + " building#" + std::to_string(buildingId));
+  const core::Result r = core::setWorkshopAuto(game, buildingId, -1, !on);
+  if (r == core::Result::ok) {
+    sound::play(sound::Sfx::Tap, 1.0f);
+    app.toast(i18n::fmt(on ? "wauto.off" : "wauto.on", {kindName(kind)}), false);
+    app.saveSoon = true;
+  }
+  app.result(r, true);
+}
+
+void gearTap(App& app, int buildingId, int recipeIndex) {
+  core::Game& game = store::game();
+  const core::Building* b = game.building(buildingId);
+  const core::Recipe* recipe = core::recipe(recipeIndex);
+  if (!b || !recipe) return;
+  const bool on = !b->hasAuto(recipeIndex);
+  const core::Kind kind = b->kind;
+  journalline(std::string("tap \"auto recipe\" ") + (on ? "on" : "off") + " building#" + std::to_string(buildingId) +
+              " recipe#" + std::to_string(recipeIndex));
+  const core::Result r = core::toggleAutoRecipe(game, buildingId, recipeIndex);
+  if (r == core::Result::no_material) {
+    journalline("result msg.no_material (auto)");
+    sound::play(sound::Sfx::Fail, 1.0f);
+    app.toast(app.missingText(*recipe), true);
+    return;
+  }
+  if (r == core::Result::ok) {
+    sound::play(sound::Sfx::Tap, 1.0f);
+    app.toast(i18n::fmt(on ? "wauto.on" : "wauto.off", {kindName(kind)}), false);
+    app.saveSoon = true;
+  }
+  app.result(r, true);
+}
+
+}  // namespace
+
+void App::autoBadge(float x, float y, float r, const core::Building& b, bool interactive) {
+  const bool empty = b.autoRecipes.empty(), on = b.autoOn != 0;
+  ui.rect(x - r, y - r, 2 * r, 2 * r, render::rgba(empty ? 0xC9C1B4 : on ? 0x5FA544 : 0x9A938A), r);
+  ui.ring(x - r, y - r, 2 * r, 2 * r, render::rgba(on && !empty && b.autoNote != 0 ? 0xD2533F : 0xFFFFFF), r,
+          std::max(0.14f * r, 1.5f));
+  ui.icon(kGearCell, x - 0.78f * r, y - 0.78f * r, 1.56f * r, on && !empty ? 1.0f : 0.55f);
+  if (!interactive || empty) return;
+  const int id = b.id;
+  addHit(x - r - 4, y - r - 4, 2 * r + 8, 2 * r + 8, [this, id] { badgeTap(*this, id); });
+}
+
+bool hasAutoBar(const core::Building& b) {
+  for (const core::Recipe* recipe : core::recipesFor(b.kind))
+    if (core::autoAllowed(*recipe)) return true;
+  return false;
+}
+
+void drawAutoBar(App& app, const core::Building& b, float x, float top, float w) {
+  const float s = app.uiScale;
+  render::UI& ui = app.ui;
+  const bool on = b.autoOn != 0;
+  ui.rect(x, top, w, 40 * s, render::rgba(on ? 0xE3F1D8 : 0xEFE6D2), 10 * s);
+  app.autoBadge(x + 24 * s, top + 20 * s, 15 * s, b, true);
+  std::string line;
+  std::uint32_t colour = 0x7A6450;
+  if (b.autoRecipes.empty()) {
+    line = i18n::tr("wauto.pick");
+  } else {
+    const core::Game& game = store::game();
+    std::string names;
+    int least = 0, most = 0;
+    bool first = true;
+    for (int index : b.autoRecipes) {
+      const core::Recipe* recipe = core::recipe(index);
+      if (!recipe) continue;
+      if (!names.empty()) names += ", ";
+      names += listedName(*recipe);
+      const int fee = core::autoCycleCost(game, *recipe);
+      least = first ? fee : std::min(least, fee);
+      most = first ? fee : std::max(most, fee);
+      first = false;
+    }
+    const std::string fee = least == most ? app.num(least) : app.num(least) + "–" + app.num(most);
+    line = i18n::fmt(on ? "wauto.line_on" : "wauto.line_off", {names, fee});
+    if (on) {
+      colour = b.autoNote == 0 ? 0x3E2E22 : 0xD2533F;
+      if (b.autoNote == int(core::Result::no_material))
+        line += std::string(" · ") + i18n::tr("wauto.wait_mat");
+      else if (b.autoNote != 0)
+        line += std::string(" · ") + i18n::tr(core::resultKey(core::Result(b.autoNote)));
+    }
+  }
+  ui.fitText(0, x + 52 * s, top + (40 * s - ui.lineHeight(0)) / 2, line, render::rgba(colour),
+             std::max(w - 60 * s, 0.0f), 0);
+}
+
+void drawAutoGear(App& app, const core::Building& b, int recipeIndex, float cardRight, float cardTop) {
+  const float s = app.uiScale;
+  render::UI& ui = app.ui;
+  const bool listed = b.hasAuto(recipeIndex), on = b.autoOn != 0;
+  const float r = 16 * s, cx = cardRight - 22 * s, cy = cardTop + 22 * s;
+  ui.shadow(cx - r, cy - r + 2 * s, 2 * r, 2 * r, r, 3 * s, 0.25f);
+  ui.rect(cx - r, cy - r, 2 * r, 2 * r, render::rgba(!listed ? 0xFFFFFF : on ? 0x5FA544 : 0x9A938A), r);
+  ui.ring(cx - r, cy - r, 2 * r, 2 * r, render::rgba(listed && on ? 0x24561F : 0xF2B33D), r, 2.5f * s);
+  ui.icon(kGearCell, cx - 0.8f * r, cy - 0.8f * r, 1.6f * r, listed ? 1.0f : 0.8f);
+  if (ztlayout::enabled()) ui.lcBox(cx - r, cy - r, 2 * r, 2 * r, "button", true);
+  const int id = b.id;
+  app.addHit(cx - r - 6 * s, cy - r - 6 * s, 2 * r + 12 * s, 2 * r + 12 * s,
+             [&app, id, recipeIndex] { gearTap(app, id, recipeIndex); });
+}
+
+void drawAutoMarker(App& app, const core::Building& b, const core::Task& task, float slotX, float slotY) {
+  if (b.autoOn != 1 || !b.hasAuto(task.recipe)) return;
+  const float s = app.uiScale, cx = slotX + 7.7f * s, cy = slotY + 7.7f * s, r = 11 * s;
+  app.ui.rect(cx - r, cy - r, 2 * r, 2 * r, render::rgba(0x5FA544), r);
+  app.ui.icon(kGearCell, cx - 8.8f * s, cy - 8.8f * s, 17.6f * s, 1);
+}
+
+}  // namespace game
