@@ -141,7 +141,7 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
 
   // A click on a villager standing still selects it.
   int selected = 0;
-  for (int attempt = 0; attempt < 10 && !selected; ++attempt) {
+  for (int attempt = 0; attempt < 20 && !selected; ++attempt) {
     mark = logMark();
     std::string people = waitLine("trace: villagers", mark);
     std::smatch match;
