@@ -29,8 +29,12 @@ struct FrontProgram : ::testing::Test, DrivenProgram {
   void TearDown() override { stop(); }
 
   void launch(const std::string& tag) {
+    // On X11, SDL talks to the session bus, whose library keeps a buffer for
+    // the process's life; the leak check of a sanitizer build is told so.
+    const fs::path suppressions = game.home / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
     game.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name, "ZTOSTREL_TRACE=1", "ZTOSTREL_HOUR=11",
-                "ZTOSTREL_SIZE=800x500"},
+                "LSAN_OPTIONS=suppressions=" + suppressions.string(), "ZTOSTREL_SIZE=800x500"},
                {}, tag);
     std::string found;
     ASSERT_EQ(run(display.name, {"xdotool", "search", "--sync", "--name", "Ostrel"}, &found), 0);

@@ -141,15 +141,19 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
 
   // A click on a villager standing still selects it.
   int selected = 0;
+  // Every standing villager of a fresh trace line is tried in turn: one may
+  // stand under a button or start to walk before a slow frame takes the click.
+  const std::regex standing(" (\\d+):still:(\\d+),(\\d+)");
   for (int attempt = 0; attempt < 20 && !selected; ++attempt) {
     mark = logMark();
-    std::string people = waitLine("trace: villagers", mark);
-    std::smatch match;
-    if (!std::regex_search(people, match, std::regex(" (\\d+):still:(\\d+),(\\d+)"))) continue;
-    if (!clear(std::stoi(match[2]), std::stoi(match[3]))) continue;
-    const size_t journalMark = game.journal().size();
-    click(std::stoi(match[2]), std::stoi(match[3]));
-    if (waitJournal(" villager#" + std::string(match[1]), journalMark, 5)) selected = std::stoi(match[1]);
+    const std::string people = waitLine("trace: villagers", mark);
+    for (std::sregex_iterator it(people.begin(), people.end(), standing), end; it != end && !selected; ++it) {
+      const std::smatch& match = *it;
+      if (!clear(std::stoi(match[2]), std::stoi(match[3]))) continue;
+      const size_t journalMark = game.journal().size();
+      click(std::stoi(match[2]), std::stoi(match[3]));
+      if (waitJournal(" villager#" + std::string(match[1]), journalMark, 3)) selected = std::stoi(match[1]);
+    }
   }
   ASSERT_NE(selected, 0) << "no villager could be clicked";
   shot("6_selected");
