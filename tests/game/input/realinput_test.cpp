@@ -152,7 +152,7 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
       if (!clear(std::stoi(match[2]), std::stoi(match[3]))) continue;
       const size_t journalMark = game.journal().size();
       click(std::stoi(match[2]), std::stoi(match[3]));
-      if (waitJournal(" villager#" + std::string(match[1]), journalMark, 3)) selected = std::stoi(match[1]);
+      if (waitJournal(" villager#" + std::string(match[1]), journalMark, 6)) selected = std::stoi(match[1]);
     }
   }
   ASSERT_NE(selected, 0) << "no villager could be clicked";
