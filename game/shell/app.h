@@ -348,7 +348,6 @@ struct App {
 
   // ---- Frame-to-frame memory ----
   std::string bakedLanguage;     // language whose sample text the UI has
-  bool overlayLayer = false;
   std::string tracedGhost;       // the last ghost trace line written
   std::string tracedHits;        // and the last hit areas' line
   int tracedScreen = -1;         // and the screen

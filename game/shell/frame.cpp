@@ -189,7 +189,6 @@ void App::frame(double dt) {
     } else {
       drawLighthouseBeams();
       if (!hideUi) {
-        overlayLayer = true;
         drawWorldBubbles();
         drawGatherBubbles();
         drawIdle();
@@ -198,16 +197,15 @@ void App::frame(double dt) {
         drawSites();
         drawSelection();
         drawFloaters();
-        overlayLayer = false;
+        // What floats over the world lies under the HUD: a pill may hide a zZz.
+        ztlayout::cover(0, 0, screenW, screenH);
         drawHud();
         if (placing) drawPlacing();
         tipHovered = false;
         drawPanel();
-        overlayLayer = true;
         drawItemTip();
         drawFlies();
         drawToasts();
-        overlayLayer = false;
       }
     }
   } else if (!hideUi) {
