@@ -336,6 +336,14 @@ struct App {
   double wheelCountdown = -1;
   bool faceCloseUp = false;      // first person looks at the villager's face
 
+  // ---- Layout-check sweeps (layoutsweep.cpp) ----
+  std::vector<std::string> lcPanelList, lcLangList;
+  int lcPanelIndex = 0, lcLangIndex = 0;
+  double lcPanelStartTime = 0, lcLangStartTime = 0;  // App time
+  int lcPanelStartFrame = 0, lcLangStartFrame = 0;
+  int lcFrameLimit = 0;          // frames per language of a one-screen check; 0 none
+  int lcFrameCount = 0;          // frames drawn in layout-check mode
+
   // ---- The HUD's kept values: recomputed only when what they show changes ----
   int hudXpLevel = -1;           // the level hudXpSum was summed for
   std::int64_t hudXpSum = 0;     // experience that reaches that level; 64-bit for level 100,000
@@ -590,8 +598,15 @@ struct App {
   void startNewIsland();             // the current slot's island replaced by a fresh one
   void closeCrash();                 // the report sent or discarded: forgotten, screen closed
 
+  // ---- Layout-check sweeps (layoutsweep.cpp) ----
+  void lcPanels(const std::string& list);  // comma-separated; opens the first
+  void lcLangs(const std::string& list);   // comma-separated; switches to the first
+  bool lcNextLang();                 // the next language of the list; false after the last
+  int lcSteps() const;               // frames the open panel is looked at
+  void layoutCheckSweep();           // one frame of the sweeps: panels, languages, tabs, scroll ends
+  void testOpenMeals();              // every meal's list unfolded in the log
+
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
-  void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
   void drawPlacing();
   void drawItemTip();
   void drawToasts();                 // ui/toasts.cpp: advances the queue, draws the front
