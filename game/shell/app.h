@@ -102,6 +102,7 @@ struct App {
     bool blocker = false;  // set by block
     bool repeat = false;   // repeats while held (steppers); panels set it on the hit just added
     int tap = -1;          // a text button's entry in its frame's ButtonTaps, else -1
+    std::uint32_t nameAt = 0, nameSize = 0;  // a round button's label in ButtonTaps::labels (trace lines)
   };
   // What the text buttons of one frame run after their journal line, and their
   // labels end to end: kept beside the hit list so a button's handler stays small.
