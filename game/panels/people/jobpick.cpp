@@ -56,18 +56,25 @@ void App::drawJobPick(float x, float y, float w, float h) {
     ui.icon(portraitCell(j), box.x + 2 * s, box.y + 10 * s, icon, 1);
     const float tx = box.x + icon + 4 * s, textW = std::max(box.w - icon - 10 * s, 0.0f);
     ui.fitText(kBold, tx, box.y + 12 * s, jobName(job), render::rgba(kDark), textW, kLeft);
+    float freeX = tx, freeY = box.y + ch - 30 * s;
     if (!current) {
       const core::JobDef* def = core::job(job);
       const int cost = def ? def->trainCost : 0;
+      const std::string price = num(cost);
       ui.icon(kCoinCell, tx, box.y + 44 * s, 22 * s, 1);
-      ui.fitText(kBody, tx + 26 * s, box.y + 44 * s, num(cost), render::rgba(game.coins < cost ? kRed : kDark),
+      ui.fitText(kBody, tx + 26 * s, box.y + 44 * s, price, render::rgba(game.coins < cost ? kRed : kDark),
                  std::max(textW - 26 * s, 0.0f), kLeft);
+      // A short card has no line below the price: the free places follow it on its line.
+      if (freeY < box.y + 44 * s + lh0) {
+        freeX = tx + 26 * s + ui.measure(kBody, price) + 10 * s;
+        freeY = box.y + 44 * s + (lh0 - ui.lineHeight(kSmall)) / 2;
+      }
     }
     // The same places the card's job offers count, so the two never disagree.
     const int open = core::freeWorkplaces(game, job);
     if (open > 0)
-      ui.fitText(kSmall, tx, box.y + ch - 30 * s, i18n::fmt("jobpick.open", {num(open)}), render::rgba(kGreen), textW,
-                 kLeft);
+      ui.fitText(kSmall, freeX, freeY, i18n::fmt("jobpick.open", {num(open)}), render::rgba(kGreen),
+                 std::max(textW - (freeX - tx), 0.0f), kLeft);
     if (current) continue;
     addHit(box.x, box.y, box.w, box.h, [this, id, job] {
       const core::Result r = core::train(store::game(), id, job);

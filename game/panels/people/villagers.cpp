@@ -136,7 +136,7 @@ void App::drawVillagers(float x, float y, float w, float h) {
     }
     L = T + 52 * s;
     if (tab == 3) {
-      // drawWishList(x, L, w, h - (L - y));  // the wish list joins with the market's wishes tab
+      drawWishList(x, L, w, h - (L - y));
       return;
     }
   }
