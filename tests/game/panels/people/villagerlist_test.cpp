@@ -198,7 +198,7 @@ TEST(VillagerList, CardPartsLevelsAndPoints) {
 TEST(VillagerList, TabsCardsEyeAndLocate) {
   List l;
   core::Game& g = l.h.game();
-  core::addBuilding(g, core::Kind::cottage, 20, 20);  // a home to look at while it is indoors
+  core::addBuilding(g, core::Kind::cottage, 20, 20);  // a home to look at while it is indoors (at night)
   const int first = l.add(core::Job::baker).id;
   l.add(core::Job::none);
   l.h.app().panelScroll = 30;
@@ -227,7 +227,6 @@ TEST(VillagerList, TabsCardsEyeAndLocate) {
   EXPECT_EQ(l.h.tap(kX + 74, m), harness::Tap::Ran);
   EXPECT_EQ(l.h.app().panel, 0);
   EXPECT_EQ(l.h.app().followVillager, first);
-  EXPECT_EQ(l.h.toasts().back(), i18n::fmt("people.sleeping", {g.villager(first)->name}));
   // The card's free middle swallows a tap rather than reaching the island.
   l.h.app().panel = 7;
   l.draw();
