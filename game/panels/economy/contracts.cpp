@@ -76,6 +76,7 @@ void drawEcoContracts(App& app, const EcoBody& body) {
   if (game.level < core::kContractLevel) return drawLockedTab(app, body);
   const float rowStep = ui.lineHeight(kBody) + 6 * s;
   if (game.contracts.empty()) {
+    app.panelScrollMax = 0;
     float top = body.top;
     for (const std::string& line : ui.wrap(kBody, i18n::tr("con.none"), body.w)) {
       ui.text(kBody, body.x, top, line, render::rgba(kGrey), kLeft);

@@ -85,6 +85,7 @@ void trendTriangle(App& app, float cx, float cy, int direction) {
 }
 
 void drawLockedTab(App& app, const EcoBody& body) {
+  app.panelScrollMax = 0;
   app.ui.fitText(kBody, body.x, body.top, i18n::fmt("con.locked", {"6"}), render::rgba(kGrey), body.w, kLeft);
 }
 

@@ -86,6 +86,7 @@ void drawEcoOverview(App& app, const EcoBody& body) {
   const core::Game& game = store::game();
   const float x = body.x, top = body.top, w = body.w;
   const float rowStep = ui.lineHeight(kBody) + 6 * s, small = ui.lineHeight(kSmall);
+  app.panelScrollMax = 0;  // nothing here scrolls; the offset itself is left as it is
 
   ui.fitText(kBold, x, top, i18n::fmt("eco.coins_now", {app.num(game.coins)}), render::rgba(kDark), 0.3f * w, kLeft);
   ui.fitText(kBody, x + 0.32f * w, top,
