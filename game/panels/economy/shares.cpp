@@ -11,6 +11,7 @@
 #include "game/shell/iconatlas.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
+#include "render/text/textengine.h"
 #include "sound/sound.h"
 #include "store/store.h"
 
@@ -42,6 +43,8 @@ void buyTap(App& app, int id, int amount) {
 }
 
 // "Your shares: 3 · worth 300  ·  Gain 12", the gain or loss in its colour.
+// Two texts side by side: in a language read from the right the holding
+// stands on the right and the gain left of it, so the line reads in order.
 void holdingLine(App& app, const core::Game::Firm& firm, float x, float y, float maxW) {
   render::UI& ui = app.ui;
   const std::int64_t value = std::int64_t(firm.shares) * core::firmSellPrice(firm);
@@ -50,8 +53,16 @@ void holdingLine(App& app, const core::Game::Firm& firm, float x, float y, float
   const bool loss = value < firm.invested;
   const std::string change = loss ? i18n::fmt("firm.loss", {app.num(firm.invested - value)})
                                   : i18n::fmt("firm.gain", {app.num(value - firm.invested)});
-  const float used = ui.fitText(kSmall, x, y, own, render::rgba(kGrey), maxW, kLeft);
-  ui.fitText(kSmall, x + used, y, change, render::rgba(loss ? kRed : kGreen), std::max(maxW - used, 0.0f), kLeft);
+  const render::RGBA ownColour = render::rgba(kGrey), changeColour = render::rgba(loss ? kRed : kGreen);
+  if (!render::rightToLeftLanguage(i18n::effectiveLanguage())) {
+    const float used = ui.fitText(kSmall, x, y, own, ownColour, maxW, kLeft);
+    if (maxW - used > 0) ui.fitText(kSmall, x + used, y, change, changeColour, maxW - used, kLeft);
+    return;
+  }
+  const float ownW = std::min(ui.measure(kSmall, own), maxW);
+  const float changeW = std::min(ui.measure(kSmall, change), std::max(maxW - ownW, 0.0f));
+  if (changeW > 0) ui.fitText(kSmall, x, y, change, changeColour, changeW, kLeft);
+  ui.fitText(kSmall, x + changeW, y, own, ownColour, std::max(maxW - changeW, 0.0f), kLeft);
 }
 
 }  // namespace
