@@ -547,6 +547,36 @@ TEST(EconomyWorkshops, CardOpensTheBuildingAndTheCloseComesBack) {
   (void)g;
 }
 
+TEST(EconomyWorkshops, BadgeTapsOnlyOnWholeCards) {
+  Island e;
+  core::Game& g = e.g();
+  int recipe = 0;
+  while (core::recipe(recipe)->kind != core::Kind::bakery) ++recipe;
+  std::vector<int> ids;
+  g.inventory.fill(500);  // auto mode starts only with the inputs at hand
+  for (int i = 0; i < 8; ++i) {  // enough to scroll
+    ids.push_back(e.workshop(core::Kind::bakery, true));
+    g.building(ids.back())->autoRecipes = {recipe};
+  }
+  e.app().panelScroll = 20;  // card 0 starts 20 above the list
+  e.draw();
+  const float badgeX = kX + 0.7f * kCardW - 26;
+  // Card 0's badge shows, but a tap there is the card's: the building opens.
+  EXPECT_EQ(e.h.tap(badgeX, kBodyTop + 12), harness::Tap::Ran);
+  EXPECT_EQ(e.app().panel, 2);
+  EXPECT_EQ(e.app().selectedBuilding, ids[0]);
+  EXPECT_EQ(g.building(ids[0])->autoOn, 0);
+  // Card 1 lies whole: its badge switches auto mode and the panel stays.
+  e.app().panel = game::kEconomyPanel;
+  e.app().panelScroll = 20;
+  e.draw();
+  e.h.journal();
+  EXPECT_EQ(e.h.tap(badgeX, kBodyTop - 20 + 70 + 32), harness::Tap::Ran);
+  EXPECT_EQ(e.app().panel, game::kEconomyPanel);
+  EXPECT_EQ(g.building(ids[1])->autoOn, 1);
+  EXPECT_EQ(e.h.journal().front(), "tap \"auto workshop\" on building#" + std::to_string(ids[1]));
+}
+
 // ---- Big orders --------------------------------------------------------------------
 
 core::Game::Contract order(int id, bool taken, double end, int deposit) {
@@ -733,6 +763,29 @@ TEST(EconomyShares, GainAtCostAndAmountGatesSelling) {
   EXPECT_EQ(g.firms[0].shares, 899);
   EXPECT_EQ(g.coins, 9700);
   EXPECT_EQ(game::portfolioValue(g), 899 * 97);
+}
+
+// ---- Small windows ---------------------------------------------------------------
+
+TEST(EconomyFrame, TinyWindowDrawsNoNegativeSizes) {
+  for (int tab = 0; tab < game::kEconomyTabs; ++tab) {
+    Economy e(tab, 12);
+    core::Game& g = e.g();
+    g.inventory[0] = 50;
+    book(g, {{0, core::EcoCat::Sales, 300}, {2, core::EcoCat::Building, -90}});
+    g.contracts.push_back(order(1, true, kNow + 600, 10));
+    core::Game::Firm f;
+    f.id = 1, f.price = 50, f.shares = 3, f.invested = 100;
+    g.firms.push_back(f);
+    core::addBuilding(g, core::Kind::bakery, 10, 10);
+    e.draw(120, 90);
+    for (const render::DrawOp* box : e.h.ops(render::DrawOp::Box)) {
+      EXPECT_GE(box->w, 0) << "tab " << tab;
+      EXPECT_GE(box->h, 0) << "tab " << tab;
+    }
+    EXPECT_GE(e.app().panelScrollMax, 0);
+    EXPECT_GE(e.app().panelScroll, 0);
+  }
 }
 
 }  // namespace
