@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/panels/people/log.h"
 #include "game/shell/app.h"
 #include "i18n/i18n.h"
 #include "store/store.h"
@@ -142,7 +143,7 @@ void App::layoutCheckSweep() {
 
 void App::testOpenMeals() {
   for (const core::Game::Event& e : store::game().events)
-    if (e.key == "ev.meal_who") logFolded.erase(std::to_string(e.time) + e.key);
+    if (e.key == "ev.meal_who") logFolded.erase(mealRowKey(e));
 }
 
 }  // namespace game
