@@ -125,7 +125,7 @@ TEST(FieldPanel, CropCardsShowLocksFreeSeedAndPrices) {
   EXPECT_NE(p.h.text(i18n::fmt("build.need_level", {"4"}), render::rgba(0xD2533F)), nullptr);
   EXPECT_EQ(p.tapCrop(core::Item::carrot), harness::Tap::Blocked);  // locked: the grid's blocker only
   int coins = 0;
-  for (const render::DrawOp* op : p.h.ops(render::DrawOp::Icon)) coins += op->colour == 0 && op->w == 20;
+  for (const render::DrawOp* op : p.h.ops(render::DrawOp::Icon)) coins += op->id == 128 && op->w == 20;
   EXPECT_GE(coins, 1);
   // The card shows the catalogue's grow time, not the orchard's double or the season's.
   Plot orchard(core::Kind::orchard);
