@@ -96,14 +96,15 @@ void App::drawField(float x, float y, float w, float h) {
   if (plot->planted != 0) {
     const double t = now();
     ui.icon(itemCell(int(plot->crop)), x, y, 130 * s, 1);
-    ui.text(kHeading, x + 150 * s, y + 10 * s, itemName(plot->crop), render::rgba(kDark), kLeft);
-    const float barW = std::max(w - 170 * s, 0.0f);
+    // Fitted beside the icon: a long crop name in a narrow window stays inside the panel.
+    const float textW = std::max(w - 150 * s, 0.0f), barW = std::max(w - 170 * s, 0.0f);
+    ui.fitText(kHeading, x + 150 * s, y + 10 * s, itemName(plot->crop), render::rgba(kDark), textW, kLeft);
     ui.rect(x + 150 * s, y + 70 * s, barW, 22 * s, render::rgba(0x5A4636, 0x7F), 11 * s);
     ui.rect(x + 150 * s, y + 70 * s, std::max(22 * s, barW * growthShare(*plot, t)), 22 * s, render::rgba(kGreen),
             11 * s);
     const std::string line = plot->ripeAt > t ? i18n::fmt("field.ready_in", {timeText(plot->ripeAt - t)})
                                               : std::string(i18n::tr("field.ripe"));
-    ui.text(kBold, x + 150 * s, y + 100 * s, line, render::rgba(kGrey), kLeft);
+    ui.fitText(kBold, x + 150 * s, y + 100 * s, line, render::rgba(kGrey), textW, kLeft);
 
     std::string key = "f" + std::to_string(id);
     const bool armed = confirmArmed(key);
