@@ -375,6 +375,10 @@ struct App {
   std::string eventText(const std::string& key, const std::string& args) const;
   std::string gearName(const core::Gear& piece) const;  // "Helmet · Rare"
   std::string isleTitle(int isle) const;                // "Home island" for 0, "?" off the chart
+  // Another settled island becomes the one played: panel closed, camera on its
+  // town hall or harbour, nothing of the old island selected, a welcome toast.
+  void switchTo(int isle);
+  void forgetIsland();               // what the App remembers of the island being played, cleared
 
   // ---- Commands: toasts (ui/toasts.cpp) ----
   // Queues a message (at most four kept, a text already queued is dropped) and journals it.
@@ -454,6 +458,11 @@ struct App {
   void drawWheel(float x, float y, float w, float h);
   void drawPerson(float x, float y, float w, float h);
   void drawSea(float x, float y, float w, float h);
+  void drawFleet(float x, float y, float w, float h);  // the sea panel's tabs, below their bar
+  void drawChart(float x, float y, float w, float h);
+  // The settled islands other than this one as a row of chips; a tap sets *destination,
+  // which takes the first of them while it is below 0.
+  void destChips(float x, float y, float w, int* destination);
   void drawLoad(float x, float y, float w, float h);
   void drawBoard(float x, float y, float w, float h);
   void drawJoy(float x, float y, float w, float h);
