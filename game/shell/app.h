@@ -23,7 +23,7 @@
 //   ui/names.cpp    villager titles, shortages, cost lines, game-clock durations
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
-//   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands
+//   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands; switching islands
 //   panels/wishlist.cpp the wish list the market and the villager list share
 //   game/input/     event dispatch, placing, island taps, first person, placing bar
 //   game/front/     splash and title, save slots and island start, settings and
