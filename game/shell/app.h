@@ -376,6 +376,10 @@ struct App {
   // their prefixes and filled into the key's text.
   std::string eventText(const std::string& key, const std::string& args) const;
   std::string gearName(const core::Gear& piece) const;  // "Helmet · Rare"
+  std::string gearStats(const core::Gear& piece) const;  // "+2 Loot · +1 Carrying", or "No stats"
+  // A piece's card: swatch, name and bonus lines, keeping `reserved` pixels free at
+  // the right for the caller's buttons; registers no hit area.
+  void gearCard(float x, float y, float w, float h, const core::Gear& piece, bool highlighted, float reserved);
   std::string isleTitle(int isle) const;                // "Home island" for 0, "?" off the chart
   // Another settled island becomes the one played: panel closed, camera on its
   // town hall or harbour, nothing of the old island selected, a welcome toast.
@@ -475,6 +479,9 @@ struct App {
   void drawFestival(float x, float y, float w, float h);
   void drawTrader(float x, float y, float w, float h);
   void drawEconomy(float x, float y, float w, float h);
+  // Shop counters the building panel draws for its kind (panels/shops/).
+  void drawOutfitter(float x, float y, float w, float h);
+  void drawSwap(float x, float y, float w, float h);
   // Pieces of framed bodies that more than one panel draws.
   // The goods in stock as cells (group -1 all, 0..5 one inventory group) with
   // the selection's detail bar; in storage also the stowed boats and throwing away.
