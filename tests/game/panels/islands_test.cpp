@@ -12,7 +12,7 @@
 #include "core/island/queries.h"
 #include "core/sea/isles.h"
 #include "platform/log.h"
-#include "tests/game/panels/sea_fixture.h"
+#include "tests/game/panels/sea/harbour.h"
 
 namespace {
 

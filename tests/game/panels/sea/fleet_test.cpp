@@ -13,7 +13,7 @@
 #include "game/panels/sea/sea.h"
 #include "game/ui/names.h"
 #include "sound/sound.h"
-#include "tests/game/panels/sea_fixture.h"
+#include "tests/game/panels/sea/harbour.h"
 
 namespace {
 

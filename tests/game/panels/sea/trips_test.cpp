@@ -11,7 +11,7 @@
 
 #include "game/panels/sea/sea.h"
 #include "sound/sound.h"
-#include "tests/game/panels/sea_fixture.h"
+#include "tests/game/panels/sea/harbour.h"
 
 namespace {
 
