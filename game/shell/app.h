@@ -518,6 +518,7 @@ struct App {
   bool clipHit(float* x, float* y, float* w, float* h) const;  // cut to the top clip; false when empty
   void addHit(float x, float y, float w, float h, Handler handler);
   void block(float x, float y, float w, float h);        // swallows taps
+  void nameHit(std::size_t before, std::string_view label);  // labels a hit added after `before`, for the trace
   void clearHits();                  // start of the 2D pass: the list being drawn emptied
   void swapHits();                   // end of the 2D pass: what was drawn is what input tests
   const Hit* hitAt(float x, float y) const;  // the topmost hit of the last frame there, or null

@@ -117,12 +117,16 @@ void App::roundButton(float cx, float cy, float r, int cell, const std::string& 
   }
   const std::size_t before = hits.size();
   addHit(left, top, 2 * r, 2 * r, std::move(handler));  // no journal line; empty, a blocker at input
-  // The label goes beside the text buttons' ones, for the trace lines of test runs.
-  if (!label.empty() && hits.size() > before) {
-    hits.back().nameAt = std::uint32_t(buttonTaps.labels.size());
-    hits.back().nameSize = std::uint32_t(label.size());
-    buttonTaps.labels += label;
-  }
+  nameHit(before, label);
+}
+
+void App::nameHit(std::size_t before, std::string_view label) {
+  // The label goes beside the text buttons' ones, for the trace lines of test
+  // runs; the frame's label text keeps its capacity, so this allocates nothing.
+  if (label.empty() || hits.size() <= before) return;  // cut away by the clip
+  hits.back().nameAt = std::uint32_t(buttonTaps.labels.size());
+  hits.back().nameSize = std::uint32_t(label.size());
+  buttonTaps.labels += label;
 }
 
 // Card -------------------------------------------------------------------------------

@@ -66,10 +66,12 @@ void App::drawBuild(float x, float y, float w, float h) {
     if (ztlayout::enabled()) ui.lcBox(tx, y, tw, tabH, "tab", true);
     ui.fitText(kBold, tx + tw / 2, y + (tabH - ui.lineHeight(kBold)) / 2, i18n::tr(kTabKeys[std::size_t(i)]),
                render::rgba(active ? 0x3A2A10 : 0x7A6450), std::max(tw - 12 * s, 0.0f), kCentre);
+    const std::size_t before = hits.size();
     addHit(tx, y, tw, tabH, [this, i] {
       buildTab = i;
       panelScroll = 0;
     });
+    nameHit(before, i18n::tr(kTabKeys[std::size_t(i)]));
   }
 
   const float top = y + 54 * s, H = h - 54 * s;
@@ -105,7 +107,8 @@ void App::drawBuild(float x, float y, float w, float h) {
     const float e = missing.empty() ? 0 : 20 * s;
     const float side = std::max(0.0f, std::min(cw - 20 * s, ch - 80 * s - e));
     ui.icon(kindCell(int(def.id)), cx + (cw - side) / 2, cy + 4 * s, side, !locked && affordable ? 1.0f : 0.45f);
-    ui.fitText(kBold, cx + cw / 2, cy + ch - 66 * s - e, kindName(def.id), render::rgba(0x3E2E22),
+    const std::string name = kindName(def.id);
+    ui.fitText(kBold, cx + cw / 2, cy + ch - 66 * s - e, name, render::rgba(0x3E2E22),
                std::max(cw - 12 * s, 0.0f), kCentre);
     if (!missing.empty())
       ui.fitText(kSmall, cx + cw / 2, cy + ch - 6 * s - ui.lineHeight(kSmall) - 4 * s, missing,
@@ -129,6 +132,7 @@ void App::drawBuild(float x, float y, float w, float h) {
     }
     if (!available || !inside) continue;
     const core::Kind kind = def.id;
+    const std::size_t before = hits.size();
     addHit(cx, cy, cw, ch, [this, kind, price] {
       const core::Game& now = store::game();
       journalline("tap card " + std::string(core::kindKey(kind)) + " in build-" + std::to_string(buildTab) +
@@ -137,6 +141,7 @@ void App::drawBuild(float x, float y, float w, float h) {
       if (!core::canAfford(now, price)) return result(core::Result::no_material, true);
       startPlacing(kind);
     });
+    nameHit(before, name);
   }
   clipPop();
 }

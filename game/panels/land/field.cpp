@@ -155,7 +155,8 @@ void App::drawField(float x, float y, float w, float h) {
     const float side = std::max(std::min(ch - 76 * s, cw - 16 * s), 0.0f);
     ui.icon(itemCell(int(crop.item)), cx + (cw - side) / 2, cy + 4 * s, side, locked ? 0.4f : 1.0f);
     const float mid = cx + cw / 2, bottom = cy + ch;
-    ui.fitText(kBold, mid, bottom - 66 * s, itemName(crop.item), render::rgba(kDark), textW, kCentre);
+    const std::string name = itemName(crop.item);
+    ui.fitText(kBold, mid, bottom - 66 * s, name, render::rgba(kDark), textW, kCentre);
     if (locked) {
       ui.fitText(kSmall, mid, bottom - 36 * s, i18n::fmt("build.need_level", {num(crop.level)}), render::rgba(kRed),
                  textW, kCentre);
@@ -174,6 +175,7 @@ void App::drawField(float x, float y, float w, float h) {
     }
     if (cy < grid.top - 1 || bottom > gridBottom + 1) continue;
     const core::Item item = crop.item;
+    const std::size_t before = hits.size();
     addHit(cx, cy, cw, ch, [this, id, item, orchard] {
       const core::Result r = core::plant(store::game(), id, item, now(), false);
       result(r, true);
@@ -184,6 +186,7 @@ void App::drawField(float x, float y, float w, float h) {
       afterAction();
       closePanel();
     });
+    nameHit(before, name);
   }
   clipPop();
   if (orchard) return;

@@ -210,11 +210,13 @@ void App::drawSellGrid(float x, float y, float w, float h, int group, bool inSto
       disc(ui, cx + 20 * s, cy + 20 * s, 15 * s, render::rgba(0xFFFFFF, 0xEA));
       lockIcon(cx + 9 * s, cy + 8 * s, 22 * s, render::rgba(kGold), render::rgba(0x5A4636));
     }
+    const std::size_t before = hits.size();
     addHit(cx, cy, cell, cell, [this, entry] {
       sellItem = entry;
       sellGridVessel = 0;
       confirmKey.clear();
     });
+    nameHit(before, core::itemKey(core::Item(entry)));  // the key: a name would be a new string every frame
   }
   clipPop();
 

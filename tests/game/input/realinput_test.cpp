@@ -18,9 +18,7 @@
 
 #include "core/model/state.h"
 #include "store/store.h"
-#include "tests/game/shell/program_launch.h"
-#include "tests/game/shell/virtual_display.h"
-#include "tests/render/picture.h"
+#include "tests/game/harness/program_driver.h"
 
 namespace {
 
@@ -58,32 +56,11 @@ struct RealInput : ::testing::Test, DrivenProgram {
     const size_t at = log.rfind("trace: hits");
     return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
   }
-  // A picture once the frames after the last step are on screen: the
-  // villagers' line comes with a frame twice a second, so two of them span
-  // at least one whole frame.
-  void shot(const std::string& name) {
-    const size_t mark = logMark();
-    const std::string first = waitLine("trace: villagers", mark);
-    ASSERT_FALSE(waitLine("trace: villagers", mark + first.size()).empty());
-    EXPECT_TRUE(screenshot(display.name, "realinput_" + name)) << name;
-  }
 };
 
 TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
-  // On X11, SDL talks to the session bus, whose library keeps a buffer for
-  // the process's life; the leak check of a sanitizer build is told so.
-  const fs::path suppressions = game.home / "lsan.supp";
-  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-  game.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name, "ZTOSTREL_TRACE=1", "ZTOSTREL_HOUR=11",
-              "LSAN_OPTIONS=suppressions=" + suppressions.string(),
-              "ZTOSTREL_SIZE=" + std::to_string(kWindowW) + "x" + std::to_string(kWindowH), "ZTOSTREL_PLACE=field"});
-  std::string found;
-  // A window that never comes ends the wait instead of hanging the test.
-  ASSERT_EQ(run(display.name, {"timeout", "60", "xdotool", "search", "--sync", "--name", "Ostrel"}, &found), 0)
-      << readAll(game.home / "run-stderr.txt");
-  window = found.substr(0, found.find('\n'));
-  ASSERT_FALSE(window.empty());
+  launch({"ZTOSTREL_PLACE=field"}, "run", kWindowW, kWindowH);
 
   // The field's ghost is set down in the middle at the start.
   std::optional<Ghost> ghost = parseGhost(waitLine("trace: ghost field at", 0));

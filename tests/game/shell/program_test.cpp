@@ -25,7 +25,7 @@
 
 #include "core/save/savetext.h"
 #include "store/store.h"
-#include "tests/game/shell/program_launch.h"
+#include "tests/game/harness/program_driver.h"
 #include "tests/render/developed_island.h"
 #include "tests/render/picture.h"
 

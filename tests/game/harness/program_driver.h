@@ -1,0 +1,407 @@
+// Driving the real program as a player would: its own process in a scratch
+// home, on a virtual X display of the test's own (Xvfb), with real pointer
+// and key events (xdotool). What to click is read from the game's own trace
+// of its hit areas, never from fixed pixels, and every step waits on a log or
+// journal line instead of a sleep. Shared by the tests that start the program.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/render/picture.h"
+
+extern char** environ;
+
+namespace programtest {
+
+
+namespace fs = std::filesystem;
+
+inline std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::string programPath() {
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  return (fs::path(std::string(exe, size_t(n > 0 ? n : 0))).parent_path() / "ostrel").string();
+}
+
+// One run of the program in a home of its own.
+struct Launch {
+  fs::path home;
+  pid_t pid = -1;
+  int status = -1;
+
+  fs::path data() const { return home / "data" / "ztVarnolleOstrel"; }
+
+  // Starts the program with the scratch directories and the extra variables.
+  void start(const std::vector<std::string>& extra, const std::vector<std::string>& args = {},
+             const std::string& tag = "run", std::string program = programPath()) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string entry = *e;
+      if (entry.rfind("ZTOSTREL_", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0) continue;
+      env.push_back(entry);
+    }
+    fs::create_directories(home / "data");
+    env.push_back("HOME=" + home.string());
+    env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+    env.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+    env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+#if defined(__SANITIZE_ADDRESS__)
+    // The program's exit leak check stops every thread; Mesa's rasteriser
+    // workers winding down can crash its tracer, so they stay off here.
+    env.push_back("LP_NUM_THREADS=0");
+    env.push_back("MESA_SHADER_CACHE_DISABLE=true");
+#else
+    env.push_back("LP_NUM_THREADS=2");
+#endif
+    env.push_back("ZTOSTREL_MUTE=1");
+    for (const std::string& e : extra) {
+      std::string name = e.substr(0, e.find('=') + 1);
+      std::erase_if(env, [&](const std::string& have) { return have.rfind(name, 0) == 0; });
+      env.push_back(e);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStore = {program};
+    for (const std::string& a : args) argStore.push_back(a);
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string outPath = (home / (tag + "-stdout.txt")).string(), errPath = (home / (tag + "-stderr.txt")).string();
+    // The home is the working directory too, so "." holds no assets.
+    posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(rc, 0) << "cannot start " << program;
+  }
+
+  // Waits for the end (killing it after the limit); the exit code, or -1.
+  int wait(double limitSeconds = 60) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(limitSeconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+      pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+
+  std::string log() const { return readAll(data() / "ztVarnolleOstrel.log"); }
+  std::string journal() const { return readAll(data() / "ztVarnolleOstrel-verlauf.log"); }
+
+  // Waits until the log holds the text (the program reached that point).
+  bool waitForLog(const std::string& text, double limitSeconds = 60) const {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(limitSeconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+      if (log().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+};
+
+// An X server of its own (Xvfb), for runs on SDL's X11 driver: real input and
+// a message box that really waits. It picks a free display number and writes
+// it to a pipe; its errors go to the home's "xvfb-stderr.txt".
+struct VirtualDisplay {
+  pid_t pid = -1;
+  std::string name;  // ":<number>" once started
+
+  bool start(const fs::path& home) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x640x24",
+                                     "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string errPath = (home / "xvfb-stderr.txt").string();
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      pid = -1;
+      return false;
+    }
+    // The number and a newline come once it takes clients; a server that
+    // hangs is not waited on for ever.
+    std::string number;
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    char c = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      const ssize_t n = read(fds[0], &c, 1);
+      if (n == 1 && c == '\n') break;
+      if (n == 1) number += c;
+      else if (n == 0) break;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    close(fds[0]);
+    if (number.empty() || c != '\n') return false;
+    name = ":" + number;
+    return true;
+  }
+  void stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+  }
+  ~VirtualDisplay() { stop(); }
+};
+
+inline fs::path freshHome(const std::string& name) {
+  fs::path home = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / ("program-" + name);
+  fs::remove_all(home);
+  fs::create_directories(home);
+  return home;
+}
+
+
+
+// Runs a program with arguments (no shell) on the display; its exit code, and
+// its standard output in *out when asked.
+inline int run(const std::string& display, std::vector<std::string> args, std::string* out = nullptr) {
+  std::string outPath = fs::path(std::getenv("TMPDIR")) / "display-cmd.txt";
+  std::vector<std::string> env = {"DISPLAY=" + display, "PATH=" + std::string(std::getenv("PATH"))};
+  std::vector<char*> envp, argv;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (out) *out = readAll(outPath);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The whole X screen as a PNG under the build folder's pictures, "<name>.png".
+inline bool screenshot(const std::string& display, const std::string& name) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  Window root = DefaultRootWindow(x);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(x, root, &attributes);
+  XImage* image = XGetImage(x, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+  bool ok = false;
+  if (image) {
+    testgl::Picture picture;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.rgba.resize(size_t(picture.width) * size_t(picture.height) * 4);
+    for (int py = 0; py < picture.height; ++py)
+      for (int px = 0; px < picture.width; ++px) {
+        unsigned long pixel = XGetPixel(image, px, py);
+        uint8_t* q = &picture.rgba[(size_t(py) * size_t(picture.width) + size_t(px)) * 4];
+        q[0] = uint8_t((pixel & image->red_mask) >> 16);
+        q[1] = uint8_t((pixel & image->green_mask) >> 8);
+        q[2] = uint8_t(pixel & image->blue_mask);
+        q[3] = 255;
+      }
+    XDestroyImage(image);
+    ok = testgl::writePng(picture, testgl::picturePath(name));
+  }
+  XCloseDisplay(x);
+  return ok;
+}
+
+// The hit areas of the game's last "trace: hits" line, with their labels.
+struct Area {
+  int x, y, w, h;
+  std::string label;
+  bool near(int px, int py, int margin) const {
+    return px >= x - margin && px < x + w + margin && py >= y - margin && py < y + h + margin;
+  }
+};
+inline std::vector<Area> parseHits(const std::string& line) {
+  std::vector<Area> areas;
+  static const std::regex one(R"re( (-?\d+),(-?\d+),(\d+),(\d+)(?::"([^"]*)")?)re");
+  for (std::sregex_iterator it(line.begin(), line.end(), one), end; it != end; ++it)
+    areas.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), (*it)[5]});
+  return areas;
+}
+
+// The program started on the virtual display and driven there: waits on its
+// log and journal, clicks and key presses through xdotool.
+struct DrivenProgram {
+  explicit DrivenProgram(const std::string& tag) : game{freshHome(tag)}, picturePrefix(tag + "_") {}
+  VirtualDisplay display;
+  Launch game;
+  std::string window;  // X window id of the game
+  std::string picturePrefix;  // of the screenshots
+
+  // Ends the program if it still runs, then the display.
+  void stop() {
+    if (game.pid > 0 && waitpid(game.pid, nullptr, WNOHANG) == 0) {
+      kill(game.pid, SIGKILL);
+      waitpid(game.pid, nullptr, 0);
+    }
+    display.stop();
+  }
+
+  // Waits until the log has a line starting with the text after the mark.
+  std::string waitLine(const std::string& start, size_t mark, double seconds = 60) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+      std::string log = game.log();
+      size_t at = log.find(start, mark);
+      if (at != std::string::npos) return log.substr(at, log.find('\n', at) - at);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
+  bool waitJournal(const std::string& text, size_t mark, double seconds = 30) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+      if (game.journal().find(text, mark) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  size_t logMark() const { return game.log().size(); }
+  // The hit areas of the last frame that the log has traced.
+  std::vector<Area> hits() const {
+    const std::string log = game.log();
+    const size_t at = log.rfind("trace: hits");
+    return at == std::string::npos ? std::vector<Area>{} : parseHits(log.substr(at, log.find('\n', at) - at));
+  }
+
+  void click(int x, int y) {
+    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                                 "click", "1"}),
+              0);
+  }
+  // The window's close button as a window manager passes it on: the
+  // WM_DELETE_WINDOW message of the window's protocols (Xvfb has no window
+  // manager, and xdotool's windowclose destroys the window instead).
+  bool closeWindow() {
+    Display* x = XOpenDisplay(display.name.c_str());
+    if (!x) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window(std::stoul(window));
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(x, event.xclient.window, False, NoEventMask, &event) != 0;
+    XFlush(x);
+    XCloseDisplay(x);
+    return sent;
+  }
+  void press(const std::string& key) {
+    // Without a window manager the keyboard follows the pointer into the window.
+    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, "5", "5", "key", key}), 0);
+  }
+
+  // Starts the program on the display with the trace on, in a window of the
+  // size, and finds its window.
+  void launch(const std::vector<std::string>& extra, const std::string& tag = "run", int w = 800, int h = 500) {
+    // On X11, SDL talks to the session bus, whose library keeps a buffer for
+    // the process's life; the leak check of a sanitizer build is told so.
+    const fs::path suppressions = game.home / "lsan.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name, "ZTOSTREL_TRACE=1",
+                                    "ZTOSTREL_HOUR=11", "LSAN_OPTIONS=suppressions=" + suppressions.string(),
+                                    "ZTOSTREL_SIZE=" + std::to_string(w) + "x" + std::to_string(h)};
+    env.insert(env.end(), extra.begin(), extra.end());
+    game.start(env, {}, tag);
+    std::string found;
+    // A window that never comes ends the wait instead of hanging the test.
+    ASSERT_EQ(run(display.name, {"timeout", "60", "xdotool", "search", "--sync", "--name", "Ostrel"}, &found), 0)
+        << readAll(game.home / (tag + "-stderr.txt"));
+    window = found.substr(0, found.find('\n'));
+    ASSERT_FALSE(window.empty());
+  }
+
+  // The first traced hit list after the mark that has an area with the
+  // label; that area (the last one drawn, the one on top).
+  std::optional<Area> waitButton(const std::string& label, size_t mark, double seconds = 60) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (std::chrono::steady_clock::now() < until) {
+      const std::string log = game.log();
+      for (size_t at = log.find("trace: hits", mark); at != std::string::npos; at = log.find("trace: hits", at + 1)) {
+        std::optional<Area> found;
+        for (const Area& area : parseHits(log.substr(at, log.find('\n', at) - at)))
+          if (area.label == label) found = area;
+        if (found) return found;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+  void clickArea(const Area& area) { click(area.x + area.w / 2, area.y + area.h / 2); }
+
+  // A picture once the frames after the last step are on screen, named
+  // "<prefix><name>.png": the villagers' line comes with a frame twice a
+  // second, so two of them span at least one whole frame.
+  void shot(const std::string& name) {
+    const size_t mark = logMark();
+    const std::string first = waitLine("trace: villagers", mark);
+    EXPECT_FALSE(waitLine("trace: villagers", mark + first.size()).empty()) << name;
+    EXPECT_TRUE(screenshot(display.name, picturePrefix + name)) << name;
+  }
+
+  // From the splash to the title by a click in the corner, where no button of
+  // the title lies should it show already. A click in the splash's first
+  // 0.3 s of its own clock is let pass: on a software renderer that can be a
+  // few seconds, so it clicks until the splash ends.
+  void passSplash(const std::string& name) {
+    ASSERT_FALSE(waitLine("trace: hits", 0).empty()) << game.log();
+    EXPECT_TRUE(screenshot(display.name, picturePrefix + name + "_splash"));
+    ASSERT_FALSE(waitLine("trace: screen splash", 0).empty()) << game.log();
+    for (int tries = 0; tries < 30; ++tries) {
+      if (!waitLine("trace: screen title", 0, 0.05).empty()) return;  // it may have ended by itself
+      click(12, 12);
+      if (!waitLine("trace: screen title", 0, 2).empty()) return;
+    }
+    FAIL() << "the splash never ended";
+  }
+};
+
+}  // namespace programtest
