@@ -71,11 +71,15 @@ struct FirstSession : ::testing::Test, DrivenProgram {
     size_t seen = 0;
     for (size_t at = journal.find("view levelup"); at != std::string::npos; at = journal.find("view levelup", at + 1))
       ++seen;
-    if (seen > levelUps) {
-      levelUps = seen;
-      shot("levelup");
-      closePanel();
-    }
+    if (seen <= levelUps) return;
+    levelUps = seen;
+    // Escape only while it covers the whole window: on the bare island
+    // Escape would go to the title.
+    for (const Area& area : hits())
+      if (area.x == 0 && area.y == 0 && area.w == kWindowW && area.h == kWindowH && area.label.empty()) {
+        shot("levelup");
+        return closePanel();
+      }
   }
   // Waits until the traced screen has no area with the label.
   bool waitGone(const std::string& label, double seconds = 30) {
