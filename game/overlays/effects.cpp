@@ -7,6 +7,7 @@
 
 #include "core/model/state.h"
 #include "game/shell/app.h"
+#include "platform/ztlayoutcheck.h"
 #include "store/store.h"
 
 namespace game {
@@ -35,6 +36,7 @@ void App::drawFloaters() {
     const float k = float((t - f.start) / kFloatSeconds);
     float sx = 0, sy = 0;
     if (!camera.worldToScreen({f.x, f.y + 1.2f * k, f.z}, &sx, &sy)) continue;
+    ztlayout::layer();  // each rises from its own spot
     const float a = k < 0.7f ? 1.0f : 1 - (k - 0.7f) / 0.3f;
     const float total = ui.measure(kBig, f.text) + (f.icon >= 0 ? h : 0);
     float left = sx - total / 2;
