@@ -24,6 +24,7 @@
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
 //   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands
+//   panels/wishlist.cpp the wish list the market and the villager list share
 //   game/input/     event dispatch, placing, island taps, first person, placing bar
 //   game/front/     splash and title, save slots and island start, settings and
 //                   language, about and licences, the crash report
@@ -234,6 +235,7 @@ struct App {
   int bagPiece = -1;             // the clothes bag's piece (wardrobe index)
   bool wearPicker = false;       // choosing who wears the piece
   bool storagePreselect = false; // the sell grid and the bag select their first entry
+  std::vector<int> sellCells;    // the sell grid's cells this frame, kept so a frame makes no list
   // People.
   std::map<int, int> jobOffer;   // villager id -> the job offer the carousel shows
   std::vector<int> villagerOrder;  // ids as the villager list last listed them
@@ -387,6 +389,10 @@ struct App {
   // their prefixes and filled into the key's text.
   std::string eventText(const std::string& key, const std::string& args) const;
   std::string gearName(const core::Gear& piece) const;  // "Helmet · Rare"
+  std::string gearStats(const core::Gear& piece) const;  // "+2 Loot · +1 Carrying", or "No stats"
+  // A piece's card: swatch, name and bonus lines, keeping `reserved` pixels free at
+  // the right for the caller's buttons; registers no hit area.
+  void gearCard(float x, float y, float w, float h, const core::Gear& piece, bool highlighted, float reserved);
   std::string isleTitle(int isle) const;                // "Home island" for 0, "?" off the chart
 
   // ---- Texts for this pass (ui/frametexts.cpp): valid until the next pass starts ----
@@ -442,6 +448,7 @@ struct App {
   // ---- Over the island (overlays/selection.cpp, overlays/effects.cpp) ----
   void drawSelection();              // the selected villager's card; drops a selection gone from view
   void autoWorkTapped(int villagerId, bool on, bool allowed);  // the auto pill, as it was when drawn
+  void switchAutoWork(int villagerId, bool wasOn);  // the switch turned, its toast, saved soon
   void drawFloaters();               // advance, draw and drop the floating texts
   void drawFlies();                  // the same for the flying icons
   void drawLighthouseBeams();        // at night, over the water only
@@ -487,9 +494,23 @@ struct App {
   void drawFestival(float x, float y, float w, float h);
   void drawTrader(float x, float y, float w, float h);
   void drawEconomy(float x, float y, float w, float h);
+  // Shop counters the building panel draws for its kind (panels/shops/).
+  void drawOutfitter(float x, float y, float w, float h);
+  void drawSwap(float x, float y, float w, float h);
+  // Pieces of framed bodies that more than one panel draws.
+  // The goods in stock as cells (group -1 all, 0..5 one inventory group) with
+  // the selection's detail bar; in storage also the stowed boats and throwing away.
+  void drawSellGrid(float x, float y, float w, float h, int group, bool inStorage);
+  void drawGearBag(float x, float y, float w, float h);   // the wardrobe's stacks, best first
+  void drawWearPick(float x, float y, float w, float h);  // who wears the bag's piece
+  void drawWishList(float x, float y, float w, float h);  // the open wishes with "Fulfil" (market and villager list)
   // Full-screen bodies: their own backdrop and controls.
   void drawLanguage();
   void drawLevelChest();
+  // People (panels/people/): the villager card's switch, the villager page's arrows, the log's red rows.
+  void autoSwitch(float x, float y, float w, float h, const core::Villager& villager);
+  void stepPerson(int direction);    // -1 previous, +1 next, wrapping
+  bool importantEvent(const std::string& key) const;
 
   // ---- Panel state (panelstate.cpp) ----
   void resetPanelState();            // every panel's choices to their cleared values, no panel open
