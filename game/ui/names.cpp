@@ -50,18 +50,22 @@ const char* trKey(std::initializer_list<std::string_view> parts) {
   return missing.emplace(key).first->c_str();
 }
 
-const char* kindName(core::Kind kind) { return trKey({"bld.", core::kindKey(kind)}); }
-const char* itemName(core::Item item) { return trKey({"item.", core::itemKey(item)}); }
+const char* kindText(core::Kind kind) { return trKey({"bld.", core::kindKey(kind)}); }
+const char* itemText(core::Item item) { return trKey({"item.", core::itemKey(item)}); }
 
 const char* gearKindName(int slot, bool metal) {
   const char digit[2] = {char('0' + std::clamp(slot, 0, 9)), '\0'};
   return trKey({"gear.", digit, metal ? ".1" : ".0"});
 }
 
-const char* jobName(core::Job job) {
+const char* jobText(core::Job job) {
   const core::JobDef* row = core::job(job);
   return trKey({"job.", row ? row->key : std::string_view("?")});
 }
+
+std::string kindName(core::Kind kind) { return kindText(kind); }
+std::string itemName(core::Item item) { return itemText(item); }
+std::string jobName(core::Job job) { return jobText(job); }
 
 std::string App::villagerTitle(const core::Villager& villager) const {
   const std::string role = (villager.child & 1) ? std::string(i18n::tr("fam.child")) : jobName(villager.job);
@@ -79,7 +83,7 @@ void addShortage(const App& app, std::string* list, const core::Game& game, core
   if (!list->empty()) list->append(", ");
   app.appendNum(list, std::int64_t(quantity) - stock);
   list->push_back(' ');
-  list->append(itemName(item));
+  list->append(itemText(item));
 }
 
 void listShortages(const App& app, const core::Cost& cost, std::string* list) {

@@ -33,9 +33,13 @@ struct CostLine {
 // a key the catalogue lacks is kept once and shown as it stands. The texts
 // here live as long as the program.
 const char* trKey(std::initializer_list<std::string_view> parts);
-const char* kindName(core::Kind kind);
-const char* itemName(core::Item item);
-const char* jobName(core::Job job);
+const char* kindText(core::Kind kind);
+const char* itemText(core::Item item);
+const char* jobText(core::Job job);
+// The same as strings, for building texts with.
+std::string kindName(core::Kind kind);
+std::string itemName(core::Item item);
+std::string jobName(core::Job job);
 const char* gearKindName(int slot, bool metal);  // "Helmet", "Iron helmet": a clothing piece by slot and material
 // The parts App::costLine draws for a price against the live game; a line
 // wider than maxWidth (> 0) shows only the need of the parts that are met.

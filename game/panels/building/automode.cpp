@@ -21,7 +21,7 @@ namespace {
 constexpr int kGearCell = 132;
 
 const char* listedName(const core::Recipe& recipe) {
-  return recipe.gearSlot >= 0 ? gearKindName(recipe.gearSlot, recipe.metal != 0) : itemName(recipe.out);
+  return recipe.gearSlot >= 0 ? gearKindName(recipe.gearSlot, recipe.metal != 0) : itemText(recipe.out);
 }
 
 void badgeTap(App& app, int buildingId) {

@@ -107,7 +107,7 @@ void App::drawBuild(float x, float y, float w, float h) {
     const float e = missing.empty() ? 0 : 20 * s;
     const float side = std::max(0.0f, std::min(cw - 20 * s, ch - 80 * s - e));
     ui.icon(kindCell(int(def.id)), cx + (cw - side) / 2, cy + 4 * s, side, !locked && affordable ? 1.0f : 0.45f);
-    ui.fitText(kBold, cx + cw / 2, cy + ch - 66 * s - e, kindName(def.id), render::rgba(0x3E2E22),
+    ui.fitText(kBold, cx + cw / 2, cy + ch - 66 * s - e, kindText(def.id), render::rgba(0x3E2E22),
                std::max(cw - 12 * s, 0.0f), kCentre);
     if (!missing.empty())
       ui.fitText(kSmall, cx + cw / 2, cy + ch - 6 * s - ui.lineHeight(kSmall) - 4 * s, missing,

@@ -177,7 +177,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
         const float nx = cx + cardH + 4 * s, nw = std::max(200 * s - cardH - 8 * s, 0.0f);
         if (cardH >= 56 * s) {
           ui.fitText(kBold, nx, cy + 8 * s, v.name, render::rgba(kDark), nw, kLeft);
-          ui.fitText(kSmall, nx, cy + 42 * s, jobName(v.job), render::rgba(kGrey), nw, kLeft);
+          ui.fitText(kSmall, nx, cy + 42 * s, jobText(v.job), render::rgba(kGrey), nw, kLeft);
         } else {
           ui.fitText(kBold, nx, cy + (cardH - line1) / 2, v.name, render::rgba(kDark), nw, kLeft);
         }

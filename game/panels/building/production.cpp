@@ -102,7 +102,7 @@ std::string_view digits(char (&buffer)[16], int value) {
 std::string_view recipeName(App& app, const core::Recipe& recipe) {
   if (recipe.boat >= 0) return trKey({"vessel.", core::vesselDef(core::VesselType(recipe.boat)).key});
   if (recipe.gearSlot >= 0) return gearKindName(recipe.gearSlot, recipe.metal != 0);
-  const char* name = itemName(recipe.out);
+  const char* name = itemText(recipe.out);
   if (recipe.outQty < 2) return name;
   char count[16];
   std::string& text = app.frameText();
@@ -134,7 +134,7 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
     if (worker) {
       ui.icon(portraitCell(int(worker->job)), x + 120 * s, y, 56 * s, 1);
       std::string& title = app.frameText();
-      title.append(worker->name).append(" · ").append(jobName(worker->job));
+      title.append(worker->name).append(" · ").append(jobText(worker->job));
       const float end = x + 180 * s + ui.text(kBold, x + 180 * s, y + 6 * s, title, render::rgba(kDark), kLeft);
       const float r = 17 * s, cx = end + 14 * s + r, cy = y + 6 * s + line1 / 2;
       const bool over = app.hover(cx - r, cy - r, 2 * r, 2 * r);
@@ -147,7 +147,7 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
       ui.text(kBody, x + 180 * s, y + 8 * s + line1,
               app.tf("worker.level", {app.numView(b.level), app.numView(8 * b.level - 8)}), render::rgba(kGrey), kLeft);
     } else {
-      ui.text(kBold, x + 126 * s, y + 6 * s, app.tf("worker.none", {jobName(def->job)}), render::rgba(kRed), kLeft);
+      ui.text(kBold, x + 126 * s, y + 6 * s, app.tf("worker.none", {jobText(def->job)}), render::rgba(kRed), kLeft);
       const float hy = y + 12 * s + line1;
       const float room = (w - 126 * s) - float(shown) * 72 * s - 20 * s;
       const int candidate = core::hireCandidate(game, id);

@@ -39,7 +39,7 @@ void station(App& app, const core::Building& b, float x, float top, float w) {
     app.ui.fitText(kBold, x, top, i18n::tr("fire.station_need"), render::rgba(kRed), w, kLeft);
   } else if (run && run->target != 0) {
     const core::Building* burning = game.building(run->target);
-    app.ui.fitText(kBold, x, top, app.tf("fire.station_out", {burning ? kindName(burning->kind) : "?"}),
+    app.ui.fitText(kBold, x, top, app.tf("fire.station_out", {burning ? kindText(burning->kind) : "?"}),
                    render::rgba(kRed), w, kLeft);
   } else {
     app.ui.fitText(kBold, x, top, app.tf("fire.station_ready", {app.numView(core::fireChance(game, b))}),

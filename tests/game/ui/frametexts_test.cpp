@@ -60,7 +60,8 @@ TEST(FrameTexts, WrapAgainOnlyWhenTextOrWidthChange) {
 
 TEST(Names, KeysAreFoundWithoutBuildingAStringAndMissingOnesShowTheirKey) {
   harness::Panel h;
-  EXPECT_STREQ(game::kindName(core::Kind::bakery), i18n::tr("bld.bakery"));
+  EXPECT_STREQ(game::kindText(core::Kind::bakery), i18n::tr("bld.bakery"));
+  EXPECT_EQ(game::kindName(core::Kind::bakery), i18n::tr("bld.bakery"));
   EXPECT_STREQ(game::gearKindName(0, true), i18n::tr("gear.0.1"));
   EXPECT_STREQ(game::trKey({"item.", "no_such_item"}), "item.no_such_item");
   EXPECT_EQ(game::trKey({"item.", "no_such_item"}), game::trKey({"item.", "no_such_item"}));  // kept once
