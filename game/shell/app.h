@@ -23,7 +23,7 @@
 //   ui/names.cpp    villager titles, shortages, cost lines, game-clock durations
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
-//   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands
+//   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands; switching islands
 //   panels/wishlist.cpp the wish list the market and the villager list share
 //   game/input/     event dispatch, placing, island taps, first person, placing bar
 //   game/front/     splash and title, save slots and island start, settings and
@@ -104,6 +104,7 @@ struct App {
     bool blocker = false;  // set by block
     bool repeat = false;   // repeats while held (steppers); panels set it on the hit just added
     int tap = -1;          // a text button's entry in its frame's ButtonTaps, else -1
+    std::uint32_t nameAt = 0, nameSize = 0;  // a round button's label in ButtonTaps::labels (trace lines)
   };
   // What the text buttons of one frame run after their journal line, and their
   // labels end to end: kept beside the hit list so a button's handler stays small.
@@ -340,6 +341,14 @@ struct App {
   double wheelCountdown = -1;
   bool faceCloseUp = false;      // first person looks at the villager's face
 
+  // ---- Layout-check sweeps (layoutsweep.cpp) ----
+  std::vector<std::string> lcPanelList, lcLangList;
+  int lcPanelIndex = 0, lcLangIndex = 0;
+  double lcPanelStartTime = 0, lcLangStartTime = 0;  // App time
+  int lcPanelStartFrame = 0, lcLangStartFrame = 0;
+  int lcFrameLimit = 0;          // frames per language of a one-screen check; 0 none
+  int lcFrameCount = 0;          // frames drawn in layout-check mode
+
   // ---- The HUD's kept values: recomputed only when what they show changes ----
   int hudXpLevel = -1;           // the level hudXpSum was summed for
   std::int64_t hudXpSum = 0;     // experience that reaches that level; 64-bit for level 100,000
@@ -394,6 +403,10 @@ struct App {
   // the right for the caller's buttons; registers no hit area.
   void gearCard(float x, float y, float w, float h, const core::Gear& piece, bool highlighted, float reserved);
   std::string isleTitle(int isle) const;                // "Home island" for 0, "?" off the chart
+  // Another settled island becomes the one played: panel closed, camera on its
+  // town hall or harbour, nothing of the old island selected, a welcome toast.
+  void switchTo(int isle);
+  void forgetIsland();               // what the App remembers of the island being played, cleared
 
   // ---- Texts for this pass (ui/frametexts.cpp): valid until the next pass starts ----
   // The catalogue text with its %s and %d filled; once a steady frame's pool
@@ -485,6 +498,11 @@ struct App {
   void drawWheel(float x, float y, float w, float h);
   void drawPerson(float x, float y, float w, float h);
   void drawSea(float x, float y, float w, float h);
+  void drawFleet(float x, float y, float w, float h);  // the sea panel's tabs, below their bar
+  void drawChart(float x, float y, float w, float h);
+  // The settled islands other than this one as a row of chips; a tap sets *destination,
+  // which takes the first of them while it is below 0.
+  void destChips(float x, float y, float w, int* destination);
   void drawLoad(float x, float y, float w, float h);
   void drawBoard(float x, float y, float w, float h);
   void drawJoy(float x, float y, float w, float h);
@@ -635,8 +653,15 @@ struct App {
   void startNewIsland();             // the current slot's island replaced by a fresh one
   void closeCrash();                 // the report sent or discarded: forgotten, screen closed
 
+  // ---- Layout-check sweeps (layoutsweep.cpp) ----
+  void lcPanels(const std::string& list);  // comma-separated; opens the first
+  void lcLangs(const std::string& list);   // comma-separated; switches to the first
+  bool lcNextLang();                 // the next language of the list; false after the last
+  int lcSteps() const;               // frames the open panel is looked at
+  void layoutCheckSweep();           // one frame of the sweeps: panels, languages, tabs, scroll ends
+  void testOpenMeals();              // every meal's list unfolded in the log
+
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
-  void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
   void drawPlacing();
   void drawItemTip();
   void drawToasts();                 // ui/toasts.cpp: advances the queue, draws the front

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/island/seachart.h"
 #include "core/model/state.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
@@ -52,6 +53,7 @@ const char* trKey(std::initializer_list<std::string_view> parts) {
 
 const char* kindText(core::Kind kind) { return trKey({"bld.", core::kindKey(kind)}); }
 const char* itemText(core::Item item) { return trKey({"item.", core::itemKey(item)}); }
+const char* boatText(core::VesselType type) { return trKey({"vessel.", core::vesselDef(type).key}); }
 
 const char* gearKindName(int slot, bool metal) {
   const char digit[2] = {char('0' + std::clamp(slot, 0, 9)), '\0'};
@@ -65,6 +67,7 @@ const char* jobText(core::Job job) {
 
 std::string kindName(core::Kind kind) { return kindText(kind); }
 std::string itemName(core::Item item) { return itemText(item); }
+std::string boatName(core::VesselType type) { return boatText(type); }
 std::string jobName(core::Job job) { return jobText(job); }
 
 std::string App::villagerTitle(const core::Villager& villager) const {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/model/content.h"
+#include "core/model/state.h"
 
 namespace game {
 
@@ -36,10 +37,12 @@ const char* trKey(std::initializer_list<std::string_view> parts);
 const char* kindText(core::Kind kind);
 const char* itemText(core::Item item);
 const char* jobText(core::Job job);
+const char* boatText(core::VesselType type);  // "vessel." + the type's key
 // The same as strings, for building texts with.
 std::string kindName(core::Kind kind);
 std::string itemName(core::Item item);
 std::string jobName(core::Job job);
+std::string boatName(core::VesselType type);
 const char* gearKindName(int slot, bool metal);  // "Helmet", "Iron helmet": a clothing piece by slot and material
 // The parts App::costLine draws for a price against the live game; a line
 // wider than maxWidth (> 0) shows only the need of the parts that are met.

@@ -100,7 +100,7 @@ std::string_view digits(char (&buffer)[16], int value) {
 }
 
 std::string_view recipeName(App& app, const core::Recipe& recipe) {
-  if (recipe.boat >= 0) return trKey({"vessel.", core::vesselDef(core::VesselType(recipe.boat)).key});
+  if (recipe.boat >= 0) return boatText(core::VesselType(recipe.boat));
   if (recipe.gearSlot >= 0) return gearKindName(recipe.gearSlot, recipe.metal != 0);
   const char* name = itemText(recipe.out);
   if (recipe.outQty < 2) return name;
