@@ -35,6 +35,15 @@ void livedIn(core::Game& game, double now) {
   for (const core::Kind kind : {core::Kind::outfitter, core::Kind::swapshop, core::Kind::smithy})
     core::addBuilding(game, kind, 36 + 4 * int(kind == core::Kind::smithy), 36);
   core::addBuilding(game, core::Kind::orchard, 30, 40);
+  // The outfitter's offers: two pieces with bonuses, the last one sold.
+  for (std::size_t i = 0; i + 1 < game.shopOffers.size(); ++i) {
+    core::Gear& piece = game.shopOffers[i];
+    piece.slot = std::uint8_t(i);
+    piece.rarity = core::Rarity(2 + i);
+    piece.loot = 2;
+    piece.carry = std::uint8_t(i);
+  }
+  game.shopOffers.back().rarity = core::Rarity::Plain;
   // Big orders, one taken and part delivered; firms, one with shares held.
   for (const bool taken : {true, false}) {
     core::Game::Contract order;
@@ -105,8 +114,8 @@ TEST(SteadyFrame, EconomyPanelsAllocateNothing) {
   expectSteady({{"economy", &game::App::economyTab, 6}});
 }
 
-TEST(SteadyFrame, LandAndTraderPanelsAllocateNothing) {
-  expectSteady({{"field"}, {"orchard"}, {"zone"}, {"nature"}, {"trader"}});
+TEST(SteadyFrame, LandShopsAndTraderPanelsAllocateNothing) {
+  expectSteady({{"field"}, {"orchard"}, {"zone"}, {"nature"}, {"outfitter"}, {"swapshop"}, {"swapsel"}, {"trader"}});
 }
 
 }  // namespace
