@@ -5,7 +5,8 @@
 // night. The time is the frame's wall time up to glFinish. Counters: draw
 // calls and vertices handed to the GL in the shadow pass and in the lit
 // pass (water and particles included), counted at the GL table itself so
-// that any build of the renderer can be measured the same way.
+// that any build of the renderer can be measured the same way, and the
+// distinct vertices the world passes shaded by the renderer's own count.
 //
 // Run alone, since the recording benchmarks replace the GL table:
 //   build-bench/ostrel_bench --benchmark_filter=Frame
@@ -123,6 +124,8 @@ void frames(benchmark::State& state, bool developed, bool night) {
   state.counters["litDraws"] = g_tally.draws[1] / n;
   state.counters["litVerts"] = g_tally.vertices[1] / n;
   state.counters["allVerts"] = (g_tally.vertices[0] + g_tally.vertices[1]) / n;
+  // The renderer's own count of the last frame: distinct vertices shaded.
+  state.counters["shaded"] = static_cast<double>(b.scene.counts.shadow.shaded + b.scene.counts.lit.shaded);
 }
 
 void FrameNewNoon(benchmark::State& state) { frames(state, false, false); }
