@@ -369,6 +369,7 @@ int main(int argc, char** argv) {
       double dirtySince = 0;
       int offsetX = 0, offsetY = 0;
       long long frames = 0;
+      bool wasUnseen = false;  // the window was minimised or hidden at the last pass
       static std::string menuLanguage;
       // Refresh period of the display; a swap that does not wait is paced to it.
       int refresh = 60;
@@ -512,27 +513,39 @@ int main(int argc, char** argv) {
           app.insets[3] = 0;
         }
 
-        app.frame(dt);
-        ++frames;
+        // Nobody sees a minimised or hidden window: nothing is drawn and the
+        // sound rests, while the island lives on and is saved as always.
+        const bool unseen = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+        if (unseen != wasUnseen) {
+          wasUnseen = unseen;
+          sound::pause(unseen);
+          logline("INFO", unseen ? "window unseen: drawing stops" : "window seen: drawing again");
+        }
+        if (unseen) {
+          app.unseenFrame(dt);
+        } else {
+          app.frame(dt);
+          ++frames;
+        }
 
         if (layoutOn && !limits.lcByList) {
           double spent = steadySeconds() - passStart;
           if (spent < 1.0 / 15) SDL_Delay(Uint32((1.0 / 15 - spent) * 1000));
         }
-        if (shotPath && !shotTaken && runTime > limits.shotAt && !app.atlasFilling()) {
+        if (shotPath && !shotTaken && !unseen && runTime > limits.shotAt && !app.atlasFilling()) {
           bool saved = app.saveScreenshot(shotPath);
           logline("INFO", std::string("screenshot ") + (saved ? "saved: " : "FAILED: ") + shotPath);
           shotTaken = true;
           running = false;
         }
-        render::swapWindow(window);
-        if (frames == 1) {
+        if (!unseen) render::swapWindow(window);
+        if (frames == 1 && !unseen) {
           char first[64];
           std::snprintf(first, sizeof first, "first frame after %.2f s", steadySeconds() - mainEntered);
           logline("INFO", first);
         }
         // A swap that did not wait for the display (no vsync) must not spin.
-        const double minFrame = 1.0 / refresh;
+        const double minFrame = unseen ? 0.25 : 1.0 / refresh;
         const double spent = steadySeconds() - passStart;
         if (spent < minFrame * 0.9) SDL_Delay(Uint32((minFrame - spent) * 1000));
 

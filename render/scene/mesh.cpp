@@ -317,6 +317,19 @@ MeshPart partOf(const std::vector<Vertex>& vertices, int32_t first, int32_t coun
 
 void setIndexing(bool on) { g_indexing = on; }
 
+void shareVertices(const std::vector<Vertex>& list, std::vector<Vertex>* distinct, std::vector<uint32_t>* order) {
+  distinct->clear();
+  order->clear();
+  std::unordered_map<Vertex, uint32_t, VertexKey, VertexKey> seen;
+  seen.reserve(list.size());
+  order->reserve(list.size());
+  for (const Vertex& v : list) {
+    auto [at, fresh] = seen.try_emplace(v, static_cast<uint32_t>(distinct->size()));
+    if (fresh) distinct->push_back(v);
+    order->push_back(at->second);
+  }
+}
+
 void Mesh::upload(const MeshBuilder& builder) { upload(builder.verts); }
 
 void Mesh::upload(const std::vector<Vertex>& vertices) {
@@ -342,16 +355,7 @@ void Mesh::upload(const std::vector<Vertex>& vertices) {
   // indices into them; kept only where it spares a quarter of the vertices.
   std::vector<Vertex> distinct;
   std::vector<uint32_t> order;
-  if (n >= 6 && g_indexing) {
-    std::unordered_map<Vertex, uint32_t, VertexKey, VertexKey> seen;
-    seen.reserve(static_cast<size_t>(n));
-    order.reserve(static_cast<size_t>(n));
-    for (const Vertex& v : vertices) {
-      auto [at, fresh] = seen.try_emplace(v, static_cast<uint32_t>(distinct.size()));
-      if (fresh) distinct.push_back(v);
-      order.push_back(at->second);
-    }
-  }
+  if (n >= 6 && g_indexing) shareVertices(vertices, &distinct, &order);
   bool indexed = !order.empty() && distinct.size() * 4 <= static_cast<size_t>(n) * 3;
   const std::vector<Vertex>& stored = indexed ? distinct : vertices;
   int32_t kept = static_cast<int32_t>(stored.size());

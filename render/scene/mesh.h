@@ -89,6 +89,10 @@ struct Mesh {
 // default) or send the plain list, as the tests that compare the two ask.
 void setIndexing(bool on);
 
+// Each distinct vertex of the list once, in the order of first use, and the
+// list as indices into them (byte-equal vertices count as one).
+void shareVertices(const std::vector<Vertex>& list, std::vector<Vertex>* distinct, std::vector<uint32_t>* order);
+
 // The segment angle θi = (i × 6.2831855) / n, in float, shared by every
 // circular primitive and its tests.
 float segmentAngle(int i, int n);
