@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,6 +65,7 @@ TEST_F(UnseenProgram, HiddenWindowDrawsNothingWhileTheIslandLivesAndIsSaved) {
   std::this_thread::sleep_for(std::chrono::seconds(8));
   double used = (cpuSeconds(game.pid) - cpu0) / (wallSeconds() - wall0);
   EXPECT_LT(used, 0.02) << "share of a core used while hidden";
+  std::cout << "hidden for 8 s: " << used * 100 << " % of a core\n";
 
   // The autosave comes round while hidden: the slot is written again.
   const fs::path slot = game.data() / "saves.dat";
