@@ -228,6 +228,7 @@ struct App {
   double cancelTime = 0;
   int hireFor = 0;               // the building the villager list hires for
   int economyStep = 0;           // the economy panel's amount step, 0..4
+  std::vector<const core::Building*> workshopRows;  // the workshops tab's cards this frame, kept so a frame makes no list
   int plantCrop = 0;             // the crop "plant all" sows (an item), wheat at start
   int swapGive = -1, swapWant = -1, swapAmount = 0, swapPage = 0;  // the swap shop's offer
   // Storage.
