@@ -1,0 +1,133 @@
+// Panels drawn for real: a fresh store in the test's own folder, a real App
+// on a software GL context of the window's size, the intro off, the clock
+// standing and the icon atlas filled. `shoot` draws frames in a language with
+// a panel open, writes "<build>/pictures/<file>.png" and lets the layout
+// checker watch the last frame; the fixture fails on every finding at its end.
+//
+//   class SeaPictures : public harness::PanelPicture {};
+//   TEST_P(SeaPictures, Fleet) {
+//     store::game().coins = 500;
+//     testgl::Picture picture;
+//     for (const char* language : harness::kFourScripts)
+//       shoot(language, panelId, std::string("sea_fleet_") + language, &picture);
+//     EXPECT_GT(harness::near(picture, 200, 160, 1100, 600, 0xFFFFFC), 5000);
+//   }
+//   INSTANTIATE_TEST_SUITE_P(Kinds, SeaPictures, testing::Values(testgl::Kind::Core33),
+//                            testgl::kindParamName);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/shell/app.h"
+#include "i18n/i18n.h"
+#include "platform/paths.h"
+#include "platform/ztlayoutcheck.h"
+#include "store/store.h"
+#include "tests/render/gl_context.h"
+#include "tests/render/picture.h"
+
+namespace harness {
+
+inline constexpr const char* kFourScripts[] = {"en", "ar", "ja", "hi"};
+
+// Pixels of the box [x0, x1) x [y0, y1) within 40 (summed over red, green and
+// blue) of the colour 0xRRGGBB.
+inline int near(const testgl::Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+  const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+  int count = 0;
+  for (int y = std::max(y0, 0); y < std::min(y1, p.height); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, p.width); ++x) {
+      const std::uint8_t* c = p.at(x, y);
+      count += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 40;
+    }
+  return count;
+}
+
+class PanelPicture : public testgl::ContextTest {
+ protected:
+  PanelPicture() {
+    width = 1280;
+    height = 720;
+  }
+
+  void SetUp() override {
+    testgl::ContextTest::SetUp();
+    if (HasFatalFailure()) return;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '-';
+    dir = std::filesystem::path(std::getenv("TMPDIR")) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    store::resetRun();
+    store::setDataDir(dir.string());
+    store::init(kStart);
+    store::game().chestSeen = store::game().level;  // no level chest over the panel
+    app = std::make_unique<game::App>();
+    std::string error;
+    ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
+    app->playIntro = false;
+    app->clockOrigin = kStart + 600;
+    app->timeScale = 0;  // the clock stands: one moment per picture
+    app->atlasStep(-1);
+    app->appTime = 1.7;
+  }
+
+  void TearDown() override {
+    ztlayout::enable(ztlayout::Config{});
+    for (const std::string& line : findings) ADD_FAILURE() << line;
+    app.reset();
+    store::resetRun();
+    store::setDataDir("");
+    i18n::setLanguage("en");
+    testgl::ContextTest::TearDown();
+  }
+
+  // `frames` frames in the language with the panel open (0: the panel as it
+  // stands); the checker judges the last one. False, with a failure, when the
+  // screen cannot be read or written.
+  bool shoot(const std::string& language, int panel, const std::string& file, testgl::Picture* picture,
+             int frames = 2) {
+    i18n::setLanguage(language.c_str());
+    app->ui.setLanguage(i18n::effectiveLanguage(), i18n::sampleText());
+    if (panel) app->panel = panel;
+    for (int i = 0; i + 1 < frames; ++i) app->frame(1.0 / 60);  // the next frame shows their hover
+    watch();
+    app->frame(1.0 / 60);
+    ztlayout::enable(ztlayout::Config{});
+    std::string error;
+    if (!testgl::readScreen(context, picture, &error)) {
+      ADD_FAILURE() << file << ": " << error;
+      return false;
+    }
+    if (!testgl::writePng(*picture, testgl::picturePath(file))) {
+      ADD_FAILURE() << file << ": the picture was not written";
+      return false;
+    }
+    return true;
+  }
+
+  // The checker on for the next frame; each finding keeps its picture's name.
+  void watch() {
+    ztlayout::Config config;
+    config.width = width;
+    config.height = height;
+    config.sink = [this](const std::string& line) { findings.push_back(line); };
+    ztlayout::enable(config);
+  }
+
+  static constexpr double kStart = 1.7e9;
+  std::filesystem::path dir;
+  std::unique_ptr<game::App> app;
+  std::vector<std::string> findings;
+};
+
+}  // namespace harness
