@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "core/model/records.h"
+#include "core/model/result.h"
 #include "core/model/state.h"
 
 namespace game {
@@ -59,6 +61,12 @@ double wheelEase(double p);                  // 1 - (1 - p)^4.2
 double wheelKick(double angle, double from, double to, double p);
 
 // Rewards panel -----------------------------------------------------------------
+struct App;
+// A claim's answer through the result; on success its sound, and with
+// flights > 0 the "Reward: ..." toast and that many flights from the pointer.
+void reportClaim(App& app, core::Result r, const core::Reward& reward, int effect, int flights);
+void drawAchievements(App& app, float x, float y, float w, float h);  // the twelve medals (album.cpp)
+void drawAlbum(App& app, float x, float y, float w, float h);         // the three card sets (album.cpp)
 // The day card the daily gift points at: the next day when it can be claimed, else today's.
 int markedDay(const core::Game& game, double now);
 
