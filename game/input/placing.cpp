@@ -252,14 +252,12 @@ bool App::boatArmed(int vesselId) const { return confirmArmed("v" + std::to_stri
 void App::sellBoat(int vesselId) {
   if (!confirmTap("v" + std::to_string(vesselId))) return;  // the first tap arms it
   core::Game& g = store::game();
-  int value = 0;
-  for (const core::Vessel& v : g.vessels)
-    if (v.id == vesselId) value = core::vesselValue(v.type);
+  const int before = g.coins;
   core::Result r = core::sellVessel(g, vesselId);
   result(r, true);
   if (r != core::Result::ok) return;
   sound::play(sound::Sfx::Coins, 1.0f);
-  toast("+" + num(value), false);
+  toast("+" + num(std::int64_t(g.coins) - before), false);  // what arrived: a full purse takes only what fits
   sellGridVessel = 0;
   afterAction();
 }

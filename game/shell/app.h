@@ -24,6 +24,7 @@
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
 //   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands
+//   panels/wishlist.cpp the wish list the market and the villager list share
 //   game/input/     event dispatch, placing, island taps, first person, placing bar
 //   game/front/     splash and title, save slots and island start, settings and
 //                   language, about and licences, the crash report
@@ -232,6 +233,7 @@ struct App {
   int bagPiece = -1;             // the clothes bag's piece (wardrobe index)
   bool wearPicker = false;       // choosing who wears the piece
   bool storagePreselect = false; // the sell grid and the bag select their first entry
+  std::vector<int> sellCells;    // the sell grid's cells this frame, kept so a frame makes no list
   // People.
   std::map<int, int> jobOffer;   // villager id -> the job offer the carousel shows
   std::vector<int> villagerOrder;  // ids as the villager list last listed them
@@ -465,6 +467,13 @@ struct App {
   void drawFestival(float x, float y, float w, float h);
   void drawTrader(float x, float y, float w, float h);
   void drawEconomy(float x, float y, float w, float h);
+  // Pieces of framed bodies that more than one panel draws.
+  // The goods in stock as cells (group -1 all, 0..5 one inventory group) with
+  // the selection's detail bar; in storage also the stowed boats and throwing away.
+  void drawSellGrid(float x, float y, float w, float h, int group, bool inStorage);
+  void drawGearBag(float x, float y, float w, float h);   // the wardrobe's stacks, best first
+  void drawWearPick(float x, float y, float w, float h);  // who wears the bag's piece
+  void drawWishList(float x, float y, float w, float h);  // the open wishes with "Fulfil" (market and villager list)
   // Full-screen bodies: their own backdrop and controls.
   void drawLanguage();
   void drawLevelChest();
