@@ -69,10 +69,19 @@ void drawAchievements(App& app, float x, float y, float w, float h) {
       app.fancyIcon(kStarCell, tx + float(k) * (ss + 3 * s), sy, ss, k, stageReached && !stageClaimed,
                     stageClaimed ? 1 : stageReached ? 0.85f : 0.2f);
     }
-    if (claimed >= 3)
-      ui.fitText(kSmall, tx + 3 * (ss + 3 * s) + 4 * s, sy + (ss - ui.lineHeight(kSmall)) / 2,
-                 i18n::fmt("ach.stage", {app.num(claimed + 1)}), render::rgba(0x8A5A35),
-                 std::max(tw - 3 * (ss + 3 * s) - 4 * s, 0.0f), kLeft);
+    // Past the third stage its number follows the stars, or goes under them
+    // where a long word would not fit beside them.
+    float below = sy + ss;
+    if (claimed >= 3) {
+      const std::string stage = i18n::fmt("ach.stage", {app.num(claimed + 1)});
+      const float after = 3 * (ss + 3 * s) + 4 * s;
+      if (ui.measure(kSmall, stage) <= tw - after) {
+        ui.text(kSmall, tx + after, sy + (ss - ui.lineHeight(kSmall)) / 2, stage, render::rgba(0x8A5A35), kLeft);
+      } else {
+        ui.fitText(kSmall, tx, below + 2 * s, stage, render::rgba(0x8A5A35), tw, kLeft);
+        below += 2 * s + ui.lineHeight(kSmall);
+      }
+    }
     if (claimable) {
       app.button(tx, cy + ch - 40 * s, tw, 32 * s, i18n::tr("rew.claim"),
                  [ap = &app, i] {
@@ -88,7 +97,7 @@ void drawAchievements(App& app, float x, float y, float w, float h) {
       ui.rect(tx, barY, tw, 9 * s, render::rgba(0x5A4636, 0x4C), 4.5f * s);
       ui.rectV(tx, barY, std::max(tw * share, 9 * s), 9 * s, render::rgba(0x8FD06A), render::rgba(kGreen), 4.5f * s);
       const float textY = barY - 2 * s - ui.lineHeight(kSmall);
-      if (textY >= sy + ss)
+      if (textY >= below)
         ui.fitText(kSmall, tx, textY, app.num(value) + " / " + app.num(target), render::rgba(kGrey), tw, kLeft);
     }
   }
