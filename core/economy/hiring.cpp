@@ -90,6 +90,16 @@ int jobHolders(const Game& game, Job job) {
   return holders;
 }
 
+bool vacantWorkplace(const Building& building) {
+  return trainable(jobOfKind(building.kind)) && building.worker == 0 && building.buildEnd <= 0;
+}
+
+int freeWorkplaces(const Game& game, Job job) {
+  int places = 0;
+  for (const Building& building : game.buildings) places += vacantWorkplace(building) && jobOfKind(building.kind) == job;
+  return places;
+}
+
 std::vector<JobOffer> jobOffers(const Game& game, int villagerId, int maxCount, bool full) {
   std::vector<JobOffer> offers;
   const Villager* villager = game.villager(villagerId);
@@ -98,8 +108,7 @@ std::vector<JobOffer> jobOffers(const Game& game, int villagerId, int maxCount, 
 
   for (const Building& building : game.buildings) {
     const Job job = jobOfKind(building.kind);
-    if (!trainable(job) || building.worker != 0 || building.buildEnd > 0) continue;
-    if (listed(offers, job)) continue;
+    if (!vacantWorkplace(building) || listed(offers, job)) continue;
     offers.push_back({job, building.id, job == own ? 0 : trainCost(job), 1});
   }
 

@@ -31,6 +31,10 @@ bool autoJob(Job job);
 // another job, farmers last; higher level first. 0 when nobody qualifies.
 int hireCandidate(const Game& game, int buildingId);
 int jobHolders(const Game& game, Job job);  // adults with that job
+// A finished building without a worker, of a job that can be trained for: the
+// places the job offers list and the job picker counts; a site is no place yet.
+bool vacantWorkplace(const Building& building);
+int freeWorkplaces(const Game& game, Job job);
 // The first vacant finished building of each job, the outdoor jobs, and with
 // `full` every other job as a closed entry; at most maxCount entries.
 std::vector<JobOffer> jobOffers(const Game& game, int villagerId, int maxCount, bool full);

@@ -7,6 +7,7 @@
 
 #include "core/economy/hiring.h"
 #include "core/model/state.h"
+#include "game/panels/people/people.h"
 #include "game/shell/app.h"
 #include "game/ui/disc.h"
 #include "i18n/i18n.h"
@@ -57,10 +58,8 @@ void App::drawSelection() {
 
   // The pills: eye and auto work.
   const core::Gather* job = core::gatherOf(g, id);
-  const bool activeJob = job && !job->stopping;
-  const bool finder = core::autoJob(v->job);
-  const bool on = finder ? (v->autoWork & 1) != 0 : activeJob;
-  const bool allowed = !(v->child & 1) && (finder || activeJob);
+  const bool on = autoWorkOn(g, *v);
+  const bool allowed = !(v->child & 1) && (core::autoJob(v->job) || (job && !job->stopping));
   const float p = std::clamp(std::max(fy - hy, 1.0f) * 0.2f, 8 * s, 12 * s);
   const float rowY = top - 6 * s - p;
   auto pill = [&](float px, std::uint32_t colour, const char* label, const Handler& handler) {
@@ -98,9 +97,13 @@ void App::autoWorkTapped(int villagerId, bool on, bool allowed) {
     toast(i18n::tr("gather.nothing"), false);
     return;
   }
+  switchAutoWork(villagerId, on);
+}
+
+void App::switchAutoWork(int villagerId, bool wasOn) {
   core::Game& g = store::game();
-  core::setAutoWork(g, villagerId, !on, now());
-  if (const core::Villager* v = g.villager(villagerId)) toast(i18n::fmt(on ? "auto.off" : "auto.on", {v->name}), false);
+  core::setAutoWork(g, villagerId, !wasOn, now());
+  if (const core::Villager* v = g.villager(villagerId)) toast(i18n::fmt(wasOn ? "auto.off" : "auto.on", {v->name}), false);
   saveSoon = true;
 }
 

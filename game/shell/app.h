@@ -422,6 +422,7 @@ struct App {
   // ---- Over the island (overlays/selection.cpp, overlays/effects.cpp) ----
   void drawSelection();              // the selected villager's card; drops a selection gone from view
   void autoWorkTapped(int villagerId, bool on, bool allowed);  // the auto pill, as it was when drawn
+  void switchAutoWork(int villagerId, bool wasOn);  // the switch turned, its toast, saved soon
   void drawFloaters();               // advance, draw and drop the floating texts
   void drawFlies();                  // the same for the flying icons
   void drawLighthouseBeams();        // at night, over the water only
@@ -477,6 +478,10 @@ struct App {
   // Full-screen bodies: their own backdrop and controls.
   void drawLanguage();
   void drawLevelChest();
+  // People (panels/people/): the villager card's switch, the villager page's arrows, the log's red rows.
+  void autoSwitch(float x, float y, float w, float h, const core::Villager& villager);
+  void stepPerson(int direction);    // -1 previous, +1 next, wrapping
+  bool importantEvent(const std::string& key) const;
 
   // ---- Rewards (panels/rewards/) ----
   int rewardTier(const core::Reward& reward) const;  // 0, 1 or 2: cards by rarity, else by size

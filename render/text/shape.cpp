@@ -24,11 +24,11 @@ bool neutral(std::uint32_t c) {
          (c >= 0xFF01 && c <= 0xFF20) || c == 0x25CC;
 }
 
+}  // namespace
+
 bool rightToLeftLanguage(const std::string& lang) {
   return lang == "ar" || lang == "fa" || lang == "ur" || lang == "ps" || lang == "he";
 }
-
-}  // namespace
 
 // Cache ---------------------------------------------------------------------------
 const Shaped* TextEngine::shape(bool bold, float px, std::string_view text) {

@@ -25,6 +25,8 @@ struct FontFile {
 inline constexpr int kFontFileCount = 44;
 extern const FontFile kFontFiles[kFontFileCount];  // 18 script pairs, then JP, KR, SC, TC
 extern const char* const kCjkOrder[4];             // "zh", "zh_TW", "ja", "ko"
+// Languages written right to left: a line of them starts at its right end.
+bool rightToLeftLanguage(const std::string& lang);
 
 struct ShapedGlyph {
   int face = 0;           // index into the engine's faces

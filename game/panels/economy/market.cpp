@@ -1,0 +1,156 @@
+// The market and goods tabs: one card per good, the goods in store first.
+// The market sells and buys in steps of the amount selector, repeating while
+// a button is held; the goods tab shows the day's flows and how long the
+// stock lasts at them.
+#include <algorithm>
+#include <string>
+
+#include "core/economy/market.h"
+#include "core/trade/supply.h"
+#include "game/panels/economy/economy.h"
+#include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
+#include "game/ui/names.h"
+#include "i18n/i18n.h"
+#include "sound/sound.h"
+#include "store/store.h"
+
+namespace game {
+
+using namespace eco;
+
+namespace {
+
+constexpr float kCardH = 60, kGap = 6;
+
+// Items in store first; each group keeps the id order it was collected in.
+void storedFirst(const core::Game& game, std::array<core::Item, core::kItemCount>* items, int n) {
+  std::stable_partition(items->begin(), items->begin() + n,
+                        [&game](core::Item item) { return game.inventory[std::size_t(item)] >= 1; });
+}
+
+void sellTap(App& app, core::Item item, int amount) {
+  const core::Result r = core::sellItem(store::game(), item, amount);
+  if (r != core::Result::ok) return app.result(r, true);
+  sound::play(sound::Sfx::Coins, 1.0f);
+  app.afterAction();
+}
+
+void buyTap(App& app, core::Item item, int amount) {
+  const core::Result r = core::buyItem(store::game(), item, amount, app.now());
+  if (r != core::Result::ok) return app.result(r, true);
+  sound::play(sound::Sfx::Confirm, 1.0f);
+  app.afterAction();
+}
+
+// A button whose hit runs again while held; a disabled or clipped-away one marks nothing.
+void repeatingButton(App& app, float x, float y, float w, float h, const std::string& label, Handler handler,
+                     bool enabled, std::uint32_t colour) {
+  const std::size_t before = app.hits.size();
+  app.button(x, y, w, h, label, std::move(handler), enabled, colour);
+  if (app.hits.size() > before && !app.hits.back().blocker) app.hits.back().repeat = true;
+}
+
+// What both tabs show of a good: its icon with the tip, its name and its stock.
+void cardHead(App& app, const CardList& list, core::Item item, float top) {
+  const float s = app.uiScale, x = list.x, cw = list.cardW;
+  render::UI& ui = app.ui;
+  app.card(x, top, cw, list.cardH, false);
+  ui.icon(itemCell(int(item)), x + 6 * s, top + 4 * s, 52 * s, 1);
+  app.itemTip(item, x + 6 * s, top + 4 * s, 52 * s);
+  ui.fitText(kBold, x + 66 * s, top + 6 * s, itemName(item), render::rgba(kDark), 0.24f * cw, kLeft);
+  ui.fitText(kSmall, x + 66 * s, top + 6 * s + ui.lineHeight(kBold) + 2 * s,
+             i18n::fmt("eco.stock", {app.num(store::game().inventory[std::size_t(item)])}), render::rgba(kGrey),
+             0.24f * cw, kLeft);
+}
+
+}  // namespace
+
+int marketItems(const core::Game& game, std::array<core::Item, core::kItemCount>* items) {
+  for (int i = 0; i < core::kItemCount; ++i) (*items)[std::size_t(i)] = core::Item(i);
+  storedFirst(game, items, core::kItemCount);
+  return core::kItemCount;
+}
+
+int goodsItems(const core::Game& game, const core::EcoTotals& day, std::array<core::Item, core::kItemCount>* items) {
+  int n = 0;
+  for (std::size_t i = 0; i < std::size_t(core::kItemCount); ++i)
+    if (game.inventory[i] >= 1 || day.produced[i] != 0 || day.consumed[i] != 0 || day.sold[i] != 0 ||
+        day.bought[i] != 0)
+      (*items)[std::size_t(n++)] = core::Item(i);
+  storedFirst(game, items, n);
+  return n;
+}
+
+std::string goodsOutlook(const App& app, std::int64_t inflow, std::int64_t outflow, int stock, std::uint32_t* colour) {
+  if (inflow < outflow && stock >= 1) {
+    const double loss = std::max(double(outflow - inflow) / 24, 0.01);
+    *colour = kRed;
+    return i18n::fmt("eco.lasts", {app.timeText(double(stock) / loss * 3600)});
+  }
+  if (outflow >= inflow) {
+    *colour = kGrey;
+    return i18n::tr("eco.steady");
+  }
+  *colour = kGreen;
+  return i18n::tr("eco.grows");
+}
+
+void drawEcoMarket(App& app, const EcoBody& body) {
+  const float s = app.uiScale;
+  render::UI& ui = app.ui;
+  const core::Game& game = store::game();
+  drawAmountSelector(app, body.x, body.top, body.w);
+  std::array<core::Item, core::kItemCount> items{};
+  const int n = marketItems(game, &items);
+  const int amount = amountStep(app.economyStep);
+  const CardList list = beginCards(app, body.x, body.top + 52 * s, body.w, body.h - 52 * s, n, kCardH * s, kGap * s);
+  const float x = list.x, cw = list.cardW;
+  for (int i = 0; i < n; ++i) {
+    const float top = cardTop(list, i);
+    if (!cardShown(list, top)) continue;
+    const core::Item item = items[std::size_t(i)];
+    cardHead(app, list, item, top);
+    trendTriangle(app, x + 0.3f * cw + 8 * s, top + 30 * s, core::marketTrend(game, item));
+    const int buyPrice = core::marketBuyPrice(game, item);
+    ui.fitText(kBody, x + 0.3f * cw + 22 * s, top + (kCardH * s - ui.lineHeight(kBody)) / 2,
+               i18n::fmt("eco.prices", {app.num(core::marketPrice(game, item)), app.num(buyPrice)}),
+               render::rgba(kDark), 0.3f * cw, kLeft);
+    const int stock = game.inventory[std::size_t(item)];
+    repeatingButton(app, x + cw - 318 * s, top + 9 * s, 150 * s, 42 * s, i18n::tr("eco.sell"),
+                    [&app, item, amount] { sellTap(app, item, amount); },
+                    !game.locked[std::size_t(item)] && stock >= amount, kGold);
+    repeatingButton(app, x + cw - 158 * s, top + 9 * s, 150 * s, 42 * s, i18n::tr("eco.buy"),
+                    [&app, item, amount] { buyTap(app, item, amount); },
+                    std::int64_t(game.coins) >= std::int64_t(buyPrice) * amount, kGreen);
+  }
+  endCards(app);
+}
+
+void drawEcoGoods(App& app, const EcoBody& body) {
+  const float s = app.uiScale;
+  render::UI& ui = app.ui;
+  const core::Game& game = store::game();
+  const core::EcoTotals& day = *body.day;
+  std::array<core::Item, core::kItemCount> items{};
+  const int n = goodsItems(game, day, &items);
+  const CardList list = beginCards(app, body.x, body.top, body.w, body.h, n, kCardH * s, kGap * s);
+  const float x = list.x, cw = list.cardW;
+  for (int i = 0; i < n; ++i) {
+    const float top = cardTop(list, i);
+    if (!cardShown(list, top)) continue;
+    const core::Item item = items[std::size_t(i)];
+    const std::size_t id = std::size_t(item);
+    cardHead(app, list, item, top);
+    const std::int64_t inflow = day.produced[id] + day.bought[id], outflow = day.consumed[id] + day.sold[id];
+    ui.fitText(kBody, x + 0.34f * cw, top + (kCardH * s - ui.lineHeight(kBody)) / 2,
+               i18n::fmt("eco.flow", {app.num(inflow), app.num(outflow)}), render::rgba(kDark), 0.4f * cw, kLeft);
+    std::uint32_t colour = kGrey;
+    const std::string outlook = goodsOutlook(app, inflow, outflow, game.inventory[id], &colour);
+    ui.fitText(kBold, x + cw - 12 * s, top + (kCardH * s - ui.lineHeight(kBold)) / 2, outlook, render::rgba(colour),
+               0.24f * cw, kRight);
+  }
+  endCards(app);
+}
+
+}  // namespace game

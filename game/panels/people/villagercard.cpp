@@ -1,0 +1,285 @@
+// The right part of a villager card in the villagers panel: a status icon for
+// what the villager is handling, the workshop's auto badge, a line saying what
+// it does, the auto-work switch, and the "Job" button, the hire button of
+// hire mode, or for a jobless adult a carousel of its job offers.
+//   rules     autoWorkOn, showsAutoSwitch, showsOffers, statusItem, activityText
+//   drawing   drawCardRight, the carousel, App::autoSwitch
+#include <algorithm>
+#include <string>
+
+#include "core/building/production.h"
+#include "core/economy/hiring.h"
+#include "core/island/queries.h"
+#include "core/island/seachart.h"
+#include "core/nature/wildkinds.h"
+#include "game/panels/building/production.h"
+#include "game/panels/people/people.h"
+#include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
+#include "game/ui/names.h"
+#include "i18n/i18n.h"
+#include "platform/log.h"
+#include "sound/sound.h"
+#include "store/store.h"
+
+namespace game {
+
+namespace {
+
+constexpr render::Font kBody = 0, kBold = 1, kSmall = 2;
+constexpr render::Align kLeft = 0, kCentre = 1;
+constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kRed = 0xD2533F, kBlue = 0x3F7FBF, kGreen = 0x5FA544,
+                        kGold = 0xF2B33D;
+constexpr int kFish = 12, kGameMeat = 79;
+
+const core::Gather* runningGather(const core::Game& game, int villagerId) {
+  const core::Gather* job = core::gatherOf(game, villagerId);
+  return job && !job->stopping ? job : nullptr;
+}
+
+// The first task of the villager's workplace when it has begun by now.
+const core::Task* startedTask(const core::Game& game, const core::Villager& v, double now) {
+  const core::Building* work = game.building(v.work);
+  if (!work || work->queue.empty()) return nullptr;
+  const core::Task& task = work->queue.front();
+  if (task.start <= 0 || task.start > now) return nullptr;
+  if (task.recipe < 0 || task.recipe >= int(core::allRecipes().size())) return nullptr;
+  return &task;
+}
+
+std::string catalogue(const std::string& key) { return i18n::tr(key.c_str()); }
+
+}  // namespace
+
+// ---- Rules -------------------------------------------------------------------------
+
+bool autoWorkOn(const core::Game& game, const core::Villager& v) {
+  if (core::autoJob(v.job)) return (v.autoWork & 1) != 0;
+  return runningGather(game, v.id) != nullptr;
+}
+
+bool showsAutoSwitch(const core::Game& game, const core::Villager& v) {
+  if (core::isChild(v)) return false;
+  if (runningGather(game, v.id)) return true;
+  return core::autoJob(v.job) && v.work == 0;
+}
+
+bool showsOffers(const core::Game& game, const core::Villager& v) {
+  return !core::isChild(v) && v.job == core::Job::none && !runningGather(game, v.id);
+}
+
+int statusItem(const core::Game& game, const core::Villager& v, double now) {
+  const core::Gather* job = core::gatherOf(game, v.id);
+  if (!job || job->stopping) {
+    if (core::villagerAtSea(game, v.id)) return kFish;
+    if (const core::Task* task = startedTask(game, v, now)) {
+      const core::Recipe& recipe = core::allRecipes()[task->recipe];
+      if (recipe.boat < 0 && recipe.gearSlot < 0) return int(recipe.out);
+    }
+    return -1;
+  }
+  if (job->phase == core::GatherPhase::ToStore) return int(job->carryItem);
+  if (job->hunt) return kGameMeat;
+  if (job->fieldId != 0) return int(job->crop);
+  const core::GatherDef* def = core::gatherDef(job->targetKind);
+  return def ? int(def->item) : -1;
+}
+
+std::string activityText(const core::Game& game, const core::Villager& v, double now) {
+  if (v.sickUntil > 0)
+    return i18n::fmt(v.hospital != 0 ? "people.sick_hospital" : "people.sick_home", {durationText(v.sickUntil - now)});
+  if (const core::Gather* job = core::gatherOf(game, v.id)) {
+    if (job->stopping) return i18n::tr("people.going_home");
+    if (job->phase == core::GatherPhase::ToStore) return i18n::fmt("people.delivering", {itemName(job->carryItem)});
+    if (job->hunt)
+      return i18n::fmt("people.hunting", {catalogue("wild." + std::string(core::wildDef(job->wildKind).key))});
+    if (job->fieldId == 0)
+      return i18n::fmt("people.gathering", {catalogue("nature." + std::to_string(int(job->targetKind)))});
+    if (job->buyingSeed) return i18n::fmt("people.buying_seed", {itemName(job->crop)});
+    return i18n::fmt(job->watering == 0 ? "people.farming" : "people.watering", {itemName(job->crop)});
+  }
+  if (core::villagerAtSea(game, v.id)) return i18n::tr("people.fishing_boat");
+  const bool autoOn = (v.autoWork & 1) != 0;
+  if (v.job == core::Job::farmer && autoOn) return i18n::tr("people.at_fields");
+  if (core::autoJob(v.job) && v.work == 0) return i18n::tr(autoOn ? "people.auto_wait" : "hint.auto_off");
+  if (const core::Building* work = game.building(v.work)) {
+    if (const core::Task* task = startedTask(game, v, now)) {
+      const core::Recipe& recipe = core::allRecipes()[task->recipe];
+      const std::string product =
+          recipe.boat >= 0 ? catalogue(std::string("vessel.") + core::vesselDef(core::VesselType(recipe.boat)).key)
+                           : itemName(recipe.out);
+      return i18n::fmt("people.making", {kindName(work->kind), product});
+    }
+    return kindName(work->kind);
+  }
+  return i18n::tr("people.idle");
+}
+
+bool activityBusy(const core::Game& game, const core::Villager& v) {
+  if (game.building(v.work) || core::gatherOf(game, v.id) || core::villagerAtSea(game, v.id)) return true;
+  return core::autoJob(v.job) && (v.autoWork & 1);
+}
+
+int wrapIndex(int k, int n) { return n > 0 ? ((k % n) + n) % n : 0; }
+
+// ---- Drawing -----------------------------------------------------------------------
+
+namespace {
+
+// A white triangle on a carousel arrow: pointing left (direction -1) or right.
+void arrowMark(App& app, float bx, float m, int direction) {
+  const float s = app.uiScale, d = float(direction);
+  const render::RGBA white = render::rgba(0xFFFFFF);
+  app.ui.tri(bx + d * 9 * s, m - 2 * s, white, bx - d * 6.3f * s, m - 11 * s, white, bx - d * 6.3f * s, m + 7 * s,
+             white);
+}
+
+void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float R, float m) {
+  const float s = app.uiScale;
+  render::UI& ui = app.ui;
+  const core::Game& game = store::game();
+  const std::vector<core::JobOffer> offers = core::jobOffers(game, v.id, 32, true);
+  if (offers.empty()) return;
+  const int id = v.id, n = int(offers.size());
+  int& k = app.jobOffer[id];
+  k = wrapIndex(k, n);
+  const core::JobOffer offer = offers[k];
+
+  app.button(R, m - 22 * s, 44 * s, 44 * s, "", [&app, id, n] {
+    const auto it = app.jobOffer.find(id);
+    app.jobOffer[id] = ((it == app.jobOffer.end() ? 0 : it->second) + n - 1) % n;
+  }, true, kBlue);
+  arrowMark(app, R + 22 * s, m, -1);
+
+  const float B = place.x + place.w - R - 252 * s, bx = R + 52 * s, by = m - 26 * s;
+  const float lh1 = ui.lineHeight(kBold), lh2 = ui.lineHeight(kSmall);
+  ui.rect(bx, by, B, 52 * s, render::rgba(offer.building != 0 ? 0xE3F1D8 : 0xF6EBD3), 10 * s);
+  ui.lcBox(bx, by, B, 52 * s, "card", true);
+  const float top = by + (52 * s - lh1 - lh2 - 2 * s) / 2;
+  ui.fitText(kBold, bx + B / 2, top, jobName(offer.job), render::rgba(kDark), B - 12 * s, kCentre);
+  std::string line = i18n::fmt("people.holders", {app.num(core::jobHolders(game, offer.job))});
+  if (offer.cost > 0) line += "  ·  " + i18n::fmt("people.cost", {app.num(offer.cost)});
+  if (!offer.open) line += std::string("  ·  ") + i18n::tr("people.no_workshop");
+  ui.fitText(kSmall, bx + B / 2, top + lh1 + 2 * s, line, render::rgba(offer.open ? kGrey : kRed), B - 12 * s,
+             kCentre);
+
+  app.button(R + 60 * s + B, m - 22 * s, 44 * s, 44 * s, "", [&app, id, n] {
+    const auto it = app.jobOffer.find(id);
+    app.jobOffer[id] = ((it == app.jobOffer.end() ? 0 : it->second) + 1) % n;
+  }, true, kBlue);
+  arrowMark(app, R + 60 * s + B + 22 * s, m, 1);
+
+  app.button(place.x + place.w - 140 * s, m - 22 * s, 130 * s, 44 * s, i18n::tr("people.take_job"),
+             [&app, id, offer] {
+               const core::Result r = core::takeOffer(store::game(), id, offer);
+               app.result(r, true);
+               if (r != core::Result::ok) return;
+               sound::play(sound::Sfx::Bustle, 1.0f);
+               app.jobOffer.erase(id);
+               app.afterAction();
+             },
+             game.coins >= offer.cost, offer.building != 0 ? kGreen : kGold);
+}
+
+}  // namespace
+
+void drawCardRight(App& app, const core::Villager& v, const CardPlace& place) {
+  const float s = app.uiScale;
+  render::UI& ui = app.ui;
+  const core::Game& game = store::game();
+  const double now = app.now();
+  const float x = place.x, w = place.w, c = place.top, m = c + 38 * s;
+  const float R = x + 0.34f * w + 108 * s;
+  const bool hire = place.hireBuilding != 0;
+  const int id = v.id;
+
+  bool withSwitch = false;
+  if (!hire) {
+    if (showsOffers(game, v)) return drawOffers(app, v, place, R, m);
+    withSwitch = showsAutoSwitch(game, v);
+  }
+  const float E = x + w - (withSwitch ? 340 : 140) * s;
+
+  float S = R, W = E - R - 12 * s;
+  const int item = statusItem(game, v, now);
+  if (item >= 0) {
+    ui.icon(itemCell(item), R, m - 17 * s, 34 * s, 1);
+    S += 40 * s;
+    W -= 40 * s;
+  }
+  const core::Building* work = game.building(v.work);
+  if (work && !core::gatherOf(game, v.id) && hasAutoBar(*work)) {
+    const bool inside = c >= place.listTop - 1 && c + 76 * s <= place.listTop + place.listH + 1;
+    app.autoBadge(S + 14 * s, m, 14 * s, *work, inside);
+    S += 34 * s;
+    W -= 34 * s;
+  }
+
+  // The activity: font 0 up to two lines, else font 2 up to three within 72, else one fitted line.
+  const std::string text = activityText(game, v, now);
+  const render::RGBA colour = render::rgba(activityBusy(game, v) ? kDark : kRed);
+  W = std::max(W, 0.0f);
+  render::Font font = kBody;
+  std::vector<std::string> lines = ui.wrap(kBody, text, W);
+  if (lines.size() >= 3) {
+    font = kSmall;
+    lines = ui.wrap(kSmall, text, W);
+    if (lines.size() > 3 || float(lines.size()) * ui.lineHeight(kSmall) > 72 * s) lines = {text};
+  }
+  if (lines.empty()) lines = {text};
+  const float lh = ui.lineHeight(font);
+  float ly = m - float(lines.size()) * lh / 2;
+  for (const std::string& line : lines) {
+    ui.fitText(font, S, ly, line, colour, W, kLeft);
+    ly += lh;
+  }
+
+  if (withSwitch) app.autoSwitch(x + w - 330 * s, m - 23 * s, 190 * s, 46 * s, v);
+  if (hire) {
+    const int building = place.hireBuilding;
+    const core::Job needed = place.needed;
+    app.button(x + w - 130 * s, m - 23 * s, 120 * s, 46 * s, i18n::tr("hire.take"), [&app, id, building, needed] {
+      core::Game& g = store::game();
+      const core::Villager* villager = g.villager(id);
+      if (!villager) return;
+      // One command that finds the building before it trains: a training for a
+      // building that is gone would be paid for nothing.
+      const core::Result r = villager->job == needed ? core::assign(g, id, building) : core::hire(g, building, id);
+      app.result(r, true);
+      if (r != core::Result::ok) return;
+      sound::play(sound::Sfx::Confirm, 1.0f);
+      app.afterAction();
+      app.hireFor = 0;
+      app.selectedBuilding = building;
+      app.panel = 2;
+    }, true, kGreen);
+  } else {
+    app.button(x + w - 130 * s, m - 23 * s, 120 * s, 46 * s, i18n::tr("people.job"), [&app, id] {
+      app.jobPickVillager = id;
+      app.panel = 8;
+    }, !core::isChild(v), kBlue);
+  }
+}
+
+void App::autoSwitch(float x, float y, float w, float h, const core::Villager& villager) {
+  const float s = uiScale;
+  const bool on = autoWorkOn(store::game(), villager);
+  const bool hovered = hover(x, y, w, h);
+  ui.rect(x, y, w, h, render::rgba(on ? (hovered ? 0xD6EBC6 : 0xE3F1D8) : (hovered ? 0xF6E6C4 : 0xEFE0C2)), 12 * s);
+  ui.lcBox(x, y, w, h, "button", true);
+  const float tx = x + w - 68 * s, ty = y + (h - 30 * s) / 2;
+  ui.rect(tx, ty, 58 * s, 30 * s, render::rgba(on ? kGreen : 0x9A938A), 15 * s);
+  const float knob = on ? tx + 58 * s - 15 * s : tx + 15 * s;
+  ui.rect(knob - 12 * s, ty + 3 * s, 24 * s, 24 * s, render::rgba(0xFFFFFF), 12 * s);
+  ui.fitText(kBold, x + 12 * s, y + (h - ui.lineHeight(kBold)) / 2, i18n::tr("people.auto"),
+             render::rgba(on ? kDark : kGrey), std::max(w - 88 * s, 0.0f), kLeft);
+  const int id = villager.id;
+  addHit(x, y, w, h, [this, id, on] {
+    journalline(std::string("tap \"") + i18n::tr("people.auto") + "\" " + (on ? "off" : "on") + " vil#" +
+                std::to_string(id));
+    switchAutoWork(id, on);
+    sound::play(sound::Sfx::Tap, 1.0f);
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,288 @@
+// A villager card's right part through the harness: the activity line, its
+// colour and the status icon for every row of the rule table; the job-offer
+// carousel and taking an offer; the Job button; hiring with training, and a
+// hire for a building that vanished, which must cost nothing; the auto switch.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/economy/hiring.h"
+#include "core/island/builders.h"
+#include "core/island/seachart.h"
+#include "core/model/state.h"
+#include "game/panels/people/people.h"
+#include "game/ui/names.h"
+#include "i18n/i18n.h"
+#include "sound/sound.h"
+#include "tests/game/harness/panel_harness.h"
+
+namespace {
+
+constexpr float kX = 170, kY = 130, kW = 940, kH = 480;
+constexpr double kNow = 1.0e6;
+
+std::string tr(const char* key) { return i18n::tr(key); }
+
+int recipeOf(core::Kind kind, bool boat) {
+  const auto& all = core::allRecipes();
+  for (int i = 0; i < int(all.size()); ++i)
+    if (all[i].kind == kind && (all[i].boat >= 0) == boat && (boat || all[i].gearSlot < 0)) return i;
+  return -1;
+}
+
+struct Card {
+  harness::Panel h;
+  Card() {
+    h.game().level = 30;
+    h.game().chestSeen = 30;
+    h.game().coins = 100000;
+    h.app().panel = 7;
+  }
+  int add(core::Job job) { return core::addVillager(h.game(), job)->id; }
+  core::Villager& v(int id) { return *h.game().villager(id); }
+  void draw() {
+    h.draw([](game::App& app) { app.drawVillagers(kX, kY, kW, kH); });
+  }
+  // The middle line of the first card, and where the right part starts.
+  float middle(bool hire = false) {
+    const float lh0 = h.app().ui.lineHeight(0);
+    return kY + 2 * lh0 + 14 + (hire ? 0 : 52) + 38;
+  }
+  static float right() { return kX + 0.34f * kW + 108; }
+};
+
+TEST(VillagerCard, ActivityForEveryRuleRow) {
+  Card c;
+  core::Game& g = c.h.game();
+  const int bakery = core::addBuilding(g, core::Kind::bakery, 4, 4)->id;
+  const int yard = core::addBuilding(g, core::Kind::shipyard, 10, 4)->id;
+  const int bread = recipeOf(core::Kind::bakery, false), boat = recipeOf(core::Kind::shipyard, true);
+  ASSERT_GE(bread, 0);
+  ASSERT_GE(boat, 0);
+  const core::Recipe& boatRecipe = core::allRecipes()[boat];
+  const std::string vessel = tr((std::string("vessel.") + core::vesselDef(core::VesselType(boatRecipe.boat)).key).c_str());
+
+  struct Row {
+    const char* what;
+    std::function<void(core::Villager&, core::Gather&)> setUp;  // the gather is kept only when hasGather
+    bool hasGather;
+    std::string text;
+    bool busy;
+    int item;
+  };
+  const std::vector<Row> rows = {
+      {"sick at home", [](core::Villager& v, core::Gather&) { v.sickUntil = kNow + 65; }, false,
+       i18n::fmt("people.sick_home", {"1:05"}), false, -1},
+      {"sick in hospital", [](core::Villager& v, core::Gather&) { v.sickUntil = kNow - 5, v.hospital = 9; }, false,
+       i18n::fmt("people.sick_hospital", {"0:00"}), false, -1},
+      {"heading home", [](core::Villager&, core::Gather& j) { j.stopping = 1; }, true, tr("people.going_home"), true, -1},
+      {"delivering", [](core::Villager&, core::Gather& j) { j.phase = core::GatherPhase::ToStore, j.carryItem = core::Item::stone; },
+       true, i18n::fmt("people.delivering", {game::itemName(core::Item::stone)}), true, int(core::Item::stone)},
+      {"hunting", [](core::Villager&, core::Gather& j) { j.hunt = 1, j.wildKind = core::WildKind::Boar; }, true,
+       i18n::fmt("people.hunting", {tr("wild.boar")}), true, 79},
+      {"gathering", [](core::Villager&, core::Gather& j) { j.targetKind = core::NatureKind::oak; }, true,
+       i18n::fmt("people.gathering", {tr("nature.1")}), true, int(core::gatherDef(core::NatureKind::oak)->item)},
+      {"buying seed", [](core::Villager&, core::Gather& j) { j.fieldId = 3, j.crop = core::Item::carrot, j.buyingSeed = 1; },
+       true, i18n::fmt("people.buying_seed", {game::itemName(core::Item::carrot)}), true, int(core::Item::carrot)},
+      {"farming", [](core::Villager&, core::Gather& j) { j.fieldId = 3, j.crop = core::Item::carrot; }, true,
+       i18n::fmt("people.farming", {game::itemName(core::Item::carrot)}), true, int(core::Item::carrot)},
+      {"watering", [](core::Villager&, core::Gather& j) { j.fieldId = 3, j.crop = core::Item::carrot, j.watering = 2; },
+       true, i18n::fmt("people.watering", {game::itemName(core::Item::carrot)}), true, int(core::Item::carrot)},
+      {"farmer, auto on", [](core::Villager& v, core::Gather&) { v.job = core::Job::farmer, v.autoWork = 1; }, false,
+       tr("people.at_fields"), true, -1},
+      {"hunter waiting", [](core::Villager& v, core::Gather&) { v.job = core::Job::hunter, v.autoWork = 1; }, false,
+       tr("people.auto_wait"), true, -1},
+      {"hunter, auto off", [](core::Villager& v, core::Gather&) { v.job = core::Job::hunter, v.autoWork = 0; }, false,
+       tr("hint.auto_off"), false, -1},
+      {"baking", [&](core::Villager& v, core::Gather&) {
+         v.job = core::Job::baker, v.work = bakery;
+         g.building(bakery)->queue = {{bread, kNow - 10, kNow + 50}};
+       }, false, i18n::fmt("people.making", {game::kindName(core::Kind::bakery),
+                                             game::itemName(core::allRecipes()[bread].out)}), true,
+       int(core::allRecipes()[bread].out)},
+      {"queue not started", [&](core::Villager& v, core::Gather&) {
+         v.job = core::Job::baker, v.work = bakery;
+         g.building(bakery)->queue = {{bread, kNow + 10, kNow + 50}};
+       }, false, game::kindName(core::Kind::bakery), true, -1},
+      {"building a boat", [&](core::Villager& v, core::Gather&) {
+         v.job = core::Job::shipwright, v.work = yard;
+         g.building(yard)->queue = {{boat, kNow - 10, kNow + 50}};
+       }, false, i18n::fmt("people.making", {game::kindName(core::Kind::shipyard), vessel}), true, -1},
+      {"no work", [](core::Villager& v, core::Gather&) { v.job = core::Job::none; }, false, tr("people.idle"), false, -1},
+      {"a child", [](core::Villager& v, core::Gather&) { v.child = 1, v.job = core::Job::none; }, false, tr("people.idle"),
+       false, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    g.gathers.clear();
+    g.villagers.clear();
+    const int id = c.add(core::Job::baker);
+    core::Gather job;
+    job.villagerId = id;
+    row.setUp(c.v(id), job);
+    if (row.hasGather) g.gathers.push_back(job);
+    EXPECT_EQ(game::activityText(g, c.v(id), kNow), row.text);
+    EXPECT_EQ(game::activityBusy(g, c.v(id)), row.busy);
+    EXPECT_EQ(game::statusItem(g, c.v(id), kNow), row.item);
+  }
+
+  // At sea: fishing from the boat, with the fish.
+  g.villagers.clear();
+  const int sailor = c.add(core::Job::fisher);
+  core::Vessel rowboat;
+  rowboat.id = 1;
+  rowboat.state = core::VesselState::Fishing;
+  rowboat.home = g.isleId;
+  rowboat.crew = sailor;
+  g.vessels.push_back(rowboat);
+  EXPECT_EQ(game::activityText(g, c.v(sailor), kNow), tr("people.fishing_boat"));
+  EXPECT_TRUE(game::activityBusy(g, c.v(sailor)));
+  EXPECT_EQ(game::statusItem(g, c.v(sailor), kNow), 12);
+}
+
+TEST(VillagerCard, DrawnLineColourAndControlsByState) {
+  Card c;
+  core::Game& g = c.h.game();
+  const int child = c.add(core::Job::none);
+  c.v(child).child = 1;
+  c.draw();
+  EXPECT_NE(c.h.text(tr("people.idle"), render::rgba(0xD2533F)), nullptr);
+  EXPECT_EQ(c.h.tapLabel(tr("people.job")), harness::Tap::Missed);  // disabled for a child
+  EXPECT_EQ(c.h.text(tr("people.auto")), nullptr);
+
+  g.villagers.clear();
+  const int baker = c.add(core::Job::baker);
+  c.draw();
+  EXPECT_EQ(c.h.text(tr("people.auto")), nullptr);  // no finder of its own work: no switch
+  EXPECT_EQ(c.h.tapLabel(tr("people.job")), harness::Tap::Ran);
+  EXPECT_EQ(c.h.app().panel, 8);
+  EXPECT_EQ(c.h.app().jobPickVillager, baker);
+}
+
+TEST(VillagerCard, CarouselWrapsAndTakesAnOffer) {
+  Card c;
+  core::Game& g = c.h.game();
+  core::addBuilding(g, core::Kind::bakery, 4, 4);
+  core::Building* site = core::addBuilding(g, core::Kind::dairy, 10, 4);
+  site->buildEnd = c.h.app().now() + 100;  // a site is no workplace yet
+  const int id = c.add(core::Job::none);
+  const std::vector<core::JobOffer> offers = core::jobOffers(g, id, 32, true);
+  const int n = int(offers.size());
+  ASSERT_GT(n, 2);
+  EXPECT_EQ(offers[0].job, core::Job::baker);
+  EXPECT_EQ(offers[0].building, g.buildings[0].id);
+  c.h.app().jobOffer[id] = 2 * n + 1;  // the list shrank since: wrapped and stored wrapped
+  c.draw();
+  EXPECT_EQ(c.h.app().jobOffer[id], 1);
+  EXPECT_NE(c.h.text(game::jobName(offers[1].job)), nullptr);
+  EXPECT_EQ(game::wrapIndex(-1, n), n - 1);
+
+  // Back from 1 to 0, back again wraps to the last; forward returns to 0.
+  const float m = c.middle(), back = Card::right() + 22;
+  EXPECT_EQ(c.h.tap(back, m), harness::Tap::Ran);
+  EXPECT_EQ(c.h.app().jobOffer[id], 0);
+  c.draw();
+  EXPECT_NE(c.h.text(i18n::fmt("people.holders", {"0"}) + "  ·  " +
+                     i18n::fmt("people.cost", {c.h.app().num(core::job(core::Job::baker)->trainCost)})),
+            nullptr);
+  c.h.tap(back, m);
+  EXPECT_EQ(c.h.app().jobOffer[id], n - 1);
+  c.draw();
+  EXPECT_EQ(c.h.tapLabel(""), harness::Tap::Ran);  // the last empty label is the forward arrow
+  EXPECT_EQ(c.h.app().jobOffer[id], 0);
+
+  // Short of coins the Assign button is disabled; with them it hires into the bakery.
+  g.coins = offers[0].cost - 1;
+  c.draw();
+  EXPECT_EQ(c.h.tapLabel(tr("people.take_job")), harness::Tap::Missed);
+  g.coins = offers[0].cost;
+  c.draw();
+  c.h.journal();
+  EXPECT_EQ(c.h.tapLabel(tr("people.take_job")), harness::Tap::Ran);
+  EXPECT_EQ(c.v(id).job, core::Job::baker);
+  EXPECT_EQ(c.v(id).work, g.buildings[0].id);
+  EXPECT_EQ(g.coins, 0);
+  EXPECT_EQ(c.h.app().jobOffer.count(id), 0u);
+  EXPECT_EQ(c.h.sounds.back(), int(sound::Sfx::Bustle));
+  EXPECT_TRUE(c.h.app().saveSoon);
+  EXPECT_EQ(c.h.journal(), (std::vector<std::string>{"tap \"" + tr("people.take_job") + "\" in villagers", "result msg.ok"}));
+}
+
+TEST(VillagerCard, HireTrainsAndAssignsAndAGoneBuildingCostsNothing) {
+  Card c;
+  core::Game& g = c.h.game();
+  const int bakery = core::addBuilding(g, core::Kind::bakery, 4, 4)->id;
+  const int id = c.add(core::Job::none);
+  const int cost = core::job(core::Job::baker)->trainCost;
+  g.coins = cost;
+  c.h.app().hireFor = bakery;
+  c.draw();
+  EXPECT_EQ(c.h.tapLabel(tr("hire.take")), harness::Tap::Ran);
+  EXPECT_EQ(c.v(id).job, core::Job::baker);
+  EXPECT_EQ(g.building(bakery)->worker, id);
+  EXPECT_EQ(g.coins, 0);
+  EXPECT_EQ(c.h.app().panel, 2);
+  EXPECT_EQ(c.h.app().selectedBuilding, bakery);
+  EXPECT_EQ(c.h.app().hireFor, 0);
+  EXPECT_EQ(c.h.sounds.back(), int(sound::Sfx::Confirm));
+
+  // The building burns down between the frame and the tap: refused, and the training is not paid.
+  const int mill = core::addBuilding(g, core::Kind::windmill, 10, 10)->id;
+  const int other = c.add(core::Job::none);
+  g.coins = 100000;
+  c.h.app().panel = 7;
+  c.h.app().hireFor = mill;
+  c.draw();
+  g.buildings.pop_back();
+  c.h.journal();
+  EXPECT_EQ(c.h.tapLabel(tr("hire.take")), harness::Tap::Ran);
+  EXPECT_EQ(g.coins, 100000);
+  EXPECT_EQ(c.v(other).job, core::Job::none);
+  EXPECT_EQ(c.h.app().panel, 7);
+  EXPECT_EQ(c.h.toasts().back(), tr("msg.invalid"));
+  EXPECT_EQ(c.h.sounds.back(), int(sound::Sfx::Fail));
+
+  // Short of coins for the training: its refusal, nothing else.
+  const int barn = core::addBuilding(g, core::Kind::windmill, 16, 16)->id;
+  g.coins = 0;
+  c.h.app().hireFor = barn;
+  c.draw();
+  c.h.tapLabel(tr("hire.take"));
+  EXPECT_EQ(g.building(barn)->worker, 0);
+  EXPECT_EQ(c.h.toasts().back(), tr("msg.no_coins"));
+}
+
+TEST(VillagerCard, AutoSwitchJournalsTurnsAndTells) {
+  Card c;
+  core::Game& g = c.h.game();
+  const int id = c.add(core::Job::hunter);
+  c.v(id).autoWork = 1;
+  c.draw();
+  ASSERT_NE(c.h.text(tr("people.auto"), render::rgba(0x3E2E22)), nullptr);  // on: dark label
+  c.h.journal();
+  c.h.sounds.clear();
+  EXPECT_EQ(c.h.tap(kX + kW - 330 + 95, c.middle()), harness::Tap::Ran);
+  EXPECT_EQ(c.v(id).autoWork, 0);
+  EXPECT_TRUE(c.h.app().saveSoon);
+  const std::string toast = i18n::fmt("auto.off", {c.v(id).name});
+  EXPECT_EQ(c.h.journal(), (std::vector<std::string>{"tap \"" + tr("people.auto") + "\" off vil#" + std::to_string(id),
+                                                     "toast " + toast}));
+  EXPECT_EQ(c.h.sounds, (std::vector<int>{0, 0}));
+
+  // A jobless adult sent out by hand shows the switch on; switching it off stops the job.
+  g.villagers.clear();
+  const int picker = c.add(core::Job::none);
+  core::Gather job;
+  job.villagerId = picker;
+  g.gathers.push_back(job);
+  c.draw();
+  EXPECT_NE(c.h.text(tr("people.auto"), render::rgba(0x3E2E22)), nullptr);  // on while the job runs
+  EXPECT_EQ(c.h.text(tr("people.take_job")), nullptr);
+  c.h.tap(kX + kW - 330 + 95, c.middle());
+  const core::Gather* after = core::gatherOf(g, picker);
+  EXPECT_TRUE(after == nullptr || after->stopping);
+}
+
+}  // namespace
