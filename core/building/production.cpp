@@ -8,6 +8,7 @@
 #include "core/model/events.h"
 #include "core/economy/market.h"
 #include "core/life/mood.h"
+#include "core/save/savetext.h"
 #include "core/economy/progress.h"
 #include "core/island/queries.h"
 #include "core/island/seachart.h"
@@ -47,14 +48,27 @@ bool recipeReady(const Game& game, const Recipe& row) {
   return inputsInStock(game, row) && inputsUnlocked(game, row);
 }
 
-// Boats owned plus boat tasks waiting in any queue.
-int boatsOwnedAndQueued(const Game& game) {
-  int total = static_cast<int>(game.vessels.size());
-  for (const Building& building : game.buildings)
+int boatTasks(const std::vector<Building>& buildings) {
+  int total = 0;
+  for (const Building& building : buildings)
     for (const Task& task : building.queue) {
       const Recipe* row = recipe(task.recipe);
       if (row != nullptr && buildsBoat(*row)) ++total;
     }
+  return total;
+}
+
+// Boats owned (the fleet belongs to the player, whichever island they lie at)
+// plus boat tasks waiting in any queue of any island: a shipyard on an island
+// not being played finishes its boats when the player comes back, so its
+// queue counts as much as this island's.
+int boatsOwnedAndQueued(const Game& game) {
+  int total = static_cast<int>(game.vessels.size()) + boatTasks(game.buildings);
+  for (const Isle& island : game.isles) {
+    if (island.id == game.isleId || island.status != IsleStatus::Settled || island.snapshot.empty()) continue;
+    Game other;
+    if (decode(island.snapshot, &other)) total += boatTasks(other.buildings);
+  }
   return total;
 }
 

@@ -138,11 +138,7 @@ Result upgradeBuilding(Game& game, int buildingId) {
 Result openZone(Game& game, int zx, int zy) {
   if (zx < 0 || zx > 3 || zy < 0 || zy > 3 || game.zoneOpen[zy * 4 + zx] != 0) return Result::invalid;
   // Land is bought outwards from what is already open, never as an island of its own.
-  const auto openAt = [&game](int x, int y) {
-    return x >= 0 && x <= 3 && y >= 0 && y <= 3 && game.zoneOpen[y * 4 + x] != 0;
-  };
-  if (!openAt(zx - 1, zy) && !openAt(zx + 1, zy) && !openAt(zx, zy - 1) && !openAt(zx, zy + 1))
-    return Result::locked;
+  if (!zoneAdjacent(game, zx, zy)) return Result::locked;
   const Cost cost = zoneCost(game, zx, zy);
   const Result afford = affordCheck(game, cost);
   if (afford != Result::ok) return afford;

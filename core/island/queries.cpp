@@ -408,6 +408,13 @@ bool canAfford(const Game& game, const Cost& cost) {
   return true;
 }
 
+bool zoneAdjacent(const Game& game, int zoneX, int zoneY) {
+  const auto openAt = [&game](int x, int y) {
+    return x >= 0 && x <= 3 && y >= 0 && y <= 3 && game.zoneOpen[y * 4 + x] != 0;
+  };
+  return openAt(zoneX - 1, zoneY) || openAt(zoneX + 1, zoneY) || openAt(zoneX, zoneY - 1) || openAt(zoneX, zoneY + 1);
+}
+
 Cost zoneCost(const Game& game, int /*zoneX*/, int /*zoneY*/) {
   int open = 0;
   for (uint8_t flag : game.zoneOpen)

@@ -65,6 +65,8 @@ int joyOrderBonus(const Game& game);         // percent added to order rewards, 
 
 bool canAfford(const Game& game, const Cost& cost);
 Cost zoneCost(const Game& game, int zoneX, int zoneY);  // the next zone; the position does not matter
+// A neighbour across one of the zone's four sides is open; diagonals and cells off the 4 x 4 grid never count.
+bool zoneAdjacent(const Game& game, int zoneX, int zoneY);
 Cost warehouseUpgradeCost(const Game& game);
 Cost houseUpgradeCost(const Building& house);
 int clearCost(NatureKind kind);  // coins to clear a nature object

@@ -27,9 +27,6 @@ namespace core {
 
 namespace {
 
-constexpr int kSettleCoins = 800;
-constexpr int kSettlePlanks = 20;
-constexpr int kSettleBricks = 6;
 constexpr int kProvisions = 6;
 
 

@@ -11,6 +11,13 @@
 
 namespace core {
 
+// ---- Types ----
+
+// What founding a colony takes besides the rowing boat's settlers.
+inline constexpr int kSettleCoins = 800;
+inline constexpr int kSettlePlanks = 20;
+inline constexpr int kSettleBricks = 6;
+
 // ---- Commands ----
 
 Result settleIsle(Game& game, int isleId, int vesselId, double now);

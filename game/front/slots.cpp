@@ -163,12 +163,8 @@ void adopt(App& app, Adopt how, int slot) {
   // 2. No level-up left over from the old island.
   app.levelFrom = app.levelTo = g.level;
   // 3. Nothing of the old island stays selected or remembered.
-  app.jobEffects.clear();
-  app.knownSites.clear();
-  app.selectedBuilding = 0;
-  app.selectedVillager = app.scene.selectedVillager = 0;
+  app.forgetIsland();
   app.stopRenaming();
-  app.scene.terrainDirty = true;
   // 4. The journal starts over with a fresh state line.
   if (how != Adopt::NewIsland) {
     app.journalStarted = false;

@@ -62,7 +62,7 @@ void App::drawPlacing() {
     if (movingBuilding)
       barTitle = i18n::tr("build.moving");
     else if (boat)
-      barTitle = i18n::tr(("vessel." + std::string(core::vesselDef(core::VesselType(ghost.vesselType)).key)).c_str());
+      barTitle = boatName(core::VesselType(ghost.vesselType));
     else
       barTitle = kindName(kind);
   }

@@ -1,12 +1,47 @@
-// How a piece of clothing is presented on every panel that shows one. For
-// now its name, which the event texts of found, made and bought clothes use;
-// the card, the bonus line and the stacks of the clothes panels join it here.
+// How a piece of clothing is presented on every panel that shows one: its
+// name (also used by the event texts of found, made and bought clothes), its
+// bonus line, its card, and the stacks the clothes lists show one card for.
+#include "game/panels/gearcards.h"
+
+#include <algorithm>
 #include <string>
 
 #include "game/shell/app.h"
 #include "i18n/i18n.h"
 
 namespace game {
+
+namespace {
+
+constexpr render::Font kBold = 1, kSmall = 2;
+constexpr render::Align kLeft = 0;
+constexpr std::uint32_t kRing[6] = {0xB9B1A0, 0x3A7D36, 0xB88A12, 0x2E5690, 0x6A4290, 0xB65A0C};
+
+bool samePiece(const core::Gear& a, const core::Gear& b) {
+  return a.slot == b.slot && a.rarity == b.rarity && a.loot == b.loot && a.pace == b.pace && a.carry == b.carry &&
+         a.metal == b.metal;
+}
+
+}  // namespace
+
+std::uint32_t gearRingColour(int rarity) { return kRing[std::clamp(rarity, 0, 5)]; }
+
+std::vector<std::vector<int>> gearStacks(const core::Game& game, const std::vector<int>& indices) {
+  std::vector<std::vector<int>> stacks;
+  const int size = int(game.wardrobe.size());
+  for (const int index : indices) {
+    if (index < 0 || index >= size) continue;
+    const core::Gear& piece = game.wardrobe[std::size_t(index)];
+    auto stack = std::find_if(stacks.begin(), stacks.end(), [&](const std::vector<int>& found) {
+      return samePiece(game.wardrobe[std::size_t(found.front())], piece);
+    });
+    if (stack == stacks.end())
+      stacks.push_back({index});
+    else
+      stack->push_back(index);
+  }
+  return stacks;
+}
 
 // "Helmet · Rare": the piece by its slot and material, then its rarity. A
 // rarity out of range keeps its number, so a damaged piece still reads as
@@ -15,6 +50,36 @@ std::string App::gearName(const core::Gear& piece) const {
   const std::string kind = "gear." + std::to_string(piece.slot) + "." + (piece.metal != 0 ? "1" : "0");
   const std::string rarity = "rarity." + std::to_string(static_cast<int>(piece.rarity));
   return i18n::fmt("gear.name", {i18n::tr(kind.c_str()), i18n::tr(rarity.c_str())});
+}
+
+// "+2 Loot · +1 Carrying", the skills in their own order; "No stats" for none.
+std::string App::gearStats(const core::Gear& piece) const {
+  const int bonus[3] = {piece.loot, piece.pace, piece.carry};
+  std::string line;
+  for (int skill = 0; skill < 3; ++skill) {
+    if (bonus[skill] == 0) continue;
+    if (!line.empty()) line += " \xC2\xB7 ";
+    const std::string name = "skill." + std::to_string(skill);
+    line += i18n::fmt("gear.stat", {std::to_string(bonus[skill]), i18n::tr(name.c_str())});
+  }
+  return line.empty() ? i18n::tr("gear.no_stats") : line;
+}
+
+void App::gearCard(float x, float y, float w, float h, const core::Gear& piece, bool highlighted, float reserved) {
+  const float s = uiScale, lh1 = ui.lineHeight(kBold), lh2 = ui.lineHeight(kSmall);
+  card(x, y, w, h, highlighted);
+  ui.ring(x, y, w, h, render::rgba(gearRingColour(int(piece.rarity))), 12 * s, 2.5f * s);
+  gearIcon(piece, x + 10 * s, y + 10 * s, std::max(h - 20 * s, 0.0f));
+  const float column = x + h + 2 * s, width = std::max(w - (h + 2 * s) - 10 * s - reserved, 0.0f);
+  const std::string stats = gearStats(piece);
+  std::vector<std::string> lines = ui.wrap(kSmall, stats, width);
+  // Bonus lines that would not fit the card go on one line that fitting shrinks or cuts.
+  if (lines.empty() || lines.size() > 2 || lh1 + 4 * s + float(lines.size()) * lh2 > h - 16 * s) lines = {stats};
+  const float nameTop = y + (h - lh1 - float(lines.size()) * lh2 - 4 * s) / 2 - 3 * s;
+  ui.fitText(kBold, column, nameTop, gearName(piece), render::rgba(0x3E2E22), width, kLeft);
+  const render::RGBA colour = render::rgba(piece.rarity != core::Rarity::Plain ? 0x5FA544 : 0x7A6450);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    ui.fitText(kSmall, column, nameTop + lh1 + 4 * s + float(i) * lh2, lines[i], colour, width, kLeft);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@
 //   ui/names.cpp    villager titles, shortages, cost lines, game-clock durations
 //   ui/toasts.cpp   the toast queue and its pill
 //   ui/eventtext.cpp the sentences of events and news
-//   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands
+//   panels/gearcards.cpp, panels/islands.cpp  the names of clothes and of islands; switching islands
 //   panels/wishlist.cpp the wish list the market and the villager list share
 //   game/input/     event dispatch, placing, island taps, first person, placing bar
 //   game/front/     splash and title, save slots and island start, settings and
@@ -378,7 +378,15 @@ struct App {
   // their prefixes and filled into the key's text.
   std::string eventText(const std::string& key, const std::string& args) const;
   std::string gearName(const core::Gear& piece) const;  // "Helmet · Rare"
+  std::string gearStats(const core::Gear& piece) const;  // "+2 Loot · +1 Carrying", or "No stats"
+  // A piece's card: swatch, name and bonus lines, keeping `reserved` pixels free at
+  // the right for the caller's buttons; registers no hit area.
+  void gearCard(float x, float y, float w, float h, const core::Gear& piece, bool highlighted, float reserved);
   std::string isleTitle(int isle) const;                // "Home island" for 0, "?" off the chart
+  // Another settled island becomes the one played: panel closed, camera on its
+  // town hall or harbour, nothing of the old island selected, a welcome toast.
+  void switchTo(int isle);
+  void forgetIsland();               // what the App remembers of the island being played, cleared
 
   // ---- Commands: toasts (ui/toasts.cpp) ----
   // Queues a message (at most four kept, a text already queued is dropped) and journals it.
@@ -459,6 +467,11 @@ struct App {
   void drawWheel(float x, float y, float w, float h);
   void drawPerson(float x, float y, float w, float h);
   void drawSea(float x, float y, float w, float h);
+  void drawFleet(float x, float y, float w, float h);  // the sea panel's tabs, below their bar
+  void drawChart(float x, float y, float w, float h);
+  // The settled islands other than this one as a row of chips; a tap sets *destination,
+  // which takes the first of them while it is below 0.
+  void destChips(float x, float y, float w, int* destination);
   void drawLoad(float x, float y, float w, float h);
   void drawBoard(float x, float y, float w, float h);
   void drawJoy(float x, float y, float w, float h);
@@ -468,6 +481,9 @@ struct App {
   void drawFestival(float x, float y, float w, float h);
   void drawTrader(float x, float y, float w, float h);
   void drawEconomy(float x, float y, float w, float h);
+  // Shop counters the building panel draws for its kind (panels/shops/).
+  void drawOutfitter(float x, float y, float w, float h);
+  void drawSwap(float x, float y, float w, float h);
   // Pieces of framed bodies that more than one panel draws.
   // The goods in stock as cells (group -1 all, 0..5 one inventory group) with
   // the selection's detail bar; in storage also the stowed boats and throwing away.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/shell/app.h"
+#include "game/panels/gearcards.h"
 #include "game/ui/disc.h"
 #include "game/shell/iconatlas.h"
 
@@ -15,9 +16,8 @@ namespace {
 constexpr render::Font kBold = 1, kSmall = 2;
 constexpr int kPlank = 30;
 
-// By rarity 0..5: the swatch's fill and the icon's tint, and its ring.
+// By rarity 0..5: the swatch's fill and the icon's tint (the ring is the card's, gearRingColour).
 constexpr std::uint32_t kRarityFill[6] = {0xF4F1EA, 0x4FA34A, 0xE9B422, 0x3F72B8, 0x8E5BB8, 0xE97A16};
-constexpr std::uint32_t kRarityRing[6] = {0xB9B1A0, 0x3A7D36, 0xB88A12, 0x2E5690, 0x6A4290, 0xB65A0C};
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void App::gearIcon(const core::Gear& gear, float x, float y, float size) {
   const int kind = gear.slot < 3 ? 2 * gear.slot + (gear.metal != 0 ? 1 : 0) : 6;
   const render::RGBA fill = rarity == 0 ? render::rgba(0xE9E2D4, 0x7F) : render::rgba(kRarityFill[rarity], 0x28);
   ui.rect(x, y, size, size, fill, 10 * s);
-  ui.ring(x, y, size, size, render::rgba(kRarityRing[rarity]), 10 * s, 2 * s);
+  ui.ring(x, y, size, size, render::rgba(gearRingColour(rarity)), 10 * s, 2 * s);
   ui.lcBox(x, y, size, size, "swatch", true);
   ui.iconTint(gearCell(kind), x + 0.06f * size, y + 0.06f * size, 0.88f * size, render::rgba(kRarityFill[rarity]));
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/island/seachart.h"
 #include "core/model/state.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
@@ -42,6 +43,8 @@ int stockOf(const core::Game& game, core::Item item) {
 
 std::string kindName(core::Kind kind) { return keyed("bld.", core::kindKey(kind)); }
 std::string itemName(core::Item item) { return keyed("item.", core::itemKey(item)); }
+
+std::string boatName(core::VesselType type) { return keyed("vessel.", core::vesselDef(type).key); }
 
 std::string jobName(core::Job job) {
   const core::JobDef* row = core::job(job);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/model/content.h"
+#include "core/model/state.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ struct CostLine {
 std::string kindName(core::Kind kind);
 std::string itemName(core::Item item);
 std::string jobName(core::Job job);
+std::string boatName(core::VesselType type);  // "vessel." + the type's key
 // The parts App::costLine draws for a price against the live game; a line
 // wider than maxWidth (> 0) shows only the need of the parts that are met.
 CostLine costLineParts(App& app, const core::Cost& cost, float maxWidth);

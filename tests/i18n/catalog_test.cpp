@@ -93,7 +93,7 @@ TEST(Catalog, BlocksFollowTheLanguageTableAndHoldTheSameKeys) {
   const auto list = blocks();
   const Block* english = blockOf(list, "en");
   ASSERT_NE(english, nullptr);
-  ASSERT_EQ(english->rows.size(), 949u);
+  ASSERT_EQ(english->rows.size(), 950u);
   std::set<std::string> seen;
   int lastIndex = -1;
   for (const Block& block : list) {
@@ -161,7 +161,7 @@ TEST(Catalog, EnglishFamiliesAndTheirSizes) {
       {"about", 7}, {"ach", 13}, {"app", 1}, {"arrived", 1}, {"auto", 3}, {"bld", 63},
       {"blevel", 11}, {"btn", 4}, {"build", 16}, {"building", 3}, {"col", 15}, {"con", 11},
       {"crash", 3}, {"crew", 7}, {"deco", 1}, {"depot", 4}, {"drift", 1}, {"eco", 42},
-      {"ev", 44}, {"fam", 5}, {"farm", 4}, {"fest", 18}, {"field", 9}, {"fire", 11},
+      {"ev", 44}, {"fam", 5}, {"farm", 4}, {"fest", 18}, {"field", 10}, {"fire", 11},
       {"fireguard", 11}, {"firm", 15}, {"fleet", 6}, {"fp", 1}, {"gather", 8}, {"gear", 18},
       {"goal", 6}, {"gt", 4}, {"gull", 1}, {"hint", 11}, {"hire", 7}, {"hospital", 4},
       {"house", 5}, {"hud", 6}, {"hunt", 2}, {"inv", 21}, {"isle", 1}, {"item", 86},

@@ -241,7 +241,8 @@ void App::drawBuilding(float x, float y, float w, float h) {
   }
 
   // The swap shop and the outfitter draw their own counters beside the icon.
-  if (kind == kSwapShop || kind == kOutfitter) return;
+  if (kind == kSwapShop) return drawSwap(x, y, w, h);
+  if (kind == kOutfitter) return drawOutfitter(x, y, w, h);
 
   if (def->group == 5) {
     ui.text(kBody, x + 126 * s, y + 6 * s, i18n::fmt("deco.joy", {num(def->joy)}), render::rgba(kGrey), kLeft);

@@ -93,7 +93,7 @@ void outputIcon(App& app, const core::Recipe& recipe, int buildingLevel, float x
 }
 
 std::string recipeName(const core::Recipe& recipe) {
-  if (recipe.boat >= 0) return i18n::tr(("vessel." + std::string(core::vesselDef(core::VesselType(recipe.boat)).key)).c_str());
+  if (recipe.boat >= 0) return boatName(core::VesselType(recipe.boat));
   if (recipe.gearSlot >= 0)
     return i18n::tr(("gear." + std::to_string(recipe.gearSlot) + "." + std::to_string(recipe.metal)).c_str());
   const std::string name = itemName(recipe.out);

@@ -1,9 +1,121 @@
-// The visiting trader: what he buys and what he sells.
-// The body comes with its panel; until then the host shows the title alone.
+// The visiting trader: while he is docked, the goods he buys (one or as many
+// as he still wants) and his three offers; while he is away, when he comes
+// back, or from which level on he calls at all.
+#include <algorithm>
+#include <string>
+
+#include "core/trade/trader.h"
 #include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
+#include "game/ui/names.h"
+#include "i18n/i18n.h"
+#include "sound/sound.h"
+#include "store/store.h"
 
 namespace game {
 
-void App::drawTrader(float, float, float, float) {}
+namespace {
+
+constexpr render::Font kBody = 0, kBold = 1, kSmall = 2;
+constexpr render::Align kLeft = 0, kCentre = 1;
+constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kBrown = 0x8A5A35, kGreen = 0x5FA544, kGold = 0xF2B33D;
+constexpr int kTokenCell = 155;
+constexpr core::Item kBricks = core::Item::brick;
+
+}  // namespace
+
+void App::drawTrader(float x, float y, float w, float h) {
+  const float s = uiScale;
+  const core::Game& game = store::game();
+  const double t = now();
+  const float lh0 = ui.lineHeight(kBody), lh1 = ui.lineHeight(kBold), lh2 = ui.lineHeight(kSmall);
+
+  if (!core::traderHere(game, t)) {
+    const bool calls = game.level >= core::kTraderLevel && game.count(core::Kind::harbor) > 0;
+    const std::string text = calls ? i18n::fmt("trader.away", {timeText(core::traderComesAt(t) - t)})
+                                   : i18n::fmt("trader.locked", {std::to_string(core::kTraderLevel)});
+    float line = y + 20 * s;
+    for (const std::string& row : ui.wrap(kBody, text, w)) {
+      ui.text(kBody, x + w / 2, line, row, render::rgba(kGrey), kCentre);
+      line += lh0;
+    }
+    return;
+  }
+
+  ui.fitText(kBold, x, y, i18n::fmt("trader.here", {timeText(core::traderLeavesAt(t) - t)}), render::rgba(kDark), w,
+             kLeft);
+  const float buysTop = y + lh1 + 10 * s;
+  ui.fitText(kBold, x, buysTop, i18n::tr("trader.buys"), render::rgba(kBrown), w, kLeft);
+  float v = buysTop + lh1 + 6 * s;
+  const float r = std::max(56 * s, lh1 + lh2 + 16 * s), tx = x + r + 6 * s;
+  const float textW = std::max(w - (r + 6 * s) - 290 * s, 0.0f);
+  for (std::size_t i = 0; i < game.traderBuys.size(); ++i) {
+    const core::TraderBuy& want = game.traderBuys[i];
+    const int stock = core::validItem(want.item) ? game.inventory[std::size_t(want.item)] : 0;
+    const int wanted = want.quantity, most = std::max(std::min(wanted, stock), 0), index = int(i);
+    card(x, v, w, r, false);
+    ui.icon(itemCell(int(want.item)), x + 4 * s, v + 3 * s, r - 6 * s, 1);
+    const float first = v + (r - lh1 - lh2) / 2;
+    ui.fitText(kBold, tx, first,
+               itemName(want.item) + "  \xC2\xB7  " + i18n::fmt("trader.each", {num(want.price)}), render::rgba(kDark),
+               textW, kLeft);
+    const std::string second =
+        wanted < 1 ? std::string(i18n::tr("trader.enough"))
+                   : i18n::fmt("trader.want", {num(wanted)}) + "  \xC2\xB7  " +
+                         i18n::fmt("wish.have", {num(stock), num(wanted)});
+    ui.fitText(kSmall, tx, first + lh1 + 4 * s, second, render::rgba(kGrey), textW, kLeft);
+    auto sell = [this](int want, int amount) {
+      const core::Result r = core::sellToTrader(store::game(), want, amount, now());
+      result(r, true);
+      if (r != core::Result::ok) return;
+      sound::play(sound::Sfx::Coins, 1.0f);
+      afterAction();
+    };
+    const float by = v + (r - 42 * s) / 2;
+    button(x + w - 276 * s, by, 90 * s, 42 * s, "1\xC3\x97", [sell, index] { sell(index, 1); },
+           wanted > 0 && stock > 0, kGold);
+    button(x + w - 178 * s, by, 170 * s, 42 * s, i18n::fmt("trader.sell_all", {num(most)}),
+           [sell, index, most] { sell(index, most); }, most > 0, kGreen);
+    v += r + 8 * s;
+  }
+
+  ui.fitText(kBold, x, v + 6 * s, i18n::tr("trader.sells"), render::rgba(kBrown), w, kLeft);
+  const int offers = int(game.traderSells.size());
+  if (offers == 0) return;
+  const float top = v + 12 * s + lh1;
+  const float c = std::max((w - 12 * s * float(offers - 1)) / float(offers), 0.0f);
+  const float ch = std::max(110 * s, std::min(170 * s, y + h - top));
+  const float picture = std::max(std::min(ch - 84 * s, 0.45f * c), 0.0f), nameW = std::max(c - 12 * s, 0.0f);
+  for (int i = 0; i < offers; ++i) {
+    const core::TraderSell& offer = game.traderSells[std::size_t(i)];
+    const float cx = x + float(i) * (c + 12 * s), mid = cx + c / 2, px = mid - picture / 2, py = top + 6 * s;
+    card(cx, top, c, ch, false);
+    std::string name;
+    if (offer.kind == core::kOfferBricks) {
+      ui.icon(itemCell(int(kBricks)), px, py, picture, 1);
+      name = num(offer.quantity) + " \xC3\x97 " + itemName(kBricks);
+    } else if (offer.kind == core::kOfferTokens) {
+      ui.icon(kTokenCell, px, py, picture, 1);
+      name = i18n::fmt("fest.marks", {num(offer.quantity)});
+    } else {
+      gearIcon(offer.gear, px, py, picture);
+      name = gearName(offer.gear);
+    }
+    ui.fitText(kBold, mid, top + picture + 10 * s, name, render::rgba(kDark), nameW, kCentre);
+    const float buttonTop = top + ch - 50 * s;
+    if (offer.bought != 0) {
+      ui.fitText(kSmall, mid, buttonTop + (42 * s - lh2) / 2, i18n::tr("trader.sold"), render::rgba(kGreen), nameW,
+                 kCentre);
+      continue;
+    }
+    button(cx + 8 * s, buttonTop, std::max(c - 16 * s, 0.0f), 42 * s, num(offer.price), [this, i] {
+      const core::Result r = core::buyFromTrader(store::game(), i, now());
+      result(r, true);
+      if (r != core::Result::ok) return;
+      sound::play(sound::Sfx::Collect, 1.0f);
+      afterAction();
+    }, game.coins >= offer.price, kGold);
+  }
+}
 
 }  // namespace game

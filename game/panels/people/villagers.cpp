@@ -213,14 +213,15 @@ void App::drawVillagers(float x, float y, float w, float h) {
     ui.fitText(kBody, x + 174 * s, c + 40 * s, second, render::rgba(kGrey), nameW, kLeft);
 
     ui.icon(kStarCell, K, c + 14 * s, 30 * s, 1);
-    ui.text(kBold, K + 34 * s, c + 18 * s, std::to_string(v.level), render::rgba(kDark), kLeft);
+    const float levelEnd = K + 34 * s + ui.text(kBold, K + 34 * s, c + 18 * s, num(v.level), render::rgba(kDark), kLeft);
     const int points = core::villagerPointsFree(v);
     if (points >= 1) {
-      const std::string pill = "+" + std::to_string(points);
+      const std::string pill = "+" + num(points);
       const float pw = ui.measure(kSmall, pill) + 14 * s, ph = lh2 + 4 * s;
-      ui.rect(K + 60 * s, c + 16 * s, pw, ph, render::rgba(kGold), ph / 2);
-      ui.lcBox(K + 60 * s, c + 16 * s, pw, ph, "badge", true);
-      ui.text(kSmall, K + 60 * s + pw / 2, c + 18 * s, pill, render::rgba(0x3A2A10), kCentre);
+      const float px = std::max(K + 60 * s, levelEnd + 6 * s);  // clear of a long level
+      ui.rect(px, c + 16 * s, pw, ph, render::rgba(kGold), ph / 2);
+      ui.lcBox(px, c + 16 * s, pw, ph, "badge", true);
+      ui.text(kSmall, px + pw / 2, c + 18 * s, pill, render::rgba(0x3A2A10), kCentre);
     } else if (v.level > 1) {
       const long bonus = std::lround((core::villagerWorkFactor(v.level) - 1) * 100);
       ui.fitText(kSmall, K, std::min(c + kCardH * s - lh2 - 2 * s, c + 61 * s),

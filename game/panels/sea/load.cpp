@@ -1,9 +1,179 @@
-// Loading the cargo ship: goods and destination.
-// The body comes with its panel; until then the host shows the title alone.
+// Loading the cargo ship: the destination chips the passenger ship shares,
+// the goods in storage in fives, the hold and the cast-off.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/island/seachart.h"
+#include "core/sea/isles.h"
+#include "game/panels/sea/sea.h"
 #include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
+#include "i18n/i18n.h"
+#include "platform/ztlayoutcheck.h"
+#include "sound/sound.h"
+#include "store/store.h"
 
 namespace game {
 
-void App::drawLoad(float, float, float, float) {}
+namespace {
+
+constexpr render::Font kBody = 0, kBold = 1;
+constexpr render::Align kLeft = 0, kCentre = 1;
+constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kHeading = 0x8A5A35, kRed = 0xD2533F;
+constexpr int kStep = 5;  // goods go aboard and ashore five at a time
+
+bool otherSettled(const core::Game& game, const core::Isle& island) {
+  return island.status == core::IsleStatus::Settled && island.id != game.isleId;
+}
+
+void castOffCargo(App& app) {
+  const std::vector<core::Cargo> lines = cargoLines(app.loadGoods);
+  const core::Result r = core::sendCargo(store::game(), app.loadVessel, app.loadDest, lines, app.now());
+  app.result(r, true);
+  if (r != core::Result::ok) return;
+  sound::play(sound::Sfx::Bustle, 1.0f);
+  app.toast(i18n::tr("sea.sent"), false);
+  app.panel = 20;
+  app.afterAction();
+}
+
+}  // namespace
+
+// ==== Rules ====
+
+int firstDestination(const core::Game& game) {
+  for (const core::Isle& island : game.isles)
+    if (otherSettled(game, island)) return island.id;
+  return -1;
+}
+
+void fitCargo(std::map<int, int>* amounts, const core::Game& game) {
+  for (auto it = amounts->begin(); it != amounts->end();) {
+    const int stock = it->first >= 0 && it->first < int(game.inventory.size()) ? game.inventory[std::size_t(it->first)] : 0;
+    it->second = std::min(it->second, stock);
+    it = it->second > 0 ? std::next(it) : amounts->erase(it);
+  }
+}
+
+int cargoLoaded(const std::map<int, int>& amounts) {
+  int loaded = 0;
+  for (const auto& [item, quantity] : amounts) loaded += quantity;
+  return loaded;
+}
+
+void cargoMore(std::map<int, int>* amounts, int item, int stock, int capacity) {
+  int& quantity = (*amounts)[item];
+  const int add = std::max(std::min(stock - quantity, capacity - cargoLoaded(*amounts)), 0);
+  quantity += std::min(add, kStep);
+  if (quantity <= 0) amounts->erase(item);
+}
+
+void cargoLess(std::map<int, int>* amounts, int item) {
+  const auto it = amounts->find(item);
+  if (it == amounts->end()) return;
+  if (it->second <= kStep)
+    amounts->erase(it);
+  else
+    it->second -= kStep;
+}
+
+std::vector<core::Cargo> cargoLines(const std::map<int, int>& amounts) {
+  std::vector<core::Cargo> lines;
+  for (const auto& [item, quantity] : amounts)
+    if (quantity > 0) lines.push_back({core::Item(item), quantity});
+  return lines;
+}
+
+// ==== Drawing ====
+
+void App::destChips(float x, float y, float w, int* destination) {
+  const float s = uiScale;
+  const core::Game& game = store::game();
+  const float chipH = ui.lineHeight(kBold) + 14 * s;
+  float cx = x;
+  bool full = false;
+  for (const core::Isle& island : game.isles) {
+    if (!otherSettled(game, island) || full) continue;
+    const std::string label = isleTitle(island.id);
+    const float chipW = ui.measure(kBold, label) + 28 * s;
+    if (cx + chipW > x + w) {
+      full = true;  // one row: this island and the later ones stay out
+      continue;
+    }
+    const bool chosen = island.id == *destination;
+    ui.rect(cx, y, chipW, chipH, render::rgba(chosen ? 0xF2B33D : 0xEFE0C2), chipH / 2);
+    if (ztlayout::enabled()) ui.lcBox(cx, y, chipW, chipH, "chip", true);
+    ui.text(kBold, cx + chipW / 2, y + 7 * s, label, render::rgba(chosen ? 0x3A2A10 : kDark), kCentre);
+    const int id = island.id;
+    addHit(cx, y, chipW, chipH, [destination, id] { *destination = id; });
+    cx += chipW + 8 * s;
+  }
+  const int first = firstDestination(game);
+  if (first < 0) {
+    ui.fitText(kBody, x, y + 6 * s, i18n::tr("sea.no_other_isle"), render::rgba(kRed), w, kLeft);
+    return;
+  }
+  if (*destination < 0) *destination = first;
+}
+
+void App::drawLoad(float x, float y, float w, float h) {
+  const float s = uiScale;
+  const core::Game& game = store::game();
+  const core::Vessel* boat = core::vessel(game, loadVessel);
+  if (!boat) {
+    panel = 20;
+    return;
+  }
+  const float lineBold = ui.lineHeight(kBold);
+  ui.fitText(kBold, x, y, i18n::tr("sea.dest"), render::rgba(kHeading), w, kLeft);
+  destChips(x, y + lineBold + 6 * s, w, &loadDest);
+
+  // Goods sold or used since they were loaded leave the hold as they leave storage.
+  fitCargo(&loadGoods, game);
+  const int loaded = cargoLoaded(loadGoods);
+  const int capacity = core::vesselDef(boat->type).capacity;
+  int n = 0;
+  for (int stock : game.inventory) n += stock > 0;
+
+  const float top = y + 2 * lineBold + 30 * s, footerTop = y + h - 54 * s;
+  const float areaH = std::max(footerTop - 8 * s - top, 0.0f);
+  const int columns = std::max(1, int(std::floor(w / (220 * s))));
+  const float cw = (w - 8 * s * float(columns - 1)) / float(columns), ch = 56 * s, pitch = 64 * s;
+  const int rows = (n + columns - 1) / columns;
+  panelScrollMax = std::max(float(rows) * pitch - 8 * s - areaH, 0.0f);
+  panelScroll = std::clamp(panelScroll, 0.0f, panelScrollMax);
+  block(x, top, w, areaH);
+  clipPush(x - 4 * s, top, w + 8 * s, areaH);
+  int at = 0;
+  for (int item = 0; item < int(game.inventory.size()); ++item) {
+    const int stock = game.inventory[std::size_t(item)];
+    if (stock <= 0) continue;
+    const int place = at++;
+    const float cx = x + float(place % columns) * (cw + 8 * s), cy = top + float(place / columns) * pitch - panelScroll;
+    if (cy + ch < top || cy > top + areaH) continue;
+    const auto found = loadGoods.find(item);
+    const int quantity = found == loadGoods.end() ? 0 : found->second;
+    card(cx, cy, cw, ch, false);
+    ui.icon(itemCell(item), cx + 4 * s, cy + 4 * s, 48 * s, 1);
+    ui.fitText(kBold, cx + 58 * s, cy + (ch - lineBold) / 2, num(quantity) + "/" + num(stock),
+               render::rgba(quantity > 0 ? kDark : kGrey), std::max(cw - 148 * s, 0.0f), kLeft);
+    if (cy < top - 1 || cy + ch > top + areaH + 1) continue;
+    button(cx + cw - 82 * s, cy + 10 * s, 36 * s, 36 * s, "\u2013", [this, item] { cargoLess(&loadGoods, item); },
+           quantity > 0, kRed);
+    button(cx + cw - 40 * s, cy + 10 * s, 36 * s, 36 * s, "+",
+           [this, item, capacity] {
+             cargoMore(&loadGoods, item, store::game().inventory[std::size_t(item)], capacity);
+           },
+           quantity < stock && loaded < capacity);
+  }
+  clipPop();
+
+  ui.fitText(kBold, x, footerTop + (54 * s - lineBold) / 2, i18n::fmt("sea.hold", {num(loaded), num(capacity)}),
+             render::rgba(kDark), std::max(w - 260 * s, 0.0f), kLeft);
+  button(x + w - 240 * s, footerTop + 4 * s, 240 * s, 46 * s, i18n::tr("sea.cast_off"), [this] { castOffCargo(*this); },
+         loaded >= 1 && loadDest >= 0);
+}
 
 }  // namespace game

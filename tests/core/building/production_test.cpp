@@ -4,6 +4,8 @@
 
 #include "core/model/calendar.h"
 #include "core/economy/economy.h"
+#include "core/island/seachart.h"
+#include "core/save/savetext.h"
 #include "tests/core/building/buildcmds_island.h"
 
 namespace core {
@@ -244,6 +246,39 @@ TEST(ProductionEnqueue, AtMostSixteenBoatsOwnedAndQueued) {
   const std::string before = fingerprint(game);
   EXPECT_EQ(enqueue(game, yard, kRowboat, kNow), Result::max_reached);
   EXPECT_EQ(fingerprint(game), before);
+}
+
+TEST(ProductionEnqueue, BoatsQueuedOnAnotherIslandCountTowardsTheSixteen) {
+  // A colony whose shipyard has two boats on order; the fleet itself is player-wide.
+  Game colony = workIsland();
+  const int colonyYard = addWorkshop(colony, Kind::shipyard, 5);
+  give(colony, Item::plank, 100);
+  give(colony, Item::wood, 100);
+  ASSERT_EQ(enqueue(colony, colonyYard, kRowboat, kNow), Result::ok);
+  ASSERT_EQ(enqueue(colony, colonyYard, kRowboat, kNow), Result::ok);
+
+  Game game = workIsland();
+  ensureChart(game);
+  ASSERT_GE(game.isles.size(), 2u);
+  Isle& other = game.isles[1];
+  other.status = IsleStatus::Settled;
+  other.snapshot = encode(colony, false);
+  const int yard = addWorkshop(game, Kind::shipyard, 5);
+  give(game, Item::plank, 100);
+  give(game, Item::wood, 100);
+  game.vessels.resize(13);
+  ASSERT_EQ(enqueue(game, yard, kRowboat, kNow), Result::ok) << "13 owned + 2 on the colony + this one: 16";
+  const std::string before = fingerprint(game);
+  EXPECT_EQ(enqueue(game, yard, kRowboat, kNow), Result::max_reached);
+  EXPECT_EQ(fingerprint(game), before);
+
+  // An island only discovered, or whose snapshot does not read, has no queue to count.
+  other.status = IsleStatus::Discovered;
+  EXPECT_EQ(enqueue(game, yard, kRowboat, kNow), Result::ok);
+  other.status = IsleStatus::Settled;
+  other.snapshot = "ztostrel 3\nbroken";
+  game.building(yard)->queue.pop_back();
+  EXPECT_EQ(enqueue(game, yard, kRowboat, kNow), Result::ok);
 }
 
 // ---- Cancelling ----

@@ -60,6 +60,37 @@ TEST_P(StoragePictures, SellGrid) {
   }
 }
 
+TEST_P(StoragePictures, ClothesBagAndWearPicker) {
+  stock();
+  core::Game& g = store::game();
+  g.wardrobe.clear();
+  for (int k = 0; k < 11; ++k) {
+    core::Gear piece;
+    piece.slot = std::uint8_t(k % 4);
+    piece.rarity = core::Rarity(1 + k % 5);
+    piece.loot = std::uint8_t(k % 3);
+    piece.pace = std::uint8_t(k % 2);
+    piece.carry = std::uint8_t(k % 4 == 1 ? 2 : 0);
+    piece.metal = std::uint8_t(k % 2);
+    g.wardrobe.push_back(piece);
+    if (k == 3) g.wardrobe.push_back(piece);  // a stack of two
+  }
+  testgl::Picture picture;
+  for (const char* language : harness::kFourScripts) {
+    app->storageTab = 7;
+    app->wearPicker = false;
+    app->bagPiece = 3;
+    app->panelScroll = 0;
+    shoot(language, 6, std::string("storage_clothes_") + language, &picture);
+    app->wearPicker = true;
+    shoot(language, 6, std::string("storage_wear_") + language, &picture);
+  }
+  g.wardrobe.clear();
+  app->wearPicker = false;
+  app->bagPiece = -1;
+  shoot("en", 6, "storage_clothes_empty_en", &picture);
+}
+
 TEST_P(StoragePictures, Market) {
   stock();
   core::Game& g = store::game();

@@ -149,7 +149,9 @@ TEST(DrawPanel, TheBackLinkHoldsOnlyForItsParentAndChild) {
   h.draw([](game::App& a) { a.drawPanel(); });
   EXPECT_EQ(h.tap(box.x + box.w - 8, box.y + 8), harness::Tap::Ran);
   EXPECT_EQ(app.panel, 0);
-  // The villager page opened from the list returns to the list.
+  // The villager page opened from the list returns to the list (the page needs its villager,
+  // or it hands over to the list by itself).
+  app.personVillager = core::addVillager(h.game(), core::Job::baker)->id;
   app.panel = 19;
   app.backLink = true;
   app.backLinkScroll = 40;

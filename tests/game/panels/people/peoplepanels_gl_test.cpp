@@ -2,7 +2,9 @@
 // with the layout checker watching: the villager list with a worker, a
 // jobless adult's offers, a hunter's switch, a child and a sick villager; its
 // hire mode; the job picker; happiness during a hunger strike; the events log
-// with a meal row and a wolf's row ("<build>/pictures/people_*.png").
+// with a meal row and a wolf's row; the villager page with its clothes, a
+// wardrobe, an empty wardrobe and the name being edited
+// ("<build>/pictures/people_*.png").
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +109,35 @@ TEST_P(PeoplePictures, HappinessAndLog) {
     app->panelScroll = 0;
     shoot(language, 24, std::string("people_log_") + language, &picture);
     EXPECT_GT(harness::near(picture, 150, 150, 1130, 700, 0x5FA544), 500) << language;  // send a hunter
+  }
+}
+
+TEST_P(PeoplePictures, PersonPage) {
+  village();
+  core::Game& g = store::game();
+  core::Villager& baker = g.villagers.front();
+  baker.skills = {7, 2, 0};
+  baker.level = 14;
+  baker.gear[0] = {0, core::Rarity::Rare, 2, 0, 1, 1};
+  baker.gear[3] = {3, core::Rarity::Good, 0, 1, 0, 0};
+  const core::Gear hat{0, core::Rarity::Fine, 1, 1, 0, 0}, helmet{0, core::Rarity::Epic, 3, 0, 2, 1};
+  g.wardrobe = {hat, hat, hat, helmet, {1, core::Rarity::Legendary, 4, 4, 4, 0}};
+  testgl::Picture picture;
+  for (const char* language : harness::kFourScripts) {
+    app->personVillager = firstId;
+    app->wearSlot = -1;
+    app->panelScroll = 0;
+    shoot(language, 19, std::string("people_person_") + language, &picture);
+    app->wearSlot = 0;
+    shoot(language, 19, std::string("people_wardrobe_") + language, &picture);
+    app->wearSlot = 2;
+    shoot(language, 19, std::string("people_wardrobe_empty_") + language, &picture);
+    app->wearSlot = -1;
+    app->personVillager = g.villagers[3].id;  // the child
+    app->renaming = true;
+    app->renameText = "Pimmelott";
+    shoot(language, 19, std::string("people_rename_") + language, &picture);
+    app->renaming = false;
   }
 }
 

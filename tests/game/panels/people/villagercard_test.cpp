@@ -285,4 +285,37 @@ TEST(VillagerCard, AutoSwitchJournalsTurnsAndTells) {
   EXPECT_TRUE(after == nullptr || after->stopping);
 }
 
+TEST(VillagerCard, LongActivityShrinksToSmallLinesThenOneLine) {
+  // Font 0 up to two lines; three or more switch to font 2; more than three there make one fitted line
+  // (the four widths give one and two lines of font 0, three of font 2, and the one line).
+  Card c;
+  core::Game& g = c.h.game();
+  const int id = c.add(core::Job::baker);
+  c.v(id).sickUntil = kNow + 65;
+  const std::string text = game::activityText(g, c.v(id), kNow);
+  for (float width : {940.0f, 560.0f, 470.0f, 440.0f}) {
+    SCOPED_TRACE(width);
+    c.h.draw([width](game::App& app) { app.drawVillagers(kX, kY, width, kH); });
+    render::UI& ui = c.h.app().ui;
+    const float W = (kX + width - 140) - (kX + 0.34f * width + 108) - 12;
+    const std::size_t body = ui.wrap(0, text, W).size(), small = ui.wrap(2, text, W).size();
+    std::string drawn;
+    int font = -1, lines = 0;
+    for (const render::DrawOp* op : c.h.ops(render::DrawOp::Text))
+      if (op->x == kX + 0.34f * width + 108 && op->colour == render::rgba(0xD2533F)) {
+        drawn += c.h.log.text(*op);
+        font = op->id;
+        ++lines;
+      }
+    ASSERT_GT(lines, 0);
+    if (body < 3) {
+      EXPECT_EQ(font, 0);
+      EXPECT_EQ(std::size_t(lines), body);
+    } else {
+      EXPECT_EQ(font, 2);
+      EXPECT_EQ(std::size_t(lines), small > 3 || float(small) * ui.lineHeight(2) > 72 ? 1u : small);
+    }
+  }
+}
+
 }  // namespace

@@ -220,6 +220,11 @@ TEST(VillagerList, TabsCardsEyeAndLocate) {
   EXPECT_EQ(l.h.app().personVillager, first);
   EXPECT_TRUE(l.h.app().backLink);
   EXPECT_EQ(l.h.app().wearSlot, -1);
+  l.h.app().panelScroll = 55;  // the page's own scroll
+  l.h.app().closeTapped();     // the shell's one way back
+  EXPECT_EQ(l.h.app().panel, 7);
+  EXPECT_EQ(l.h.app().panelScroll, 0);  // the list's, as it was
+  EXPECT_FALSE(l.h.app().backLink);
 
   // Locate closes the panel and follows the villager.
   l.h.app().panel = 7;
