@@ -36,7 +36,7 @@ FUZZ_TARGETS := decode settings sealed font commands
 FUZZ_WORK = $(abspath $(FUZZ_BUILD_DIR))/run
 FUZZ_CORPUS_TEST := test_core_save_roundtrip_test
 
-.PHONY: all build run test bench fuzz deps fuzz-deps fuzz-build fuzz-corpus fuzz-run clean
+.PHONY: all build run test layout-check bench fuzz deps fuzz-deps fuzz-build fuzz-corpus fuzz-run clean
 
 all: build
 
@@ -57,6 +57,13 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Every panel, tab, test state and screen in every complete language on SDL's
+# offscreen driver: one line per text that sticks out or overlaps, a summary,
+# and a failure when there is any. LAYOUT_LANGS=de,ar limits the languages.
+LAYOUT_JOBS ?= 4
+layout-check: build
+	LAYOUT_JOBS=$(LAYOUT_JOBS) ./.ci/layout-check --program $(BUILD_DIR)/ostrel
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DOSTREL_TESTS=OFF -DOSTREL_BENCH=ON

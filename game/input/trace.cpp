@@ -47,7 +47,9 @@ void App::traceInput() {
     char text[96];
     std::snprintf(text, sizeof text, " %d,%d,%d,%d", int(hit.x), int(hit.y), int(hit.w), int(hit.h));
     areas += text;
-    const std::string_view label = tapLabel(hit);
+    std::string_view label = tapLabel(hit);
+    if (label.empty() && hit.nameSize > 0)
+      label = std::string_view(lastButtonTaps.labels).substr(hit.nameAt, hit.nameSize);
     if (!label.empty()) areas += ":\"" + std::string(label) + "\"";
   }
   if (areas != tracedHits) {

@@ -7,6 +7,7 @@
 
 #include "core/model/state.h"
 #include "game/shell/app.h"
+#include "platform/ztlayoutcheck.h"
 #include "store/store.h"
 
 namespace game {
@@ -36,6 +37,9 @@ void App::drawFloaters() {
     float sx = 0, sy = 0;
     if (!camera.worldToScreen({f.x, f.y + 1.2f * k, f.z}, &sx, &sy)) continue;
     const float a = k < 0.7f ? 1.0f : 1 - (k - 0.7f) / 0.3f;
+    // Each rising text passes over whatever lies there, other rising texts
+    // too: for the layout checker every one is a layer of its own.
+    ztlayout::cover(0, 0, screenW, screenH);
     const float total = ui.measure(kBig, f.text) + (f.icon >= 0 ? h : 0);
     float left = sx - total / 2;
     if (f.icon >= 0) {

@@ -102,6 +102,7 @@ struct App {
     bool blocker = false;  // set by block
     bool repeat = false;   // repeats while held (steppers); panels set it on the hit just added
     int tap = -1;          // a text button's entry in its frame's ButtonTaps, else -1
+    std::uint32_t nameAt = 0, nameSize = 0;  // a round button's label in ButtonTaps::labels (trace lines)
   };
   // What the text buttons of one frame run after their journal line, and their
   // labels end to end: kept beside the hit list so a button's handler stays small.
@@ -339,6 +340,14 @@ struct App {
   bool wheelAuto = false;
   double wheelCountdown = -1;
   bool faceCloseUp = false;      // first person looks at the villager's face
+
+  // ---- Layout-check sweeps (layoutsweep.cpp) ----
+  std::vector<std::string> lcPanelList, lcLangList;
+  int lcPanelIndex = 0, lcLangIndex = 0;
+  double lcPanelStartTime = 0, lcLangStartTime = 0;  // App time
+  int lcPanelStartFrame = 0, lcLangStartFrame = 0;
+  int lcFrameLimit = 0;          // frames per language of a one-screen check; 0 none
+  int lcFrameCount = 0;          // frames drawn in layout-check mode
 
   // ---- The HUD's kept values: recomputed only when what they show changes ----
   int hudXpLevel = -1;           // the level hudXpSum was summed for
@@ -631,8 +640,15 @@ struct App {
   void startNewIsland();             // the current slot's island replaced by a fresh one
   void closeCrash();                 // the report sent or discarded: forgotten, screen closed
 
+  // ---- Layout-check sweeps (layoutsweep.cpp) ----
+  void lcPanels(const std::string& list);  // comma-separated; opens the first
+  void lcLangs(const std::string& list);   // comma-separated; switches to the first
+  bool lcNextLang();                 // the next language of the list; false after the last
+  int lcSteps() const;               // frames the open panel is looked at
+  void layoutCheckSweep();           // one frame of the sweeps: panels, languages, tabs, scroll ends
+  void testOpenMeals();              // every meal's list unfolded in the log
+
   // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
-  void layoutCheckSweep();           // the panel and language sweeps of layout-check runs
   void drawPlacing();
   void drawItemTip();
   void drawToasts();                 // ui/toasts.cpp: advances the queue, draws the front

@@ -93,6 +93,7 @@ void App::frame(double dt) {
     if (panel == 29) name += "-" + std::to_string(economyTab);
     if (screen == kSplash) name = "splash";
     if (screen == kTitle && panel == 0) name = "title";
+    if (!lcLangList.empty()) name = i18n::effectiveLanguage() + ":" + name;
     ztlayout::setScreen(name);
     ztlayout::beginFrame();
     ui.screenName = name;

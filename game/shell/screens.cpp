@@ -5,7 +5,6 @@
 
 namespace game {
 
-void App::layoutCheckSweep() {}
 void App::drawFirstPersonBar() {}
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/save/settings.h"
+#include "game/shell/switches.h"
 
 namespace game {
 
@@ -37,7 +38,6 @@ std::string helpText();                             // the whole "--help" output
 // sizeSwitch is the value of ZTOSTREL_SIZE (may be null).
 WindowPlace windowPlace(const Bounds& display, const core::Settings& settings, const char* sizeSwitch);
 LoopLimits loopLimits();                            // from the environment
-bool introSwitchSet();                              // any switch of the intro list is set
 double timeScaleFrom(const char* value);            // max(atof, 0)
 // Whether the loop saves now: a change waited more than 2 s, or 20 s passed.
 bool autosaveDue(double sinceLastSave, bool saveSoon);

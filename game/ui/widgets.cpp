@@ -115,7 +115,14 @@ void App::roundButton(float cx, float cy, float r, int cell, const std::string& 
     std::snprintf(digits, sizeof digits, "%d", count);  // plain digits: 1000 shows "1000"
     ui.text(kSmall, bx, by - ui.lineHeight(kSmall) / 2, digits, kWhite, kCentre);
   }
+  const std::size_t before = hits.size();
   addHit(left, top, 2 * r, 2 * r, std::move(handler));  // no journal line; empty, a blocker at input
+  // The label goes beside the text buttons' ones, for the trace lines of test runs.
+  if (!label.empty() && hits.size() > before) {
+    hits.back().nameAt = std::uint32_t(buttonTaps.labels.size());
+    hits.back().nameSize = std::uint32_t(label.size());
+    buttonTaps.labels += label;
+  }
 }
 
 // Card -------------------------------------------------------------------------------
