@@ -106,7 +106,11 @@ void App::drawFestival(float x, float y, float w, float h) {
                  render::rgba(kGreen), G - 12 * s, kCentre);
       continue;
     }
-    button(cx + 8 * s, slot, G - 16 * s, 44 * s, tokens(offer.price),
+    // Where the language's words for the tokens outgrow the button, the price alone
+    // (the tokens' name stands in the top line).
+    std::string price = tokens(offer.price);
+    if (ui.measure(kSmall, price) > G - 32 * s) price = std::to_string(offer.price);
+    button(cx + 8 * s, slot, G - 16 * s, 44 * s, price,
            [this, i] {
              const core::Result r = core::buyFestOffer(store::game(), i);
              if (r == core::Result::no_coins) {

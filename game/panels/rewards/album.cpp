@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/rewards/achievements.h"
 #include "core/rewards/album.h"
@@ -61,9 +62,19 @@ void drawAchievements(App& app, float x, float y, float w, float h) {
     ui.ring(mx, my, ms, ms, shaded(c, 0.55f), ms / 2, 1.5f * s);
 
     const float tx = mx + ms + 10 * s, tw = cx + cw - 8 * s - tx;
-    ui.fitText(kBold, tx, cy + 6 * s, i18n::tr(("ach." + std::string(core::achDef(i).key)).c_str()),
-               render::rgba(kDark), tw, kLeft);
-    const float ss = std::min(20 * s, 0.2f * ch), sy = cy + 8 * s + line + 2 * s;
+    // A name too long even for the small font takes two small lines, the stars moving down.
+    const char* name = i18n::tr(("ach." + std::string(core::achDef(i).key)).c_str());
+    float starsAt = cy + 8 * s + line + 2 * s;
+    if (ui.measure(kSmall, name) <= tw) {
+      ui.fitText(kBold, tx, cy + 6 * s, name, render::rgba(kDark), tw, kLeft);
+    } else {
+      const std::vector<std::string> lines = ui.wrap(kSmall, name, tw);
+      const float small = ui.lineHeight(kSmall);
+      for (std::size_t n = 0; n < lines.size() && n < 2; ++n)
+        ui.fitText(kSmall, tx, cy + 6 * s + float(n) * small, lines[n], render::rgba(kDark), tw, kLeft);
+      starsAt = std::max(starsAt, cy + 6 * s + 2 * small + 2 * s);
+    }
+    const float ss = std::min(20 * s, 0.2f * ch), sy = starsAt;
     for (int k = 0; k < 3; ++k) {
       const bool stageReached = reached > k, stageClaimed = claimed > k;
       app.fancyIcon(kStarCell, tx + float(k) * (ss + 3 * s), sy, ss, k, stageReached && !stageClaimed,

@@ -64,6 +64,8 @@ void App::drawLevelChest() {
   // ---- layout ----
   ui.rect(0, 0, W, H, render::rgba(0x0E1420, 0xCC), 0);
   ztlayout::cover(0, 0, screenW, screenH);
+  // The scene's own frame, so that marks of the island under the dim hold none of its texts.
+  ui.lcBox(0, 0, W, H, "levelup", false);
   block(0, 0, W, H);
   const int n = int(levelChest.size());
   const float line = ui.lineHeight(kBold);
