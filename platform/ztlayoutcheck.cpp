@@ -64,6 +64,7 @@ struct Checker {
   Text current;
   std::uint16_t currentId = 0;
   std::vector<Contact> contacts;
+  std::size_t layerStart = 0;  // texts before this one belong to an earlier layer
 };
 
 Checker& checker() {
@@ -193,6 +194,7 @@ void enable(const Config& config) {
   state.frames.clear();
   state.texts.clear();
   state.contacts.clear();
+  state.layerStart = 0;
   if (state.on) {
     state.owners.assign(static_cast<std::size_t>(config.width) *
                             static_cast<std::size_t>(config.height),
@@ -210,8 +212,15 @@ void beginFrame() {
   if (!state.on) return;
   state.frames.clear();
   state.texts.clear();
+  state.layerStart = 0;
   std::fill(state.owners.begin(), state.owners.end(), std::uint16_t{0});
   detail::gCollect = 0;
+}
+
+void layer() {
+  Checker& state = checker();
+  if (!state.on) return;
+  state.layerStart = state.texts.size();
 }
 
 // ---- Frames ------------------------------------------------------------------
@@ -352,7 +361,7 @@ void textEnd() {
   if (current.x0 >= current.x1 || current.y0 >= current.y1) return;
   const std::int64_t tolerance = state.config.tolerance;
   for (const Contact& entry : state.contacts) {
-    if (entry.owner == 0 || entry.owner > state.texts.size()) continue;
+    if (entry.owner <= state.layerStart || entry.owner > state.texts.size()) continue;
     const Text& earlier = state.texts[entry.owner - 1];
     // An outline or shadow is the same string drawn a few pixels away.
     const bool copy = earlier.text == current.text &&

@@ -48,6 +48,10 @@ void frameClipped(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h
                   std::int32_t clipX, std::int32_t clipY, std::int32_t clipW, std::int32_t clipH);
 // A full-screen layer: text under it no longer counts; reports nothing.
 void cover(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+// Starts a layer of its own: texts after it are not judged against the texts
+// before it, which boxes still hide. Marks over the moving world overlap as
+// the camera turns; each is judged on its own.
+void layer();
 // An opaque box: reports texts with two or more ink pixels under it.
 void solid(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::string_view label);
 // Checks an item against the innermost frame that holds its probe point.

@@ -473,6 +473,21 @@ std::vector<const Recipe*> recipesFor(Kind kindId) {
   return found;
 }
 
+const std::vector<const Recipe*>& kindRecipes(Kind kindId) {
+  static const std::vector<std::vector<const Recipe*>> byKind = [] {
+    std::vector<std::vector<const Recipe*>> table;
+    for (const Recipe& row : allRecipes()) {
+      const std::size_t at = static_cast<std::size_t>(row.kind);
+      if (table.size() <= at) table.resize(at + 1);
+      table[at].push_back(&row);
+    }
+    return table;
+  }();
+  static const std::vector<const Recipe*> none;
+  const std::size_t at = static_cast<std::size_t>(kindId);
+  return at < byKind.size() ? byKind[at] : none;
+}
+
 const Recipe* recipe(int index) {
   const std::vector<Recipe>& table = allRecipes();
   if (index < 0 || static_cast<std::size_t>(index) >= table.size()) return nullptr;

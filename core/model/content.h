@@ -179,6 +179,7 @@ Job jobByKey(std::string_view key, bool* found = nullptr);
 
 const std::vector<Recipe>& allRecipes();               // the 71 recipes; a recipe's id is its index
 std::vector<const Recipe*> recipesFor(Kind kindId);    // that kind's recipes in table order
+const std::vector<const Recipe*>& kindRecipes(Kind kindId);  // the same, kept: asking allocates nothing
 const Recipe* recipe(int index);                       // nullptr outside 0..70
 
 const std::vector<CropDef>& crops();                   // the 22 crops

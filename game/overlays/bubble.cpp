@@ -19,10 +19,7 @@ bool placeBubble(const App& app, float x, float y, float z, const BubbleSize& si
 }
 
 void drawBubble(App& app, const Bubble& b, const BubbleLook& look) {
-  // Bubbles of villagers or buildings standing close together overlap on
-  // screen as they would in any picture of the place: for the layout checker
-  // each bubble is a layer over what was drawn before it.
-  ztlayout::cover(0, 0, app.screenW, app.screenH);
+  ztlayout::layer();  // each bubble stands over its own building, whatever lies behind it
   const float s = app.uiScale, d = 2 * b.r;
   app.ui.shadow(b.cx - b.r, b.cy - b.r + 2 * s, d, d, b.r, look.blur * s, look.shadow);
   app.ui.rect(b.cx - b.r, b.cy - b.r, d, d, look.fill, b.r);

@@ -36,10 +36,8 @@ void App::drawFloaters() {
     const float k = float((t - f.start) / kFloatSeconds);
     float sx = 0, sy = 0;
     if (!camera.worldToScreen({f.x, f.y + 1.2f * k, f.z}, &sx, &sy)) continue;
+    ztlayout::layer();  // each rises from its own spot
     const float a = k < 0.7f ? 1.0f : 1 - (k - 0.7f) / 0.3f;
-    // Each rising text passes over whatever lies there, other rising texts
-    // too: for the layout checker every one is a layer of its own.
-    ztlayout::cover(0, 0, screenW, screenH);
     const float total = ui.measure(kBig, f.text) + (f.icon >= 0 ? h : 0);
     float left = sx - total / 2;
     if (f.icon >= 0) {

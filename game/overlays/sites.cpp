@@ -17,6 +17,7 @@
 #include "game/ui/eventtext.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
+#include "platform/ztlayoutcheck.h"
 #include "sound/sound.h"
 #include "store/store.h"
 
@@ -80,6 +81,7 @@ void App::drawSites() {
     gameTimeInto(b.buildEnd - t, &text);
     const float w = std::max(110 * s, ui.measure(kSmall, text) + 20 * s), h = line + 16 * s;
     const float left = sx - w / 2, top = sy - h;  // the label stands on the point
+    ztlayout::layer();  // over its own site, whatever bubble lies behind it
     ui.shadow(left, top + 2 * s, w, h, 8 * s, 4 * s, 0.25f);
     ui.rect(left, top, w, h, render::rgba(0x5A4636, 0xE5), 8 * s);
     const float track = w - 12 * s;

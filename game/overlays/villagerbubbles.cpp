@@ -19,6 +19,7 @@
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
+#include "platform/ztlayoutcheck.h"
 #include "sound/sound.h"
 #include "store/store.h"
 
@@ -225,6 +226,7 @@ void App::drawSleep() {
     float sx = 0, sy = 0;
     if (!camera.worldToScreen({float(b.x) + float(w) / 2, 1.7f, float(b.y) + float(d) / 2}, &sx, &sy)) continue;
     for (int i = 0; i < 3; ++i) {
+      ztlayout::layer();  // the letters drift through each other and past the neighbours' on purpose
       const float q = T * 0.35f + float(i) / 3 + float(b.id) * 0.17f;
       const float p = q - std::floor(q);
       const float fade = p < 0.2f ? p / 0.2f : 1 - (p - 0.2f) / 0.8f;

@@ -31,6 +31,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -226,6 +228,7 @@ struct App {
   double cancelTime = 0;
   int hireFor = 0;               // the building the villager list hires for
   int economyStep = 0;           // the economy panel's amount step, 0..4
+  std::vector<const core::Building*> workshopRows;  // the workshops tab's cards this frame, kept so a frame makes no list
   int plantCrop = 0;             // the crop "plant all" sows (an item), wheat at start
   int swapGive = -1, swapWant = -1, swapAmount = 0, swapPage = 0;  // the swap shop's offer
   // Storage.
@@ -360,6 +363,16 @@ struct App {
   std::string hudLabelLanguage;  // the language they were copied in
 
   // ---- Frame-to-frame memory ----
+  std::deque<std::string> frameTexts;  // the pass's formatted texts, kept for their storage
+  std::size_t frameTextsUsed = 0;      // how many this pass has used; clearHits starts again
+  struct Wrapped {                     // a paragraph as wrapped the last time this place asked
+    int font = -1;
+    float width = -1;
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  std::deque<Wrapped> wraps;
+  std::size_t wrapsUsed = 0;
   std::string bakedLanguage;     // language whose sample text the UI has
   std::string tracedGhost;       // the last ghost trace line written
   std::string tracedHits;        // and the last hit areas' line
@@ -378,6 +391,7 @@ struct App {
   std::string missingText(const core::Cost& cost) const;
   std::string missingText(const core::Recipe& recipe) const;
   std::string joinMissing(const std::vector<std::string>& parts) const;  // empty list: ""
+  std::string_view missingView(const core::Cost& cost);  // missingText's, a text of this pass
   // A price as icon-and-count parts from the top left (or centred on) x, y;
   // a line wider than maxWidth (> 0) shows only the need of the parts that are met.
   void costLine(float x, float y, const core::Cost& cost, bool centred, float maxWidth);
@@ -396,6 +410,17 @@ struct App {
   // town hall or harbour, nothing of the old island selected, a welcome toast.
   void switchTo(int isle);
   void forgetIsland();               // what the App remembers of the island being played, cleared
+
+  // ---- Texts for this pass (ui/frametexts.cpp): valid until the next pass starts ----
+  // The catalogue text with its %s and %d filled; once a steady frame's pool
+  // has grown, formatting allocates nothing.
+  std::string_view tf(const char* key, std::initializer_list<std::string_view> args = {});
+  std::string_view numView(std::int64_t value);  // num()'s text
+  std::string_view timeView(double seconds);     // gameTimeText()'s text
+  std::string& frameText();                      // an empty string of the pool to fill
+  // ui.wrap's lines, wrapped again only when the text, font or width differ
+  // from what this pass's same call got the frame before.
+  const std::vector<std::string>& wrapped(render::Font font, std::string_view text, float maxW);
 
   // ---- Commands: toasts (ui/toasts.cpp) ----
   // Queues a message (at most four kept, a text already queued is dropped) and journals it.
@@ -540,10 +565,10 @@ struct App {
 
   // ---- Widgets (game/ui/widgets.cpp, closebutton.cpp) ----
   // A text button; journals its taps; disabled it swallows them. Colour 0 is green.
-  bool button(float x, float y, float w, float h, const std::string& label, Handler handler,
+  bool button(float x, float y, float w, float h, std::string_view label, Handler handler,
               bool enabled = true, std::uint32_t colour = 0);
   // A round icon button (cell < 0 none), with an optional label pill and count badge.
-  void roundButton(float cx, float cy, float r, int cell, const std::string& label, Handler handler,
+  void roundButton(float cx, float cy, float r, int cell, std::string_view label, Handler handler,
                    bool active = false, int count = 0);
   void closeButton(float cx, float cy);    // the red close button, running closeTapped
   void closeTapped();                      // the wheel's way back, then a back link, else close

@@ -73,6 +73,8 @@ void App::block(float x, float y, float w, float h) {
 }
 
 void App::clearHits() {
+  frameTextsUsed = 0;  // a new pass: its texts are made again into the same storage
+  wrapsUsed = 0;
   hits.clear();  // storage kept: a steady frame registers without allocating
   buttonTaps.taps.clear();
   buttonTaps.labels.clear();

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "core/island/seachart.h"
@@ -27,29 +30,45 @@ namespace game {
 
 namespace {
 
-// tr of a prefix and a row key; the key is not NUL-terminated in the table.
-std::string keyed(std::string_view prefix, std::string_view key) {
-  std::string full;
-  full.reserve(prefix.size() + key.size());
-  full.append(prefix).append(key);
-  return i18n::tr(full.c_str());
-}
-
 int stockOf(const core::Game& game, core::Item item) {
   return core::validItem(item) ? game.inventory[static_cast<int>(item)] : 0;
 }
 
 }  // namespace
 
-std::string kindName(core::Kind kind) { return keyed("bld.", core::kindKey(kind)); }
-std::string itemName(core::Item item) { return keyed("item.", core::itemKey(item)); }
-
-std::string boatName(core::VesselType type) { return keyed("vessel.", core::vesselDef(type).key); }
-
-std::string jobName(core::Job job) {
-  const core::JobDef* row = core::job(job);
-  return keyed("job.", row ? row->key : std::string_view("?"));
+const char* trKey(std::initializer_list<std::string_view> parts) {
+  char key[96];
+  std::size_t n = 0;
+  for (std::string_view part : parts) {
+    if (n + part.size() >= sizeof key) return "?";
+    std::memcpy(key + n, part.data(), part.size());
+    n += part.size();
+  }
+  key[n] = '\0';
+  const char* text = i18n::tr(key);
+  if (text != key) return text;
+  static std::set<std::string, std::less<>> missing;  // a lacking key, kept once to be shown as it stands
+  return missing.emplace(key).first->c_str();
 }
+
+const char* kindText(core::Kind kind) { return trKey({"bld.", core::kindKey(kind)}); }
+const char* itemText(core::Item item) { return trKey({"item.", core::itemKey(item)}); }
+const char* boatText(core::VesselType type) { return trKey({"vessel.", core::vesselDef(type).key}); }
+
+const char* gearKindName(int slot, bool metal) {
+  const char digit[2] = {char('0' + std::clamp(slot, 0, 9)), '\0'};
+  return trKey({"gear.", digit, metal ? ".1" : ".0"});
+}
+
+const char* jobText(core::Job job) {
+  const core::JobDef* row = core::job(job);
+  return trKey({"job.", row ? row->key : std::string_view("?")});
+}
+
+std::string kindName(core::Kind kind) { return kindText(kind); }
+std::string itemName(core::Item item) { return itemText(item); }
+std::string boatName(core::VesselType type) { return boatText(type); }
+std::string jobName(core::Job job) { return jobText(job); }
 
 std::string App::villagerTitle(const core::Villager& villager) const {
   const std::string role = (villager.child & 1) ? std::string(i18n::tr("fam.child")) : jobName(villager.job);
@@ -60,31 +79,52 @@ std::string App::villagerTitle(const core::Villager& villager) const {
 
 namespace {
 
-void addShortage(const App& app, std::vector<std::string>& parts, const core::Game& game, core::Item item,
-                 int quantity) {
+// One part per short good into the list, ", " between parts.
+void addShortage(const App& app, std::string* list, const core::Game& game, core::Item item, int quantity) {
   const int stock = stockOf(game, item);
-  if (quantity >= 1 && stock < quantity)
-    parts.push_back(app.num(std::int64_t(quantity) - stock) + " " + itemName(item));
+  if (quantity < 1 || stock >= quantity) return;
+  if (!list->empty()) list->append(", ");
+  app.appendNum(list, std::int64_t(quantity) - stock);
+  list->push_back(' ');
+  list->append(itemText(item));
+}
+
+void listShortages(const App& app, const core::Cost& cost, std::string* list) {
+  const core::Game& game = store::game();
+  if (game.coins < cost.coins) {
+    std::string coins;  // a few digits: held in place, no allocation
+    app.appendNum(&coins, std::int64_t(cost.coins) - game.coins);
+    const std::string_view arg = coins;
+    i18n::fmtInto(list, "miss.coins", &arg, 1);
+  }
+  addShortage(app, list, game, cost.item1, cost.qty1);
+  addShortage(app, list, game, cost.item2, cost.qty2);
+}
+
+void listShortages(const App& app, const core::Recipe& recipe, std::string* list) {
+  const core::Game& game = store::game();
+  const int inputs = std::clamp(recipe.nIn, 0, 3);
+  for (int i = 0; i < inputs; ++i) addShortage(app, list, game, recipe.inputs[i].item, recipe.inputs[i].qty);
 }
 
 }  // namespace
 
 std::string App::missingText(const core::Cost& cost) const {
-  const core::Game& game = store::game();
-  std::vector<std::string> parts;
-  if (game.coins < cost.coins)
-    parts.push_back(i18n::fmt("miss.coins", {num(std::int64_t(cost.coins) - game.coins)}));
-  addShortage(*this, parts, game, cost.item1, cost.qty1);
-  addShortage(*this, parts, game, cost.item2, cost.qty2);
-  return joinMissing(parts);
+  std::string list;
+  listShortages(*this, cost, &list);
+  return list.empty() ? std::string() : i18n::fmt("miss.list", {list});
 }
 
 std::string App::missingText(const core::Recipe& recipe) const {
-  const core::Game& game = store::game();
-  std::vector<std::string> parts;
-  const int inputs = std::clamp(recipe.nIn, 0, 3);
-  for (int i = 0; i < inputs; ++i) addShortage(*this, parts, game, recipe.inputs[i].item, recipe.inputs[i].qty);
-  return joinMissing(parts);
+  std::string list;
+  listShortages(*this, recipe, &list);
+  return list.empty() ? std::string() : i18n::fmt("miss.list", {list});
+}
+
+std::string_view App::missingView(const core::Cost& cost) {
+  std::string& list = frameText();
+  listShortages(*this, cost, &list);
+  return list.empty() ? std::string_view() : tf("miss.list", {list});
 }
 
 std::string App::joinMissing(const std::vector<std::string>& parts) const {

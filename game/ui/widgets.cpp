@@ -50,7 +50,7 @@ struct JournalledTap {
 }  // namespace
 
 // Text button -----------------------------------------------------------------------
-bool App::button(float x, float y, float w, float h, const std::string& label, Handler handler, bool enabled,
+bool App::button(float x, float y, float w, float h, std::string_view label, Handler handler, bool enabled,
                  std::uint32_t colour) {
   const float s = uiScale;
   const std::uint32_t c = !enabled ? 0xB8A890 : colour ? colour : 0x5FA544;
@@ -63,7 +63,7 @@ bool App::button(float x, float y, float w, float h, const std::string& label, H
     ui.rectV(x + 3 * s, y + 2 * s, std::max(w - 6 * s, 0.0f), 0.46f * face, render::rgba(0xFFFFFF, 0x4C),
              render::rgba(0xFFFFFF, 0x0C), 0.8f * r);
   ui.ring(x, y, w, h, shaded(c, 0.55f), r, 1.5f * s);
-  if (ztlayout::enabled()) ui.lcBox(x, y, w, h, "button " + label, true);
+  if (ztlayout::enabled()) ui.lcBox(x, y, w, h, std::string("button ").append(label), true);
   const float lineTop = y + (face - ui.lineHeight(kBold)) / 2;
   const float maxW = std::max(w - 16 * s, 0.0f);  // a tiny window must not fit to a negative width
   const bool suppress = ui.lcSuppress;
@@ -87,7 +87,7 @@ bool App::button(float x, float y, float w, float h, const std::string& label, H
 }
 
 // Round button -----------------------------------------------------------------------
-void App::roundButton(float cx, float cy, float r, int cell, const std::string& label, Handler handler, bool active,
+void App::roundButton(float cx, float cy, float r, int cell, std::string_view label, Handler handler, bool active,
                       int count) {
   const float s = uiScale, left = cx - r, top = cy - r;
   const bool hovered = hover(left, top, 2 * r, 2 * r);
@@ -105,7 +105,7 @@ void App::roundButton(float cx, float cy, float r, int cell, const std::string& 
     const float pw = ui.measure(kSmall, label) + 10 * s, ph = ui.lineHeight(kSmall) + 4 * s;
     const float px = cx - pw / 2, py = cy + 0.62f * r;
     ui.rect(px, py, pw, ph, render::rgba(0x8A5A35, 0xEA), ph / 2);
-    if (ztlayout::enabled()) ui.lcBox(px, py, pw, ph, "label " + label, true);
+    if (ztlayout::enabled()) ui.lcBox(px, py, pw, ph, std::string("label ").append(label), true);
     ui.text(kSmall, cx, py + 2 * s, label, kWhite, kCentre);
   }
   if (count > 0) {

@@ -235,6 +235,25 @@ TEST_F(LayoutCheck, CoveredTextCountsNoMore) {
   ztlayout::cover(-100, -100, 50, 50);  // off the screen: harmless
 }
 
+TEST_F(LayoutCheck, LayerIsJudgedOnItsOwnButBoxesStillHideIt) {
+  start("welt");
+  text("Brot", 20, 20, 4, 4);
+  ztlayout::layer();
+  text("zZz", 21, 21, 4, 4);  // over the earlier layer: no overlap
+  EXPECT_TRUE(lines.empty());
+  text("Holz", 22, 22, 4, 4);  // within the layer: judged
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("FITCHECK welt text \"Holz\" ueberlappt \"zZz\"", 0), 0u) << lines[0];
+  ztlayout::solid(20, 20, 2, 2, "pille");  // the first layer's ink still counts under a box
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].rfind("FITCHECK welt text \"Brot\" verdeckt von \"pille\"", 0), 0u) << lines[1];
+  // A new frame starts with one layer again.
+  ztlayout::beginFrame();
+  text("Salz", 50, 50, 4, 4);
+  text("Mehl", 51, 51, 4, 4);
+  EXPECT_EQ(lines.size(), 3u);
+}
+
 TEST_F(LayoutCheck, SameFaultIsPrintedOncePerScreen) {
   start("wieder");
   const int before = ztlayout::findings();

@@ -20,10 +20,8 @@ namespace {
 
 constexpr int kGearCell = 132;
 
-std::string listedName(const core::Recipe& recipe) {
-  if (recipe.gearSlot >= 0)
-    return i18n::tr(("gear." + std::to_string(recipe.gearSlot) + "." + std::to_string(recipe.metal)).c_str());
-  return itemName(recipe.out);
+const char* listedName(const core::Recipe& recipe) {
+  return recipe.gearSlot >= 0 ? gearKindName(recipe.gearSlot, recipe.metal != 0) : itemText(recipe.out);
 }
 
 void badgeTap(App& app, int buildingId) {
@@ -80,7 +78,7 @@ void App::autoBadge(float x, float y, float r, const core::Building& b, bool int
 }
 
 bool hasAutoBar(const core::Building& b) {
-  for (const core::Recipe* recipe : core::recipesFor(b.kind))
+  for (const core::Recipe* recipe : core::kindRecipes(b.kind))
     if (core::autoAllowed(*recipe)) return true;
   return false;
 }
@@ -91,13 +89,13 @@ void drawAutoBar(App& app, const core::Building& b, float x, float top, float w)
   const bool on = b.autoOn != 0;
   ui.rect(x, top, w, 40 * s, render::rgba(on ? 0xE3F1D8 : 0xEFE6D2), 10 * s);
   app.autoBadge(x + 24 * s, top + 20 * s, 15 * s, b, true);
-  std::string line;
+  std::string& line = app.frameText();
   std::uint32_t colour = 0x7A6450;
   if (b.autoRecipes.empty()) {
     line = i18n::tr("wauto.pick");
   } else {
     const core::Game& game = store::game();
-    std::string names;
+    std::string& names = app.frameText();
     int least = 0, most = 0;
     bool first = true;
     for (int index : b.autoRecipes) {
@@ -110,14 +108,20 @@ void drawAutoBar(App& app, const core::Building& b, float x, float top, float w)
       most = first ? fee : std::max(most, fee);
       first = false;
     }
-    const std::string fee = least == most ? app.num(least) : app.num(least) + "–" + app.num(most);
-    line = i18n::fmt(on ? "wauto.line_on" : "wauto.line_off", {names, fee});
+    std::string& fee = app.frameText();
+    app.appendNum(&fee, least);
+    if (least != most) {
+      fee.append("–");
+      app.appendNum(&fee, most);
+    }
+    const std::string_view args[] = {names, fee};
+    i18n::fmtInto(&line, on ? "wauto.line_on" : "wauto.line_off", args, 2);
     if (on) {
       colour = b.autoNote == 0 ? 0x3E2E22 : 0xD2533F;
       if (b.autoNote == int(core::Result::no_material))
-        line += std::string(" · ") + i18n::tr("wauto.wait_mat");
+        line.append(" · ").append(i18n::tr("wauto.wait_mat"));
       else if (b.autoNote != 0)
-        line += std::string(" · ") + i18n::tr(core::resultKey(core::Result(b.autoNote)));
+        line.append(" · ").append(i18n::tr(core::resultKey(core::Result(b.autoNote))));
     }
   }
   ui.fitText(0, x + 52 * s, top + (40 * s - ui.lineHeight(0)) / 2, line, render::rgba(colour),

@@ -46,8 +46,10 @@ int tabKinds(int tab, std::array<const core::KindDef*, 64>* list) {
   int n = 0;
   for (const core::KindDef& def : core::allKinds())
     if (n < int(list->size()) && onTab(def, tab)) (*list)[std::size_t(n++)] = &def;
-  std::stable_sort(list->begin(), list->begin() + n,
-                   [](const core::KindDef* a, const core::KindDef* b) { return a->level < b->level; });
+  // The table order breaks ties: a stable sort without the buffer a stable sort takes.
+  std::sort(list->begin(), list->begin() + n, [](const core::KindDef* a, const core::KindDef* b) {
+    return a->level != b->level ? a->level < b->level : a < b;
+  });
   return n;
 }
 
@@ -101,11 +103,11 @@ void App::drawBuild(float x, float y, float w, float h) {
     const bool affordable = core::canAfford(game, price);
 
     card(cx, cy, cw, ch, available && affordable && hover(cx, cy, cw, ch));
-    const std::string missing = available ? missingText(price) : std::string();
+    const std::string_view missing = available ? missingView(price) : std::string_view();
     const float e = missing.empty() ? 0 : 20 * s;
     const float side = std::max(0.0f, std::min(cw - 20 * s, ch - 80 * s - e));
     ui.icon(kindCell(int(def.id)), cx + (cw - side) / 2, cy + 4 * s, side, !locked && affordable ? 1.0f : 0.45f);
-    ui.fitText(kBold, cx + cw / 2, cy + ch - 66 * s - e, kindName(def.id), render::rgba(0x3E2E22),
+    ui.fitText(kBold, cx + cw / 2, cy + ch - 66 * s - e, kindText(def.id), render::rgba(0x3E2E22),
                std::max(cw - 12 * s, 0.0f), kCentre);
     if (!missing.empty())
       ui.fitText(kSmall, cx + cw / 2, cy + ch - 6 * s - ui.lineHeight(kSmall) - 4 * s, missing,
@@ -113,7 +115,7 @@ void App::drawBuild(float x, float y, float w, float h) {
 
     const float bottom = cy + ch - 36 * s, lineW = std::max(cw - 12 * s, 0.0f);
     if (byLevel)
-      ui.fitText(kBody, cx + cw / 2, bottom, i18n::fmt("build.need_level", {num(def.level)}), render::rgba(0xD2533F),
+      ui.fitText(kBody, cx + cw / 2, bottom, tf("build.need_level", {numView(def.level)}), render::rgba(0xD2533F),
                  lineW, kCentre);
     else if (locked)
       ui.fitText(kBody, cx + cw / 2, bottom, i18n::tr("fest.locked_card"), render::rgba(0x9A6A10), lineW, kCentre);

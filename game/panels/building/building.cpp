@@ -28,8 +28,6 @@ constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kRed = 0xD2533F, kBl
 constexpr int kDepot = 33, kOutfitter = 42, kSwapShop = 58, kLodge = 40, kFireStation = 49, kHospital = 50;
 constexpr int kTopLevel = 100000;  // from here on a building has nothing more to learn
 
-std::string numText(int value) { return std::to_string(value); }
-
 // Beds of a house at its level: the kind's beds and half of them again (at least one) per level.
 int houseCapacity(const core::KindDef& def, int level) {
   return def.beds + std::max(1, def.beds / 2) * (level - 1);
@@ -43,18 +41,29 @@ void footprintCentre(const core::Building& b, float* tx, float* tz) {
 }
 
 // What a level of a working building brings next.
-std::string nextPerk(int level) {
+std::string_view nextPerk(App& app, int level) {
   static const char* const kPerks[] = {"blevel.2", "blevel.3", "blevel.4", "blevel.5"};
   if (level >= kTopLevel) return i18n::tr("blevel.max");
-  std::string perk;
+  std::string& perk = app.frameText();
   if (level < 5) {
     perk = i18n::tr(kPerks[std::clamp(level, 1, 4) - 1]);
   } else {
     perk = i18n::tr("blevel.more");
-    if ((level - 4) % 5 == 0) perk += std::string(", ") + i18n::tr("blevel.more_slot");
-    if (level % 4 == 3) perk += std::string(", ") + i18n::tr("blevel.more_out");
+    if ((level - 4) % 5 == 0) perk.append(", ").append(i18n::tr("blevel.more_slot"));
+    if (level % 4 == 3) perk.append(", ").append(i18n::tr("blevel.more_out"));
   }
-  return i18n::fmt("blevel.next", {perk});
+  return app.tf("blevel.next", {perk});
+}
+
+// The fire guard's name and effect at a level, 0..3.
+const char* guardName(int guard) {
+  static const char* const kNames[] = {"fireguard.0", "fireguard.1", "fireguard.2", "fireguard.3"};
+  return i18n::tr(kNames[std::clamp(guard, 0, 3)]);
+}
+const char* guardEffect(int guard) {
+  static const char* const kEffects[] = {"fireguard.effect.0", "fireguard.effect.1", "fireguard.effect.2",
+                                         "fireguard.effect.3"};
+  return i18n::tr(kEffects[std::clamp(guard, 0, 3)]);
 }
 
 }  // namespace
@@ -103,10 +112,10 @@ void App::drawBuilding(float x, float y, float w, float h) {
     const double f = std::clamp((t - b->buildStart) / std::max(b->buildEnd - b->buildStart, 1.0), 0.0, 1.0);
     ui.rect(x + 130 * s, y + 62 * s, barW, 22 * s, render::rgba(0x5A4636, 0x7F), 11 * s);
     ui.rect(x + 130 * s, y + 62 * s, std::max(barW * float(f), 22 * s), 22 * s, render::rgba(0xF2B33D), 11 * s);
-    ui.text(kBold, x + 130 * s, y + 92 * s, i18n::fmt("site.left", {gameTimeText(b->buildEnd - t)}),
+    ui.text(kBold, x + 130 * s, y + 92 * s, tf("site.left", {timeView(b->buildEnd - t)}),
             render::rgba(kGrey), kLeft);
     float ly = y + 140 * s;
-    for (const std::string& row : ui.wrap(kBody, i18n::tr("site.info"), w)) {
+    for (const std::string& row : wrapped(kBody, i18n::tr("site.info"), w)) {
       ui.text(kBody, x, ly, row, render::rgba(kGrey), kLeft);
       ly += ui.lineHeight(kBody);
     }
@@ -119,26 +128,24 @@ void App::drawBuilding(float x, float y, float w, float h) {
     int residents = 0;
     for (const core::Villager& v : game.villagers) residents += v.home == id;
     const float tx = x + 126 * s;
-    ui.text(kBold, tx, y + 6 * s, i18n::fmt("house.level", {num(b->level)}), render::rgba(kDark), kLeft);
+    ui.text(kBold, tx, y + 6 * s, tf("house.level", {numView(b->level)}), render::rgba(kDark), kLeft);
     const float r1 = y + 6 * s + line1 + 4 * s;
-    ui.text(kBody, tx, r1, i18n::fmt("house.residents", {num(residents), num(houseCapacity(*def, b->level))}),
+    ui.text(kBody, tx, r1, tf("house.residents", {numView(residents), numView(houseCapacity(*def, b->level))}),
             render::rgba(kGrey), kLeft);
-    ui.text(kBody, tx, r1 + ui.lineHeight(kBody) + 4 * s, i18n::fmt("house.joy", {num(def->joy * b->level)}),
+    ui.text(kBody, tx, r1 + ui.lineHeight(kBody) + 4 * s, tf("house.joy", {numView(def->joy * b->level)}),
             render::rgba(kGrey), kLeft);
 
     const float row = y + 126 * s;
     const int guard = std::clamp(b->fireGuard, 0, 3);
-    const std::string guardKey = "fireguard." + numText(guard);
-    ui.fitText(kBold, x, row + 2 * s, i18n::fmt("fireguard.line", {i18n::tr(guardKey.c_str())}), render::rgba(kDark),
+    ui.fitText(kBold, x, row + 2 * s, tf("fireguard.line", {guardName(guard)}), render::rgba(kDark),
                std::max(w - 280 * s, 0.0f), kLeft);
-    ui.text(kSmall, x, row + 2 * s + line1 + 4 * s, i18n::tr(("fireguard.effect." + numText(guard)).c_str()),
+    ui.text(kSmall, x, row + 2 * s + line1 + 4 * s, guardEffect(guard),
             render::rgba(kGrey), kLeft);
     if (guard < 3) {
       const int price = core::fireGuardCost(*b);
-      const std::string next = "fireguard." + numText(guard + 1);
       float fx = 0, fz = 0;
       footprintCentre(*b, &fx, &fz);
-      button(x + w - 260 * s, row, 260 * s, 50 * s, i18n::fmt("fireguard.buy", {i18n::tr(next.c_str()), num(price)}),
+      button(x + w - 260 * s, row, 260 * s, 50 * s, tf("fireguard.buy", {guardName(guard + 1), numView(price)}),
              [this, id, price, fx, fz] {
                core::Game& g = store::game();
                const core::Result r = core::buyFireGuard(g, id, now());
@@ -146,8 +153,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
                sound::play(sound::Sfx::Repair, 1.0f);
                floatAt(fx, fz, "-" + num(price), 128, 0xF2B33D);
                const core::Building* after = g.building(id);
-               const std::string level = "fireguard." + numText(after ? after->fireGuard : 1);
-               toast(i18n::fmt("fireguard.done", {i18n::tr(level.c_str())}), false);
+               toast(i18n::fmt("fireguard.done", {guardName(after ? after->fireGuard : 1)}), false);
                afterAction();
                result(core::Result::ok, true);
              },
@@ -171,7 +177,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
         const float nx = cx + cardH + 4 * s, nw = std::max(200 * s - cardH - 8 * s, 0.0f);
         if (cardH >= 56 * s) {
           ui.fitText(kBold, nx, cy + 8 * s, v.name, render::rgba(kDark), nw, kLeft);
-          ui.fitText(kSmall, nx, cy + 42 * s, jobName(v.job), render::rgba(kGrey), nw, kLeft);
+          ui.fitText(kSmall, nx, cy + 42 * s, jobText(v.job), render::rgba(kGrey), nw, kLeft);
         } else {
           ui.fitText(kBold, nx, cy + (cardH - line1) / 2, v.name, render::rgba(kDark), nw, kLeft);
         }
@@ -192,7 +198,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
         afterAction();
       }, core::canAfford(game, cost));
     } else {
-      ui.fitText(kBold, x, textTop, i18n::fmt("repair.damage", {num(b->damage)}), render::rgba(kRed),
+      ui.fitText(kBold, x, textTop, tf("repair.damage", {numView(b->damage)}), render::rgba(kRed),
                  std::max(w - 520 * s, 0.0f), kLeft);
       core::Cost cost;
       cost.coins = core::repairCost(*b);
@@ -222,9 +228,9 @@ void App::drawBuilding(float x, float y, float w, float h) {
     const int level = std::max(b->level, 1);
     ui.text(kBody, x + 126 * s, y + 6 * s, i18n::tr("depot.info2"), render::rgba(kGrey), kLeft);
     ui.fitText(kBold, x + 126 * s, y + 6 * s + ui.lineHeight(kBody) + 8 * s,
-               i18n::fmt("depot.level", {num(level), num(level * 150 + 50)}), render::rgba(kDark),
+               tf("depot.level", {numView(level), numView(level * 150 + 50)}), render::rgba(kDark),
                std::max(w - 126 * s, 0.0f), kLeft);
-    ui.fitText(kBold, x, bottom - 50 * s - line1 - 30 * s, i18n::fmt("depot.next", {"+150"}), render::rgba(kDark),
+    ui.fitText(kBold, x, bottom - 50 * s - line1 - 30 * s, tf("depot.next", {"+150"}), render::rgba(kDark),
                std::max(w - 520 * s, 0.0f), kLeft);
     const core::Cost cost = core::depotUpgradeCost(*b);
     costLine(x, bottom - 76 * s, cost, false, 0);
@@ -245,7 +251,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
   if (kind == kOutfitter) return drawOutfitter(x, y, w, h);
 
   if (def->group == 5) {
-    ui.text(kBody, x + 126 * s, y + 6 * s, i18n::fmt("deco.joy", {num(def->joy)}), render::rgba(kGrey), kLeft);
+    ui.text(kBody, x + 126 * s, y + 6 * s, tf("deco.joy", {numView(def->joy)}), render::rgba(kGrey), kLeft);
     moveButton(x + w - 260 * s, bottom - 50 * s, 120 * s, 50 * s);
     removeButton(x + w - 130 * s);
     return;
@@ -262,7 +268,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
   moveButton(x, rowTop, 130 * s, 36 * s);
   if (!core::levelsUp(b->kind)) return;
   ui.icon(129, x + 146 * s, rowTop, 36 * s, 1);
-  ui.text(kBold, x + 164 * s, rowTop + (36 * s - line1) / 2, num(b->level), render::rgba(0x3A2A10), kCentre);
+  ui.text(kBold, x + 164 * s, rowTop + (36 * s - line1) / 2, numView(b->level), render::rgba(0x3A2A10), kCentre);
   const bool top = b->level >= kTopLevel;
   const int need = top ? 0 : core::buildingXpNeeded(b->level);
   const float f = top ? 1.0f : std::min(float(b->xp) / float(std::max(need, 1)), 1.0f);
@@ -270,12 +276,14 @@ void App::drawBuilding(float x, float y, float w, float h) {
   ui.rect(barX, barY, 120 * s, 12 * s, render::rgba(0x5A4636, 0x66), 6 * s);
   ui.rect(barX, barY, std::max(120 * s * f, 12 * s), 12 * s, render::rgba(f >= 1 ? 0xF2B33D : 0x5FA544), 6 * s);
   if (!top) {
-    char xp[48];
-    std::snprintf(xp, sizeof xp, "%s/%s", num(b->xp).c_str(), num(need).c_str());
+    std::string& xp = frameText();
+    appendNum(&xp, b->xp);
+    xp.push_back('/');
+    appendNum(&xp, need);
     ui.text(kSmall, barX + 60 * s, barY + 6 * s + 7 * s, xp, render::rgba(kGrey), kCentre);
   }
   const float perkX = barX + 132 * s, buttonX = x + w - 170 * s;
-  ui.fitText(kSmall, perkX, rowTop + 2 * s, nextPerk(b->level), render::rgba(kDark),
+  ui.fitText(kSmall, perkX, rowTop + 2 * s, nextPerk(*this, b->level), render::rgba(kDark),
              std::max(buttonX - 16 * s - perkX, 0.0f), kLeft);
   if (top) return;
   const core::Cost cost = core::buildingUpgradeCost(*b);

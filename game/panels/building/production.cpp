@@ -3,9 +3,11 @@
 #include "game/panels/building/production.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/building/production.h"
 #include "core/economy/clothes.h"
@@ -92,12 +94,20 @@ void outputIcon(App& app, const core::Recipe& recipe, int buildingLevel, float x
   app.ui.icon(app.recipeOutCell(recipe), x, y, size, opacity);
 }
 
-std::string recipeName(const core::Recipe& recipe) {
-  if (recipe.boat >= 0) return boatName(core::VesselType(recipe.boat));
-  if (recipe.gearSlot >= 0)
-    return i18n::tr(("gear." + std::to_string(recipe.gearSlot) + "." + std::to_string(recipe.metal)).c_str());
-  const std::string name = itemName(recipe.out);
-  return recipe.outQty >= 2 ? std::to_string(recipe.outQty) + "× " + name : name;
+// A number written in a buffer of the caller.
+std::string_view digits(char (&buffer)[16], int value) {
+  return {buffer, std::size_t(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer)};
+}
+
+std::string_view recipeName(App& app, const core::Recipe& recipe) {
+  if (recipe.boat >= 0) return boatText(core::VesselType(recipe.boat));
+  if (recipe.gearSlot >= 0) return gearKindName(recipe.gearSlot, recipe.metal != 0);
+  const char* name = itemText(recipe.out);
+  if (recipe.outQty < 2) return name;
+  char count[16];
+  std::string& text = app.frameText();
+  text.append(digits(count, recipe.outQty)).append("× ").append(name);
+  return text;
 }
 
 }  // namespace
@@ -123,7 +133,8 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
       if (b.worker != 0 && v.id == b.worker) worker = &v;
     if (worker) {
       ui.icon(portraitCell(int(worker->job)), x + 120 * s, y, 56 * s, 1);
-      const std::string title = worker->name + " · " + jobName(worker->job);
+      std::string& title = app.frameText();
+      title.append(worker->name).append(" · ").append(jobText(worker->job));
       const float end = x + 180 * s + ui.text(kBold, x + 180 * s, y + 6 * s, title, render::rgba(kDark), kLeft);
       const float r = 17 * s, cx = end + 14 * s + r, cy = y + 6 * s + line1 / 2;
       const bool over = app.hover(cx - r, cy - r, 2 * r, 2 * r);
@@ -134,9 +145,9 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
       app.addHit(cx - r - 6 * s, cy - r - 6 * s, 2 * r + 12 * s, 2 * r + 12 * s,
                  [&app, workerId] { app.enterFirstPerson(workerId); });
       ui.text(kBody, x + 180 * s, y + 8 * s + line1,
-              i18n::fmt("worker.level", {app.num(b.level), app.num(8 * b.level - 8)}), render::rgba(kGrey), kLeft);
+              app.tf("worker.level", {app.numView(b.level), app.numView(8 * b.level - 8)}), render::rgba(kGrey), kLeft);
     } else {
-      ui.text(kBold, x + 126 * s, y + 6 * s, i18n::fmt("worker.none", {jobName(def->job)}), render::rgba(kRed), kLeft);
+      ui.text(kBold, x + 126 * s, y + 6 * s, app.tf("worker.none", {jobText(def->job)}), render::rgba(kRed), kLeft);
       const float hy = y + 12 * s + line1;
       const float room = (w - 126 * s) - float(shown) * 72 * s - 20 * s;
       const int candidate = core::hireCandidate(game, id);
@@ -147,10 +158,10 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
         const core::Villager* v = nullptr;
         for (const core::Villager& each : game.villagers)
           if (each.id == candidate) v = &each;
-        const std::string name = v ? v->name : std::string();
+        const std::string_view name = v ? std::string_view(v->name) : std::string_view();
         const int cost = core::hireCost(game, candidate, id);
-        const std::string label =
-            cost < 1 ? i18n::fmt("hire.offer", {name}) : i18n::fmt("hire.offer_train", {name, app.num(cost)});
+        const std::string_view label =
+            cost < 1 ? app.tf("hire.offer", {name}) : app.tf("hire.offer_train", {name, app.numView(cost)});
         // Never narrower than a finger, however little room the queue leaves.
         const float bw = std::max(std::min(ui.measure(kBold, label) + 40 * s, room - 150 * s), 60 * s);
         app.button(x + 126 * s, hy, bw, 44 * s, label, [&app, id, candidate] {
@@ -232,7 +243,7 @@ void drawRecipes(App& app, const core::Building& b, float x, float top, float w,
   const float s = app.uiScale;
   render::UI& ui = app.ui;
   const core::Game& game = store::game();
-  const std::vector<const core::Recipe*> recipes = core::recipesFor(b.kind);
+  const std::vector<const core::Recipe*>& recipes = core::kindRecipes(b.kind);
   const float visible = std::max(bottom - top, 0.0f);
   const int n = int(recipes.size());
   const int columns = std::max(1, std::min(int(std::floor((w + 12 * s) / (272 * s))), n));
@@ -256,10 +267,10 @@ void drawRecipes(App& app, const core::Building& b, float x, float top, float w,
     if (recipe.gearSlot >= 0 && locked)
       ui.rect(cx + 6 * s, cy + 8 * s, 70 * s, 70 * s, render::rgba(0xFFFDF8, 0x99), 10 * s);
     const float nameW = std::max(cw - 92 * s - (core::autoAllowed(recipe) ? 40 * s : 0), 0.0f);
-    ui.fitText(kBold, cx + 84 * s, cy + 10 * s, recipeName(recipe), render::rgba(kDark), nameW, kLeft);
+    ui.fitText(kBold, cx + 84 * s, cy + 10 * s, recipeName(app, recipe), render::rgba(kDark), nameW, kLeft);
     if (locked) {
-      const std::string why = playerLock ? i18n::fmt("build.need_level", {app.num(recipe.level)})
-                                         : i18n::fmt("recipe.need_blevel", {app.num(recipe.tier)});
+      const std::string_view why = playerLock ? app.tf("build.need_level", {app.numView(recipe.level)})
+                                              : app.tf("recipe.need_blevel", {app.numView(recipe.tier)});
       ui.fitText(kBody, cx + 84 * s, cy + 44 * s, why, render::rgba(kRed), std::max(cw - 92 * s, 0.0f), kLeft);
       continue;
     }
@@ -297,12 +308,16 @@ void drawRecipes(App& app, const core::Building& b, float x, float top, float w,
         ix += gap;
       }
     }
-    std::string time = app.timeText(core::taskSeconds(game, b, recipe));
+    std::string& time = app.frameText();
+    time = app.timeText(core::taskSeconds(game, b, recipe));  // a short clock text: no allocation
     if (recipe.gearSlot >= 0) {
       core::Rarity lowest{}, highest{};
       core::gearCraftRange(b.level, lowest, highest);
-      time += " · " + i18n::fmt("recipe.quality", {i18n::tr(("rarity." + std::to_string(int(lowest))).c_str()),
-                                                    i18n::tr(("rarity." + std::to_string(int(highest))).c_str())});
+      char one[16], two[16];
+      const std::string_view range[] = {trKey({"rarity.", digits(one, int(lowest))}),
+                                        trKey({"rarity.", digits(two, int(highest))})};
+      time.append(" · ");
+      i18n::fmtInto(&time, "recipe.quality", range, 2);
     }
     ui.fitText(kSmall, cx + 84 * s, cy + ch - 28 * s, time, render::rgba(kGrey), std::max(cw - 132 * s, 0.0f), kLeft);
     const float px = cx + cw - 30 * s, py = cy + ch - 30 * s;

@@ -24,7 +24,7 @@ constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kRed = 0xD2533F;
 
 void lodge(App& app, float x, float top, float w) {
   float y = top;
-  for (const std::string& row : app.ui.wrap(kBody, i18n::tr("lodge.info"), w)) {
+  for (const std::string& row : app.wrapped(kBody, i18n::tr("lodge.info"), w)) {
     app.ui.text(kBody, x, y, row, render::rgba(kGrey), kLeft);
     y += app.ui.lineHeight(kBody);
   }
@@ -39,10 +39,10 @@ void station(App& app, const core::Building& b, float x, float top, float w) {
     app.ui.fitText(kBold, x, top, i18n::tr("fire.station_need"), render::rgba(kRed), w, kLeft);
   } else if (run && run->target != 0) {
     const core::Building* burning = game.building(run->target);
-    app.ui.fitText(kBold, x, top, i18n::fmt("fire.station_out", {burning ? kindName(burning->kind) : "?"}),
+    app.ui.fitText(kBold, x, top, app.tf("fire.station_out", {burning ? kindText(burning->kind) : "?"}),
                    render::rgba(kRed), w, kLeft);
   } else {
-    app.ui.fitText(kBold, x, top, i18n::fmt("fire.station_ready", {app.num(core::fireChance(game, b))}),
+    app.ui.fitText(kBold, x, top, app.tf("fire.station_ready", {app.numView(core::fireChance(game, b))}),
                    render::rgba(kDark), w, kLeft);
   }
 }
@@ -53,7 +53,7 @@ void hospital(App& app, const core::Building& b, float x, float top, float w, fl
   const core::Game& game = store::game();
   const int patients = core::hospitalPatients(game, b.id);
   float y = top;
-  ui.text(kBold, x, y, i18n::fmt("hospital.beds", {app.num(patients), app.num(core::hospitalBeds(b))}),
+  ui.text(kBold, x, y, app.tf("hospital.beds", {app.numView(patients), app.numView(core::hospitalBeds(b))}),
           render::rgba(kDark), kLeft);
   y += ui.lineHeight(kBold) + 8 * s;
   if (b.worker == 0) {
@@ -75,7 +75,7 @@ void hospital(App& app, const core::Building& b, float x, float top, float w, fl
     ui.icon(portraitCell(int(v.job)), cx + 4 * s, y + 2 * s, 60 * s, 1);
     const float tw = std::max(cw - 78 * s, 0.0f);
     ui.fitText(kBold, cx + 70 * s, y + 8 * s, v.name, render::rgba(kDark), tw, kLeft);
-    ui.fitText(kSmall, cx + 70 * s, y + 36 * s, i18n::fmt("hospital.patient", {app.timeText(v.sickUntil - now)}),
+    ui.fitText(kSmall, cx + 70 * s, y + 36 * s, app.tf("hospital.patient", {app.timeText(v.sickUntil - now)}),
                render::rgba(kGrey), tw, kLeft);
     cx += cw + 10 * s;
   }

@@ -45,7 +45,6 @@ void deliverTap(App& app, int id) {
 void goodsLines(App& app, const core::Game& game, const core::Game::Contract& order, float x, float iconTop) {
   const float s = app.uiScale, size = 44 * s;
   render::UI& ui = app.ui;
-  std::string counter;
   float left = x;
   for (std::size_t i = 0; i < order.lines.size(); ++i) {
     const core::Item item = order.lines[i].item;
@@ -53,7 +52,7 @@ void goodsLines(App& app, const core::Game& game, const core::Game::Contract& or
     const int delivered = i < order.delivered.size() ? order.delivered[i] : 0;
     ui.icon(itemCell(int(item)), left, iconTop, size, 1);
     app.itemTip(item, left, iconTop, size);
-    counter.clear();
+    std::string& counter = app.frameText();
     app.appendNum(&counter, delivered);
     counter += "/";
     app.appendNum(&counter, quantity);
@@ -61,7 +60,7 @@ void goodsLines(App& app, const core::Game& game, const core::Game::Contract& or
     const float counted = ui.text(kBold, textX, iconTop + 2 * s, counter,
                                   render::rgba(delivered < quantity ? kDark : kGreen), kLeft);
     const float stored = ui.text(kSmall, textX, iconTop + 4 * s + ui.lineHeight(kBold),
-                                 i18n::fmt("eco.stock", {app.num(game.inventory[std::size_t(item)])}),
+                                 app.tf("eco.stock", {app.numView(game.inventory[std::size_t(item)])}),
                                  render::rgba(kGrey), kLeft);
     left += size + 14 * s + std::max(counted, stored) + 18 * s;
   }
@@ -78,7 +77,7 @@ void drawEcoContracts(App& app, const EcoBody& body) {
   if (game.contracts.empty()) {
     app.panelScrollMax = 0;
     float top = body.top;
-    for (const std::string& line : ui.wrap(kBody, i18n::tr("con.none"), body.w)) {
+    for (const std::string& line : app.wrapped(kBody, i18n::tr("con.none"), body.w)) {
       ui.text(kBody, body.x, top, line, render::rgba(kGrey), kLeft);
       top += rowStep;
     }
@@ -94,16 +93,16 @@ void drawEcoContracts(App& app, const EcoBody& body) {
     const float bottom = top + list.cardH;
     app.card(x, top, cw, list.cardH, false);
     if (order.taken) ui.ring(x, top, cw, list.cardH, render::rgba(kGold), 12 * s, 2.5f * s);
-    ui.fitText(kBold, x + 12 * s, top + 8 * s, i18n::fmt("con.house", {core::isleName(order.seed)}),
+    ui.fitText(kBold, x + 12 * s, top + 8 * s, app.tf("con.house", {core::isleName(order.seed)}),
                render::rgba(kDark), 0.4f * cw, kLeft);
     const double left = std::max(0.0, order.deadline - body.now);
     ui.fitText(kSmall, x + 0.42f * cw, top + 10 * s,
-               i18n::fmt(order.taken ? "con.due" : "con.offer", {app.timeText(left)}),
+               app.tf(order.taken ? "con.due" : "con.offer", {app.timeText(left)}),
                render::rgba(order.taken && left < kHurrySeconds ? kRed : kGrey),
                std::max(0.58f * cw - 234 * s, 0.0f), kLeft);
     goodsLines(app, game, order, x + 12 * s, top + 14 * s + ui.lineHeight(kBold));
     ui.fitText(kBody, x + 12 * s, bottom - rowStep - 4 * s,
-               i18n::fmt("con.reward", {app.num(order.reward), app.num(order.deposit)}), render::rgba(kDark),
+               app.tf("con.reward", {app.numView(order.reward), app.numView(order.deposit)}), render::rgba(kDark),
                std::max(cw - 250 * s, 0.0f), kLeft);
     const int id = order.id;
     if (order.taken)

@@ -86,7 +86,7 @@ void trendTriangle(App& app, float cx, float cy, int direction) {
 
 void drawLockedTab(App& app, const EcoBody& body) {
   app.panelScrollMax = 0;
-  app.ui.fitText(kBody, body.x, body.top, i18n::fmt("con.locked", {"6"}), render::rgba(kGrey), body.w, kLeft);
+  app.ui.fitText(kBody, body.x, body.top, app.tf("con.locked", {"6"}), render::rgba(kGrey), body.w, kLeft);
 }
 
 void App::drawEconomy(float x, float y, float w, float h) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/economy/economy.h"
@@ -65,10 +66,10 @@ int chartScale(const std::array<int, 24>& nets);         // largest |net|, at le
 int marketItems(const core::Game& game, std::array<core::Item, core::kItemCount>* items);
 int goodsItems(const core::Game& game, const core::EcoTotals& day, std::array<core::Item, core::kItemCount>* items);
 // How long the stock lasts at the 24-hour flows: text and colour 0xRRGGBB.
-std::string goodsOutlook(const App& app, std::int64_t inflow, std::int64_t outflow, int stock, std::uint32_t* colour);
+std::string_view goodsOutlook(App& app, std::int64_t inflow, std::int64_t outflow, int stock, std::uint32_t* colour);
 // Workshops: finished buildings of recipe-making kinds, shortest queue first.
-std::vector<const core::Building*> workshopList(const core::Game& game);
-std::string workshopStatus(const core::Game& game, const core::Building& building);
+void workshopList(const core::Game& game, std::vector<const core::Building*>* list);
+std::string_view workshopStatus(App& app, const core::Game& game, const core::Building& building);
 std::int64_t portfolioValue(const core::Game& game);     // shares held at their sell price
 
 // ---- Drawing -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // stock lasts at them.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/economy/market.h"
 #include "core/trade/supply.h"
@@ -24,9 +25,18 @@ namespace {
 constexpr float kCardH = 60, kGap = 6;
 
 // Items in store first; each group keeps the id order it was collected in.
+// Two passes in place of a stable partition, which would take a buffer from the heap.
 void storedFirst(const core::Game& game, std::array<core::Item, core::kItemCount>* items, int n) {
-  std::stable_partition(items->begin(), items->begin() + n,
-                        [&game](core::Item item) { return game.inventory[std::size_t(item)] >= 1; });
+  std::array<core::Item, core::kItemCount> rest{};
+  int stored = 0, others = 0;
+  for (int i = 0; i < n; ++i) {
+    const core::Item item = (*items)[std::size_t(i)];
+    if (game.inventory[std::size_t(item)] >= 1)
+      (*items)[std::size_t(stored++)] = item;
+    else
+      rest[std::size_t(others++)] = item;
+  }
+  std::copy(rest.begin(), rest.begin() + others, items->begin() + stored);
 }
 
 void sellTap(App& app, core::Item item, int amount) {
@@ -44,7 +54,7 @@ void buyTap(App& app, core::Item item, int amount) {
 }
 
 // A button whose hit runs again while held; a disabled or clipped-away one marks nothing.
-void repeatingButton(App& app, float x, float y, float w, float h, const std::string& label, Handler handler,
+void repeatingButton(App& app, float x, float y, float w, float h, std::string_view label, Handler handler,
                      bool enabled, std::uint32_t colour) {
   const std::size_t before = app.hits.size();
   app.button(x, y, w, h, label, std::move(handler), enabled, colour);
@@ -58,9 +68,9 @@ void cardHead(App& app, const CardList& list, core::Item item, float top) {
   app.card(x, top, cw, list.cardH, false);
   ui.icon(itemCell(int(item)), x + 6 * s, top + 4 * s, 52 * s, 1);
   app.itemTip(item, x + 6 * s, top + 4 * s, 52 * s);
-  ui.fitText(kBold, x + 66 * s, top + 6 * s, itemName(item), render::rgba(kDark), 0.24f * cw, kLeft);
+  ui.fitText(kBold, x + 66 * s, top + 6 * s, itemText(item), render::rgba(kDark), 0.24f * cw, kLeft);
   ui.fitText(kSmall, x + 66 * s, top + 6 * s + ui.lineHeight(kBold) + 2 * s,
-             i18n::fmt("eco.stock", {app.num(store::game().inventory[std::size_t(item)])}), render::rgba(kGrey),
+             app.tf("eco.stock", {app.numView(store::game().inventory[std::size_t(item)])}), render::rgba(kGrey),
              0.24f * cw, kLeft);
 }
 
@@ -82,11 +92,11 @@ int goodsItems(const core::Game& game, const core::EcoTotals& day, std::array<co
   return n;
 }
 
-std::string goodsOutlook(const App& app, std::int64_t inflow, std::int64_t outflow, int stock, std::uint32_t* colour) {
+std::string_view goodsOutlook(App& app, std::int64_t inflow, std::int64_t outflow, int stock, std::uint32_t* colour) {
   if (inflow < outflow && stock >= 1) {
     const double loss = std::max(double(outflow - inflow) / 24, 0.01);
     *colour = kRed;
-    return i18n::fmt("eco.lasts", {app.timeText(double(stock) / loss * 3600)});
+    return app.tf("eco.lasts", {app.timeText(double(stock) / loss * 3600)});
   }
   if (outflow >= inflow) {
     *colour = kGrey;
@@ -114,7 +124,7 @@ void drawEcoMarket(App& app, const EcoBody& body) {
     trendTriangle(app, x + 0.3f * cw + 8 * s, top + 30 * s, core::marketTrend(game, item));
     const int buyPrice = core::marketBuyPrice(game, item);
     ui.fitText(kBody, x + 0.3f * cw + 22 * s, top + (kCardH * s - ui.lineHeight(kBody)) / 2,
-               i18n::fmt("eco.prices", {app.num(core::marketPrice(game, item)), app.num(buyPrice)}),
+               app.tf("eco.prices", {app.numView(core::marketPrice(game, item)), app.numView(buyPrice)}),
                render::rgba(kDark), 0.3f * cw, kLeft);
     const int stock = game.inventory[std::size_t(item)];
     repeatingButton(app, x + cw - 318 * s, top + 9 * s, 150 * s, 42 * s, i18n::tr("eco.sell"),
@@ -144,9 +154,9 @@ void drawEcoGoods(App& app, const EcoBody& body) {
     cardHead(app, list, item, top);
     const std::int64_t inflow = day.produced[id] + day.bought[id], outflow = day.consumed[id] + day.sold[id];
     ui.fitText(kBody, x + 0.34f * cw, top + (kCardH * s - ui.lineHeight(kBody)) / 2,
-               i18n::fmt("eco.flow", {app.num(inflow), app.num(outflow)}), render::rgba(kDark), 0.4f * cw, kLeft);
+               app.tf("eco.flow", {app.numView(inflow), app.numView(outflow)}), render::rgba(kDark), 0.4f * cw, kLeft);
     std::uint32_t colour = kGrey;
-    const std::string outlook = goodsOutlook(app, inflow, outflow, game.inventory[id], &colour);
+    const std::string_view outlook = goodsOutlook(app, inflow, outflow, game.inventory[id], &colour);
     ui.fitText(kBold, x + cw - 12 * s, top + (kCardH * s - ui.lineHeight(kBold)) / 2, outlook, render::rgba(colour),
                0.24f * cw, kRight);
   }

@@ -51,10 +51,10 @@ void drawColumn(App& app, const std::array<std::int64_t, core::kEcoCatCount>& am
   float top = titleTop + rowStep;
   if (n == 0 && top + rowStep <= bottom)
     ui.fitText(kBody, x, top, i18n::tr("eco.none"), render::rgba(kGrey), colW, kLeft);
-  std::string amount;
   for (int i = 0; i < n && top + rowStep <= bottom; ++i, top += rowStep) {
     const CatAmount& row = rows[std::size_t(i)];
     ui.fitText(kBody, x, top, i18n::tr(kCatKeys[row.category]), render::rgba(kDark), 0.6f * colW, kLeft);
+    std::string& amount = app.frameText();
     amount = income ? "+" : "\xE2\x80\x93";
     app.appendNum(&amount, row.amount);
     ui.fitText(kBold, x + colW, top, amount, render::rgba(income ? kGreen : kRed), 0.38f * colW, kRight);
@@ -68,9 +68,10 @@ int columnRows(const std::array<std::int64_t, core::kEcoCatCount>& amounts,
   int n = 0;
   for (int category = 0; category < core::kEcoCatCount; ++category)
     if (amounts[std::size_t(category)] >= 1) (*rows)[std::size_t(n++)] = {amounts[std::size_t(category)], category};
-  // Stable: categories with equal amounts keep their order, frame after frame.
-  std::stable_sort(rows->begin(), rows->begin() + n,
-                   [](const CatAmount& a, const CatAmount& b) { return a.amount > b.amount; });
+  // Categories with equal amounts keep their order, frame after frame.
+  std::sort(rows->begin(), rows->begin() + n, [](const CatAmount& a, const CatAmount& b) {
+    return a.amount != b.amount ? a.amount > b.amount : a.category < b.category;
+  });
   return n;
 }
 
@@ -88,12 +89,12 @@ void drawEcoOverview(App& app, const EcoBody& body) {
   const float rowStep = ui.lineHeight(kBody) + 6 * s, small = ui.lineHeight(kSmall);
   app.panelScrollMax = 0;  // nothing here scrolls; the offset itself is left as it is
 
-  ui.fitText(kBold, x, top, i18n::fmt("eco.coins_now", {app.num(game.coins)}), render::rgba(kDark), 0.3f * w, kLeft);
+  ui.fitText(kBold, x, top, app.tf("eco.coins_now", {app.numView(game.coins)}), render::rgba(kDark), 0.3f * w, kLeft);
   ui.fitText(kBody, x + 0.32f * w, top,
-             i18n::fmt("eco.hour", {app.num(body.hour->totalIncome), app.num(body.hour->totalSpending)}),
+             app.tf("eco.hour", {app.numView(body.hour->totalIncome), app.numView(body.hour->totalSpending)}),
              render::rgba(kGrey), 0.33f * w, kLeft);
   ui.fitText(kBody, x + 0.67f * w, top,
-             i18n::fmt("eco.day", {app.num(body.day->totalIncome), app.num(body.day->totalSpending)}),
+             app.tf("eco.day", {app.numView(body.day->totalIncome), app.numView(body.day->totalSpending)}),
              render::rgba(kGrey), 0.33f * w, kLeft);
 
   const float titleTop = top + rowStep + 6 * s;

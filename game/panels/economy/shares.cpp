@@ -48,11 +48,11 @@ void buyTap(App& app, int id, int amount) {
 void holdingLine(App& app, const core::Game::Firm& firm, float x, float y, float maxW) {
   render::UI& ui = app.ui;
   const std::int64_t value = std::int64_t(firm.shares) * core::firmSellPrice(firm);
-  std::string own = i18n::fmt("firm.own", {app.num(firm.shares), app.num(value)});
-  own += "  \xC2\xB7  ";
+  std::string& own = app.frameText();
+  own.append(app.tf("firm.own", {app.numView(firm.shares), app.numView(value)})).append("  \xC2\xB7  ");
   const bool loss = value < firm.invested;
-  const std::string change = loss ? i18n::fmt("firm.loss", {app.num(firm.invested - value)})
-                                  : i18n::fmt("firm.gain", {app.num(value - firm.invested)});
+  const std::string_view change = loss ? app.tf("firm.loss", {app.numView(firm.invested - value)})
+                                       : app.tf("firm.gain", {app.numView(value - firm.invested)});
   const render::RGBA ownColour = render::rgba(kGrey), changeColour = render::rgba(loss ? kRed : kGreen);
   if (!render::rightToLeftLanguage(i18n::effectiveLanguage())) {
     const float used = ui.fitText(kSmall, x, y, own, ownColour, maxW, kLeft);
@@ -80,8 +80,8 @@ void drawEcoShares(App& app, const EcoBody& body) {
   if (game.level < core::kFirmLevel) return drawLockedTab(app, body);
   const float x = body.x, w = body.w, rowStep = ui.lineHeight(kBody) + 6 * s;
   ui.fitText(kBold, x, body.top,
-             i18n::fmt("firm.depot", {app.num(portfolioValue(game)),
-                                      app.timeText(std::max(0.0, game.dividendNext - body.now))}),
+             app.tf("firm.depot", {app.numView(portfolioValue(game)),
+                                   app.timeText(std::max(0.0, game.dividendNext - body.now))}),
              render::rgba(kDark), w, kLeft);
   ui.fitText(kSmall, x, body.top + rowStep, i18n::tr("firm.risk"), render::rgba(kGrey), w, kLeft);
   const float selectorTop = body.top + rowStep + ui.lineHeight(kSmall) + 10 * s;
@@ -101,14 +101,14 @@ void drawEcoShares(App& app, const EcoBody& body) {
     ui.icon(itemCell(int(core::firmItem(firm.sector))), x + 6 * s, top + 4 * s, 56 * s, 1);
     const int sector = std::clamp(firm.sector, 0, core::kFirmSectors - 1);
     ui.fitText(kBold, x + 70 * s, top + 6 * s,
-               i18n::fmt("firm.name", {core::isleName(firm.seed), i18n::tr(kSectorKeys[sector])}),
+               app.tf("firm.name", {core::isleName(firm.seed), i18n::tr(kSectorKeys[sector])}),
                render::rgba(kDark), 0.34f * cw, kLeft);
     if (firm.shares >= 1) holdingLine(app, firm, x + 70 * s, top + 8 * s + line1, 0.34f * cw);
     const int direction = firm.trend > kTrendDeadband ? 1 : firm.trend < -kTrendDeadband ? -1 : 0;
     trendTriangle(app, x + 0.42f * cw, top + 32 * s, direction);
     const int buyPrice = core::firmBuyPrice(firm);
     ui.fitText(kBody, x + 0.42f * cw + 14 * s, top + (kCardH * s - ui.lineHeight(kBody)) / 2,
-               i18n::fmt("firm.price", {app.num(buyPrice), app.num(core::firmSellPrice(firm))}),
+               app.tf("firm.price", {app.numView(buyPrice), app.numView(core::firmSellPrice(firm))}),
                render::rgba(kDark), 0.22f * cw, kLeft);
     const int id = firm.id;
     app.button(x + cw - 278 * s, top + 11 * s, 130 * s, 42 * s, i18n::tr("eco.sell"),

@@ -3,6 +3,8 @@
 // next. A card opens the building's panel, whose close comes back here.
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/building/production.h"
 #include "core/island/queries.h"
@@ -58,21 +60,23 @@ void productIcon(App& app, const core::Recipe& recipe, float x, float y, float s
 
 }  // namespace
 
-std::vector<const core::Building*> workshopList(const core::Game& game) {
-  std::vector<const core::Building*> list;
+void workshopList(const core::Game& game, std::vector<const core::Building*>* list) {
+  list->clear();
   for (const core::Building& building : game.buildings)
-    if (building.buildEnd <= 0 && makesRecipes(building.kind)) list.push_back(&building);
-  std::stable_sort(list.begin(), list.end(), [](const core::Building* a, const core::Building* b) {
-    return a->queue.size() < b->queue.size();
+    if (building.buildEnd <= 0 && makesRecipes(building.kind)) list->push_back(&building);
+  // Equal queues keep the island's order (the pointers run in it): a stable
+  // sort would take a buffer from the heap every frame.
+  std::sort(list->begin(), list->end(), [](const core::Building* a, const core::Building* b) {
+    return a->queue.size() != b->queue.size() ? a->queue.size() < b->queue.size() : a < b;
   });
-  return list;
 }
 
-std::string workshopStatus(const core::Game& game, const core::Building& building) {
+std::string_view workshopStatus(App& app, const core::Game& game, const core::Building& building) {
   const core::KindDef* def = core::kind(building.kind);
   if (def && def->job != core::Job::none && !game.villager(building.worker)) return i18n::tr("eco.noworker");
-  if (!building.queue.empty()) return std::string();
-  std::string status = i18n::tr("eco.idle");
+  if (!building.queue.empty()) return {};
+  std::string& status = app.frameText();
+  status += i18n::tr("eco.idle");
   // Only the first recipe the workshop could start tells what it lacks: that
   // is the one the player would queue first.
   for (const core::Recipe& recipe : core::allRecipes()) {
@@ -81,7 +85,7 @@ std::string workshopStatus(const core::Game& game, const core::Building& buildin
       const std::size_t item = std::size_t(recipe.inputs[i].item);
       if (game.inventory[item] >= recipe.inputs[i].qty && !game.locked[item]) continue;
       status += "  \xC2\xB7  ";
-      status += i18n::fmt("eco.missing", {itemName(recipe.inputs[i].item)});
+      status += app.tf("eco.missing", {itemText(recipe.inputs[i].item)});
       break;
     }
     break;
@@ -93,7 +97,8 @@ void drawEcoWorkshops(App& app, const EcoBody& body) {
   const float s = app.uiScale;
   render::UI& ui = app.ui;
   const core::Game& game = store::game();
-  const std::vector<const core::Building*> list = workshopList(game);
+  std::vector<const core::Building*>& list = app.workshopRows;
+  workshopList(game, &list);
   const CardList cards =
       beginCards(app, body.x, body.top, body.w, body.h, int(list.size()), kCardH * s, kGap * s);
   const float x = cards.x, cw = cards.cardW, line1 = ui.lineHeight(kBold);
@@ -104,14 +109,15 @@ void drawEcoWorkshops(App& app, const EcoBody& body) {
     const bool idle = building.queue.empty();
     app.card(x, top, cw, cards.cardH, false);
     ui.icon(kindCell(int(building.kind)), x + 6 * s, top + 4 * s, 56 * s, 1);
-    std::string name = kindName(building.kind);
-    if (const core::Villager* worker = game.villager(building.worker)) name += "  \xC2\xB7  " + worker->name;
+    std::string& name = app.frameText();
+    name += kindText(building.kind);
+    if (const core::Villager* worker = game.villager(building.worker)) name.append("  \xC2\xB7  ").append(worker->name);
     ui.fitText(kBold, x + 72 * s, top + 8 * s, name, render::rgba(kDark), 0.45f * cw, kLeft);
-    ui.fitText(kSmall, x + 72 * s, top + 8 * s + line1 + 4 * s, workshopStatus(game, building),
+    ui.fitText(kSmall, x + 72 * s, top + 8 * s + line1 + 4 * s, workshopStatus(app, game, building),
                render::rgba(idle ? kRed : kGrey), 0.5f * cw, kLeft);
     ui.fitText(kBold, x + cw - 14 * s, top + (kCardH * s - line1) / 2,
-               i18n::fmt("eco.busy", {std::to_string(building.queue.size()),
-                                      std::to_string(core::buildingSlots(building))}),
+               app.tf("eco.busy", {app.numView(std::int64_t(building.queue.size())),
+                                   app.numView(core::buildingSlots(building))}),
                render::rgba(idle ? kRed : kGreen), 0.2f * cw, kRight);
     if (!idle)
       if (const core::Recipe* recipe = core::recipe(building.queue.front().recipe))

@@ -98,12 +98,12 @@ void App::drawField(float x, float y, float w, float h) {
     ui.icon(itemCell(int(plot->crop)), x, y, 130 * s, 1);
     // Fitted beside the icon: a long crop name in a narrow window stays inside the panel.
     const float textW = std::max(w - 150 * s, 0.0f), barW = std::max(w - 170 * s, 0.0f);
-    ui.fitText(kHeading, x + 150 * s, y + 10 * s, itemName(plot->crop), render::rgba(kDark), textW, kLeft);
+    ui.fitText(kHeading, x + 150 * s, y + 10 * s, itemText(plot->crop), render::rgba(kDark), textW, kLeft);
     ui.rect(x + 150 * s, y + 70 * s, barW, 22 * s, render::rgba(0x5A4636, 0x7F), 11 * s);
     ui.rect(x + 150 * s, y + 70 * s, std::max(22 * s, barW * growthShare(*plot, t)), 22 * s, render::rgba(kGreen),
             11 * s);
-    const std::string line = plot->ripeAt > t ? i18n::fmt("field.ready_in", {timeText(plot->ripeAt - t)})
-                                              : std::string(i18n::tr("field.ripe"));
+    const std::string_view line = plot->ripeAt > t ? tf("field.ready_in", {timeText(plot->ripeAt - t)})
+                                                   : std::string_view(i18n::tr("field.ripe"));
     ui.fitText(kBold, x + 150 * s, y + 100 * s, line, render::rgba(kGrey), textW, kLeft);
 
     std::string key = "f" + std::to_string(id);
@@ -136,7 +136,7 @@ void App::drawField(float x, float y, float w, float h) {
   if (orchard)
     ui.text(kBody, x, y, i18n::tr("orchard.pick"), render::rgba(kGrey), kLeft);
   else
-    ui.text(kBody, x, y, i18n::fmt("field.capacity", {num(game.plantedFields()), num(6 * game.farmers())}),
+    ui.text(kBody, x, y, tf("field.capacity", {numView(game.plantedFields()), numView(6 * game.farmers())}),
             render::rgba(kGrey), kLeft);
   const CropGrid grid = cropGrid(y, w, h, n, ui.lineHeight(kBody), !orchard, s);
   panelScrollMax = grid.scrollMax;
@@ -155,17 +155,20 @@ void App::drawField(float x, float y, float w, float h) {
     const float side = std::max(std::min(ch - 76 * s, cw - 16 * s), 0.0f);
     ui.icon(itemCell(int(crop.item)), cx + (cw - side) / 2, cy + 4 * s, side, locked ? 0.4f : 1.0f);
     const float mid = cx + cw / 2, bottom = cy + ch;
-    ui.fitText(kBold, mid, bottom - 66 * s, itemName(crop.item), render::rgba(kDark), textW, kCentre);
+    ui.fitText(kBold, mid, bottom - 66 * s, itemText(crop.item), render::rgba(kDark), textW, kCentre);
     if (locked) {
-      ui.fitText(kSmall, mid, bottom - 36 * s, i18n::fmt("build.need_level", {num(crop.level)}), render::rgba(kRed),
+      ui.fitText(kSmall, mid, bottom - 36 * s, tf("build.need_level", {numView(crop.level)}), render::rgba(kRed),
                  textW, kCentre);
       continue;
     }
-    const std::string grow = timeText(crop.growSeconds) + "  \xC2\xB7  ";
+    std::string& grow = frameText();
+    grow.append(timeText(crop.growSeconds)).append("  \xC2\xB7  ");
     if (crop.seedCost == 0) {
-      ui.fitText(kSmall, mid, bottom - 34 * s, grow + i18n::tr("build.free"), render::rgba(kGrey), textW, kCentre);
+      std::string& free = frameText();
+      free.append(grow).append(i18n::tr("build.free"));
+      ui.fitText(kSmall, mid, bottom - 34 * s, free, render::rgba(kGrey), textW, kCentre);
     } else {
-      const std::string price = num(crop.seedCost);
+      const std::string_view price = numView(crop.seedCost);
       const float growW = ui.measure(kSmall, grow);
       const float group = growW + ui.measure(kSmall, price) + 22 * s, left = mid - group / 2;
       ui.text(kSmall, left, bottom - 34 * s, grow, render::rgba(kGrey), kLeft);
@@ -189,7 +192,7 @@ void App::drawField(float x, float y, float w, float h) {
   if (orchard) return;
 
   const core::Item all = fieldCrop(plantCrop);
-  button(x, y + h - 50 * s, std::min(460 * s, 0.6f * w), 50 * s, i18n::fmt("field.plant_all", {itemName(all)}),
+  button(x, y + h - 50 * s, std::min(460 * s, 0.6f * w), 50 * s, tf("field.plant_all", {itemText(all)}),
          [this] {
            const core::Item crop = fieldCrop(plantCrop);
            const PlantAll sown = plantAllFields(store::game(), crop, now());

@@ -43,42 +43,41 @@ void App::drawNature(float x, float y, float w, float h) {
   }
   const double t = now();
   const float lh0 = ui.lineHeight(kBody), textX = x + 68 * s, textW = std::max(w - 68 * s, 0.0f);
-  const std::string title = "nature." + std::to_string(int(nature->kind));
-  ui.fitText(kBold, x + w / 2, y, i18n::tr(title.c_str()), render::rgba(kDark), w, kCentre);
+  ui.fitText(kBold, x + w / 2, y, trKey({"nature.", numView(int(nature->kind))}), render::rgba(kDark), w, kCentre);
 
   const float r1 = y + ui.lineHeight(kBold) + 8 * s;
   ui.icon(itemCell(int(gather->item)), x, r1, 56 * s, 1);
   itemTip(gather->item, x, r1, 56 * s);
-  ui.fitText(kBody, textX, r1 + (56 * s - lh0) / 2, i18n::fmt("nature.yield", {num(gather->qty), itemName(gather->item)}),
+  ui.fitText(kBody, textX, r1 + (56 * s - lh0) / 2, tf("nature.yield", {numView(gather->qty), itemText(gather->item)}),
              render::rgba(kDark), textW, kLeft);
 
   const float r2 = r1 + 64 * s;
-  const std::string job = jobName(gather->job);
+  const char* job = jobText(gather->job);
   ui.icon(portraitCell(int(gather->job)), x, r2, 56 * s, 1);
-  ui.fitText(kBody, textX, r2 + 4 * s, i18n::fmt("nature.job", {job}), render::rgba(kDark), textW, kLeft);
+  ui.fitText(kBody, textX, r2 + 4 * s, tf("nature.job", {job}), render::rgba(kDark), textW, kLeft);
   const int holders = adultsWithJob(game, gather->job);
   const float countTop = r2 + 8 * s + lh0;
   if (holders > 0)
-    ui.fitText(kSmall, textX, countTop, i18n::fmt("nature.job_count", {job, num(holders)}), render::rgba(kGrey), textW,
+    ui.fitText(kSmall, textX, countTop, tf("nature.job_count", {job, numView(holders)}), render::rgba(kGrey), textW,
                kLeft);
   else
-    ui.fitText(kSmall, textX, countTop, i18n::fmt("nature.job_none", {job}), render::rgba(kRed), textW, kLeft);
+    ui.fitText(kSmall, textX, countTop, tf("nature.job_none", {job}), render::rgba(kRed), textW, kLeft);
 
   const float r3 = r2 + 66 * s;
   bool status = true;
   if (natureRegrowing(*nature, t)) {
     const double left = nature->bornAt + nature->growSeconds - t;
-    ui.fitText(kBody, x, r3, i18n::fmt("gather.growing", {timeText(left)}), render::rgba(kGrey), w, kLeft);
+    ui.fitText(kBody, x, r3, tf("gather.growing", {timeText(left)}), render::rgba(kGrey), w, kLeft);
   } else if (const core::Gather* fetch = core::gatherAt(game, tileCell[0], tileCell[1]);
              fetch && game.villager(fetch->villagerId)) {
-    ui.fitText(kBody, x, r3, i18n::fmt("nature.busy", {game.villager(fetch->villagerId)->name}), render::rgba(kGreen),
+    ui.fitText(kBody, x, r3, tf("nature.busy", {game.villager(fetch->villagerId)->name}), render::rgba(kGreen),
                w, kLeft);
   } else {
     status = false;
   }
 
   float line = status ? r3 + 5 * s + lh0 : r3;
-  for (const std::string& row : ui.wrap(kSmall, i18n::tr("nature.manual"), w)) {
+  for (const std::string& row : wrapped(kSmall, i18n::tr("nature.manual"), w)) {
     ui.text(kSmall, x, line, row, render::rgba(kGrey), kLeft);
     line += ui.lineHeight(kSmall) + 3 * s;
   }

@@ -32,17 +32,17 @@ void App::drawTrader(float x, float y, float w, float h) {
 
   if (!core::traderHere(game, t)) {
     const bool calls = game.level >= core::kTraderLevel && game.count(core::Kind::harbor) > 0;
-    const std::string text = calls ? i18n::fmt("trader.away", {timeText(core::traderComesAt(t) - t)})
-                                   : i18n::fmt("trader.locked", {std::to_string(core::kTraderLevel)});
+    const std::string_view text = calls ? tf("trader.away", {timeText(core::traderComesAt(t) - t)})
+                                        : tf("trader.locked", {numView(core::kTraderLevel)});
     float line = y + 20 * s;
-    for (const std::string& row : ui.wrap(kBody, text, w)) {
+    for (const std::string& row : wrapped(kBody, text, w)) {
       ui.text(kBody, x + w / 2, line, row, render::rgba(kGrey), kCentre);
       line += lh0;
     }
     return;
   }
 
-  ui.fitText(kBold, x, y, i18n::fmt("trader.here", {timeText(core::traderLeavesAt(t) - t)}), render::rgba(kDark), w,
+  ui.fitText(kBold, x, y, tf("trader.here", {timeText(core::traderLeavesAt(t) - t)}), render::rgba(kDark), w,
              kLeft);
   const float buysTop = y + lh1 + 10 * s;
   ui.fitText(kBold, x, buysTop, i18n::tr("trader.buys"), render::rgba(kBrown), w, kLeft);
@@ -56,13 +56,16 @@ void App::drawTrader(float x, float y, float w, float h) {
     card(x, v, w, r, false);
     ui.icon(itemCell(int(want.item)), x + 4 * s, v + 3 * s, r - 6 * s, 1);
     const float first = v + (r - lh1 - lh2) / 2;
-    ui.fitText(kBold, tx, first,
-               itemName(want.item) + "  \xC2\xB7  " + i18n::fmt("trader.each", {num(want.price)}), render::rgba(kDark),
-               textW, kLeft);
-    const std::string second =
-        wanted < 1 ? std::string(i18n::tr("trader.enough"))
-                   : i18n::fmt("trader.want", {num(wanted)}) + "  \xC2\xB7  " +
-                         i18n::fmt("wish.have", {num(stock), num(wanted)});
+    std::string& head = frameText();
+    head.append(itemText(want.item)).append("  \xC2\xB7  ").append(tf("trader.each", {numView(want.price)}));
+    ui.fitText(kBold, tx, first, head, render::rgba(kDark), textW, kLeft);
+    std::string& second = frameText();
+    if (wanted < 1)
+      second += i18n::tr("trader.enough");
+    else
+      second.append(tf("trader.want", {numView(wanted)}))
+          .append("  \xC2\xB7  ")
+          .append(tf("wish.have", {numView(stock), numView(wanted)}));
     ui.fitText(kSmall, tx, first + lh1 + 4 * s, second, render::rgba(kGrey), textW, kLeft);
     auto sell = [this](int want, int amount) {
       const core::Result r = core::sellToTrader(store::game(), want, amount, now());
@@ -74,7 +77,7 @@ void App::drawTrader(float x, float y, float w, float h) {
     const float by = v + (r - 42 * s) / 2;
     button(x + w - 276 * s, by, 90 * s, 42 * s, "1\xC3\x97", [sell, index] { sell(index, 1); },
            wanted > 0 && stock > 0, kGold);
-    button(x + w - 178 * s, by, 170 * s, 42 * s, i18n::fmt("trader.sell_all", {num(most)}),
+    button(x + w - 178 * s, by, 170 * s, 42 * s, tf("trader.sell_all", {numView(most)}),
            [sell, index, most] { sell(index, most); }, most > 0, kGreen);
     v += r + 8 * s;
   }
@@ -90,16 +93,21 @@ void App::drawTrader(float x, float y, float w, float h) {
     const core::TraderSell& offer = game.traderSells[std::size_t(i)];
     const float cx = x + float(i) * (c + 12 * s), mid = cx + c / 2, px = mid - picture / 2, py = top + 6 * s;
     card(cx, top, c, ch, false);
-    std::string name;
+    std::string_view name;
     if (offer.kind == core::kOfferBricks) {
       ui.icon(itemCell(int(kBricks)), px, py, picture, 1);
-      name = num(offer.quantity) + " \xC3\x97 " + itemName(kBricks);
+      std::string& bricks = frameText();
+      appendNum(&bricks, offer.quantity);
+      bricks.append(" \xC3\x97 ").append(itemText(kBricks));
+      name = bricks;
     } else if (offer.kind == core::kOfferTokens) {
       ui.icon(kTokenCell, px, py, picture, 1);
-      name = i18n::fmt("fest.marks", {num(offer.quantity)});
+      name = tf("fest.marks", {numView(offer.quantity)});
     } else {
       gearIcon(offer.gear, px, py, picture);
-      name = gearName(offer.gear);
+      // The piece's name as gearName() puts it, made without a new string.
+      name = tf("gear.name", {gearKindName(offer.gear.slot, offer.gear.metal != 0),
+                              trKey({"rarity.", numView(int(offer.gear.rarity))})});
     }
     ui.fitText(kBold, mid, top + picture + 10 * s, name, render::rgba(kDark), nameW, kCentre);
     const float buttonTop = top + ch - 50 * s;
@@ -108,7 +116,7 @@ void App::drawTrader(float x, float y, float w, float h) {
                  kCentre);
       continue;
     }
-    button(cx + 8 * s, buttonTop, std::max(c - 16 * s, 0.0f), 42 * s, num(offer.price), [this, i] {
+    button(cx + 8 * s, buttonTop, std::max(c - 16 * s, 0.0f), 42 * s, numView(offer.price), [this, i] {
       const core::Result r = core::buyFromTrader(store::game(), i, now());
       result(r, true);
       if (r != core::Result::ok) return;

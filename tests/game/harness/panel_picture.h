@@ -100,7 +100,7 @@ class PanelPicture : public testgl::ContextTest {
     app->ui.setLanguage(i18n::effectiveLanguage(), i18n::sampleText());
     if (panel) app->panel = panel;
     for (int i = 0; i + 1 < frames; ++i) app->frame(1.0 / 60);  // the next frame shows their hover
-    watch();
+    watch(file);
     app->frame(1.0 / 60);
     ztlayout::enable(ztlayout::Config{});
     std::string error;
@@ -115,12 +115,12 @@ class PanelPicture : public testgl::ContextTest {
     return true;
   }
 
-  // The checker on for the next frame; each finding keeps its picture's name.
-  void watch() {
+  // The checker on for the next frame; each finding keeps the picture's name.
+  void watch(const std::string& picture) {
     ztlayout::Config config;
     config.width = width;
     config.height = height;
-    config.sink = [this](const std::string& line) { findings.push_back(line); };
+    config.sink = [this, picture](const std::string& line) { findings.push_back(picture + ": " + line); };
     ztlayout::enable(config);
   }
 

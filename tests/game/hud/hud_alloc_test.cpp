@@ -2,6 +2,8 @@
 // island, in four scripts, with the festival banner and at level 100,000.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/island/newgame.h"
 #include "core/model/calendar.h"
 #include "core/model/state.h"
@@ -28,7 +30,9 @@ TEST(SteadyFrame, HudAndAnOpenPanelAllocateNothing) {
       app.panel = open;
       app.selectedBuilding = h.game().buildings.front().id;
       for (int i = 0; i < 3; ++i) frame();
+      testalloc::traceStacks = std::getenv("ZTOSTREL_ALLOC_TRACE") != nullptr;
       EXPECT_EQ(testalloc::during(frame), 0) << language << ", panel " << open;
+      testalloc::traceStacks = false;
     }
     // The pointer over a pill: only its colour changes.
     h.point(300, 40);

@@ -3,93 +3,35 @@
 // level-locked and already built cards) and the building panel of a site, a
 // house, the storage shed, a decoration, workshops and a hospital in English, Arabic,
 // Japanese and Hindi; and the workshops tab in every language the game has,
-// for the translators to check their texts in place
-// ("<build>/pictures/buildmenu_*.png", "<build>/pictures/building_*.png").
+// for the translators to check their texts in place. The layout checker
+// watches every picture ("<build>/pictures/buildmenu_*.png",
+// "<build>/pictures/building_*.png").
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "core/building/production.h"
 #include "core/island/builders.h"
 #include "core/model/state.h"
-#include "game/shell/app.h"
-#include "i18n/i18n.h"
-#include "platform/paths.h"
-#include "store/store.h"
-#include "tests/render/gl_context.h"
+#include "tests/game/harness/panel_picture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class BuildMenuOnContext : public testgl::ContextTest {
+class BuildMenuOnContext : public harness::PanelPicture {
  protected:
-  BuildMenuOnContext() {
-    width = 1280;
-    height = 720;
-  }
-
-  void SetUp() override {
-    testgl::ContextTest::SetUp();
-    if (HasFatalFailure()) return;
-    dir = fs::path(std::getenv("TMPDIR")) / "buildmenu-gl";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    store::resetRun();
-    store::setDataDir(dir.string());
-    store::init(1.7e9);
-    app = std::make_unique<game::App>();
-    std::string error;
-    ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
-    app->playIntro = false;
-    app->clockOrigin = 1.7e9 + 600;
-    app->timeScale = 0;
-    app->atlasStep(-1);
-    app->appTime = 1.7;
-  }
-  void TearDown() override {
-    app.reset();
-    store::resetRun();
-    store::setDataDir("");
-    i18n::setLanguage("en");
-    testgl::ContextTest::TearDown();
-  }
-
-  // One frame in the language with the menu open on the tab; the picture written.
+  // The menu open on the tab in the language; the picture written.
   void shot(const std::string& language, int tab, const std::string& name, testgl::Picture* picture, int frames = 2) {
     app->buildTab = tab;
     frameOf(language, 1, "buildmenu_" + name + "_" + language, picture, frames);
   }
   void frameOf(const std::string& language, int panel, const std::string& file, testgl::Picture* picture,
                int frames = 1) {
-    i18n::setLanguage(language.c_str());
-    app->ui.setLanguage(i18n::effectiveLanguage(), i18n::sampleText());
-    app->panel = panel;
     app->panelScroll = 0;
-    for (int i = 0; i < frames; ++i) app->frame(1.0 / 60);  // a second frame shows the hover of the first's hits
-    std::string error;
-    ASSERT_TRUE(testgl::readScreen(context, picture, &error)) << error;
-    ASSERT_TRUE(testgl::writePng(*picture, testgl::picturePath(file)));
+    shoot(language, panel, file, picture, frames);
   }
-
-  fs::path dir;
-  std::unique_ptr<game::App> app;
 };
 
-// Pixels of a box near a colour.
-int near(const testgl::Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
-  const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
-  int count = 0;
-  for (int y = std::max(y0, 0); y < std::min(y1, p.height); ++y)
-    for (int x = std::max(x0, 0); x < std::min(x1, p.width); ++x) {
-      const std::uint8_t* c = p.at(x, y);
-      count += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 40;
-    }
-  return count;
-}
+using harness::near;
 
 TEST_P(BuildMenuOnContext, TabsInFourScripts) {
   core::Game& game = store::game();

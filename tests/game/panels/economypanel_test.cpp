@@ -462,7 +462,9 @@ struct Island : Economy {
 TEST(EconomyWorkshops, FinishedWorkshopsLeastBusyFirst) {
   Island e;
   core::Game& g = e.g();
-  EXPECT_TRUE(game::workshopList(g).empty());
+  std::vector<const core::Building*> list;
+  game::workshopList(g, &list);
+  EXPECT_TRUE(list.empty());
   const int busy = e.workshop(core::Kind::bakery, true);
   const int idle1 = e.workshop(core::Kind::sawmill, true);
   const int site = e.workshop(core::Kind::bakery, true);
@@ -475,7 +477,8 @@ TEST(EconomyWorkshops, FinishedWorkshopsLeastBusyFirst) {
   task.end = kNow + 60;
   g.building(busy)->queue.push_back(task);
   std::vector<int> ids;
-  for (const core::Building* b : game::workshopList(g)) ids.push_back(b->id);
+  game::workshopList(g, &list);
+  for (const core::Building* b : list) ids.push_back(b->id);
   EXPECT_EQ(ids, (std::vector<int>{idle1, idle2, busy}));
   e.draw();
   EXPECT_NE(e.h.text(i18n::fmt("eco.busy", {"0", std::to_string(core::buildingSlots(*g.building(idle1)))}),
@@ -499,16 +502,16 @@ TEST(EconomyWorkshops, StatusLines) {
   const core::Item needed = first->inputs[0].item;
   const std::string idle = tr("eco.idle");
   const std::string missing = idle + "  \xC2\xB7  " + i18n::fmt("eco.missing", {game::itemName(needed)});
-  EXPECT_EQ(game::workshopStatus(g, *g.building(bakery)), missing);
+  EXPECT_EQ(game::workshopStatus(e.app(), g, *g.building(bakery)), missing);
   g.inventory.fill(500);
-  EXPECT_EQ(game::workshopStatus(g, *g.building(bakery)), idle);
+  EXPECT_EQ(game::workshopStatus(e.app(), g, *g.building(bakery)), idle);
   g.locked[std::size_t(needed)] = 1;  // locked counts as missing however much is stored
-  EXPECT_EQ(game::workshopStatus(g, *g.building(bakery)), missing);
+  EXPECT_EQ(game::workshopStatus(e.app(), g, *g.building(bakery)), missing);
   g.locked[std::size_t(needed)] = 0;
 
   // The worker gone: "no worker" whatever the queue, red only while it is empty.
   g.building(bakery)->worker = 999;
-  EXPECT_EQ(game::workshopStatus(g, *g.building(bakery)), tr("eco.noworker"));
+  EXPECT_EQ(game::workshopStatus(e.app(), g, *g.building(bakery)), tr("eco.noworker"));
   e.draw();
   EXPECT_NE(e.h.text(tr("eco.noworker"), render::rgba(0xD2533F)), nullptr);
   EXPECT_NE(e.h.text(game::kindName(core::Kind::bakery)), nullptr);  // no name behind it
@@ -516,13 +519,13 @@ TEST(EconomyWorkshops, StatusLines) {
   task.recipe = int(first - core::allRecipes().data());
   task.end = kNow + 60;
   g.building(bakery)->queue.push_back(task);
-  EXPECT_EQ(game::workshopStatus(g, *g.building(bakery)), tr("eco.noworker"));
+  EXPECT_EQ(game::workshopStatus(e.app(), g, *g.building(bakery)), tr("eco.noworker"));
   e.draw();
   EXPECT_NE(e.h.text(tr("eco.noworker"), render::rgba(0x7A6450)), nullptr);
   g.building(bakery)->worker = 0;
   core::Villager* v = core::addVillager(g, core::Job::none);
   g.building(bakery)->worker = v->id;
-  EXPECT_EQ(game::workshopStatus(g, *g.building(bakery)), "");  // working
+  EXPECT_EQ(game::workshopStatus(e.app(), g, *g.building(bakery)), "");  // working
 }
 
 TEST(EconomyWorkshops, CardOpensTheBuildingAndTheCloseComesBack) {

@@ -3,10 +3,12 @@
 // its time-out, the waiting goods, and queue slots that fit at any level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/building/production.h"
+#include "core/economy/hiring.h"
 #include "core/island/builders.h"
 #include "core/island/queries.h"
 #include "core/life/fire.h"
@@ -15,6 +17,7 @@
 #include "game/panels/building/production.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
+#include "sound/sound.h"
 #include "tests/game/harness/panel_harness.h"
 
 namespace {
@@ -76,6 +79,44 @@ TEST(Production, WorkerRowOrHireOffer) {
     EXPECT_EQ(w.h.tapLabel(tr("hire.other")), harness::Tap::Ran);
     EXPECT_EQ(w.h.app().panel, 7);
     EXPECT_EQ(w.h.app().hireFor, w.id);
+  }
+}
+
+// The hire offer hires through one command: the worker starts, the confirm
+// sound plays and the tap is journalled; a workshop gone between the frame and
+// the tap is refused aloud and nobody is hired or pays.
+TEST(Production, HireOfferTapHiresOrIsRefusedAloud) {
+  for (const bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "workshop gone before the tap" : "workshop there");
+    Workshop w(core::Kind::bakery, false);
+    core::Game& g = w.h.game();
+    const int candidate = core::addVillager(g, core::Job::none)->id;
+    ASSERT_EQ(core::hireCandidate(g, w.id), candidate);
+    const int cost = core::hireCost(g, candidate, w.id);
+    const std::string name = g.villager(candidate)->name;
+    const std::string label = cost < 1 ? i18n::fmt("hire.offer", {name})
+                                       : i18n::fmt("hire.offer_train", {name, w.h.app().num(cost)});
+    w.draw();
+    w.h.journal();
+    w.h.sounds.clear();
+    const std::int64_t coins = g.coins;
+    if (gone) std::erase_if(g.buildings, [&](const core::Building& b) { return b.id == w.id; });
+    EXPECT_EQ(w.h.tapLabel(label), harness::Tap::Ran);
+    const std::vector<std::string> journal = w.h.journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front().rfind("tap \"" + label + "\"", 0), 0u) << journal.front();
+    if (!gone) {
+      EXPECT_EQ(w.b().worker, candidate);
+      EXPECT_EQ(g.villager(candidate)->work, w.id);
+      EXPECT_EQ(g.coins, coins - cost);
+      EXPECT_EQ(w.h.sounds, (std::vector<int>{int(sound::Sfx::Tap), int(sound::Sfx::Confirm)}));
+    } else {
+      EXPECT_EQ(g.villager(candidate)->work, 0);
+      EXPECT_EQ(g.coins, coins);
+      EXPECT_NE(std::find(w.h.sounds.begin(), w.h.sounds.end(), int(sound::Sfx::Fail)), w.h.sounds.end());
+      EXPECT_FALSE(w.h.toasts().empty());
+      EXPECT_GE(journal.size(), 2u);  // the refusal's result line follows the tap
+    }
   }
 }
 
