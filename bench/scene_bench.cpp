@@ -59,7 +59,7 @@ void countPasses(const testgl::Recorder& r, benchmark::State& state) {
   int pass = 0, viewports = 0;
   for (const testgl::Call& call : r.calls) {
     if (call.name == "glViewport" && ++viewports == 2) pass = 1;
-    draws[pass] += call.name == "glDrawArrays";
+    draws[pass] += call.name == "glDrawArrays" || call.name == "glDrawElements";
     uniforms[pass] += call.name.rfind("glUniform", 0) == 0;
   }
   if (viewports < 2) draws[1] += draws[0], uniforms[1] += uniforms[0], draws[0] = uniforms[0] = 0;

@@ -37,6 +37,7 @@ struct Bench {
     ztogl::glUniform1f = [](GLint, GLfloat) {};
     ztogl::glBindVertexArray = [](GLuint) {};
     ztogl::glDrawArrays = [](GLenum, GLint, GLsizei) { ++g_draws; };
+    ztogl::glDrawElements = [](GLenum, GLsizei, GLenum, const void*) { ++g_draws; };
   }
 };
 

@@ -38,6 +38,7 @@ render::Scene& harbourScene() {
     ztogl::glUniform1f = &Quiet<decltype(ztogl::glUniform1f)>::call;
     ztogl::glBindVertexArray = &Quiet<decltype(ztogl::glBindVertexArray)>::call;
     ztogl::glDrawArrays = &Quiet<decltype(ztogl::glDrawArrays)>::call;
+    ztogl::glDrawElements = &Quiet<decltype(ztogl::glDrawElements)>::call;
     ready = true;
   }
   return scene;

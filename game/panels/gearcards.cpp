@@ -4,9 +4,12 @@
 #include "game/panels/gearcards.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "game/shell/app.h"
+#include "game/ui/names.h"
 #include "i18n/i18n.h"
 
 namespace game {
@@ -46,23 +49,41 @@ std::vector<std::vector<int>> gearStacks(const core::Game& game, const std::vect
 // "Helmet · Rare": the piece by its slot and material, then its rarity. A
 // rarity out of range keeps its number, so a damaged piece still reads as
 // what it holds.
+void gearNameInto(const core::Gear& piece, std::string* out) {
+  char rarity[12];
+  const std::string_view digits(rarity, std::size_t(std::to_chars(rarity, rarity + sizeof rarity,
+                                                                  static_cast<int>(piece.rarity)).ptr - rarity));
+  const std::string_view parts[2] = {gearKindName(piece.slot, piece.metal != 0), trKey({"rarity.", digits})};
+  i18n::fmtInto(out, "gear.name", parts, 2);
+}
+
 std::string App::gearName(const core::Gear& piece) const {
-  const std::string kind = "gear." + std::to_string(piece.slot) + "." + (piece.metal != 0 ? "1" : "0");
-  const std::string rarity = "rarity." + std::to_string(static_cast<int>(piece.rarity));
-  return i18n::fmt("gear.name", {i18n::tr(kind.c_str()), i18n::tr(rarity.c_str())});
+  std::string name;
+  gearNameInto(piece, &name);
+  return name;
 }
 
 // "+2 Loot · +1 Carrying", the skills in their own order; "No stats" for none.
-std::string App::gearStats(const core::Gear& piece) const {
+void gearStatsInto(const core::Gear& piece, std::string* out) {
   const int bonus[3] = {piece.loot, piece.pace, piece.carry};
-  std::string line;
+  const std::size_t start = out->size();
   for (int skill = 0; skill < 3; ++skill) {
     if (bonus[skill] == 0) continue;
-    if (!line.empty()) line += " \xC2\xB7 ";
-    const std::string name = "skill." + std::to_string(skill);
-    line += i18n::fmt("gear.stat", {std::to_string(bonus[skill]), i18n::tr(name.c_str())});
+    if (out->size() > start) *out += " \xC2\xB7 ";
+    char number[12];
+    const char digit[2] = {char('0' + skill), '\0'};
+    const std::string_view parts[2] = {
+        {number, std::size_t(std::to_chars(number, number + sizeof number, bonus[skill]).ptr - number)},
+        trKey({"skill.", digit})};
+    i18n::fmtInto(out, "gear.stat", parts, 2);
   }
-  return line.empty() ? i18n::tr("gear.no_stats") : line;
+  if (out->size() == start) *out += i18n::tr("gear.no_stats");
+}
+
+std::string App::gearStats(const core::Gear& piece) const {
+  std::string line;
+  gearStatsInto(piece, &line);
+  return line;
 }
 
 void App::gearCard(float x, float y, float w, float h, const core::Gear& piece, bool highlighted, float reserved) {
@@ -71,15 +92,21 @@ void App::gearCard(float x, float y, float w, float h, const core::Gear& piece, 
   ui.ring(x, y, w, h, render::rgba(gearRingColour(int(piece.rarity))), 12 * s, 2.5f * s);
   gearIcon(piece, x + 10 * s, y + 10 * s, std::max(h - 20 * s, 0.0f));
   const float column = x + h + 2 * s, width = std::max(w - (h + 2 * s) - 10 * s - reserved, 0.0f);
-  const std::string stats = gearStats(piece);
-  std::vector<std::string> lines = ui.wrap(kSmall, stats, width);
+  std::string& stats = frameText();
+  gearStatsInto(piece, &stats);
+  const std::vector<std::string>& wrappedLines = wrapped(kSmall, stats, width);
   // Bonus lines that would not fit the card go on one line that fitting shrinks or cuts.
-  if (lines.empty() || lines.size() > 2 || lh1 + 4 * s + float(lines.size()) * lh2 > h - 16 * s) lines = {stats};
-  const float nameTop = y + (h - lh1 - float(lines.size()) * lh2 - 4 * s) / 2 - 3 * s;
-  ui.fitText(kBold, column, nameTop, gearName(piece), render::rgba(0x3E2E22), width, kLeft);
+  const bool oneLine = wrappedLines.empty() || wrappedLines.size() > 2 ||
+                       lh1 + 4 * s + float(wrappedLines.size()) * lh2 > h - 16 * s;
+  const std::size_t count = oneLine ? 1 : wrappedLines.size();
+  const float nameTop = y + (h - lh1 - float(count) * lh2 - 4 * s) / 2 - 3 * s;
+  std::string& name = frameText();
+  gearNameInto(piece, &name);
+  ui.fitText(kBold, column, nameTop, name, render::rgba(0x3E2E22), width, kLeft);
   const render::RGBA colour = render::rgba(piece.rarity != core::Rarity::Plain ? 0x5FA544 : 0x7A6450);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    ui.fitText(kSmall, column, nameTop + lh1 + 4 * s + float(i) * lh2, lines[i], colour, width, kLeft);
+  for (std::size_t i = 0; i < count; ++i)
+    ui.fitText(kSmall, column, nameTop + lh1 + 4 * s + float(i) * lh2,
+               oneLine ? std::string_view(stats) : std::string_view(wrappedLines[i]), colour, width, kLeft);
 }
 
 }  // namespace game

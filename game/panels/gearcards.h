@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/model/state.h"
@@ -15,6 +16,10 @@ std::uint32_t gearRingColour(int rarity);
 // Wardrobe indices grouped by pieces equal in all six bytes: stacks in the
 // order of their first piece, indices in input order inside each. An index
 // outside the wardrobe is left out.
+// gearName() and gearStats() appended to a kept string: a card drawn every
+// frame allocates nothing.
+void gearNameInto(const core::Gear& piece, std::string* out);
+void gearStatsInto(const core::Gear& piece, std::string* out);
 std::vector<std::vector<int>> gearStacks(const core::Game& game, const std::vector<int>& indices);
 
 }  // namespace game

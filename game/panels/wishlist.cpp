@@ -35,10 +35,10 @@ void App::drawWishList(float x, float y, float w, float h) {
   panelScrollMax = scrollMax(int(game.wishes.size()), h, s);
   panelScroll = std::clamp(panelScroll, 0.0f, panelScrollMax);
   if (game.wishes.empty()) {
-    const std::string text = game.level > 2 ? i18n::tr("wish.empty") : i18n::fmt("wish.locked", {"3"});
+    const std::string_view text = game.level > 2 ? std::string_view(i18n::tr("wish.empty")) : tf("wish.locked", {"3"});
     const float line = ui.lineHeight(kBody);
     float top = y + 20 * s;
-    for (const std::string& each : ui.wrap(kBody, text, w)) {
+    for (const std::string& each : wrapped(kBody, text, w)) {
       ui.text(kBody, x + w / 2, top, each, render::rgba(kGrey), kCentre);
       top += line;
     }
@@ -62,13 +62,13 @@ void App::drawWishList(float x, float y, float w, float h) {
     ui.icon(itemCell(int(wish.item)), x + 6 * s, c + 4 * s, 64 * s, 1);
 
     const float tx = x + 78 * s, t1 = c + (cardH - lh1 - 2 * lh2) / 2;
-    ui.fitText(kBold, tx, t1, i18n::fmt("wish.wants", {v->name, num(need), itemName(wish.item)}), render::rgba(kDark),
+    ui.fitText(kBold, tx, t1, tf("wish.wants", {v->name, num(need), itemText(wish.item)}), render::rgba(kDark),
                tw, kLeft);
-    std::string where;
-    if (const core::Building* home = game.building(v->home)) where = kindName(home->kind) + " · ";
-    where += i18n::fmt("wish.left", {timeText(wish.expires - t)});
+    std::string& where = frameText();
+    if (const core::Building* home = game.building(v->home)) where.append(kindText(home->kind)).append(" · ");
+    where += tf("wish.left", {timeText(wish.expires - t)});
     ui.fitText(kSmall, tx, t1 + lh1 + 2 * s, where, render::rgba(kGrey), tw, kLeft);
-    ui.fitText(kSmall, tx, t1 + lh1 + lh2 + 2 * s, i18n::fmt("wish.have", {num(have), num(need)}),
+    ui.fitText(kSmall, tx, t1 + lh1 + lh2 + 2 * s, tf("wish.have", {num(have), num(need)}),
                render::rgba(enough ? kGreen : kRed), tw, kLeft);
 
     const float rx = x + w - 352 * s, m = c + 36 * s;

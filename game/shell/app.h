@@ -433,6 +433,7 @@ struct App {
   bool contextRestored(std::string* error);
   void event(const SDL_Event& event);         // input dispatch
   void frame(double dt);                      // frame.cpp
+  void unseenFrame(double dt);                // frame.cpp: nobody looks; the island lives on, nothing is drawn
   bool saveScreenshot(const std::string& path);  // screenshot.cpp
   // The icon atlas (iconatlas.cpp): the whole of it at once, or begun empty
   // and then drawn a few pictures per frame so the first frame need not wait.

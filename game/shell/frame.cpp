@@ -223,6 +223,16 @@ void App::frame(double dt) {
   swapHits();
 }
 
+// A minimised or hidden window: the clock, the simulation and the journal
+// go on as in a frame, and neither the scene nor the interface is drawn.
+void App::unseenFrame(double dt) {
+  appTime += dt;
+  core::Game& g = store::game();
+  g.dayNight = store::settings().dayNight;
+  core::tick(g, now());
+  journalTick();
+}
+
 void App::firstPersonStep(double dt) {
   const core::Game& g = store::game();
   const core::Villager* v = g.villager(fpVillager);

@@ -43,6 +43,7 @@ struct Loop {
   double dirtySince = 0;
   int offsetX = 0, offsetY = 0;
   long long frames = 0;
+  bool unseen = false;  // the window was minimised or hidden at the last pass
   int refresh = 60;  // of the display; a swap that does not wait is paced to it
 };
 
@@ -198,27 +199,39 @@ bool pass(App& app, const Program& p, Loop& loop) {
     app.insets[3] = 0;
   }
 
-  app.frame(dt);
-  ++loop.frames;
+  // Nobody sees a minimised or hidden window: nothing is drawn and the
+  // sound rests, while the island lives on and is saved as always.
+  const bool unseen = (SDL_GetWindowFlags(p.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  if (unseen != loop.unseen) {
+    loop.unseen = unseen;
+    sound::pause(unseen);
+    logline("INFO", unseen ? "window unseen: drawing stops" : "window seen: drawing again");
+  }
+  if (unseen) {
+    app.unseenFrame(dt);
+  } else {
+    app.frame(dt);
+    ++loop.frames;
+  }
 
   if (app.layoutCheck && !p.limits.lcByList) {
     const double spent = steadySeconds() - passStart;
     if (spent < 1.0 / 15) SDL_Delay(Uint32((1.0 / 15 - spent) * 1000));
   }
-  if (!run.shotPath.empty() && !loop.shotTaken && runTime > p.limits.shotAt && !app.atlasFilling()) {
+  if (!run.shotPath.empty() && !loop.shotTaken && !unseen && runTime > p.limits.shotAt && !app.atlasFilling()) {
     const bool saved = app.saveScreenshot(run.shotPath);
     logline("INFO", std::string("screenshot ") + (saved ? "saved: " : "FAILED: ") + run.shotPath);
     loop.shotTaken = true;
     loop.running = false;
   }
-  render::swapWindow(p.window);
-  if (loop.frames == 1) {
+  if (!unseen) render::swapWindow(p.window);
+  if (loop.frames == 1 && !unseen) {
     char first[64];
     std::snprintf(first, sizeof first, "first frame after %.2f s", steadySeconds() - p.mainEntered);
     logline("INFO", first);
   }
   // A swap that did not wait for the display (no vsync) must not spin.
-  const double minFrame = 1.0 / loop.refresh;
+  const double minFrame = unseen ? 0.25 : 1.0 / loop.refresh;
   const double spent = steadySeconds() - passStart;
   if (spent < minFrame * 0.9) SDL_Delay(Uint32((minFrame - spent) * 1000));
 

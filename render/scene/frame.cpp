@@ -9,6 +9,7 @@
 
 #include "core/island/queries.h"
 #include "core/model/content.h"
+#include "render/scene/drawgate.h"
 #include "render/scene/gl.h"
 #include "render/scene/scene.h"
 
@@ -238,6 +239,14 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   lastAnim = anim;
   M4 vp = camera.vp();
 
+  // Every draw of the passes below is counted, and, unless the plain way is
+  // asked for, left out where it cannot reach the screen.
+  counts = FrameCount{};
+  DrawGate& gate = drawGate();
+  gate.cull = cullToView;
+  gate.view = volumeOf(vp);
+  gate.sway = swayReach(env.wind);
+
   bool shadowOn = shadows && shadowOk;
   if (shadowOn) {
     float half = camera.zoom * 1.9f + 4;
@@ -259,7 +268,13 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
     ztogl::glUniformMatrix4fv(depth.uLightVP, 1, GL_FALSE, lightVP.m);
     ztogl::glUniform1f(depth.uTime, anim);
     ztogl::glUniform4f(depth.uEnv, env.cloud, env.rain, env.wind, env.night);
+    gate.count = &counts.shadow;
+    gate.shadow = true;
+    gate.light = volumeOf(lightVP);
+    gate.fall = normalize(env.sun) * -1.0f;
+    gate.margin = 3 * texel;  // the lit program's filtered taps reach a texel and a half around
     drawWorld(game, depth, time, anim, 0, ghost, true);
+    gate.shadow = false;
     ztogl::glDisable(GL_POLYGON_OFFSET_FILL);
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
   }
@@ -313,10 +328,14 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   ztogl::glActiveTexture(GL_TEXTURE0);
   ztogl::glBindTexture(GL_TEXTURE_2D, shadowTex);
   ztogl::glUniform1i(lit.uShadow, 0);
+  gate.count = &counts.lit;
+  gate.margin = 0;
+  drawWorld(game, lit, time, anim, selected, ghost, false);
+  // The sea floor lies below everything else, so drawn last the depth test
+  // spares shading it under the land: the same picture for less work.
   setModel(lit, M4{});
   setTint(lit, 0, 0, 0, 0);
   floorMesh.draw();
-  drawWorld(game, lit, time, anim, selected, ghost, false);
 
   ztogl::glEnable(GL_BLEND);
   ztogl::glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -333,7 +352,10 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   ztogl::glActiveTexture(GL_TEXTURE0);
   ztogl::glBindTexture(GL_TEXTURE_2D, shoreTex);
   ztogl::glUniform1i(water.uShore, 0);
+  gate.model = M4{};
+  gate.margin = 1;  // the waves lift and lower the grid by up to 0.7
   waterMesh.draw();
+  gate = DrawGate{};  // icons and the interface draw everything, uncounted
   ztogl::glDepthMask(GL_TRUE);
   ztogl::glDisable(GL_BLEND);
   ztogl::glBindVertexArray(0);

@@ -11,7 +11,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <unordered_map>
 
+#include "render/scene/drawgate.h"
 #include "render/scene/gl.h"
 
 namespace render {
@@ -272,6 +275,61 @@ void MeshBuilder::ball(V3 centre, float radiusX, float radiusY, float radiusZ, u
 
 // ---- Mesh ----
 
+namespace {
+
+// Vertices are told apart by their bytes: a repeated corner is the same
+// position, normal, colour and sway, so it shades to the same value.
+struct VertexKey {
+  size_t operator()(const Vertex& v) const {
+    uint64_t h = 1469598103934665603ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+    for (size_t i = 0; i < sizeof(Vertex); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return static_cast<size_t>(h);
+  }
+  bool operator()(const Vertex& a, const Vertex& b) const { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; }
+};
+
+bool g_indexing = true;
+
+// A run of this many triangles of a big mesh gets bounds of its own: short
+// runs stay compact however the mesh was laid out (a row of the water grid
+// is 128 tiles long), so the view test can leave out most of them.
+constexpr int32_t kPartTriangles = 32;
+
+// Bounds of the triangles `first` .. `first + count` of the drawn list.
+MeshPart partOf(const std::vector<Vertex>& vertices, int32_t first, int32_t count) {
+  V3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  MeshPart part;
+  part.first = first, part.count = count;
+  for (int32_t i = first; i < first + count; ++i) {
+    const Vertex& v = vertices[static_cast<size_t>(i)];
+    lo = {std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y), std::min(lo.z, v.pos.z)};
+    hi = {std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y), std::max(hi.z, v.pos.z)};
+    part.swayTop = std::max(part.swayTop, static_cast<float>(v.col[3]) / 255.0f * std::max(v.pos.y, 0.0f));
+  }
+  if (count == 0) return part;
+  part.centre = (lo + hi) * 0.5f;
+  part.half = (hi - lo) * 0.5f;
+  return part;
+}
+
+}  // namespace
+
+void setIndexing(bool on) { g_indexing = on; }
+
+void shareVertices(const std::vector<Vertex>& list, std::vector<Vertex>* distinct, std::vector<uint32_t>* order) {
+  distinct->clear();
+  order->clear();
+  std::unordered_map<Vertex, uint32_t, VertexKey, VertexKey> seen;
+  seen.reserve(list.size());
+  order->reserve(list.size());
+  for (const Vertex& v : list) {
+    auto [at, fresh] = seen.try_emplace(v, static_cast<uint32_t>(distinct->size()));
+    if (fresh) distinct->push_back(v);
+    order->push_back(at->second);
+  }
+}
+
 void Mesh::upload(const MeshBuilder& builder) { upload(builder.verts); }
 
 void Mesh::upload(const std::vector<Vertex>& vertices) {
@@ -292,28 +350,111 @@ void Mesh::upload(const std::vector<Vertex>& vertices) {
   ztogl::glBindVertexArray(vao);
   ztogl::glBindBuffer(GL_ARRAY_BUFFER, vbo);
   int32_t n = static_cast<int32_t>(vertices.size());
-  GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
-  if (cap < n) {
-    ztogl::glBufferData(GL_ARRAY_BUFFER, bytes, vertices.data(), GL_STATIC_DRAW);
-    cap = n;
-  } else if (n > 0) {
-    ztogl::glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+
+  // Each distinct vertex once, in the order of first use, and the list as
+  // indices into them; kept only where it spares a quarter of the vertices.
+  std::vector<Vertex> distinct;
+  std::vector<uint32_t> order;
+  if (n >= 6 && g_indexing) shareVertices(vertices, &distinct, &order);
+  bool indexed = !order.empty() && distinct.size() * 4 <= static_cast<size_t>(n) * 3;
+  const std::vector<Vertex>& stored = indexed ? distinct : vertices;
+  int32_t kept = static_cast<int32_t>(stored.size());
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(stored.size() * sizeof(Vertex));
+  if (cap < kept) {
+    ztogl::glBufferData(GL_ARRAY_BUFFER, bytes, stored.data(), GL_STATIC_DRAW);
+    cap = kept;
+  } else if (kept > 0) {
+    ztogl::glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, stored.data());
+  }
+  if (indexed) {
+    if (ibo == 0) ztogl::glGenBuffers(1, &ibo);
+    ztogl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);  // recorded in the vertex array
+    bool wider = distinct.size() > 65535;
+    std::vector<uint16_t> narrow;
+    if (!wider) narrow.assign(order.begin(), order.end());
+    const void* data = wider ? static_cast<const void*>(order.data()) : static_cast<const void*>(narrow.data());
+    GLsizeiptr indexBytes = static_cast<GLsizeiptr>(order.size() * (wider ? 4 : 2));
+    // The index buffer is remade when it is too small or of the other width.
+    if (icap < n || wider != wide) {
+      ztogl::glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, data, GL_STATIC_DRAW);
+      icap = n;
+      wide = wider;
+    } else {
+      ztogl::glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, data);
+    }
+  } else if (ibo != 0) {
+    ztogl::glDeleteBuffers(1, &ibo);
+    ibo = 0, icap = 0;
   }
   count = n;
+
+  // Bounds of the whole and, for a big mesh, of each run in drawing order.
+  whole = partOf(vertices, 0, n);
+  whole.shaded = kept;
+  parts.clear();
+  if (n > 4096) {
+    std::vector<uint8_t> used(indexed ? distinct.size() : 0, 0);
+    for (int32_t first = 0; first < n; first += kPartTriangles * 3) {
+      MeshPart part = partOf(vertices, first, std::min(kPartTriangles * 3, n - first));
+      part.shaded = part.count;
+      if (indexed) {
+        part.shaded = 0;
+        std::fill(used.begin(), used.end(), 0);
+        for (int32_t i = first; i < first + part.count; ++i)
+          part.shaded += used[order[static_cast<size_t>(i)]]++ == 0;
+      }
+      parts.push_back(part);
+    }
+  }
   ztogl::glBindVertexArray(0);
 }
 
+namespace {
+
+void drawRange(const Mesh& mesh, int32_t first, int32_t count, int32_t shaded, PassCount* tally) {
+  if (mesh.ibo != 0) {
+    size_t size = mesh.wide ? 4 : 2;
+    ztogl::glDrawElements(GL_TRIANGLES, count, mesh.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                          reinterpret_cast<const void*>(static_cast<size_t>(first) * size));
+  } else {
+    ztogl::glDrawArrays(GL_TRIANGLES, first, count);
+  }
+  if (tally) ++tally->draws, tally->vertices += count, tally->shaded += shaded;
+}
+
+}  // namespace
+
 void Mesh::draw() const {
   if (count == 0) return;
+  const DrawGate& gate = drawGate();
+  if (!letThrough(gate, whole)) {
+    if (gate.count) ++gate.count->left;
+    return;
+  }
   ztogl::glBindVertexArray(vao);
-  ztogl::glDrawArrays(GL_TRIANGLES, 0, count);
+  if (!gate.cull || parts.empty()) {
+    drawRange(*this, 0, count, whole.shaded, gate.count);
+    return;
+  }
+  // The runs the view reaches, neighbours joined into one call, in order.
+  int32_t first = 0, length = 0, shaded = 0;
+  for (const MeshPart& part : parts) {
+    if (!letThrough(gate, part)) continue;
+    if (length > 0 && first + length == part.first) {
+      length += part.count, shaded += part.shaded;
+      continue;
+    }
+    if (length > 0) drawRange(*this, first, length, shaded, gate.count);
+    first = part.first, length = part.count, shaded = part.shaded;
+  }
+  if (length > 0) drawRange(*this, first, length, shaded, gate.count);
 }
 
 void Mesh::release() {
   if (vbo != 0) ztogl::glDeleteBuffers(1, &vbo);
+  if (ibo != 0) ztogl::glDeleteBuffers(1, &ibo);
   if (vao != 0) ztogl::glDeleteVertexArrays(1, &vao);
-  vao = vbo = 0;
-  count = cap = 0;
+  *this = Mesh{};
 }
 
 }  // namespace render

@@ -53,19 +53,45 @@ struct MeshBuilder {
   void archX(float x0, float x1, float y, float z, float radius, int segments, uint32_t colour);  // upper half
 };
 
+// A run of a mesh's triangles in drawing order with its bounds, so that a
+// pass can leave out what it cannot see and keep the order of the rest.
+struct MeshPart {
+  int32_t first = 0, count = 0;  // range of the drawn list (of indices when indexed)
+  int32_t shaded = 0;            // distinct vertices the range runs the vertex program on
+  V3 centre;                     // bounding box in model units: centre and half extents
+  V3 half;
+  float swayTop = 0;             // largest sway weight × height over the model's foot
+};
+
 // A plain value: copying copies the GL names, destruction does no GL work.
-// The owner calls `release`, or after a lost context just zeroes it.
+// The owner calls `release`, or after a lost context just zeroes it. A list
+// that repeats vertices (shared corners of smooth and flat faces alike)
+// keeps each distinct vertex once and draws through an index buffer; the
+// vertex values, and so every pixel, stay those of the plain list.
 struct Mesh {
   uint32_t vao = 0;
   uint32_t vbo = 0;
-  int32_t count = 0;  // vertices to draw
+  int32_t count = 0;  // vertices to draw (indices when indexed)
   int32_t cap = 0;    // vertices the GL buffer holds room for (it never shrinks)
+  uint32_t ibo = 0;   // index buffer, 0 while the mesh is a plain list
+  int32_t icap = 0;   // indices the index buffer holds room for
+  bool wide = false;  // 32-bit indices, else 16-bit
+  MeshPart whole;     // bounds of everything drawn
+  std::vector<MeshPart> parts;  // runs of a big mesh, empty for a small one
 
   void upload(const MeshBuilder& builder);
   void upload(const std::vector<Vertex>& vertices);
-  void draw() const;  // GL_TRIANGLES; no call at all when empty; leaves the array bound
+  void draw() const;  // GL_TRIANGLES; no call at all when empty or out of the pass's view; leaves the array bound
   void release();     // deletes what exists, then all fields 0
 };
+
+// Whether uploads keep repeated vertices once behind an index buffer (the
+// default) or send the plain list, as the tests that compare the two ask.
+void setIndexing(bool on);
+
+// Each distinct vertex of the list once, in the order of first use, and the
+// list as indices into them (byte-equal vertices count as one).
+void shareVertices(const std::vector<Vertex>& list, std::vector<Vertex>* distinct, std::vector<uint32_t>* order);
 
 // The segment angle θi = (i × 6.2831855) / n, in float, shared by every
 // circular primitive and its tests.

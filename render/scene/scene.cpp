@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/scene/drawgate.h"
 #include "render/scene/gl.h"
 #include "render/scene/program.h"
 #include "render/scene/shaders.h"
@@ -211,6 +212,7 @@ void Scene::lost() {
 
 void Scene::setModel(const Shader& shader, const M4& matrix) {
   ztogl::glUniformMatrix4fv(shader.uModel, 1, GL_FALSE, matrix.m);
+  drawGate().model = matrix;  // what the next draws are placed by
 }
 
 void Scene::setTint(const Shader& shader, float r, float g, float b, float a) {

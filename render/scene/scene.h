@@ -19,6 +19,7 @@
 #include "core/model/state.h"
 #include "core/sea/harbour.h"
 #include "render/scene/camera.h"
+#include "render/scene/drawgate.h"
 #include "render/scene/environment.h"
 #include "render/scene/ghost.h"
 #include "render/scene/keytext.h"
@@ -177,6 +178,8 @@ struct Scene {
   struct {
     int natureKeys = 0, lamps = 0, lightChoices = 0, shelters = 0;
   } recomputed;                          // how often each was redone (for tests and the benchmark)
+  FrameCount counts;                     // draws and vertices of the last frame's passes
+  bool cullToView = true;                // false: every pass draws everything (the plain way, for tests)
 
   // ---- Queries ----
   // Height of the open sea at (x, z) and animation time t from the current

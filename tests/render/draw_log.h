@@ -73,7 +73,7 @@ inline std::vector<Drawn> drawLog(const render::Scene& scene, const render::Scen
       state.mover = static_cast<float>(a[1]);
     } else if (call.name == "glBindVertexArray") {
       bound = static_cast<uint32_t>(a[0]);
-    } else if (call.name == "glDrawArrays") {
+    } else if (call.name == "glDrawArrays" || call.name == "glDrawElements") {
       auto found = names.find(bound);
       state.mesh = found != names.end() ? found->second : "vao:" + std::to_string(bound);
       out.push_back(state);

@@ -56,6 +56,7 @@ struct Recorder {
       if (std::strncmp(ztogl::kEntryPointNames[i], "glUniform", 9) == 0) total += tally[i];
     return total;
   }
+  int draws() const { return count("glDrawArrays") + count("glDrawElements"); }  // plain and indexed
   int count(const std::string& name) const {
     int total = 0;
     for (const Call& call : calls) total += call.name == name;

@@ -162,8 +162,11 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
         const int cost = core::hireCost(game, candidate, id);
         const std::string_view label =
             cost < 1 ? app.tf("hire.offer", {name}) : app.tf("hire.offer_train", {name, app.numView(cost)});
-        // Never narrower than a finger, however little room the queue leaves.
-        const float bw = std::max(std::min(ui.measure(kBold, label) + 40 * s, room - 150 * s), 60 * s);
+        // "Pick another" gets the room its own words need (long in some languages),
+        // the offer takes what is left, and neither is narrower than a finger.
+        const std::string_view other = i18n::tr("hire.other");
+        const float ow = std::max(140 * s, std::min(ui.measure(kBold, other) + 24 * s, 0.4f * room));
+        const float bw = std::max(std::min(ui.measure(kBold, label) + 40 * s, room - ow - 10 * s), 60 * s);
         app.button(x + 126 * s, hy, bw, 44 * s, label, [&app, id, candidate] {
           const core::Result r = core::hire(store::game(), id, candidate);
           app.result(r, true);
@@ -171,7 +174,7 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
           sound::play(sound::Sfx::Confirm, 1.0f);
           app.afterAction();
         }, game.coins >= cost);
-        app.button(x + 126 * s + bw + 10 * s, hy, 140 * s, 44 * s, i18n::tr("hire.other"), [&app, id] {
+        app.button(x + 126 * s + bw + 10 * s, hy, ow, 44 * s, other, [&app, id] {
           app.panel = 7;
           app.panelScroll = 0;
           app.hireFor = id;
@@ -319,7 +322,12 @@ void drawRecipes(App& app, const core::Building& b, float x, float top, float w,
       time.append(" · ");
       i18n::fmtInto(&time, "recipe.quality", range, 2);
     }
-    ui.fitText(kSmall, cx + 84 * s, cy + ch - 28 * s, time, render::rgba(kGrey), std::max(cw - 132 * s, 0.0f), kLeft);
+    // The quality range is long in many languages: when it does not fit beside the
+    // picture, the line starts under the picture instead, which ends above it.
+    const float besideW = std::max(cw - 132 * s, 0.0f);
+    const bool beside = ui.measure(kSmall, time) <= besideW;
+    ui.fitText(kSmall, beside ? cx + 84 * s : cx + 10 * s, cy + ch - 28 * s, time, render::rgba(kGrey),
+               beside ? besideW : std::max(cw - 58 * s, 0.0f), kLeft);
     const float px = cx + cw - 30 * s, py = cy + ch - 30 * s;
     ui.rect(px - 16 * s, py - 16 * s, 32 * s, 32 * s, render::rgba(inStock ? 0x5FA544 : 0xB8A890), 16 * s);
     ui.text(kBold, px, py - ui.lineHeight(kBold) / 2, "+", render::rgba(0xFFFFFF), kCentre);

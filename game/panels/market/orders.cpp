@@ -76,8 +76,9 @@ void App::drawOrders(float x, float y, float w, float h) {
     const bool active = tab == ordersTab;
     tabBg(tx, y, tw, th, active, hover(tx, y, tw, th));
     if (ztlayout::enabled()) ui.lcBox(tx, y, tw, th, "tab", true);
-    std::string label = i18n::tr(kTabKeys[tab]);
-    if (tab == 2 && !game.wishes.empty()) label += " (" + std::to_string(game.wishes.size()) + ")";
+    std::string& label = frameText();
+    label += i18n::tr(kTabKeys[tab]);
+    if (tab == 2 && !game.wishes.empty()) label.append(" (").append(std::to_string(game.wishes.size())).append(")");
     ui.fitText(kBold, tx + tw / 2, y + (th - ui.lineHeight(kBold)) / 2, label,
                render::rgba(active ? 0x3A2A10 : kGrey), std::max(tw - 12 * s, 0.0f), kCentre);
     addHit(tx, y, tw, th, [this, tab] {
@@ -101,7 +102,7 @@ void App::drawOrders(float x, float y, float w, float h) {
     const float cx = x + float(k % columns) * (cw + gap), cy = y2 + float(k / columns) * (ch + gap);
     card(cx, cy, cw, ch, false);
     if (order.lines.empty()) {
-      ui.fitText(kBody, cx + cw / 2, cy + ch / 2 - lh0 / 2, i18n::fmt("orders.next_in", {timeText(order.time - t)}),
+      ui.fitText(kBody, cx + cw / 2, cy + ch / 2 - lh0 / 2, tf("orders.next_in", {timeText(order.time - t)}),
                  render::rgba(kGrey), std::max(cw - 20 * s, 0.0f), kCentre);
       continue;
     }

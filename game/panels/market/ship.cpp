@@ -64,20 +64,20 @@ void App::drawShip(float x, float y, float w, float h) {
   if (view != ShipView::Docked) {
     ui.icon(kShipCell, x + w / 2 - 80 * s, y + 10 * s, 160 * s, 1);
     if (view == ShipView::Locked) {
-      ui.fitText(kHeading, x + w / 2, y + 190 * s, i18n::fmt("ship.from_level", {std::to_string(kShipLevel)}),
+      ui.fitText(kHeading, x + w / 2, y + 190 * s, tf("ship.from_level", {std::to_string(kShipLevel)}),
                  render::rgba(kGrey), w, kCentre);
       return;
     }
-    ui.fitText(kHeading, x + w / 2, y + 190 * s, i18n::fmt("ship.arrives_in", {timeText(game.shipBack - t)}),
+    ui.fitText(kHeading, x + w / 2, y + 190 * s, tf("ship.arrives_in", {timeText(game.shipBack - t)}),
                render::rgba(kDark), w, kCentre);
     ui.fitText(kBody, x + w / 2, y + 240 * s,
-               i18n::fmt("ship.done", {std::to_string(game.stats[std::size_t(core::Stat::Ships)])}),
+               tf("ship.done", {std::to_string(game.stats[std::size_t(core::Stat::Ships)])}),
                render::rgba(kGrey), w, kCentre);
     return;
   }
 
   const float lh0 = ui.lineHeight(kBody);
-  ui.fitText(kBody, x, y, i18n::fmt("ship.leaves_in", {timeText(game.shipTime2 - t)}), render::rgba(kGrey), w, kLeft);
+  ui.fitText(kBody, x, y, tf("ship.leaves_in", {timeText(game.shipTime2 - t)}), render::rgba(kGrey), w, kLeft);
   const float gy = y + lh0 + 10 * s, cw = (w - 24 * s) / 3, ch = std::max(crateHeight(h, lh0, s), 0.0f);
   for (std::size_t k = 0; k < game.shipCrates.size(); ++k) {
     const core::Crate& crate = game.shipCrates[k];
@@ -96,7 +96,7 @@ void App::drawShip(float x, float y, float w, float h) {
       continue;
     }
     const int stock = game.inventory[std::size_t(id)];
-    ui.fitText(kSmall, cx + 100 * s, cy + ch - 34 * s, i18n::fmt("ship.have", {std::to_string(stock)}),
+    ui.fitText(kSmall, cx + 100 * s, cy + ch - 34 * s, tf("ship.have", {std::to_string(stock)}),
                render::rgba(stock < crate.quantity ? kRed : kGrey), std::max(cw - 110 * s, 0.0f), kLeft);
     const int index = int(k);
     addHit(cx, cy, cw, ch, [this, index] { crateTap(*this, index); });

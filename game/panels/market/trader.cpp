@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/trade/trader.h"
+#include "game/panels/gearcards.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
@@ -105,9 +106,9 @@ void App::drawTrader(float x, float y, float w, float h) {
       name = tf("fest.marks", {numView(offer.quantity)});
     } else {
       gearIcon(offer.gear, px, py, picture);
-      // The piece's name as gearName() puts it, made without a new string.
-      name = tf("gear.name", {gearKindName(offer.gear.slot, offer.gear.metal != 0),
-                              trKey({"rarity.", numView(int(offer.gear.rarity))})});
+      std::string& piece = frameText();
+      gearNameInto(offer.gear, &piece);
+      name = piece;
     }
     ui.fitText(kBold, mid, top + picture + 10 * s, name, render::rgba(kDark), nameW, kCentre);
     const float buttonTop = top + ch - 50 * s;

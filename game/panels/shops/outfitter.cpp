@@ -34,12 +34,12 @@ void App::drawOutfitter(float x, float y, float w, float h) {
   const float lh0 = ui.lineHeight(kBody), lh1 = ui.lineHeight(kBold), lh2 = ui.lineHeight(kSmall);
 
   float e = y;
-  for (const std::string& row : ui.wrap(kBody, i18n::tr("outfitter.info"), tw)) {
+  for (const std::string& row : wrapped(kBody, i18n::tr("outfitter.info"), tw)) {
     ui.text(kBody, tx, e, row, render::rgba(kGrey), kLeft);
     e += lh0 + 5 * s;
   }
   ui.fitText(kSmall, tx, e + 4 * s,
-             i18n::fmt("outfitter.next", {timeText(std::max(0.0, game.shopNext - now())), num(int(game.wardrobe.size()))}),
+             tf("outfitter.next", {timeText(std::max(0.0, game.shopNext - now())), numView(int(game.wardrobe.size()))}),
              render::rgba(kGrey), tw, kLeft);
 
   const float top = std::max(e + lh2 + 18 * s, y + 116 * s);
@@ -58,16 +58,20 @@ void App::drawOutfitter(float x, float y, float w, float h) {
     const float swatch = std::min(0.3f * ch, 64 * s);
     gearIcon(piece, mid - swatch / 2, top + 12 * s, swatch);
     const float nameTop = top + 12 * s + swatch + 8 * s;
-    ui.fitText(kBold, mid, nameTop, gearName(piece), render::rgba(kDark), std::max(cw - 16 * s, 0.0f), kCentre);
+    std::string& name = frameText();
+    gearNameInto(piece, &name);
+    ui.fitText(kBold, mid, nameTop, name, render::rgba(kDark), std::max(cw - 16 * s, 0.0f), kCentre);
     float line = nameTop + lh1 + 2 * s;
-    for (const std::string& row : ui.wrap(kSmall, gearStats(piece), std::max(cw - 20 * s, 0.0f))) {
+    std::string& stats = frameText();
+    gearStatsInto(piece, &stats);
+    for (const std::string& row : wrapped(kSmall, stats, std::max(cw - 20 * s, 0.0f))) {
       ui.text(kSmall, mid, line, row, render::rgba(kGreen), kCentre);
       line += lh2;
     }
     const int price = core::gearBuyPrice(piece);
     const float b = std::min(0.22f * ch, 46 * s);
     button(cx + 10 * s, top + ch - b - 10 * s, std::max(cw - 20 * s, 0.0f), b,
-           i18n::fmt("outfitter.buy", {num(price)}), [this, i] {
+           tf("outfitter.buy", {numView(price)}), [this, i] {
              const core::Result r = core::buyGear(store::game(), i, now());
              logline("INFO", "action: buy gear " + std::to_string(i) + " -> " + core::resultKey(r));
              result(r, true);

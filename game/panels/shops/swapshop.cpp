@@ -6,8 +6,10 @@
 #include "game/panels/shops/swapshop.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/trade/swapshop.h"
 #include "game/shell/app.h"
@@ -70,20 +72,21 @@ void App::drawSwap(float x, float y, float w, float h) {
 
   // The header beside the building's icon.
   float e = y;
-  const std::string greet = "swap.greet" + std::to_string(int(std::fmod(std::floor(t / 86400), 4.0)));
-  for (const std::string& row : ui.wrap(kBody, i18n::tr(greet.c_str()), tw)) {
+  const char greet[2] = {char('0' + int(std::fmod(std::floor(t / 86400), 4.0))), '\0'};
+  for (const std::string& row : wrapped(kBody, trKey({"swap.greet", greet}), tw)) {
     ui.text(kBody, tx, e, row, render::rgba(kDark), kLeft);
     e += lh0 + 5 * s;
   }
   const int level = core::swapLevel(game);
   ui.fitText(kSmall, tx, e,
-             i18n::fmt("swap.status", {num(level), "5", num(core::swapFeePct(game)), num(core::swapRatePct(t))}),
+             tf("swap.status", {numView(level), "5", numView(core::swapFeePct(game)), numView(core::swapRatePct(t))}),
              render::rgba(kGrey), tw, kLeft);
   const std::int64_t missing = core::swapNextAt(game);
-  std::string progress = missing <= 0 ? std::string(i18n::tr("swap.max"))
-                                      : i18n::fmt("swap.next", {num(missing), num(swapNextShare(level))});
+  std::string& progress = frameText();
+  progress.append(missing <= 0 ? std::string_view(i18n::tr("swap.max"))
+                               : tf("swap.next", {numView(missing), numView(swapNextShare(level))}));
   const bool best = core::swapBestOfWeek(t);
-  if (best) progress += std::string("  \xC2\xB7  ") + i18n::tr("swap.best");
+  if (best) progress.append("  \xC2\xB7  ").append(i18n::tr("swap.best"));
   ui.fitText(kSmall, tx, e + lh2 + 4 * s, progress, render::rgba(best ? kGreen : kGrey), tw, kLeft);
   const float lower = std::max(e + lh2 + 4 * s + lh2 + 10 * s, y + 116 * s);
 
@@ -103,7 +106,7 @@ void App::drawSwap(float x, float y, float w, float h) {
     if (selected) ui.ring(cx, cy, cell, cell, render::rgba(kGold), 12 * s, 3 * s);
     ui.icon(itemCell(int(item)), cx + 6 * s, cy + 2 * s, 58 * s, 1);
     if (inside && stock >= 0)
-      ui.textOutlined(kSmall, cx + cell - 6 * s, cy + cell - lh2 - 2 * s, num(stock), render::rgba(kDark),
+      ui.textOutlined(kSmall, cx + cell - 6 * s, cy + cell - lh2 - 2 * s, numView(stock), render::rgba(kDark),
                       render::rgba(0xFFFFFF), kRight);
     itemTip(item, cx, cy, cell);
   };
@@ -168,8 +171,15 @@ void App::drawSwap(float x, float y, float w, float h) {
                    {25, 164, 74, stock > 24, false},
                    {stock, 246, 148, true, true}};
     for (const auto& choice : amounts) {
-      const std::string label =
-          choice.all ? i18n::fmt("swap.all", {num(stock)}) : std::to_string(choice.amount) + "\xC3\x97";
+      std::string_view label;
+      if (choice.all) {
+        label = tf("swap.all", {numView(stock)});
+      } else {
+        std::string& times = frameText();
+        char digits[12];
+        times.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, choice.amount).ptr - digits));
+        label = times.append("\xC3\x97");
+      }
       const int amount = choice.amount;
       button(x + choice.left * s, bottom, choice.width * s, 46 * s, label, [this, amount] { swapAmount = amount; },
              choice.enabled, swapAmount == amount ? kGold : kIdle);
@@ -180,7 +190,8 @@ void App::drawSwap(float x, float y, float w, float h) {
       ui.fitText(kBold, x, rowTop + (50 * s - lh1) / 2, i18n::tr("swap.too_little"), render::rgba(kRed), quoteW, kLeft);
     else
       ui.fitText(kBold, x, rowTop + (50 * s - lh1) / 2,
-                 i18n::fmt("swap.quote", {num(swapAmount) + " " + itemName(gift), num(quote) + " " + itemName(wish)}),
+                 tf("swap.quote", {frameText().append(numView(swapAmount)).append(" ").append(itemText(gift)),
+                                   frameText().append(numView(quote)).append(" ").append(itemText(wish))}),
                  render::rgba(kDark), quoteW, kLeft);
     button(x + w - 320 * s, rowTop, 180 * s, 50 * s, i18n::tr("swap.do"), [this, gift, wish] {
       const int amount = swapAmount;

@@ -32,9 +32,29 @@ void livedIn(core::Game& game, double now) {
   game.inventory.fill(30);
   const int houseId = core::addBuilding(game, core::Kind::townhouse, 33, 30)->id;
   for (int i = 0; i < 3; ++i) core::addVillager(game, core::Job::none)->home = houseId;
+  // A villager's wish for bread, and one for more than is in store.
+  for (const int quantity : {4, 400}) {
+    core::Wish wish;
+    wish.villager = game.villagers.back().id;
+    wish.item = core::Item::bread;
+    wish.quantity = quantity;
+    wish.expires = now + 900;
+    wish.coins = 40;
+    wish.xp = 7;
+    game.wishes.push_back(wish);
+  }
   for (const core::Kind kind : {core::Kind::outfitter, core::Kind::swapshop, core::Kind::smithy})
     core::addBuilding(game, kind, 36 + 4 * int(kind == core::Kind::smithy), 36);
   core::addBuilding(game, core::Kind::orchard, 30, 40);
+  // The outfitter's offers: two pieces with bonuses, the last one sold.
+  for (std::size_t i = 0; i + 1 < game.shopOffers.size(); ++i) {
+    core::Gear& piece = game.shopOffers[i];
+    piece.slot = std::uint8_t(i);
+    piece.rarity = core::Rarity(2 + i);
+    piece.loot = 2;
+    piece.carry = std::uint8_t(i);
+  }
+  game.shopOffers.back().rarity = core::Rarity::Plain;
   // Big orders, one taken and part delivered; firms, one with shares held.
   for (const bool taken : {true, false}) {
     core::Game::Contract order;
@@ -105,8 +125,14 @@ TEST(SteadyFrame, EconomyPanelsAllocateNothing) {
   expectSteady({{"economy", &game::App::economyTab, 6}});
 }
 
-TEST(SteadyFrame, LandAndTraderPanelsAllocateNothing) {
-  expectSteady({{"field"}, {"orchard"}, {"zone"}, {"nature"}, {"trader"}});
+TEST(SteadyFrame, LandShopsAndTraderPanelsAllocateNothing) {
+  expectSteady({{"field"}, {"orchard"}, {"zone"}, {"nature"}, {"outfitter"}, {"swapshop"}, {"swapsel"}, {"trader"}});
+}
+
+// The storage panel's goods tabs; its clothes bag (tab 7) still lists and
+// stacks the wardrobe into fresh vectors every frame.
+TEST(SteadyFrame, StorageOrdersAndShipPanelsAllocateNothing) {
+  expectSteady({{"storage", &game::App::storageTab, 7}, {"orders", &game::App::ordersTab, 3}, {"ship"}});
 }
 
 }  // namespace

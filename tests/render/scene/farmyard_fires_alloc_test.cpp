@@ -18,6 +18,7 @@ void uniform1(GLint, GLfloat) {}
 void bindArray(GLuint) {}
 int gDraws = 0;
 void drawArrays(GLenum, GLint, GLsizei) { ++gDraws; }
+void drawElements(GLenum, GLsizei, GLenum, const void*) { ++gDraws; }
 
 TEST(FarmyardFiresAllocations, ASteadyWorldPassAllocatesNothing) {
   testgl::installRecorder();
@@ -67,6 +68,7 @@ TEST(FarmyardFiresAllocations, ASteadyWorldPassAllocatesNothing) {
   ztogl::glUniform1f = uniform1;
   ztogl::glBindVertexArray = bindArray;
   ztogl::glDrawArrays = drawArrays;
+  ztogl::glDrawElements = drawElements;
   long allocations = testalloc::during(frames);
   testgl::installRecorder();
   EXPECT_EQ(allocations, 0) << "heap allocations in 40 steady world passes";

@@ -422,4 +422,62 @@ TEST(Mesh, EmptyMeshDrawsAndReleasesWithoutAnyCall) {
   testgl::clearTable();
 }
 
+// A smooth ball repeats each corner of its faces: kept once it is the
+// subdivided icosahedron's 10 × 4^s + 2 points, and the indices give back
+// the plain list byte for byte. A mesh of it then draws through indices.
+TEST(Mesh, RepeatedVerticesAreKeptOnceBehindIndices) {
+  struct Case {
+    const char* name;
+    std::function<void(MeshBuilder&)> build;
+    size_t plain, distinct;
+  };
+  const Case cases[] = {
+      {"smooth ball s2", [](MeshBuilder& b) { b.smooth = true, b.ball({0, 0, 0}, 1, 1, 1, 0x808080, 2); }, 960, 162},
+      {"smooth ball s1", [](MeshBuilder& b) { b.smooth = true, b.ball({0, 0, 0}, 1, 2, 1, 0x808080, 1); }, 240, 42},
+      // Each face shares its diagonal, except where the two halves' normals
+      // come out a rounding apart (one face of this box).
+      {"box", [](MeshBuilder& b) { b.box({0, 0, 0}, {1, 1, 1}, 0x808080, true); }, 36, 26},
+      {"flat ball keeps its faces apart", [](MeshBuilder& b) { b.ball({0, 0, 0}, 1, 1, 1, 0x808080, 1); }, 240, 240},
+  };
+  for (const Case& c : cases) {
+    MeshBuilder b;
+    c.build(b);
+    ASSERT_EQ(b.verts.size(), c.plain) << c.name;
+    std::vector<render::Vertex> distinct;
+    std::vector<uint32_t> order;
+    render::shareVertices(b.verts, &distinct, &order);
+    EXPECT_EQ(distinct.size(), c.distinct) << c.name;
+    ASSERT_EQ(order.size(), b.verts.size()) << c.name;
+    for (size_t i = 0; i < order.size(); ++i)
+      ASSERT_EQ(std::memcmp(&distinct[order[i]], &b.verts[i], sizeof(render::Vertex)), 0) << c.name << " corner " << i;
+  }
+  testgl::installRecorder();
+  MeshBuilder b;
+  b.smooth = true;
+  b.ball({0, 0, 0}, 1, 1, 1, 0x808080, 2);
+  render::Mesh mesh;
+  mesh.upload(b);
+  EXPECT_NE(mesh.ibo, 0u);
+  EXPECT_EQ(mesh.count, 960) << "still the plain list's length to draw";
+  EXPECT_EQ(mesh.cap, 162);
+  EXPECT_EQ(mesh.whole.shaded, 162);
+  testgl::recorder().clear();
+  mesh.draw();
+  ASSERT_EQ(testgl::recorder().names(), (std::vector<std::string>{"glBindVertexArray", "glDrawElements"}));
+  EXPECT_EQ(testgl::recorder().calls[1].args[1], 960);
+  EXPECT_EQ(testgl::recorder().calls[1].args[2], GL_UNSIGNED_SHORT);
+  testgl::recorder().clear();
+  mesh.release();
+  EXPECT_EQ(testgl::recorder().count("glDeleteBuffers"), 2) << "vertices and indices";
+  EXPECT_EQ(mesh.ibo, 0u);
+  // Switched off, the same ball goes up as the plain list.
+  render::setIndexing(false);
+  mesh.upload(b);
+  render::setIndexing(true);
+  EXPECT_EQ(mesh.ibo, 0u);
+  EXPECT_EQ(mesh.cap, 960);
+  mesh.release();
+  testgl::clearTable();
+}
+
 }  // namespace

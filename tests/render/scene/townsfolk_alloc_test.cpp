@@ -29,6 +29,7 @@ TEST(VillagerFrames, ASteadyWorldPassAllocatesNothing) {
   ztogl::glUniform1f = [](GLint, GLfloat) {};
   ztogl::glBindVertexArray = [](GLuint) {};
   ztogl::glDrawArrays = [](GLenum, GLint, GLsizei) {};
+  ztogl::glDrawElements = [](GLenum, GLsizei, GLenum, const void*) {};
   render::Ghost ghost;
   double now = start + 40;
   auto seconds = [&] {

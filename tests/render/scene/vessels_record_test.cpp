@@ -590,6 +590,7 @@ TEST_F(VesselPass, AWarmPassAllocatesNothing) {
   ztogl::glUniform1f = [](GLint, GLfloat) {};
   ztogl::glBindVertexArray = [](GLuint) {};
   ztogl::glDrawArrays = [](GLenum, GLint, GLsizei) {};
+  ztogl::glDrawElements = [](GLenum, GLsizei, GLenum, const void*) {};
   auto frame = [&](float anim) {
     scene.drawWorld(game, scene.depth, kNow, anim, 0, ghost, true);
     scene.drawWorld(game, scene.lit, kNow, anim, 0, ghost, false);

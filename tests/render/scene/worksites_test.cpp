@@ -487,7 +487,8 @@ TEST_F(Workplaces, ASteadyPassOfTheWorkAllocatesNothing) {
   long during = testalloc::during([&] { scene.drawWorld(game, scene.lit, now + 0.03, 1.23f, 0, ghost, false); });
   testgl::recorder().keepCalls = true;
   // The steam no longer draws meshes of its own: it leaves its puffs.
-  EXPECT_GT(testgl::recorder().tallied("glDrawArrays"), 16) << "the pass drew";
+  EXPECT_GT(testgl::recorder().tallied("glDrawArrays") + testgl::recorder().tallied("glDrawElements"), 16)
+      << "the pass drew";
   EXPECT_GE(scene.particles.puffs.size(), 3u) << "the pass left its steam";
   EXPECT_EQ(during, 0) << "heap allocations in a steady lit pass";
 }

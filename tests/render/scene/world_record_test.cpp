@@ -25,7 +25,7 @@ class RecordedWorld : public testgl::RecordedScene {
   int drawsOf(const std::function<void()>& step) {
     testgl::recorder().calls.clear();
     step();
-    return testgl::recorder().count("glDrawArrays");
+    return testgl::recorder().draws();
   }
   render::Camera camera;
 };
@@ -37,7 +37,7 @@ TEST_F(RecordedWorld, TheDepthPassSkipsTheTerrainAndNeverTints) {
   int lit = drawsOf([&] { scene.drawWorld(game, scene.lit, 2000, 1, 0, ghost, false); });
   testgl::recorder().calls.clear();
   scene.drawWorld(game, scene.depth, 2000, 1, 0, ghost, true);
-  int depth = testgl::recorder().count("glDrawArrays");
+  int depth = testgl::recorder().draws();
   EXPECT_EQ(testgl::recorder().count("glUniform4f"), 0) << "the depth program has no tint";
   EXPECT_EQ(lit, depth + 1) << "only the terrain is left out (no signs, preview or lit-only effects here)";
 }
