@@ -259,7 +259,9 @@ struct App {
   int crewVessel = 0;            // the crew panel's boat
   // Wheel of fortune.
   double wheelSpinStart = -1;    // App time; -1 while idle
-  float wheelFrom = 0, wheelTo = 0, wheelAngle = 0;  // radians: the spin's start and end, the rest
+  // Radians: the spin's start and end, and the rest, kept within one turn so
+  // that a long run of spins still stops on the segment it drew.
+  double wheelFrom = 0, wheelTo = 0, wheelAngle = 0;
   core::Reward wheelPrize;
   double wheelResultTime = -1;   // when the last spin stopped
   int wheelTick = 0;             // the segment under the pointer last frame
@@ -531,6 +533,15 @@ struct App {
   void autoSwitch(float x, float y, float w, float h, const core::Villager& villager);
   void stepPerson(int direction);    // -1 previous, +1 next, wrapping
   bool importantEvent(const std::string& key) const;
+
+  // ---- Rewards (panels/rewards/) ----
+  int rewardTier(const core::Reward& reward) const;  // 0, 1 or 2: cards by rarity, else by size
+  void rewardIcon(const core::Reward& reward, float x, float y, float size);  // opaque, top left at x, y
+  // An atlas cell over its tier's glow; shiny adds turning rays and a pulse; alpha scales every part.
+  void fancyIcon(int cell, float x, float y, float size, int tier, bool shiny, float alpha);
+  void flyReward(const core::Reward& reward, float x, float y);  // its icons fly from x, y to the HUD
+  void rewTabs(float x, float y, float w, float* height);       // the rewards panel's four tabs
+  bool spinWheelNow();               // false while a spin runs or when no spin is left
 
   // ---- Panel state (panelstate.cpp) ----
   void resetPanelState();            // every panel's choices to their cleared values, no panel open

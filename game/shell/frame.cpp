@@ -53,6 +53,7 @@ void App::frame(double dt) {
   if (panel != 18) {
     wheelAuto = false;
     wheelCountdown = -1;
+    wheelNextAuto = -1;
   }
   if (levelChestShowing && panel != 15) {
     if (screen == kGame) {

@@ -1,9 +1,132 @@
-// The festival: its tasks and its shop.
-// The body comes with its panel; until then the host shows the title alone.
+// The festival: the running festival or the next one, the player's tokens,
+// the festival tasks that earn them, and the shop where tokens buy the three
+// festival buildings and bundles of wheel spins.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/model/result.h"
+#include "core/trade/festival.h"
 #include "game/shell/app.h"
+#include "game/shell/iconatlas.h"
+#include "game/ui/names.h"
+#include "i18n/i18n.h"
+#include "platform/log.h"
+#include "sound/sound.h"
+#include "store/store.h"
 
 namespace game {
 
-void App::drawFestival(float, float, float, float) {}
+namespace {
+
+constexpr render::Font kBody = 0, kBold = 1, kSmall = 2;
+constexpr render::Align kLeft = 0, kCentre = 1, kRight = 2;
+constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kGreen = 0x5FA544, kRed = 0xD2533F,
+                        kToken = 0x9A6A10;
+constexpr int kSpinCell = 243;
+
+std::string tokens(int amount) { return i18n::fmt("fest.marks", {std::to_string(amount)}); }
+
+}  // namespace
+
+void App::drawFestival(float x, float y, float w, float h) {
+  const float s = uiScale, line = ui.lineHeight(kBold);
+  const core::Game& game = store::game();
+  const double clock = now();
+  const bool running = core::festivalActive(clock);
+
+  // The top line: what runs or when the next begins, and the tokens.
+  const std::string when =
+      running ? i18n::fmt("fest.running", {i18n::tr(("fest." + std::to_string(core::festivalKindAt(clock))).c_str()),
+                                           timeText(core::festivalEndsAt(clock) - clock)})
+              : i18n::fmt("fest.next", {timeText(core::festivalStartsAt(clock) - clock)});
+  ui.fitText(kBold, x, y, when, render::rgba(kDark), w - 200 * s, kLeft);
+  ui.fitText(kBold, x + w, y, tokens(game.festPoints), render::rgba(kToken), 190 * s, kRight);
+  float D = y + line + 12 * s;
+
+  if (running && !game.festTasks.empty()) {
+    for (int i = 0; i < int(game.festTasks.size()); ++i) {
+      const core::FestTask& task = game.festTasks[std::size_t(i)];
+      const int stock = game.inventory[std::size_t(task.item)];
+      const bool ready = stock >= task.quantity;
+      card(x, D, w, 60 * s, false);
+      if (ready) ui.ring(x, D, w, 60 * s, render::rgba(kGreen), 12 * s, 2.5f * s);
+      ui.icon(itemCell(int(task.item)), x + 4 * s, D + 3 * s, 54 * s, 1);
+      const float pair = line + ui.lineHeight(kSmall), top = D + (60 * s - pair) / 2;
+      ui.fitText(kBold, x + 66 * s, top - 2 * s, std::to_string(task.quantity) + " \u00D7 " + itemName(task.item),
+                 render::rgba(kDark), w - 486 * s, kLeft);
+      ui.fitText(kSmall, x + 66 * s, top + line + 4 * s,
+                 i18n::fmt("wish.have", {num(stock), num(task.quantity)}), render::rgba(ready ? kGreen : kRed),
+                 w - 486 * s, kLeft);
+      const float rx = x + w - 410 * s, m = D + 30 * s;
+      ui.fitText(kBold, rx, m - line, tokens(task.tokens), render::rgba(kToken), 220 * s, kLeft);
+      ui.icon(kCoinCell, rx, m + 2 * s, 18 * s, 1);
+      ui.fitText(kSmall, rx + 22 * s, m + 2 * s + (18 * s - ui.lineHeight(kSmall)) / 2, num(task.coins),
+                 render::rgba(kDark), 190 * s, kLeft);
+      button(x + w - 178 * s, D + 8 * s, 170 * s, 44 * s, i18n::tr("fest.deliver"),
+             [this, i] {
+               const core::Result r = core::deliverFestTask(store::game(), i, now());
+               result(r, true);
+               if (r != core::Result::ok) return;
+               sound::play(sound::Sfx::Notice);
+               afterAction();
+             },
+             ready, kGreen);
+      D += 68 * s;
+    }
+  } else {
+    const char* text = running ? "fest.all_done" : "fest.explain";
+    const float body = ui.lineHeight(kBody);
+    for (const std::string& wrapped : ui.wrap(kBody, i18n::tr(text), w)) {
+      ui.text(kBody, x, D, wrapped, render::rgba(kGrey), kLeft);
+      D += body;
+    }
+    D += 8 * s;
+  }
+
+  // The shop: one row of offer cards.
+  ui.fitText(kBold, x, D + 6 * s, i18n::tr("fest.shop"), render::rgba(0x8A5A35), w, kLeft);
+  const std::vector<core::FestOffer>& offers = core::festOffers();
+  const int n = int(offers.size());
+  const float G = (w - 10 * s * float(n - 1)) / float(std::max(n, 1)), E = D + 6 * s + line + 8 * s;
+  const float H = std::clamp(y + h - E, 120 * s, 170 * s);
+  for (int i = 0; i < n; ++i) {
+    const core::FestOffer& offer = offers[std::size_t(i)];
+    const float cx = x + float(i) * (G + 10 * s);
+    const bool spins = offer.kind == core::kFestNoKind;
+    card(cx, E, G, H, false);
+    const float size = std::min(H - 90 * s, G - 20 * s);
+    ui.icon(spins ? kSpinCell : kindCell(offer.kind), cx + (G - size) / 2, E + 4 * s, size, 1);
+    ui.fitText(kBold, cx + G / 2, E + size + 8 * s,
+               spins ? i18n::fmt("fest.spins", {std::to_string(offer.spins)}) : kindName(core::Kind(offer.kind)),
+               render::rgba(kDark), G - 12 * s, kCentre);
+    const float slot = E + H - 8 * s - 44 * s;
+    if (!spins && (game.festUnlocks & (1u << i)) != 0) {
+      ui.fitText(kSmall, cx + G / 2, slot + (44 * s - ui.lineHeight(kSmall)) / 2, i18n::tr("fest.owned"),
+                 render::rgba(kGreen), G - 12 * s, kCentre);
+      continue;
+    }
+    // Where the language's words for the tokens outgrow the button, the price alone
+    // (the tokens' name stands in the top line).
+    std::string price = tokens(offer.price);
+    if (ui.measure(kSmall, price) > G - 32 * s) price = std::to_string(offer.price);
+    button(cx + 8 * s, slot, G - 16 * s, 44 * s, price,
+           [this, i] {
+             const core::Result r = core::buyFestOffer(store::game(), i);
+             if (r == core::Result::no_coins) {
+               // Short of tokens, not of coins: the answer's line, with the tokens' own words.
+               journalline(std::string("result ") + core::resultKey(r));
+               sound::play(sound::Sfx::Fail);
+               toast(i18n::tr("fest.no_marks"), true);
+               return;
+             }
+             result(r, true);
+             if (r != core::Result::ok) return;
+             sound::play(sound::Sfx::Confirm);
+             afterAction();
+           },
+           game.festPoints >= offer.price, 0xF2B33D);
+  }
+}
 
 }  // namespace game

@@ -100,6 +100,12 @@ TEST(DrawPanel, EveryPanelShowsItsTitle) {
       EXPECT_EQ(h.text(title, render::rgba(0x4A2E18, 0xD8)), nullptr);
       continue;
     }
+    if (id == 15) {
+      // The level chest draws the whole screen itself: its own gold title, no sign.
+      EXPECT_NE(h.text(i18n::tr("levelup.title"), render::rgba(0xFFE9A8)), nullptr);
+      EXPECT_EQ(h.text(title, render::rgba(0x4A2E18, 0xD8)), nullptr);
+      continue;
+    }
     EXPECT_NE(h.text(title, render::rgba(0xFFFFFF)), nullptr) << "panel " << id;
     // Every framed panel but the crash report can be closed; the full-screen ones have no frame.
     const bool framed = id != 10 && id != 15;
