@@ -124,6 +124,9 @@ TEST_P(FrameCost, LeavesOutWhatTheViewCannotShow) {
   EXPECT_LT(now.shadow.draws, was.shadow.draws);
   EXPECT_LT(now.lit.shaded * 2, was.lit.shaded) << "under half the lit vertices";
   EXPECT_LT(now.shadow.shaded * 2, was.shadow.shaded) << "under half the shadow vertices";
+  // Read back so the software rasteriser has finished both frames before the
+  // context goes: a frame still queued then is lost with its memory.
+  shot("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FrameCost, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
