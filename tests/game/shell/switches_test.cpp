@@ -255,7 +255,11 @@ TEST_F(Switches, ViewSwitchesEachShowTheirEffect) {
       {{{"ZTOSTREL_LINEUP", "1"}}, [&] { EXPECT_TRUE(app.lineup); }},
       {{{"ZTOSTREL_FIRE", "2"}},
        [&] {
-         EXPECT_DOUBLE_EQ(g.building(cottage)->fireStart, app.now() - 1);
+         // The fire started a second before the switch was read; the wall clock has moved on
+         // since, by a little.
+         const double started = g.building(cottage)->fireStart;
+         EXPECT_LE(started, app.now() - 1);
+         EXPECT_GT(started, app.now() - 3);
          EXPECT_EQ(app.camera.tx, float(home.x + 1));
        }},
       {{{"ZTOSTREL_SICK", "2"}},
