@@ -33,12 +33,61 @@ namespace {
 
 constexpr std::uint32_t kInk = 0x3E2E22, kMuted = 0x7A6450, kLink = 0x3F7FBF, kHeading = 0x8A5A35;
 
+// The two columns side by side from 700 units on, else the card under the text.
+struct AboutColumns {
+  bool two;
+  float textW, cardW;
+};
+AboutColumns aboutColumns(float w, float s) {
+  const bool two = w > 700 * s;
+  const float lw = two ? (w - 24 * s) / 2 : w;
+  return {two, lw, two ? w - lw - 24 * s : w};
+}
+
 }  // namespace
+
+const App::AboutTexts& App::aboutTextsFor(float textW, float cardW) {
+  const float s = uiScale;
+  AboutTexts& texts = aboutTexts;
+  if (texts.language != i18n::effectiveLanguage() || texts.textWidth != textW || texts.cardWidth != cardW) {
+    texts.language = i18n::effectiveLanguage();
+    texts.textWidth = textW;
+    texts.cardWidth = cardW;
+    texts.version = i18n::fmt("about.version", {kVersion, std::to_string(kBuildNumber)});
+    texts.licences = i18n::tr("panel.licenses");
+    texts.tagline = ui.wrap(kFontText, i18n::tr("about.tagline"), textW);
+    texts.disclaimer = ui.wrap(kFontText, i18n::tr("about.disclaimer.text"), cardW - 28 * s);
+    texts.disclaimerSmall = ui.wrap(kFontSmall, i18n::tr("about.disclaimer.text"), cardW - 28 * s);
+  }
+  return texts;
+}
+
+float App::aboutCardHeight(bool small, std::size_t lines) const {
+  const float s = uiScale;
+  const render::Font font = small ? kFontSmall : kFontText;
+  return ui.lineHeight(kFontBold) + 12 * s + 6 * s + float(lines) * (ui.lineHeight(font) + 4 * s) + 12 * s;
+}
+
+float App::aboutTextHeight(std::size_t taglineLines) const {
+  const float s = uiScale, lineText = ui.lineHeight(kFontText);
+  return ui.lineHeight(kFontLarge) + 2 * s + ui.lineHeight(kFontBold) + 4 * s + lineText + 6 * s +
+         float(taglineLines) * (lineText + 4 * s) + 4 * s + lineText + 10 * s + 3 * (lineText + 6 * s);
+}
+
+float App::aboutHeightFor(float w) {
+  const float s = uiScale;
+  const AboutColumns cols = aboutColumns(w, s);
+  const AboutTexts& texts = aboutTextsFor(cols.textW, cols.cardW);
+  const float text = aboutTextHeight(texts.tagline.size());
+  const float card = aboutCardHeight(false, texts.disclaimer.size()) + 12 * s + 50 * s;
+  return (cols.two ? std::max(text, card) : text + 6 * s + card) + 4 * s;
+}
 
 void App::drawAbout(float x, float y, float w, float h) {
   const float s = uiScale, top = y;
-  const bool twoColumns = w > 700 * s;
-  const float lw = twoColumns ? (w - 24 * s) / 2 : w;
+  const AboutColumns cols = aboutColumns(w, s);
+  const bool twoColumns = cols.two;
+  const float lw = cols.textW;
   const float lineText = ui.lineHeight(kFontText);
 
   ui.fitText(kFontLarge, x, y, kDisplayName, render::rgba(kInk), lw, kLeft);
@@ -46,18 +95,8 @@ void App::drawAbout(float x, float y, float w, float h) {
   ui.fitText(kFontBold, x, y, i18n::tr("about.by"), render::rgba(kInk), lw, kLeft);
   y += ui.lineHeight(kFontBold) + 4 * s;
   // The disclaimer card, right or below: its width is known before the left column is drawn.
-  const float cardW = twoColumns ? w - lw - 24 * s : w;
-  AboutTexts& texts = aboutTexts;
-  if (texts.language != i18n::effectiveLanguage() || texts.textWidth != lw || texts.cardWidth != cardW) {
-    texts.language = i18n::effectiveLanguage();
-    texts.textWidth = lw;
-    texts.cardWidth = cardW;
-    texts.version = i18n::fmt("about.version", {kVersion, std::to_string(kBuildNumber)});
-    texts.licences = i18n::tr("panel.licenses");
-    texts.tagline = ui.wrap(kFontText, i18n::tr("about.tagline"), lw);
-    texts.disclaimer = ui.wrap(kFontText, i18n::tr("about.disclaimer.text"), cardW - 28 * s);
-    texts.disclaimerSmall = ui.wrap(kFontSmall, i18n::tr("about.disclaimer.text"), cardW - 28 * s);
-  }
+  const float cardW = cols.cardW;
+  const AboutTexts& texts = aboutTextsFor(lw, cardW);
   ui.fitText(kFontText, x, y, texts.version, render::rgba(kMuted), lw, kLeft);
   y += lineText + 6 * s;
   for (const std::string& line : texts.tagline) {
@@ -82,13 +121,10 @@ void App::drawAbout(float x, float y, float w, float h) {
   // The disclaimer card, right or below.
   const float cardX = twoColumns ? x + lw + 24 * s : x, cardY = twoColumns ? top : y + 6 * s;
   const float bt = top + h - 50 * s, room = bt - 12 * s - cardY;
-  auto needed = [&](render::Font f, std::size_t count) {
-    return ui.lineHeight(kFontBold) + 12 * s + 6 * s + float(count) * (ui.lineHeight(f) + 4 * s) + 12 * s;
-  };
-  const bool small = needed(kFontText, texts.disclaimer.size()) > room;
+  const bool small = aboutCardHeight(false, texts.disclaimer.size()) > room;
   const render::Font font = small ? kFontSmall : kFontText;
   const std::vector<std::string>& lines = small ? texts.disclaimerSmall : texts.disclaimer;
-  const float cardH = std::min(needed(font, lines.size()), room);
+  const float cardH = std::min(aboutCardHeight(small, lines.size()), room);
   card(cardX, cardY, cardW, cardH, false);
   ui.fitText(kFontBold, cardX + 14 * s, cardY + 12 * s, i18n::tr("about.disclaimer.title"), render::rgba(kHeading),
              cardW - 28 * s, kLeft);
@@ -106,7 +142,6 @@ void App::drawAbout(float x, float y, float w, float h) {
            panelScroll = 0;
          },
          true, kLink);
-  aboutHeight = std::max(y, e + 50 * s) + 4 * s - top;
 }
 
 void App::drawLicenses(float x, float y, float w, float h) {

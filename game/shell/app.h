@@ -304,7 +304,7 @@ struct App {
   bool slotsNewGame = false;     // the save slots start a new island
   std::vector<store::SlotInfo> slotInfos;  // the three slots' summaries, read at most every 2 s
   double slotInfosAt = -100;     // when the save slots' summaries were read; -100 stale
-  float aboutHeight = 0;         // the about text's height last frame, pixels; 0 before it drew
+  float aboutHeight = 0;         // what the about screen needs at the panel's width, pixels; 0 before it opened
   // The about screen's texts, made again only when the language or the widths change.
   struct AboutTexts {
     std::string language;
@@ -496,6 +496,10 @@ struct App {
   void drawZone(float x, float y, float w, float h);
   void drawNature(float x, float y, float w, float h);
   void drawAbout(float x, float y, float w, float h);
+  float aboutHeightFor(float w);  // the about screen's natural height at this content width
+  const AboutTexts& aboutTextsFor(float textW, float cardW);
+  float aboutTextHeight(std::size_t taglineLines) const;
+  float aboutCardHeight(bool small, std::size_t lines) const;
   void drawLicenses(float x, float y, float w, float h);
   void drawCrash(float x, float y, float w, float h);
   void drawRewards(float x, float y, float w, float h);

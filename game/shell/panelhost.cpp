@@ -113,6 +113,8 @@ void App::drawPanel() {
   ui.rect(0, 0, sw, sh, render::rgba(0x101820, 0x47), 0);
   ztlayout::cover(0, 0, screenW, screenH);
 
+  // The about screen's frame fits its texts in the language shown now, from the first frame on.
+  if (panel == 13) aboutHeight = aboutHeightFor(panelBox(13, screenW, screenH, s, 0).w - 48 * s);
   const PanelBox box = panelBox(panel, screenW, screenH, s, aboutHeight);
   const float px = box.x, py = box.y, pw = box.w, ph = box.h;
   // Frame: wooden border round a parchment face.

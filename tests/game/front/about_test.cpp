@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "game/front/front.h"
+#include "i18n/languages.h"
 #include "platform/paths.h"
 #include "platform/ztcrash_common.h"
 #include "tests/game/front/front_fixture.h"
@@ -38,7 +39,8 @@ TEST_F(About, OneColumnUpToSevenHundredTwoAbove) {
   ASSERT_NE(title, nullptr);
   EXPECT_FLOAT_EQ(title->x, 100 + (701 - 24) / 2.0f + 24 + 14) << "the card in the right column";
   EXPECT_LT(licencesButton()->y, oneColumnY);
-  EXPECT_GT(app().aboutHeight, 0);
+  // The natural height, which sizes the frame, reaches below the button.
+  EXPECT_GE(80 + app().aboutHeightFor(701), licencesButton()->y + licencesButton()->h);
   // Three links and the button; the button opens the licences at the top.
   int links = 0;
   for (const game::App::Hit& hit : app().lastHits) links += hit.handler && hit.tap < 0;
@@ -60,6 +62,35 @@ TEST_F(About, ADisclaimerTooLongForItsCardIsCutToTheRoom) {
   int small = 0;
   for (const render::DrawOp* op : h->ops(render::DrawOp::Text)) small += op->id == 2 && op->x > 400;
   EXPECT_GT(small, 1);
+}
+
+// The frame holds the whole screen on the first frame after a language change,
+// whatever the tagline wraps to, at the usual window sizes: links and the
+// licences button inside the panel. Each language follows the one before it
+// in the table, and then the one after it, as a sweep over them meets them.
+TEST_F(About, TheFrameHoldsEveryLanguageFromItsFirstFrame) {
+  const struct {
+    int w, h;
+  } sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}};
+  for (const auto& size : sizes) {
+    h->resize(size.w, size.h);
+    for (int i = 0; i < 2 * i18n::kLanguageCount; ++i) {
+      const int at = i < i18n::kLanguageCount ? i : 2 * i18n::kLanguageCount - 1 - i;
+      const i18n::LanguageRow& language = i18n::kLanguages[at];
+      app().panel = 13;
+      h->setLanguage(language.code);
+      h->draw([](game::App& a) { a.drawPanel(); });
+      const game::PanelBox box = game::panelBox(13, size.w, size.h, app().uiScale, app().aboutHeight);
+      int inside = 0;
+      for (const game::App::Hit& hit : app().lastHits) {
+        if (!hit.handler || hit.w >= box.w) continue;  // the panel's own blocker
+        SCOPED_TRACE(std::string(language.code) + " " + std::to_string(size.w));
+        EXPECT_LE(hit.y + hit.h, box.y + box.h + 0.01f);
+        ++inside;
+      }
+      EXPECT_GE(inside, 4) << language.code << ": three links and the licences button";
+    }
+  }
 }
 
 // The table names the libraries the program runs with, at their versions.

@@ -109,7 +109,7 @@ TEST(DrawPanel, EveryPanelShowsItsTitle) {
     EXPECT_NE(h.text(title, render::rgba(0xFFFFFF)), nullptr) << "panel " << id;
     // Every framed panel but the crash report can be closed; the full-screen ones have no frame.
     const bool framed = id != 10 && id != 15;
-    const game::PanelBox box = game::panelBox(id, 1280, 720, 1, 0);
+    const game::PanelBox box = game::panelBox(id, 1280, 720, 1, app.aboutHeight);
     const game::App::Hit* close = app.hitAt(box.x + box.w - 8, box.y + 8);
     EXPECT_EQ(framed && id != 16, close && close->handler) << "panel " << id;
     EXPECT_EQ(framed, h.text(title, render::rgba(0x4A2E18, 0xD8)) != nullptr) << "panel " << id;
