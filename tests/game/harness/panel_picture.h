@@ -3,6 +3,10 @@
 // standing and the icon atlas filled. `shoot` draws frames in a language with
 // a panel open, writes "<build>/pictures/<file>.png" and lets the layout
 // checker watch the last frame; the fixture fails on every finding at its end.
+// `shoot` can draw more over its last frame (a tooltip a panel would ask
+// for); `shootSheet` draws one UI pass of the test's own on a cleared screen
+// (a sheet of widgets); `startApp` makes the App again over an island the test
+// made itself. A test sets `width`, `height` and `samples` in its constructor.
 //
 //   class SeaPictures : public harness::PanelPicture {};
 //   TEST_P(SeaPictures, Fleet) {
@@ -21,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +34,7 @@
 #include "i18n/i18n.h"
 #include "platform/paths.h"
 #include "platform/ztlayoutcheck.h"
+#include "render/scene/gl.h"
 #include "store/store.h"
 #include "tests/render/gl_context.h"
 #include "tests/render/picture.h"
@@ -37,18 +43,25 @@ namespace harness {
 
 inline constexpr const char* kFourScripts[] = {"en", "ar", "ja", "hi"};
 
-// Pixels of the box [x0, x1) x [y0, y1) within 40 (summed over red, green and
-// blue) of the colour 0xRRGGBB.
-inline int near(const testgl::Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+// Pixels of the box [x0, x1) x [y0, y1) within `within` (summed over red,
+// green and blue) of the colour 0xRRGGBB.
+inline int near(const testgl::Picture& p, int x0, int y0, int x1, int y1, std::uint32_t rgb, int within = 40) {
   const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
   int count = 0;
   for (int y = std::max(y0, 0); y < std::min(y1, p.height); ++y)
     for (int x = std::max(x0, 0); x < std::min(x1, p.width); ++x) {
       const std::uint8_t* c = p.at(x, y);
-      count += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 40;
+      count += std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < within;
     }
   return count;
 }
+// The same over the whole picture.
+inline int near(const testgl::Picture& p, std::uint32_t rgb, int within = 40) {
+  return near(p, 0, 0, p.width, p.height, rgb, within);
+}
+
+// What a test draws in a UI pass of its own.
+using Drawing = std::function<void(game::App&)>;
 
 class PanelPicture : public testgl::ContextTest {
  protected:
@@ -71,14 +84,24 @@ class PanelPicture : public testgl::ContextTest {
     store::setDataDir(dir.string());
     store::init(kStart);
     store::game().chestSeen = store::game().level;  // no level chest over the panel
+    ASSERT_TRUE(startApp());
+  }
+
+  // A fresh App over what the store holds now, set as SetUp sets it; fails
+  // the test (and returns false) when it cannot start.
+  bool startApp() {
+    app.reset();
     app = std::make_unique<game::App>();
     std::string error;
-    ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
+    const bool started = app->init(context.window, paths::asset("assets/fonts"), &error);
+    if (!started) ADD_FAILURE() << "the App did not start: " << error;
+    if (!started) return false;
     app->playIntro = false;
     app->clockOrigin = kStart + 600;
     app->timeScale = 0;  // the clock stands: one moment per picture
     app->atlasStep(-1);
     app->appTime = 1.7;
+    return true;
   }
 
   void TearDown() override {
@@ -92,16 +115,53 @@ class PanelPicture : public testgl::ContextTest {
   }
 
   // `frames` frames in the language with the panel open (0: the panel as it
-  // stands); the checker judges the last one. False, with a failure, when the
-  // screen cannot be read or written.
+  // stands); the checker judges the last one, and `over` drawn in a UI pass
+  // of its own after it. False, with a failure, when the screen cannot be
+  // read or written.
   bool shoot(const std::string& language, int panel, const std::string& file, testgl::Picture* picture,
-             int frames = 2) {
-    i18n::setLanguage(language.c_str());
-    app->ui.setLanguage(i18n::effectiveLanguage(), i18n::sampleText());
+             int frames = 2, const Drawing& over = {}) {
+    speak(language);
     if (panel) app->panel = panel;
     for (int i = 0; i + 1 < frames; ++i) app->frame(1.0 / 60);  // the next frame shows their hover
     watch(file);
     app->frame(1.0 / 60);
+    if (over) {
+      app->ui.begin(context.width, context.height);
+      over(*app);
+      app->ui.end();
+    }
+    return keep(file, picture);
+  }
+
+  // One UI pass of `draw` in the language on a screen cleared to `background`
+  // (0xRRGGBB), its hits registered as a frame's are; the checker judges it.
+  bool shootSheet(const std::string& language, const std::string& file, testgl::Picture* picture,
+                  const Drawing& draw, std::uint32_t background = 0x000000) {
+    speak(language);
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
+    ztogl::glViewport(0, 0, context.width, context.height);
+    ztogl::glClearColor(float(background >> 16) / 255, float((background >> 8) & 0xFF) / 255,
+                        float(background & 0xFF) / 255, 1);
+    ztogl::glClear(GL_COLOR_BUFFER_BIT);
+    watch(file);
+    ztlayout::setScreen(file);
+    ztlayout::beginFrame();
+    app->clearHits();
+    app->ui.begin(context.width, context.height);
+    draw(*app);
+    app->ui.end();
+    app->swapHits();
+    return keep(file, picture);
+  }
+
+  // The language for the App and its text batcher.
+  void speak(const std::string& language) {
+    i18n::setLanguage(language.c_str());
+    app->ui.setLanguage(i18n::effectiveLanguage(), i18n::sampleText());
+  }
+
+  // The checker off, the screen read into the picture and written as the file.
+  bool keep(const std::string& file, testgl::Picture* picture) {
     ztlayout::enable(ztlayout::Config{});
     std::string error;
     if (!testgl::readScreen(context, picture, &error)) {

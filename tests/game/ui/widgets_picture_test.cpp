@@ -6,29 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
 #include "i18n/i18n.h"
-#include "platform/paths.h"
-#include "render/scene/gl.h"
-#include "store/store.h"
-#include "tests/render/gl_context.h"
+#include "tests/game/harness/panel_picture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class WidgetsOnContext : public testgl::ContextTest {
- protected:
-  WidgetsOnContext() {
-    width = 1280;
-    height = 720;
-  }
-};
+class WidgetPictures : public harness::PanelPicture {};
 
 // A pixel's channels.
 struct Rgb {
@@ -115,39 +102,17 @@ void drawSheet(game::App& app) {
   ui.icon(game::itemCell(int(core::Item::bread)), 960, 330, 52, 1);
 }
 
-TEST_P(WidgetsOnContext, EveryWidgetAndBadgeInFourScripts) {
-  fs::path dir = fs::path(std::getenv("TMPDIR")) / ("widgets-gl-" + std::string(testgl::kindName(GetParam())));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  store::resetRun();
-  store::setDataDir(dir.string());
-  store::init(1.7e9);
-  auto app = std::make_unique<game::App>();
-  std::string error;
-  ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
-  app->atlasStep(-1);  // every icon drawn before the sheets
+TEST_P(WidgetPictures, EveryWidgetAndBadgeInFourScripts) {
   app->screenW = context.width;
   app->screenH = context.height;
   app->uiScale = game::uiScaleFor(context.width, context.height);
   app->ui.setScale(app->uiScale);
   app->pointerX = 960;
   app->pointerY = 40;
-  for (const char* language : {"en", "ar", "ja", "hi"}) {
-    i18n::setLanguage(language);
-    app->ui.setLanguage(i18n::effectiveLanguage(), i18n::sampleText());
-    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
-    ztogl::glViewport(0, 0, context.width, context.height);
-    ztogl::glClearColor(0, 0, 0, 1);
-    ztogl::glClear(GL_COLOR_BUFFER_BIT);
-    app->clearHits();
-    app->ui.begin(context.width, context.height);
-    drawSheet(*app);
-    app->ui.end();
-    app->swapHits();
-    testgl::Picture sheet;
-    ASSERT_TRUE(testgl::readScreen(context, &sheet, &error)) << error;
+  testgl::Picture sheet;
+  for (const char* language : harness::kFourScripts) {
     const std::string name = std::string("widgets_") + language + "_" + testgl::kindName(GetParam());
-    EXPECT_TRUE(testgl::writePng(sheet, testgl::picturePath(name)));
+    ASSERT_TRUE(shootSheet(language, name, &sheet, drawSheet));
 
     // Button faces in their colours, each with its white label; the disabled one tan.
     const Rgb green = at(sheet, 40, 60), blue = at(sheet, 250, 60), red = at(sheet, 460, 60), tan = at(sheet, 670, 60);
@@ -173,9 +138,8 @@ TEST_P(WidgetsOnContext, EveryWidgetAndBadgeInFourScripts) {
     EXPECT_LT(coin.b, 200) << language;
     EXPECT_LT(planks.b, 220) << language;
   }
-  i18n::setLanguage("en");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, WidgetsOnContext, testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
+INSTANTIATE_TEST_SUITE_P(Kinds, WidgetPictures, testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
 
 }  // namespace
