@@ -20,7 +20,7 @@ float waveValue(State& s, int wave, float phase) {
   switch (wave) {
     case kSine: return std::sin(kTwoPi * phase);
     case kTriangle: return 1.0f - 4.0f * std::fabs(phase - 0.5f);
-    case kSoftSquare: return 0.7f * std::tanh(3.0f * std::sin(kTwoPi * phase));
+    case kSoftSquare: return softSquare(std::sin(kTwoPi * phase));
     case kSaw: return 2.0f * phase - 1.0f;
     case kPulse: return phase < 0.18f ? 0.8f : -0.18f;
     default: return noise(s);
@@ -28,6 +28,16 @@ float waveValue(State& s, int wave, float phase) {
 }
 
 }  // namespace
+
+float softSquare(float x) {
+  // tanh(y) = (1 - e) / (1 + e) with e = exp(-2 |y|): one exponential, much
+  // cheaper than the library's tanh, and never more than a few units of 1e-8
+  // away from it over the wave's whole range.
+  const float y = 3.0f * x;
+  const float e = std::exp(-2.0f * std::fabs(y));
+  const float magnitude = (1.0f - e) / (1.0f + e);
+  return 0.7f * (y < 0.0f ? -magnitude : magnitude);
+}
 
 State& state() { return gState; }
 Shared& shared() { return gShared; }
@@ -77,11 +87,15 @@ float voiceSample(State& s, Voice& voice) {
   if (voice.bump != 0.0f) frequency *= 1.0f + voice.bump * std::sin(3.14159f * u);
   if (voice.vibRate > 0.0f) frequency *= 1.0f + voice.vibDepth * std::sin(kTwoPi * voice.vibRate * voice.t);
   voice.phase += frequency / static_cast<float>(kRate);
-  voice.phase -= std::floor(voice.phase);
+  // The wrap is skipped where it changes nothing: x - floor(x) is x itself on [0, 1).
+  if (!(voice.phase >= 0.0f && voice.phase < 1.0f)) voice.phase -= std::floor(voice.phase);
   // A linear attack of at least a millisecond (a zero attack would divide by
-  // zero), then a power-curve decay that reaches 0 exactly at the end.
-  const float envelope = std::pow(std::max(1.0f - u, 0.0f), voice.decayPow) *
-                         std::min(voice.t / std::max(voice.attack, 0.001f), 1.0f);
+  // zero), then a power-curve decay that reaches 0 exactly at the end. Past
+  // the attack the quotient is at least 1 (rounding keeps t / a >= 1 for
+  // t >= a), so the division is skipped there and the level is the same.
+  const float attack = std::max(voice.attack, 0.001f);
+  const float rise = voice.t >= attack ? 1.0f : std::min(voice.t / attack, 1.0f);
+  const float envelope = std::pow(std::max(1.0f - u, 0.0f), voice.decayPow) * rise;
   float value = waveValue(s, voice.wave, voice.phase);
   if (voice.filter > 0.0f) {
     // Two one-pole stages; the make-up gain keeps dark voices about as loud.

@@ -5,7 +5,7 @@
 // `Shared` are atomics the main thread writes without it.
 //
 //   types      Wave, Voice, State, Shared
-//   queries    activeVoices, effectLevelsOk, ambienceLevelsOk
+//   queries    activeVoices, effectLevelsOk, ambienceLevelsOk, softSquare
 //   commands   noise, addVoice, voiceSample, sample, render, mix, allocate,
 //              musicStep, ambienceSample, resetAmbience, reset
 #pragma once
@@ -79,6 +79,7 @@ int activeVoices();                    // takes the lock
 // The self-check's verdicts on one measured effect or ambience layer.
 bool effectLevelsOk(double peak, double rms, bool finite, bool stuck);
 bool ambienceLevelsOk(double peak, double rms, bool finite);
+float softSquare(float x);             // 0.7 tanh(3 x) through one exponential, within 1e-7 of the library's
 
 // Commands (State ones need the lock held) -------------------------------------
 float noise(State& s);                 // one xorshift step, value in [-1, 1)

@@ -2,6 +2,7 @@
 // the pool of 40 and the mixing stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -211,6 +212,112 @@ TEST_F(SoundVoice, NewVoiceGetsTheDefaultsAndTheEffectVolume) {
   EXPECT_EQ(voice->phase, 0.0f);
   EXPECT_EQ(voice->t, 0.0f);
   EXPECT_EQ(voice->delay, 0.1f);
+}
+
+// The voice step as first written, every term computed every sample: the
+// fast one skips the attack's division once it is over and the phase wrap
+// where it changes nothing, and shapes the soft square through one
+// exponential instead of the library's tanh.
+float plainVoiceSample(synth::State& s, synth::Voice& voice) {
+  if (voice.wait > 0) {
+    --voice.wait;
+    voice.delay = static_cast<float>(voice.wait) * synth::kDt;
+    return 0.0f;
+  }
+  const float u = voice.t / voice.dur;
+  float frequency = voice.f0 + (voice.f1 - voice.f0) * u;
+  if (voice.bump != 0.0f) frequency *= 1.0f + voice.bump * std::sin(3.14159f * u);
+  if (voice.vibRate > 0.0f) frequency *= 1.0f + voice.vibDepth * std::sin(6.28318531f * voice.vibRate * voice.t);
+  voice.phase += frequency / static_cast<float>(synth::kRate);
+  voice.phase -= std::floor(voice.phase);
+  const float envelope = std::pow(std::max(1.0f - u, 0.0f), voice.decayPow) *
+                         std::min(voice.t / std::max(voice.attack, 0.001f), 1.0f);
+  const float sine = std::sin(6.28318531f * voice.phase);
+  float value = 0.0f;
+  switch (voice.wave) {
+    case synth::kSine: value = sine; break;
+    case synth::kTriangle: value = 1.0f - 4.0f * std::fabs(voice.phase - 0.5f); break;
+    case synth::kSoftSquare: value = 0.7f * std::tanh(3.0f * sine); break;
+    case synth::kSaw: value = 2.0f * voice.phase - 1.0f; break;
+    case synth::kPulse: value = voice.phase < 0.18f ? 0.8f : -0.18f; break;
+    default: value = synth::noise(s); break;
+  }
+  if (voice.filter > 0.0f) {
+    const float pass = 1.0f - voice.filter;
+    voice.lp1 += pass * (value - voice.lp1);
+    voice.lp2 += pass * (voice.lp1 - voice.lp2);
+    value = (1.0f + 2.5f * voice.filter) * voice.lp2;
+  }
+  const float out = voice.vol * envelope * value;
+  voice.t += synth::kDt;
+  if (voice.t >= voice.dur) voice.active = false;
+  return out;
+}
+
+TEST_F(SoundVoice, EverySampleIsThePlainFormulas) {
+  // Attacks of 0, short and long, decays, glides up, down and below 0 Hz
+  // (the phase then runs backwards and wraps from below), bump, vibrato,
+  // filters and a delay, on every wave.
+  const struct {
+    float f0, f1, dur, attack, decayPow, filter, vibRate, vibDepth, bump, delay;
+  } cases[] = {
+      {440, 440, 0.3f, 0.005f, 1.6f, 0, 0, 0, 0, 0},
+      {900, 120, 0.5f, 0.0f, 0.7f, 0.6f, 0, 0, 0, 0},
+      {200, 3100, 0.4f, 0.2f, 2.0f, 0, 5.5f, 0.03f, 0, 0.01f},
+      {620, 520, 0.25f, 0.008f, 1.0f, 0.35f, 0, 0, 0.35f, 0},
+      {150, -300, 0.3f, 0.02f, 0.25f, 0.93f, 17, 0.05f, -0.4f, 0},
+      {1750, 1700, 1.5f, 0.4f, 0.0f, 0, 7, 0.01f, 0.15f, 0.05f},
+  };
+  for (int wave = synth::kSine; wave <= synth::kPulse; ++wave) {
+    for (const auto& c : cases) {
+      synth::Voice voice;
+      voice.f0 = c.f0;
+      voice.f1 = c.f1;
+      voice.dur = c.dur;
+      voice.vol = 0.3f;
+      voice.wave = wave;
+      voice.attack = c.attack;
+      voice.decayPow = c.decayPow;
+      voice.filter = c.filter;
+      voice.vibRate = c.vibRate;
+      voice.vibDepth = c.vibDepth;
+      voice.bump = c.bump;
+      voice.delay = c.delay;
+      voice.wait = static_cast<int>(std::lround(c.delay * synth::kRate));
+      voice.active = true;
+      synth::Voice plain = voice;
+      synth::State fastState, plainState;
+      // The soft square's shaping may differ by rounding: 1e-6 of full scale
+      // is 120 dB down, far under what any output bit depth can carry; the
+      // filter's gain of at most 3.5 and the volume scale it.
+      const float bound = wave == synth::kSoftSquare ? 1e-6f : 0.0f;
+      for (int i = 0; voice.active || plain.active; ++i) {
+        ASSERT_EQ(voice.active, plain.active) << "wave " << wave << " f0 " << c.f0 << " sample " << i;
+        const float fast = synth::voiceSample(fastState, voice);
+        const float expected = plainVoiceSample(plainState, plain);
+        if (bound == 0.0f) {
+          ASSERT_EQ(fast, expected) << "wave " << wave << " f0 " << c.f0 << " sample " << i;
+          ASSERT_EQ(voice.phase, plain.phase) << "wave " << wave << " f0 " << c.f0 << " sample " << i;
+        } else {
+          ASSERT_NEAR(fast, expected, bound) << "wave " << wave << " f0 " << c.f0 << " sample " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(SoundSoftSquare, OneExponentialStaysWithinAMillionthOfTheLibrarysTanh) {
+  // Every 2^-20 step over the wave's range [-1, 1], and the exact ends.
+  double worst = 0.0;
+  for (int i = -(1 << 20); i <= (1 << 20); ++i) {
+    const float x = static_cast<float>(i) / static_cast<float>(1 << 20);
+    const double plain = 0.7 * std::tanh(3.0f * x);
+    worst = std::fmax(worst, std::fabs(synth::softSquare(x) - plain));
+    ASSERT_EQ(synth::softSquare(-x), -synth::softSquare(x)) << x;  // odd, like tanh
+  }
+  EXPECT_LT(worst, 1e-6);
+  EXPECT_EQ(synth::softSquare(0.0f), 0.0f);
+  EXPECT_NEAR(synth::softSquare(1.0f), 0.7 * std::tanh(3.0), 1e-7);
 }
 
 TEST_F(SoundVoice, MixSoftClipsBelowTheMasterVolume) {
