@@ -11,6 +11,7 @@
 #include "core/economy/economy.h"
 #include "core/model/random.h"
 #include "core/model/state.h"
+#include "tests/core/economy/gear_piece.h"
 
 namespace {
 
@@ -19,16 +20,7 @@ using core::Rarity;
 constexpr double kNow = 1.7e9;
 constexpr double kMark = 1700006400;  // the first multiple of 14400 s after kNow
 
-core::Gear piece(int slot, int rarity, int loot, int pace, int carry, int metal = 0) {
-  core::Gear gear;
-  gear.slot = static_cast<uint8_t>(slot);
-  gear.rarity = static_cast<Rarity>(rarity);
-  gear.loot = static_cast<uint8_t>(loot);
-  gear.pace = static_cast<uint8_t>(pace);
-  gear.carry = static_cast<uint8_t>(carry);
-  gear.metal = static_cast<uint8_t>(metal);
-  return gear;
-}
+using geartest::piece;
 
 bool same(const core::Gear& left, const core::Gear& right) {
   return left.slot == right.slot && left.rarity == right.rarity && left.loot == right.loot &&

@@ -9,6 +9,7 @@
 
 #include "core/model/random.h"
 #include "core/model/state.h"
+#include "tests/core/economy/gear_piece.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ core::Game gameWithVillager(const std::string& name = "Mira") {
   return game;
 }
 
-core::Gear piece(int slot, int rarity, int loot, int pace, int carry, int metal = 0) {
-  core::Gear gear;
-  gear.slot = static_cast<uint8_t>(slot);
-  gear.rarity = static_cast<core::Rarity>(rarity);
-  gear.loot = static_cast<uint8_t>(loot);
-  gear.pace = static_cast<uint8_t>(pace);
-  gear.carry = static_cast<uint8_t>(carry);
-  gear.metal = static_cast<uint8_t>(metal);
-  return gear;
-}
+using geartest::piece;
 
 uint64_t stateAfter(uint64_t seed, int draws) {
   for (int draw = 0; draw < draws; ++draw) core::rndStep(seed);

@@ -14,6 +14,7 @@
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
+#include "tests/core/economy/gear_piece.h"
 #include "tests/game/harness/panel_harness.h"
 
 namespace {
@@ -24,16 +25,7 @@ constexpr float kCardW = (kW - 10) / 2;
 
 std::string tr(const char* key) { return i18n::tr(key); }
 
-core::Gear piece(int slot, int rarity, int loot = 0, int pace = 0, int carry = 0, int metal = 0) {
-  core::Gear g;
-  g.slot = std::uint8_t(slot);
-  g.rarity = core::Rarity(rarity);
-  g.loot = std::uint8_t(loot);
-  g.pace = std::uint8_t(pace);
-  g.carry = std::uint8_t(carry);
-  g.metal = std::uint8_t(metal);
-  return g;
-}
+using geartest::piece;
 
 struct Bag {
   harness::Panel h;

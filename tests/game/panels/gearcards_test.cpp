@@ -9,20 +9,12 @@
 #include "core/model/records.h"
 #include "game/panels/gearcards.h"
 #include "i18n/i18n.h"
+#include "tests/core/economy/gear_piece.h"
 #include "tests/game/harness/panel_harness.h"
 
 namespace {
 
-core::Gear piece(int slot, int rarity, int loot, int pace, int carry, int metal) {
-  core::Gear g;
-  g.slot = std::uint8_t(slot);
-  g.rarity = core::Rarity(rarity);
-  g.loot = std::uint8_t(loot);
-  g.pace = std::uint8_t(pace);
-  g.carry = std::uint8_t(carry);
-  g.metal = std::uint8_t(metal);
-  return g;
-}
+using geartest::piece;
 
 TEST(GearCards, NamesForEverySlotMaterialAndRarity) {
   harness::Panel h;

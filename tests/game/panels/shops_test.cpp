@@ -16,6 +16,7 @@
 #include "game/shell/iconatlas.h"
 #include "render/scene/gl.h"
 #include "i18n/i18n.h"
+#include "tests/core/economy/gear_piece.h"
 #include "tests/game/harness/panel_harness.h"
 
 namespace {
@@ -67,15 +68,7 @@ struct Shop {
   }
 };
 
-core::Gear piece(int slot, int rarity, int loot, int pace, int carry) {
-  core::Gear g;
-  g.slot = std::uint8_t(slot);
-  g.rarity = core::Rarity(rarity);
-  g.loot = std::uint8_t(loot);
-  g.pace = std::uint8_t(pace);
-  g.carry = std::uint8_t(carry);
-  return g;
-}
+using geartest::piece;
 
 // ---- Outfitter ----
 

@@ -16,21 +16,14 @@
 #include "game/panels/people/log.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
-#include "tests/game/harness/panel_harness.h"
+#include "tests/game/panels/people/village.h"
 
 namespace {
 
-constexpr float kX = 170, kY = 130, kW = 940, kH = 480;
+using namespace peopletest;
 
-std::string tr(const char* key) { return i18n::tr(key); }
-
-struct Log {
-  harness::Panel h;
-  Log() {
-    h.game().level = 10;
-    h.game().chestSeen = 10;
-    h.app().panel = 24;
-  }
+struct Log : Village {
+  Log() : Village(24, 10) {}
   void add(const std::string& key, const std::string& args, double age = 0) {
     core::Game& g = h.game();
     g.events.push_back({h.app().now() - age, key, args});

@@ -14,24 +14,18 @@
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
-#include "tests/game/harness/panel_harness.h"
+#include "tests/game/panels/people/village.h"
 
 namespace {
 
-constexpr float kX = 170, kY = 130, kW = 940, kH = 480;
+using namespace peopletest;
 
-std::string tr(const char* key) { return i18n::tr(key); }
-
-struct Picker {
-  harness::Panel h;
+struct Picker : Village {
   int id = 0;
-  Picker() {
-    h.game().level = 30;
-    h.game().chestSeen = 30;
+  Picker() : Village(8, 30) {
     h.game().coins = 100000;
     id = core::addVillager(h.game(), core::Job::baker)->id;
     h.app().jobPickVillager = id;
-    h.app().panel = 8;
   }
   void draw() {
     h.draw([](game::App& app) { app.drawJobPick(kX, kY, kW, kH); });

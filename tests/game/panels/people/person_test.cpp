@@ -19,13 +19,11 @@
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
-#include "tests/game/harness/panel_harness.h"
+#include "tests/game/panels/people/village.h"
 
 namespace {
 
-constexpr float kX = 170, kY = 130, kW = 940, kH = 480;
-
-std::string tr(const char* key) { return i18n::tr(key); }
+using namespace peopletest;
 
 core::Gear piece(int slot, core::Rarity rarity, int loot) {
   core::Gear gear;
@@ -35,15 +33,11 @@ core::Gear piece(int slot, core::Rarity rarity, int loot) {
   return gear;
 }
 
-struct Page {
-  harness::Panel h;
+struct Page : Village {
   int id = 0;
-  Page() {
-    h.game().level = 10;
-    h.game().chestSeen = 10;
+  Page() : Village(19, 10) {
     id = core::addVillager(h.game(), core::Job::baker)->id;
     h.app().personVillager = id;
-    h.app().panel = 19;
   }
   core::Villager& v() { return *h.game().villager(id); }
   void draw() {

@@ -16,14 +16,12 @@
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
-#include "tests/game/harness/panel_harness.h"
+#include "tests/game/panels/people/village.h"
 
 namespace {
 
-constexpr float kX = 170, kY = 130, kW = 940, kH = 480;
+using namespace peopletest;
 constexpr double kNow = 1.0e6;
-
-std::string tr(const char* key) { return i18n::tr(key); }
 
 int recipeOf(core::Kind kind, bool boat) {
   const auto& all = core::allRecipes();
@@ -32,13 +30,9 @@ int recipeOf(core::Kind kind, bool boat) {
   return -1;
 }
 
-struct Card {
-  harness::Panel h;
-  Card() {
-    h.game().level = 30;
-    h.game().chestSeen = 30;
+struct Card : Village {
+  Card() : Village(7, 30) {
     h.game().coins = 100000;
-    h.app().panel = 7;
   }
   int add(core::Job job) { return core::addVillager(h.game(), job)->id; }
   core::Villager& v(int id) { return *h.game().villager(id); }

@@ -16,21 +16,14 @@
 #include "game/panels/people/people.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
-#include "tests/game/harness/panel_harness.h"
+#include "tests/game/panels/people/village.h"
 
 namespace {
 
-constexpr float kX = 170, kY = 130, kW = 940, kH = 480;
+using namespace peopletest;
 
-std::string tr(const char* key) { return i18n::tr(key); }
-
-struct List {
-  harness::Panel h;
-  List() {
-    h.game().level = 10;
-    h.game().chestSeen = 10;
-    h.app().panel = 7;
-  }
+struct List : Village {
+  List() : Village(7, 10) {}
   core::Villager& add(core::Job job, bool child = false, int work = 0, bool autoOn = false) {
     core::Villager* v = core::addVillager(h.game(), job);
     v->child = child ? 1 : 0;

@@ -18,12 +18,7 @@ namespace {
 using core::IsleStatus;
 using core::VesselState;
 using core::VesselType;
-using seatest::Harbour;
-using seatest::kH;
-using seatest::kW;
-using seatest::kX;
-using seatest::kY;
-using seatest::tr;
+using namespace seatest;
 
 // The chart as the sea panel lays it out below its tabs.
 struct Chart : Harbour {

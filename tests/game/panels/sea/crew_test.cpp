@@ -17,8 +17,7 @@ namespace {
 using core::Job;
 using core::VesselState;
 using core::VesselType;
-using seatest::Harbour;
-using seatest::tr;
+using namespace seatest;
 
 struct Crew : Harbour {
   int boatId = 0;

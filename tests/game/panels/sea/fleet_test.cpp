@@ -19,12 +19,7 @@ namespace {
 
 using core::VesselState;
 using core::VesselType;
-using seatest::Harbour;
-using seatest::kH;
-using seatest::kW;
-using seatest::kX;
-using seatest::kY;
-using seatest::tr;
+using namespace seatest;
 
 // The labels of the text buttons of the last pass, in drawing order.
 std::vector<std::string> buttons(Harbour& sea) {

@@ -17,12 +17,7 @@ namespace {
 
 using core::VesselState;
 using core::VesselType;
-using seatest::Harbour;
-using seatest::kH;
-using seatest::kW;
-using seatest::kX;
-using seatest::kY;
-using seatest::tr;
+using namespace seatest;
 
 constexpr int kPlank = int(core::Item::plank), kBrick = int(core::Item::brick);
 
