@@ -1,6 +1,8 @@
 // The HUD's pieces that stand alone: the clock's text and the small
-// pictures of the clock pill, and the counts the HUD's badges show.
-// The HUD itself is App::drawHud (hud.cpp), with the clock pill in clock.cpp.
+// pictures of the clock pill, the counts the HUD's badges show, and where
+// the first-person bar puts its pieces. The HUD itself is App::drawHud
+// (hud.cpp), with the clock pill in clock.cpp; the bar that replaces it in
+// first person is App::drawFirstPersonBar (firstpersonbar.cpp).
 #pragma once
 
 #include <cstddef>
@@ -34,5 +36,18 @@ struct HudCounts {
   bool seaButton = false;  // a shipyard, a boat or a settled island other than home
 };
 HudCounts hudCounts(const core::Game& game, double now);
+
+// The first-person bar's pieces, pixels: the pill centred at the top, a
+// square arrow of its height on either side, the back button at the right.
+struct FirstPersonBarLayout {
+  float x = 0, y = 0, w = 0, h = 0;  // the pill
+  float leftX = 0, rightX = 0;       // the arrows' left edges, at the pill's y
+  float backX = 0, backY = 0, backW = 0, backH = 0;
+};
+// textWidth: the bar's text in font 1; insets: left, top, right, bottom.
+FirstPersonBarLayout firstPersonBarLayout(float textWidth, int screenW, float scale, const int insets[4]);
+// The villager `step` places on from villagerId in the game's list, wrapping
+// both ways (an id not in the list counts as the first); 0 with nobody.
+int firstPersonNeighbour(const core::Game& game, int villagerId, int step);
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "core/model/calendar.h"
 #include "core/model/content.h"
 #include "core/model/state.h"
+#include "game/hud/hud.h"
 #include "game/shell/app.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -51,14 +52,10 @@ void App::leaveFirstPerson() {
 }
 
 void App::stepFirstPerson(int step) {
-  const core::Game& g = store::game();
-  const int n = int(g.villagers.size());
-  if (n == 0) return;
-  int i = 0;
-  for (int k = 0; k < n; ++k)
-    if (g.villagers[size_t(k)].id == fpVillager) i = k;
+  const int next = firstPersonNeighbour(store::game(), fpVillager, step);
+  if (next == 0) return;
   fpVillager = 0;
-  enterFirstPerson(g.villagers[size_t(((i + step) % n + n) % n)].id);
+  enterFirstPerson(next);
   if (faceCloseUp) scene.firstPersonVillager = 0;
 }
 

@@ -10,11 +10,11 @@
 //   jobeffects.cpp  particles, sounds and floaters of the running work; follow
 //   iconatlas.cpp   the icon atlas cells and their pictures
 //   screenshot.cpp  the frame as a BMP file
-//   screens.cpp     screens, overlays and panels still to come (empty bodies)
 //   panelhost.cpp   the open panel's dim, frame, title sign and close button
 //   navigation.cpp  panels opened by name, the way to the title screen
 //   results.cpp     command answers reported, level-ups, reward texts
 //   hud/hud.cpp     the HUD over the island; hud/clock.cpp its clock pill
+//   hud/firstpersonbar.cpp  the name, step arrows and back button in first person
 //   overlays/selection.cpp  the selected villager's card and its pills
 //   overlays/effects.cpp    floating texts, flying icons, lighthouse beams
 //   panels/<area>/  the panels' bodies, one file per panel
@@ -679,11 +679,11 @@ struct App {
   void layoutCheckSweep();           // one frame of the sweeps: panels, languages, tabs, scroll ends
   void testOpenMeals();              // every meal's list unfolded in the log
 
-  // ---- Screens, overlays and panels drawn by later pieces (screens.cpp) ----
+  // ---- Placing bar and tooltip (input/placingbar.cpp), toasts, first-person bar (hud/) ----
   void drawPlacing();
   void drawItemTip();
   void drawToasts();                 // ui/toasts.cpp: advances the queue, draws the front
-  void drawFirstPersonBar();
+  void drawFirstPersonBar();         // the villager's name, the step arrows, the back button
 };
 
 // Where a flying icon is at phase t (0 start .. 1 landed): eased along the

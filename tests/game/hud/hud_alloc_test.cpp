@@ -1,5 +1,6 @@
 // A steady frame of the HUD with a panel open allocates nothing, on a lived-in
-// island, in four scripts, with the festival banner and at level 100,000.
+// island, in four scripts, with the festival banner and at level 100,000;
+// nor does the bar that takes the HUD's place in first person.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,6 +47,32 @@ TEST(SteadyFrame, HudAndAnOpenPanelAllocateNothing) {
     frame();
     EXPECT_EQ(testalloc::during(frame), 0) << language << ": not recorded";
     app.ui.recording = &h.log;
+  }
+}
+
+TEST(SteadyFrame, TheFirstPersonBarAllocatesNothing) {
+  for (const char* language : {"en", "ar", "ja", "hi"}) {
+    harness::Panel h(1280, 720, language);
+    core::newGame(h.game(), 1000, 7, 0x5EA51DE);
+    game::App& app = h.app();
+    app.clockOrigin = 1.7e9;
+    app.timeScale = 0;
+    core::setClockHour(app.now(), 10.0f);
+    ASSERT_FALSE(h.game().villagers.empty());
+    app.enterFirstPerson(h.game().villagers.front().id);
+    ASSERT_NE(app.fpVillager, 0);
+    auto frame = [&] { h.draw([](game::App& a) { a.drawFirstPersonBar(); }); };
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(testalloc::during(frame), 0) << language;
+    // The pointer over the right arrow: only its colour changes.
+    h.point(float(app.screenW) / 2 + 200, 40);
+    frame();
+    EXPECT_EQ(testalloc::during(frame), 0) << language << ": hovered";
+    // Another villager: the pass's text is reused, not made anew.
+    app.enterFirstPerson(h.game().villagers.back().id);
+    frame();
+    EXPECT_EQ(testalloc::during(frame), 0) << language << ": stepped";
+    core::resetCalendarOffsets();
   }
 }
 
