@@ -82,7 +82,8 @@ void errorBox(const char* text, SDL_Window* parent) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   });
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kDisplayName, text, parent);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kDisplayName, text, parent) != 0)
+    logline("WARN", std::string("the error box could not be shown: ") + SDL_GetError());
   closed.store(true);
   watcher.join();
 }

@@ -229,7 +229,9 @@ TEST(Program, ATerminationSignalEndsTheErrorBox) {
   ASSERT_TRUE(run.waitForLog("[WARN] init failed: font not found: ")) << run.log();
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   int status = 0;
-  ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0) << "the box did not wait: " << run.log();
+  ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0)
+      << "the box did not wait (" << (WIFSIGNALED(status) ? "signal " : "exit ")
+      << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) << "): " << run.log();
   kill(run.pid, SIGTERM);
   EXPECT_EQ(run.wait(5), 1) << "still waiting on the box after SIGTERM";
   EXPECT_TRUE(WIFEXITED(run.status));
