@@ -24,6 +24,7 @@
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "store/store.h"
+#include "tests/game/harness/flat_island.h"
 
 namespace inputtest {
 
@@ -55,14 +56,7 @@ class InputTest : public ::testing::Test {
     loginit((dir / "log.txt").string());
     journalinit((dir / "journal.txt").string());
     i18n::setLanguage("en");
-    g = core::Game{};
-    for (auto& tile : g.ground) tile = std::uint8_t(core::Ground::Grass);
-    for (auto& zone : g.zoneOpen) zone = 1;
-    g.coins = 100000;
-    for (int& stock : g.inventory) stock = 100;
-    g.level = 50;
-    g.chestSeen = 50;
-    g.lastTick = g.savedAt = g.createdAt = kNoon;
+    harness::flatIsland(g, kNoon);
     setClock(kNoon);
     app.screen = game::kGame;
     app.screenW = 1280;

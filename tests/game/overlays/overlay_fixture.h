@@ -18,6 +18,7 @@
 #include "core/island/builders.h"
 #include "core/model/state.h"
 #include "game/shell/app.h"
+#include "tests/game/harness/flat_island.h"
 #include "tests/game/harness/panel_harness.h"
 
 namespace overlaytest {
@@ -35,14 +36,7 @@ struct Overlay {
   core::Game& g = h.game();
 
   explicit Overlay(const std::string& language = "en", int width = 1280, int height = 720) : h(width, height, language) {
-    g = core::Game{};
-    for (auto& tile : g.ground) tile = std::uint8_t(core::Ground::Grass);
-    for (auto& zone : g.zoneOpen) zone = 1;
-    g.coins = 100000;
-    for (int& stock : g.inventory) stock = 100;
-    g.level = 50;
-    g.chestSeen = 50;
-    g.lastTick = g.savedAt = g.createdAt = kNoon;
+    harness::flatIsland(g, kNoon);
     setClock(kNoon);
     app.camera.w = width;
     app.camera.h = height;

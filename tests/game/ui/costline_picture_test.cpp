@@ -10,6 +10,7 @@
 #include "game/ui/names.h"
 #include "store/store.h"
 #include "tests/game/harness/panel_picture.h"
+#include "tests/game/ui/price.h"
 
 namespace {
 
@@ -26,15 +27,7 @@ int near(const testgl::Picture& p, float x0, float y0, float x1, float y1, std::
   return harness::near(p, int(x0), int(y0), int(x1), int(y1), rgb, 60);
 }
 
-core::Cost price(int coins, core::Item a, int qa, core::Item b, int qb) {
-  core::Cost cost;
-  cost.coins = coins;
-  cost.item1 = a;
-  cost.qty1 = qa;
-  cost.item2 = b;
-  cost.qty2 = qb;
-  return cost;
-}
+using uitest::price;
 
 TEST_P(CostLinePictures, PricesInFourScripts) {
   app->screenW = context.width;

@@ -9,20 +9,13 @@
 #include "core/model/state.h"
 #include "game/ui/names.h"
 #include "tests/game/harness/panel_harness.h"
+#include "tests/game/ui/price.h"
 
 namespace {
 
 using core::Item;
 
-core::Cost price(int coins, Item a = Item::wheat, int qa = 0, Item b = Item::wheat, int qb = 0) {
-  core::Cost cost;
-  cost.coins = coins;
-  cost.item1 = a;
-  cost.qty1 = qa;
-  cost.item2 = b;
-  cost.qty2 = qb;
-  return cost;
-}
+using uitest::price;
 
 struct Drawn {
   std::vector<int> icons;

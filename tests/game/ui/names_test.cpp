@@ -11,6 +11,7 @@
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "store/store.h"
+#include "tests/game/ui/price.h"
 #include "tests/render/gl_recorder.h"
 #include "tests/render/text/fontdir.h"
 
@@ -37,15 +38,7 @@ class Names : public testing::Test {
   game::App app;
 };
 
-core::Cost price(int coins, Item a = Item::wheat, int qa = 0, Item b = Item::wheat, int qb = 0) {
-  core::Cost cost;
-  cost.coins = coins;
-  cost.item1 = a;
-  cost.qty1 = qa;
-  cost.item2 = b;
-  cost.qty2 = qb;
-  return cost;
-}
+using uitest::price;
 
 TEST_F(Names, KindsGoodsJobsAndTitles) {
   EXPECT_EQ(game::kindName(core::Kind::chickencoop), "Chicken coop");
