@@ -74,7 +74,7 @@ TEST_P(FrontPictures, EveryFrontScreenInFourScripts) {
   for (const char* language : harness::kFourScripts) {
     for (const Screen& screen : screens) {
       SCOPED_TRACE(std::string(language) + " " + screen.name);
-      speak(language);
+      harness::useLanguage(*app, language);
       screen.setUp(*app);
       app->slotInfosAt = -100;
       // Two frames: the second one lays out what the first measured (the about panel's height).

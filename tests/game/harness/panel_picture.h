@@ -30,12 +30,14 @@
 #include <string>
 #include <vector>
 
+#include "core/model/calendar.h"
 #include "game/shell/app.h"
 #include "i18n/i18n.h"
 #include "platform/paths.h"
 #include "platform/ztlayoutcheck.h"
 #include "render/scene/gl.h"
 #include "store/store.h"
+#include "tests/game/harness/recording_ui.h"
 #include "tests/render/gl_context.h"
 #include "tests/render/picture.h"
 
@@ -111,6 +113,7 @@ class PanelPicture : public testgl::ContextTest {
     store::resetRun();
     store::setDataDir("");
     i18n::setLanguage("en");
+    core::resetCalendarOffsets();  // a picture set the hour of the day
     testgl::ContextTest::TearDown();
   }
 
@@ -120,7 +123,7 @@ class PanelPicture : public testgl::ContextTest {
   // read or written.
   bool shoot(const std::string& language, int panel, const std::string& file, testgl::Picture* picture,
              int frames = 2, const Drawing& over = {}) {
-    speak(language);
+    useLanguage(*app, language);
     if (panel) app->panel = panel;
     for (int i = 0; i + 1 < frames; ++i) app->frame(1.0 / 60);  // the next frame shows their hover
     watch(file);
@@ -137,7 +140,7 @@ class PanelPicture : public testgl::ContextTest {
   // (0xRRGGBB), its hits registered as a frame's are; the checker judges it.
   bool shootSheet(const std::string& language, const std::string& file, testgl::Picture* picture,
                   const Drawing& draw, std::uint32_t background = 0x000000) {
-    speak(language);
+    useLanguage(*app, language);
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
     ztogl::glViewport(0, 0, context.width, context.height);
     ztogl::glClearColor(float(background >> 16) / 255, float((background >> 8) & 0xFF) / 255,
@@ -152,12 +155,6 @@ class PanelPicture : public testgl::ContextTest {
     app->ui.end();
     app->swapHits();
     return keep(file, picture);
-  }
-
-  // The language for the App and its text batcher.
-  void speak(const std::string& language) {
-    i18n::setLanguage(language.c_str());
-    app->ui.setLanguage(i18n::effectiveLanguage(), i18n::sampleText());
   }
 
   // The checker off, the screen read into the picture and written as the file.

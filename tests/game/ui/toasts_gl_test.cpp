@@ -31,7 +31,7 @@ TEST_P(ToastPictures, PillsInFourScripts) {
   testgl::Picture picture;
   for (const char* language : harness::kFourScripts) {
     SCOPED_TRACE(language);
-    speak(language);
+    harness::useLanguage(*app, language);
     app->toasts.clear();
     app->appTime = 0;  // the toasts come now; the pills are drawn 0.9 s later
     app->toast(app->eventText("fire.start", fire), true);

@@ -103,10 +103,7 @@ void drawSheet(game::App& app) {
 }
 
 TEST_P(WidgetPictures, EveryWidgetAndBadgeInFourScripts) {
-  app->screenW = context.width;
-  app->screenH = context.height;
-  app->uiScale = game::uiScaleFor(context.width, context.height);
-  app->ui.setScale(app->uiScale);
+  harness::resize(*app, context.width, context.height);
   app->pointerX = 960;
   app->pointerY = 40;
   testgl::Picture sheet;
