@@ -6,23 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "bench/ui_frames.h"
 #include "core/island/newgame.h"
 #include "core/model/state.h"
 #include "store/store.h"
-#include "tests/game/harness/recording_ui.h"
 
 namespace {
 
 void BM_HudFrame(benchmark::State& state, const char* language, int panel) {
   store::resetRun();
   core::newGame(store::game(), 1000, 7, 0x5EA51DE);
-  auto app = std::make_unique<game::App>();
-  std::string error;
-  if (!harness::recordingUi(*app, nullptr, 1280, 720, language, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  app->ui.recording = nullptr;
+  std::unique_ptr<game::App> app = benchui::recordingApp(state, nullptr, language, false);
+  if (!app) return;
   app->panel = panel;
   std::size_t vertices = 0;
   auto frame = [&] {
@@ -34,12 +29,7 @@ void BM_HudFrame(benchmark::State& state, const char* language, int panel) {
       vertices = a.ui.verts.size();
     });
   };
-  frame();
-  for (auto _ : state) {
-    frame();
-    benchmark::DoNotOptimize(app->lastHits.data());
-  }
-  state.counters["hits"] = double(app->lastHits.size());
+  benchui::timeFrames(state, *app, 1, frame);
   state.counters["vertices"] = double(vertices);
   store::resetRun();
 }

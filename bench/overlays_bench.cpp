@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "bench/ui_frames.h"
 #include "store/store.h"
-#include "tests/game/harness/recording_ui.h"
 #include "tests/game/overlays/busy_island.h"
 
 namespace {
@@ -19,14 +19,9 @@ constexpr double kNight = 1920.0 * 900000 + 1800 + 40;
 void BM_Overlays(benchmark::State& state, const char* language, double clock, bool recorded) {
   store::resetRun();
   overlaytest::busyIsland(store::game(), clock);
-  auto app = std::make_unique<game::App>();
   render::DrawLog log;
-  std::string error;
-  if (!harness::recordingUi(*app, &log, 1280, 720, language, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  if (!recorded) app->ui.recording = nullptr;
+  std::unique_ptr<game::App> app = benchui::recordingApp(state, &log, language, recorded);
+  if (!app) return;
   app->clockOrigin = clock;
   app->timeScale = 1e-12;
   app->camera.w = 1280;
@@ -43,12 +38,7 @@ void BM_Overlays(benchmark::State& state, const char* language, double clock, bo
       a.drawSites();
     });
   };
-  for (int i = 0; i < 3; ++i) frame();
-  for (auto _ : state) {
-    frame();
-    benchmark::DoNotOptimize(app->lastHits.data());
-  }
-  state.counters["hits"] = double(app->lastHits.size());
+  benchui::timeFrames(state, *app, 3, frame);
   state.counters["calls"] = recorded ? double(log.ops.size()) : 0;
 }
 

@@ -7,20 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "tests/game/harness/recording_ui.h"
+#include "bench/ui_frames.h"
 #include "tests/game/harness/widget_sheet.h"
 
 namespace {
 
 void BM_TwoHundredWidgets(benchmark::State& state, const char* language, bool recorded) {
-  auto app = std::make_unique<game::App>();
   render::DrawLog log;
-  std::string error;
-  if (!harness::recordingUi(*app, &log, 1280, 720, language, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  if (!recorded) app->ui.recording = nullptr;
+  std::unique_ptr<game::App> app = benchui::recordingApp(state, &log, language, recorded);
+  if (!app) return;
   harness::WidgetSheet sheet;
   std::size_t vertices = 0;
   auto frame = [&] {
@@ -29,12 +24,7 @@ void BM_TwoHundredWidgets(benchmark::State& state, const char* language, bool re
       vertices = a.ui.verts.size();  // the batch before the frame's end flushes it
     });
   };
-  frame();
-  for (auto _ : state) {
-    frame();
-    benchmark::DoNotOptimize(app->lastHits.data());
-  }
-  state.counters["hits"] = double(app->lastHits.size());
+  benchui::timeFrames(state, *app, 1, frame);
   state.counters["vertices"] = double(vertices);
   state.counters["calls"] = recorded ? double(log.ops.size()) : 0;
 }
