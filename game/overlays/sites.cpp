@@ -12,11 +12,11 @@
 
 #include "core/island/queries.h"
 #include "core/model/calendar.h"
+#include "core/model/content.h"
 #include "core/model/state.h"
 #include "game/overlays/bubble.h"
 #include "game/ui/eventtext.h"
 #include "game/ui/names.h"
-#include "i18n/i18n.h"
 #include "platform/ztlayoutcheck.h"
 #include "sound/sound.h"
 #include "store/store.h"
@@ -49,11 +49,11 @@ void App::drawSites() {
   if (n >= 3) {
     bool important = false;
     for (const core::Game::News& item : g.news) important = important || alarming(item.key);
-    toast(i18n::fmt("log.many", {std::to_string(n)}), important);
+    newsToast("log.many", std::to_string(n), important);
     sound::play(important ? sound::Sfx::BadNews : sound::Sfx::GoodNews);
   } else {
     for (const core::Game::News& item : g.news) {
-      toast(eventText(item.key, item.args), alarming(item.key));
+      newsToast(item.key, item.args, alarming(item.key));
       sound::play(newsSfx(item.key));
     }
   }
@@ -100,7 +100,7 @@ void App::drawSites() {
     int depth = 1;
     footprintCentre(*b, &x, &z, &depth);
     const std::string name = kindName(b->kind);
-    toast(i18n::fmt("build.done", {name}), false);
+    newsToast("build.done", "k:" + std::string(core::kindKey(b->kind)), false);
     sound::play(sound::Sfx::Bustle);
     floatAt(x, z, name, -1, 0xFFF3C4);
   }

@@ -124,6 +124,9 @@ struct App {
     std::string text;      // compared byte for byte to drop duplicates
     double start = -1;     // App time it reached the front; -1 while it waits
     bool important = false;  // red-brown pill instead of green
+    // A news toast's key and event arguments, so that a change of language
+    // writes it again; empty for a text that stays as it was queued.
+    std::string key, args;
   };
   // What the frame already turned into particles and sounds for one running job.
   struct JobEffects {
@@ -212,6 +215,7 @@ struct App {
   std::string tipTexts[3], tipLanguage;
   int tipTextsFor[2] = {-1, -1};  // item and stock
   std::vector<Toast> toasts;
+  std::string toastLanguage;     // the language the news toasts were last written in
   std::map<int, JobEffects> jobEffects;
   double lastShotCheck = 0;
 
@@ -425,6 +429,8 @@ struct App {
   // ---- Commands: toasts (ui/toasts.cpp) ----
   // Queues a message (at most four kept, a text already queued is dropped) and journals it.
   void toast(const std::string& text, bool important);
+  // The same for the sentence of an event (eventText), written again when the language changes.
+  void newsToast(const std::string& key, const std::string& args, bool important);
 
   // ---- Commands: lifecycle (app.cpp) ----
   App();

@@ -1,13 +1,15 @@
 // Toasts: one-line messages in a pill at the top centre, shown one at a time,
 // oldest first. The queue lives in the App and survives every change of
 // screen and panel; it runs on App time, so a toast does not run out while no
-// frames are drawn.
+// frames are drawn. News toasts keep what they were written from and are
+// written again when the player chooses another language.
 #include "game/ui/toasts.h"
 
 #include <algorithm>
 
 #include "core/model/calendar.h"
 #include "game/shell/app.h"
+#include "i18n/i18n.h"
 #include "platform/log.h"
 
 namespace game {
@@ -35,7 +37,26 @@ void App::toast(const std::string& text, bool important) {
   while (static_cast<int>(toasts.size()) > kToastsKept) toasts.erase(toasts.begin() + 1);
 }
 
+void App::newsToast(const std::string& key, const std::string& args, bool important) {
+  const std::string text = eventText(key, args);
+  toast(text, important);
+  // Queued, or already waiting with the same words: either way it follows the language from now on.
+  for (Toast& queued : toasts)
+    if (queued.text == text && queued.key.empty()) {
+      queued.key = key;
+      queued.args = args;
+    }
+}
+
 void App::drawToasts() {
+  // A language chosen since the news came: the news says it in the new one.
+  // Only the words change; the queue's order and times stay.
+  const std::string& language = i18n::effectiveLanguage();
+  if (language != toastLanguage) {
+    toastLanguage = language;
+    for (Toast& queued : toasts)
+      if (!queued.key.empty()) queued.text = eventText(queued.key, queued.args);
+  }
   if (toasts.empty()) return;
   const double t = appTime;
   const float s = uiScale;

@@ -56,6 +56,43 @@ TEST(NewsToasts, AWolfAloneIsImportant) {
   EXPECT_TRUE(o.app.toasts[0].important);
 }
 
+TEST(NewsToasts, FollowAChangeOfLanguage) {
+  Overlay o;
+  // A finished site, a burst of three, one news item, and a plain toast of another kind.
+  core::Building* b = o.build(core::Kind::bakery, 20, 20);
+  b->buildStart = overlaytest::kNoon - 30;
+  b->buildEnd = overlaytest::kNoon + 90;
+  o.frame(sites);
+  o.g.building(b->id)->buildEnd = 0;
+  o.frame(sites);
+  o.g.news = {{"a", ""}, {"b", ""}, {"c", ""}};
+  o.frame(sites);
+  o.g.news = {{"fam.born", "Ada"}};
+  o.frame(sites);
+  o.app.toast("Plain words", false);
+  const std::vector<std::string> english = {"Bakery is finished!", "3 new messages", "A child is born: Ada",
+                                            "Plain words"};
+  ASSERT_EQ(o.h.toasts(), english);
+  const double shownSince = o.app.toasts.front().start;
+  o.h.journal();
+
+  auto drawToasts = [](game::App& app) { app.drawToasts(); };
+  o.h.setLanguage("de");
+  o.frame(drawToasts);
+  const std::vector<std::string> german = {o.app.eventText("build.done", "k:bakery"), o.app.eventText("log.many", "3"),
+                                           o.app.eventText("fam.born", "Ada"), "Plain words"};
+  EXPECT_EQ(german[0], "B\u00E4ckerei ist fertig!");
+  EXPECT_EQ(o.h.toasts(), german);
+  EXPECT_NE(o.h.text(german[0]), nullptr) << "the toast on screen is drawn in the new language";
+  EXPECT_EQ(o.app.toasts.front().start, shownSince) << "only the words change, not the time";
+  EXPECT_EQ(o.app.toasts[1].start, -1);
+  EXPECT_TRUE(o.h.journal().empty()) << "written again, not queued again";
+
+  o.h.setLanguage("en");
+  o.frame(drawToasts);
+  EXPECT_EQ(o.h.toasts(), english);
+}
+
 TEST(ConstructionSites, LabelShowsTimeLeftAndProgress) {
   Overlay o;
   core::Building* b = o.build(core::Kind::bakery, 20, 20);
