@@ -22,6 +22,7 @@
 #include "core/nature/wildkinds.h"
 #include "core/rewards/drifts.h"
 #include "core/work/gatherjobs.h"
+#include "game/panels/rewards/rewards.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
@@ -39,8 +40,6 @@ constexpr std::uint32_t kRewardColour = 0xFFE08A, kYieldColour = 0xFFFFFF;
 bool tracing() { return std::getenv("ZTOSTREL_TRACE") != nullptr; }
 
 bool insideGrid(int x, int z) { return x >= 0 && z >= 0 && x < core::kGridSize && z < core::kGridSize; }
-
-int rewardCell(const core::Reward& reward) { return reward.count >= 1 ? itemCell(int(reward.item)) : kCoinCell; }
 
 // Keeps the nearest of the points tried, strictly inside the radius; the
 // earlier one stays on a tie.

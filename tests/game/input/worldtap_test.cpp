@@ -10,6 +10,7 @@
 #include "core/economy/hiring.h"
 #include "core/island/queries.h"
 #include "core/nature/wild.h"
+#include "game/shell/iconatlas.h"
 #include "render/scene/scene.h"
 #include "tests/game/input/input_fixture.h"
 
@@ -130,6 +131,28 @@ TEST_F(TapTest, TheFirstCrateInReachOpensNotTheNearest) {
   EXPECT_EQ(g.drifts[0].id, 2);
   EXPECT_EQ(lastToast(), i18n::tr("drift.got"));
   EXPECT_TRUE(app.saveSoon);
+}
+
+TEST_F(TapTest, AnOpenedCrateFloatsTheIconOfWhatWasInIt) {
+  g.inventory.fill(0);  // room for the goods
+  const struct {
+    const char* what;
+    std::uint32_t roll;
+    std::string text;
+    int icon;
+  } cases[] = {
+      {"20 coins", 6, "+20", game::kCoinCell},
+      {"three wood", 1055, "+3\u00D7", game::itemCell(int(core::Item::wood))},
+  };
+  for (const auto& c : cases) {
+    g.drifts = {{7, 20, 20, c.roll}};
+    app.floaters.clear();
+    tapAt(screenOf(20.5f, 0.12f, 20.5f));
+    ASSERT_TRUE(g.drifts.empty()) << c.what;
+    ASSERT_EQ(app.floaters.size(), 1u) << c.what;
+    EXPECT_EQ(app.floaters[0].icon, c.icon) << c.what;
+    EXPECT_EQ(app.floaters[0].text.rfind(c.text, 0), 0u) << c.what << ": " << app.floaters[0].text;
+  }
 }
 
 TEST_F(TapTest, TreeBesideABuildingDependsOnTheSelection) {

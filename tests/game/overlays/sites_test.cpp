@@ -15,6 +15,14 @@ using overlaytest::Overlay;
 
 void sites(game::App& app) { app.drawSites(); }
 
+// A bakery under construction, a quarter done with 90 game minutes left.
+core::Building* openSite(Overlay& o) {
+  core::Building* b = o.build(core::Kind::bakery, 20, 20);
+  b->buildStart = overlaytest::kNoon - 30;
+  b->buildEnd = overlaytest::kNoon + 90;
+  return b;
+}
+
 TEST(NewsToasts, FewBecomeToastsManyBecomeOneSummary) {
   struct Case {
     std::vector<core::Game::News> news;
@@ -59,9 +67,7 @@ TEST(NewsToasts, AWolfAloneIsImportant) {
 TEST(NewsToasts, FollowAChangeOfLanguage) {
   Overlay o;
   // A finished site, a burst of three, one news item, and a plain toast of another kind.
-  core::Building* b = o.build(core::Kind::bakery, 20, 20);
-  b->buildStart = overlaytest::kNoon - 30;
-  b->buildEnd = overlaytest::kNoon + 90;
+  core::Building* b = openSite(o);
   o.frame(sites);
   o.g.building(b->id)->buildEnd = 0;
   o.frame(sites);
@@ -95,9 +101,7 @@ TEST(NewsToasts, FollowAChangeOfLanguage) {
 
 TEST(ConstructionSites, LabelShowsTimeLeftAndProgress) {
   Overlay o;
-  core::Building* b = o.build(core::Kind::bakery, 20, 20);
-  b->buildStart = overlaytest::kNoon - 30;
-  b->buildEnd = overlaytest::kNoon + 90;  // a quarter done, 90 game minutes left
+  core::Building* b = openSite(o);
   o.frame(sites);
   const std::string left = o.app.gameTimeText(90);
   EXPECT_TRUE(o.text(left, 0xFFF6E2));
@@ -127,9 +131,7 @@ TEST(ConstructionSites, EqualStartAndEndCountOneSecond) {
 
 TEST(ConstructionSites, FinishedSiteIsAnnouncedOnce) {
   Overlay o;
-  core::Building* b = o.build(core::Kind::bakery, 20, 20);
-  b->buildStart = overlaytest::kNoon - 30;
-  b->buildEnd = overlaytest::kNoon + 90;
+  core::Building* b = openSite(o);
   const int id = b->id;
   o.frame(sites);
   EXPECT_TRUE(o.h.toasts().empty());
@@ -145,9 +147,7 @@ TEST(ConstructionSites, FinishedSiteIsAnnouncedOnce) {
 
 TEST(ConstructionSites, SoldOrOtherIslandSitesAreNotAnnounced) {
   Overlay o;
-  core::Building* b = o.build(core::Kind::bakery, 20, 20);
-  b->buildStart = overlaytest::kNoon - 30;
-  b->buildEnd = overlaytest::kNoon + 90;
+  core::Building* b = openSite(o);
   o.frame(sites);
   o.g.buildings.clear();  // sold before it was finished
   o.frame(sites);
