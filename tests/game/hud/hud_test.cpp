@@ -184,9 +184,24 @@ TEST(Hud, ExperienceBarAtAnyLevel) {
     return -1;
   };
   EXPECT_NEAR(fill(), 83, 1);
-  g.xp = 0;
-  hud(h);
-  EXPECT_FLOAT_EQ(fill(), 18);
+  // A level set without its experience (tests, the level switch) or experience
+  // far past the level: the fill stays within its track, never backwards.
+  const struct {
+    int level;
+    std::int64_t xp;
+    float fill;
+  } outside[] = {
+      {3, 0, 18},
+      {12, 0, 18},
+      {12, core::xpToReachLevel(12) - 1, 18},
+      {3, core::xpToReachLevel(3) + 5 * core::xpForLevel(3), 166},
+  };
+  for (const auto& c : outside) {
+    g.level = c.level;
+    g.xp = c.xp;
+    hud(h);
+    EXPECT_FLOAT_EQ(fill(), c.fill) << "level " << c.level << ", xp " << c.xp;
+  }
   // Level 100,000: a full bar, experience past 32 bits shown whole, and the frame stays quick.
   g.level = 100000;
   g.xp = core::xpToReachLevel(100000) + 5;
