@@ -237,6 +237,33 @@ TEST(SupplyStorage, SellingPaysTheMarketPriceTakenBeforeTheSale) {
   EXPECT_EQ(sold->args, "L:wood=10\x1F" "70");
 }
 
+TEST(SupplyStorage, ASaleIsBookedAtTheGameClockLikeItsLogEntry) {
+  // The command takes no time of its own: the last tick's clock is the game's
+  // now. Just before an hour turns, the sale, its goods and its log entry all
+  // stay in that hour, and the next tick counts none of it a second time.
+  const double hourEnds = std::floor(kNow / 3600) * 3600 + 3600;
+  Game game = workIsland();
+  game.lastTick = hourEnds - 0.25;
+  game.mktFactor[static_cast<int>(Item::wood)] = 7.0f / 6.0f;  // wood (6) at 7
+  give(game, Item::wood, 12);
+  game.ecoPrimed = 0;
+  ecoTick(game, game.lastTick);  // the book's first look
+  ASSERT_EQ(sellItem(game, Item::wood, 10), Result::ok);
+  const Game::Event* sold = lastEvent(game, "ev.sold");
+  ASSERT_NE(sold, nullptr);
+  EXPECT_EQ(sold->time, game.lastTick);
+  EXPECT_EQ(ecoHourNet(game, game.lastTick, 0), 70);
+  EXPECT_EQ(ecoSum(game, game.lastTick, 1).sold[static_cast<int>(Item::wood)], 10);
+
+  ecoTick(game, hourEnds + 0.25);  // the next frame's tick, in the next hour
+  const EcoTotals next = ecoSum(game, hourEnds + 0.25, 1);  // the new hour alone
+  EXPECT_EQ(next.consumed[static_cast<int>(Item::wood)], 0) << "sold goods are not used up as well";
+  EXPECT_EQ(next.income[static_cast<int>(EcoCat::Other)], 0) << "the sale's coins are not booked again";
+  const EcoTotals both = ecoSum(game, hourEnds + 0.25, 2);
+  EXPECT_EQ(both.income[static_cast<int>(EcoCat::Sales)], 70);
+  EXPECT_EQ(both.totalIncome, 70);
+}
+
 TEST(SupplyStorage, SellingAndDiscardingRefuseBadArgumentsAndLocks) {
   struct Case {
     const char* why;
