@@ -81,7 +81,8 @@ void forget(Scene::Shader& shader) {
 }  // namespace
 
 bool Scene::buildShaders(std::string* error) {
-  lit.prog = link(kLitVertexSource, kLitFragmentSource, error);
+  std::string plain = std::string("#define PLAIN_SHADING\n") + kLitFragmentSource;
+  lit.prog = link(kLitVertexSource, plainShading ? plain.c_str() : kLitFragmentSource, error);
   depth.prog = link(kLitVertexSource, kDepthFragmentSource, error);
   water.prog = link(kWaterVertexSource, kWaterFragmentSource, error);
   skyProg = link(kSkyVertexSource, kSkyFragmentSource, error);

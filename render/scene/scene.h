@@ -180,6 +180,7 @@ struct Scene {
   } recomputed;                          // how often each was redone (for tests and the benchmark)
   FrameCount counts;                     // draws and vertices of the last frame's passes
   bool cullToView = true;                // false: every pass draws everything (the plain way, for tests)
+  bool plainShading = false;             // before `init`: the lit program shades every fragment the long way
 
   // ---- Queries ----
   // Height of the open sea at (x, z) and animation time t from the current

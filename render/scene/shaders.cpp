@@ -86,19 +86,64 @@ void main() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
       float bias = 0.0012 + 0.002 * (1.0 - ndl);
-      float sum = 0.0;
-      for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-          sum += texture(uShadow, vec3(p.xy + vec2(float(i), float(j)) * uTexel, p.z - bias));
-      sh = sum / 9.0;
+      float z = p.z - bias;
+      // Each tap filters the 2 x 2 texels around it, so the four corner taps
+      // of the 3 x 3 filter read all 16 texels the filter reads. Where they
+      // agree on fully lit or fully shadowed, so do the five between them,
+      // and most of the island is one or the other. Only near a texel's
+      // centre line a corner tap weighs a texel (almost) 0 that a middle
+      // tap reads in full; there the long way is taken.
+      float t00 = texture(uShadow, vec3(p.xy + vec2(-1.0, -1.0) * uTexel, z));
+      float t02 = texture(uShadow, vec3(p.xy + vec2(-1.0, 1.0) * uTexel, z));
+      float t20 = texture(uShadow, vec3(p.xy + vec2(1.0, -1.0) * uTexel, z));
+      float t22 = texture(uShadow, vec3(p.xy + vec2(1.0, 1.0) * uTexel, z));
+      float least = min(min(t00, t02), min(t20, t22));
+      float most = max(max(t00, t02), max(t20, t22));
+#ifdef PLAIN_SHADING
+      bool agreed = false;
+#else
+      vec2 f = fract(p.xy / uTexel - 0.5);
+      bvec2 apart = greaterThan(min(f, 1.0 - f), vec2(0.02));
+      bool agreed = apart.x && apart.y && (least == 1.0 || most == 0.0);
+#endif
+      if (agreed) {
+        sh = least;
+      } else {
+        float sum = t00;
+        sum += texture(uShadow, vec3(p.xy + vec2(-1.0, 0.0) * uTexel, z));
+        sum += t02;
+        sum += texture(uShadow, vec3(p.xy + vec2(0.0, -1.0) * uTexel, z));
+        sum += texture(uShadow, vec3(p.xy, z));
+        sum += texture(uShadow, vec3(p.xy + vec2(0.0, 1.0) * uTexel, z));
+        sum += t20;
+        sum += texture(uShadow, vec3(p.xy + vec2(1.0, 0.0) * uTexel, z));
+        sum += t22;
+        sh = sum / 9.0;
+      }
     }
   }
 
-  // Cloud shadows drifting over the island.
+  // Cloud shadows drifting over the island. The finer two octaves add at
+  // most 0.4: where the broad one leaves the sum short of the cover's lower
+  // edge even so, the cover is 0; by full night it darkens nothing.
+  float edge = 1.05 - uEnv.x - 0.12;
   vec2 cp = vWorld.xz * 0.045 + vec2(uTime * 0.0055, uTime * 0.0022) * (0.8 + 0.35 * uEnv.z);
-  float cn = 0.6 * vnoise(cp) + 0.3 * vnoise(cp * 2.3 + 7.0) + 0.1 * vnoise(cp * 5.1 + 3.0);
-  float cover = smoothstep(1.05 - uEnv.x - 0.12, 1.05 - uEnv.x + 0.12, cn);
-  sh *= 1.0 - 0.68 * cover * (1.0 - uEnv.w);
+#ifdef PLAIN_SHADING
+  bool clouded = true;
+#else
+  bool clouded = uEnv.w < 1.0;
+#endif
+  if (clouded) {
+    float broad = vnoise(cp);
+#ifndef PLAIN_SHADING
+    clouded = 0.6 * broad + 0.401 >= edge;
+#endif
+    if (clouded) {
+      float cn = 0.6 * broad + 0.3 * vnoise(cp * 2.3 + 7.0) + 0.1 * vnoise(cp * 5.1 + 3.0);
+      float cover = smoothstep(edge, 1.05 - uEnv.x + 0.12, cn);
+      sh *= 1.0 - 0.68 * cover * (1.0 - uEnv.w);
+    }
+  }
 
   vec3 amb = mix(uGround, uSky, n.y * 0.5 + 0.5);
   float wall = 1.0 - smoothstep(0.35, 0.8, n.y);
@@ -107,9 +152,9 @@ void main() {
 
   // Seasons on plants (by their sway value) and on flat green ground.
   float greenish = (vCol.g >= vCol.r * 1.04 && vCol.g >= vCol.b * 1.15) ? 1.0 : 0.0;
-  float tree = hash2(floor(vWorld.xz * 0.9));
-  float decid = smoothstep(0.37, 0.40, vWind) * (1.0 - smoothstep(0.47, 0.5, vWind));
   if (vWind > 0.02 && uMover < 0.5) {
+    float tree = hash2(floor(vWorld.xz * 0.9));
+    float decid = smoothstep(0.37, 0.40, vWind) * (1.0 - smoothstep(0.47, 0.5, vWind));
     float lumL = dot(base, vec3(0.3, 0.6, 0.1)) * 1.6;
     vec3 fall = mix(vec3(0.95, 0.62, 0.14), vec3(0.82, 0.26, 0.10), tree) * lumL;
     float isPine = smoothstep(0.33, 0.35, vWind) * (1.0 - smoothstep(0.36, 0.38, vWind));
@@ -124,11 +169,20 @@ void main() {
     base = mix(base, base * vec3(0.98, 1.08, 0.9), uSeason.x * 0.6);
   }
 
-  float snowN = 0.5 * vnoise(vWorld.xz * 1.6) + 0.25 * vnoise(vWorld.xz * 5.0);
-  float snow = uSeason.z * (1.0 - uMover) * smoothstep(0.42, 0.7, n.y) *
-               smoothstep(0.18, 0.5, uSeason.z * 1.25 - snowN * 0.55 + n.y * 0.25);
-  if (vWind >= 0.002 && vWind <= 0.01) snow *= 0.18;  // trodden ways keep a trace
-  base = mix(base, vec3(0.93, 0.95, 1.0) * (0.96 + 0.06 * vnoise(vWorld.xz * 9.0)), snow * 0.94);
+  // Snow, out of winter and on movers 0: its noise is left alone then.
+  float snow = 0.0;
+#ifdef PLAIN_SHADING
+  bool snowy = true;
+#else
+  bool snowy = uSeason.z * (1.0 - uMover) != 0.0;
+#endif
+  if (snowy) {
+    float snowN = 0.5 * vnoise(vWorld.xz * 1.6) + 0.25 * vnoise(vWorld.xz * 5.0);
+    snow = uSeason.z * (1.0 - uMover) * smoothstep(0.42, 0.7, n.y) *
+           smoothstep(0.18, 0.5, uSeason.z * 1.25 - snowN * 0.55 + n.y * 0.25);
+    if (vWind >= 0.002 && vWind <= 0.01) snow *= 0.18;  // trodden ways keep a trace
+    base = mix(base, vec3(0.93, 0.95, 1.0) * (0.96 + 0.06 * vnoise(vWorld.xz * 9.0)), snow * 0.94);
+  }
 
   vec3 c = base * (amb * ao + uSunCol * ndl * mix(0.35, 1.0, sh));
   vec3 vdir = normalize(uView);
@@ -167,6 +221,9 @@ void main() {
       if (i >= uLightN) break;
       vec3 d = uLights[i].xyz - vWorld;
       float dist2 = dot(d, d);
+#ifndef PLAIN_SHADING
+      if (dist2 >= 11.6) continue;  // beyond 3.4 the fall-off is 0
+#endif
       float att = uLights[i].w / (1.0 + dist2 * 1.9) * (1.0 - smoothstep(1.2, 3.4, sqrt(dist2)));
       float facing = 0.35 + 0.65 * max(dot(n, normalize(d)), 0.0);
       lamp += vec3(1.0, 0.74, 0.38) * att * facing;

@@ -35,6 +35,7 @@ class FrameCost : public testgl::SceneTest {
     if (HasFatalFailure()) return;
     render::setIndexing(false);
     std::string error;
+    plain.plainShading = true;
     ASSERT_TRUE(plain.init(&error)) << error;
     plain.cullToView = false;
     render::setIndexing(true);
@@ -52,7 +53,7 @@ class FrameCost : public testgl::SceneTest {
     Picture old = shot("");
     render::setIndexing(true);
     for (int i = 0; i < 2; ++i) scene.draw(game, camera, time, 2.5f, 0, ghost, true);
-    Picture quick = shot("frame_cost_" + name);
+    Picture quick = shot(name.empty() ? "" : "frame_cost_" + name);
     int bytes = 0;
     for (size_t i = 0; i < old.rgba.size(); ++i) bytes += old.rgba[i] != quick.rgba[i];
     return bytes;
