@@ -1,6 +1,7 @@
 // The parameterised mesh caches: building kinds (with the chimney tops their
 // builder reported), nature objects, crops and villager parts. Every entry is
 // built on its first request and lives until the context is lost.
+#include <algorithm>
 #include <string>
 
 #include "render/models/buildings.h"
@@ -47,12 +48,15 @@ Mesh& Scene::cropMesh(core::Item item, int stage) {
   return mesh;
 }
 
-Mesh& Scene::villagerMesh(core::Job job, uint32_t seed, int part) {
-  uint64_t key = ((static_cast<uint64_t>(job) << 40) ^ (static_cast<uint64_t>(static_cast<uint32_t>(part + 1)) << 32)) |
-                 static_cast<uint64_t>(seed);
+Mesh& Scene::villagerMesh(core::Job job, uint32_t seed, int part, int finest) {
+  finest = std::clamp(finest, 0, kFigureFinest);
+  uint64_t key = (static_cast<uint64_t>(kFigureFinest - finest) << 56) ^
+                 (((static_cast<uint64_t>(job) << 40) ^ (static_cast<uint64_t>(static_cast<uint32_t>(part + 1)) << 32)) |
+                  static_cast<uint64_t>(seed));
   auto found = villagerMeshes.find(key);
   if (found != villagerMeshes.end()) return found->second;
   MeshBuilder builder;
+  builder.finest = finest;
   buildVillager(builder, job, seed, part);
   Mesh& mesh = villagerMeshes[key];
   mesh.upload(builder);

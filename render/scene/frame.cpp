@@ -238,6 +238,11 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   particles.update(anim - lastAnim);
   lastAnim = anim;
   M4 vp = camera.vp();
+  figureScale.perspective = camera.fp;
+  figureScale.pixels = camera.fp ? 0.5f * static_cast<float>(camera.h) / std::tan(0.6108653f)
+                                 : 0.5f * static_cast<float>(camera.h) / std::max(camera.zoom, 0.01f);
+  figureScale.eye = camera.eye;
+  figureScale.forward = camera.forward();
 
   // Every draw of the passes below is counted, and, unless the plain way is
   // asked for, left out where it cannot reach the screen.

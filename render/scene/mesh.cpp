@@ -255,7 +255,7 @@ const std::vector<V3>& unitSphere(int levels, std::vector<V3>& scratch) {
 }  // namespace
 
 void MeshBuilder::ball(V3 centre, float radiusX, float radiusY, float radiusZ, uint32_t colour, int subdivisions) {
-  int levels = smooth ? std::max(subdivisions, detail) : subdivisions;
+  int levels = smooth ? std::min(std::max(subdivisions, detail), finest) : subdivisions;
   std::vector<V3> scratch;
   const std::vector<V3>& corners = unitSphere(levels, scratch);
   size_t faceCount = corners.size() / 3;

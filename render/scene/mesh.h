@@ -29,6 +29,7 @@ struct MeshBuilder {
   uint8_t sway = 0;           // alpha byte of every vertex emitted while set
   bool smooth = false;        // cone and ball emit per-vertex normals
   int32_t detail = 0;         // least subdivisions of a smooth ball
+  int32_t finest = 8;         // most subdivisions of a smooth ball (a model drawn small)
   std::vector<M4> stack;      // transform stack; `base` while empty
   M4 base;                    // identity
 

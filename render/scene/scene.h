@@ -113,9 +113,19 @@ struct Scene {
   struct FigureParts {              // one per villager in list order, from the warming
     core::Job job = core::Job::none;
     uint32_t seed = 0;
-    Mesh* parts[5] = {};
+    Mesh* parts[3][5] = {};         // by the finest subdivisions of its balls, 0..kFigureFinest
   };
   std::vector<FigureParts> figureParts;
+  // A figure a few pixels tall needs no finely rounded balls: how many pixels
+  // a world unit covers at the map view's scale, or in first person at one
+  // unit's depth from `eye` along `forward`. Set by every frame; until then
+  // (icons) every figure is drawn in full.
+  static constexpr int kFigureFinest = 2;
+  struct FigureScale {
+    float pixels = 1e9f;
+    bool perspective = false;
+    V3 eye, forward;
+  } figureScale;
 
   // ---- vessels ----
   // The fleet's berths, fishing grounds and open-sea points read nothing but
@@ -181,6 +191,7 @@ struct Scene {
   FrameCount counts;                     // draws and vertices of the last frame's passes
   bool cullToView = true;                // false: every pass draws everything (the plain way, for tests)
   bool plainShading = false;             // before `init`: the lit program shades every fragment the long way
+  bool detailBySize = true;              // false: every figure in full detail however small it shows
 
   // ---- Queries ----
   // Height of the open sea at (x, z) and animation time t from the current
@@ -230,7 +241,8 @@ struct Scene {
   Mesh& kindMesh(core::Kind kind, int level, int look);
   Mesh& natureMesh(core::NatureKind kind, uint32_t seed);
   Mesh& cropMesh(core::Item item, int stage);
-  Mesh& villagerMesh(core::Job job, uint32_t seed, int part);
+  Mesh& villagerMesh(core::Job job, uint32_t seed, int part, int finest = kFigureFinest);  // finest: ball subdivisions
+  int figureFinest(V3 at, float size) const;  // the finest a figure of `size` standing at `at` needs this frame
   Mesh& misc(std::string_view key);  // the named mesh library; never a "nat:" key; no allocation on a hit
 
   // Icons into square viewports of a render target (x, y from the top-left; only the height is used).

@@ -4,6 +4,7 @@
 //   Jobs ......... the blow cycle, gatherers' arms, tools and goods, the hunter's shots
 //   Rounds ....... arms and props of the actions at the rest point
 //   Warming ...... every figure and prop in the caches before it is needed
+//   Detail ....... how finely a figure's balls are rounded for its size on screen
 //   Section ...... Scene::drawVillagers: who is shown, pose, marks (ring and warm tint)
 //
 // Every figure is five cached meshes (torso with head, two legs, two arms),
@@ -308,7 +309,9 @@ void warmFigures(Scene& scene, const core::Game& game) {
     const core::Villager& v = game.villagers[i];
     Scene::FigureParts& figure = scene.figureParts[i];
     figure.job = v.job, figure.seed = figureSeed(v);
-    for (int part = 0; part < 5; ++part) figure.parts[part] = &scene.villagerMesh(v.job, figure.seed, part);
+    for (int finest = 0; finest <= Scene::kFigureFinest; ++finest)
+      for (int part = 0; part < 5; ++part)
+        figure.parts[finest][part] = &scene.villagerMesh(v.job, figure.seed, part, finest);
   }
   for (const char* key : {"selring", "tool:axe", "tool:pick", "tool:basket", "rifle", "bullet", "steam", "drop",
                           "wateringcan", "broom", "bowl", "grain", "bucket", "hammer", "item:79"})
@@ -324,6 +327,20 @@ void warmFigures(Scene& scene, const core::Game& game) {
 }
 
 }  // namespace
+
+// ---- Detail ----
+
+int Scene::figureFinest(V3 at, float size) const {
+  // A ball's facets stray from the true outline by about 4 % of its radius
+  // at one subdivision and 15 % at none. A head (radius 0.07) keeps its
+  // outline within a tenth of a pixel of the finest: one subdivision while
+  // it is under 3.5 pixels in radius, none under 0.85.
+  if (!detailBySize) return kFigureFinest;
+  float pixels = figureScale.pixels * size;
+  if (figureScale.perspective) pixels /= std::max(dot(at - figureScale.eye, figureScale.forward), 0.05f);
+  if (pixels >= 50) return kFigureFinest;
+  return pixels >= 12 ? 1 : 0;
+}
 
 // ---- Section ----
 
@@ -346,15 +363,16 @@ void Scene::drawVillagers(const Pass& pass, const Ghost& ghost) {
     // The warmed part meshes, checked against the villager (a fingerprint
     // can collide); looked up in the cache when they do not match.
     uint32_t seed = figureSeed(v);
+    float size = (v.child & 1) ? 0.62f : 1.0f;
+    int finest = figureFinest({x, 0.3f * size, z}, size);
     Mesh* looked[5];
     Mesh* const* parts = looked;
     if (index < figureParts.size() && figureParts[index].job == v.job && figureParts[index].seed == seed &&
-        figureParts[index].parts[0]) {
-      parts = figureParts[index].parts;
+        figureParts[index].parts[finest][0]) {
+      parts = figureParts[index].parts[finest];
     } else {
-      for (int part = 0; part < 5; ++part) looked[part] = &villagerMesh(v.job, seed, part);
+      for (int part = 0; part < 5; ++part) looked[part] = &villagerMesh(v.job, seed, part, finest);
     }
-    float size = (v.child & 1) ? 0.62f : 1.0f;
     Figure fig{*this, shader, translate(x, 0, z) * rotateY(facing) * scale(size), parts};
     float swing = walking ? 0.55f * std::sin(static_cast<float>(v.id) + 9 * pass.anim) : 0.0f;
 

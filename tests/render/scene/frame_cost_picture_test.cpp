@@ -1,14 +1,24 @@
 // A frame costs what it shows: the renderer leaves out what the camera and
 // the sun's shadows cannot reach, keeps repeated vertices once behind index
-// buffers and draws the sea floor after the land. None of it may change a
-// pixel: every frame here is drawn twice, the plain way (every mesh a plain
-// list, every draw made) by one scene and the quick way by another, and the
-// two pictures must be the same byte for byte. Scenes: a new island and the
-// developed island at work, noon and night, the zoom steps from nearest to
-// farthest, a turned view, and first person. The quick frames are written
-// under build/pictures/ as frame_cost_*.png.
+// buffers, draws the sea floor after the land, and its lit program skips
+// what cannot change a fragment (shadow taps, noise, lamps). None of it may
+// change a pixel: every frame here is drawn twice, the plain way (every mesh
+// a plain list, every draw made, every fragment shaded the long way) by one
+// scene and the quick way by another, and the two pictures must be the same
+// byte for byte. Scenes: a new island and the developed island at work, noon
+// and night, the zoom steps from nearest to farthest, a turned view, and
+// first person. The quick frames are written under build/pictures/ as
+// frame_cost_*.png.
+//
+// Figures drawn small are rounded more coarsely: those frames may differ
+// from the plain ones, by at most half a level in 255 per colour on average,
+// and not at all up close. The player's own view (1280 × 720, the default
+// zoom) is written as frame_detail_{plain,quick}_*.png, with a close-up of a
+// villager three times enlarged beside it, to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/island/newgame.h"
@@ -22,6 +32,14 @@ namespace {
 
 using testgl::clearTimeAt;
 using testgl::Picture;
+
+// Mean absolute difference of the colour bytes, in levels of 255.
+double meanDifference(const Picture& a, const Picture& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i)
+    if (i % 4 != 3) sum += std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i]));
+  return sum / static_cast<double>(a.rgba.size() / 4 * 3);
+}
 
 class FrameCost : public testgl::SceneTest {
  protected:
@@ -38,6 +56,8 @@ class FrameCost : public testgl::SceneTest {
     plain.plainShading = true;
     ASSERT_TRUE(plain.init(&error)) << error;
     plain.cullToView = false;
+    plain.detailBySize = false;
+    scene.detailBySize = false;  // kept exactly; the detail tests switch it on
     render::setIndexing(true);
   }
   void TearDown() override {
@@ -45,15 +65,22 @@ class FrameCost : public testgl::SceneTest {
     testgl::SceneTest::TearDown();
   }
 
-  // The frame drawn the plain way and the quick way; the count of bytes that
-  // differ (0 expected). The plain scene uploads its meshes as plain lists.
-  int differing(const core::Game& game, double time, const std::string& name) {
+  // The frame drawn the plain way and the quick way, each written under its
+  // name unless that is empty. The plain scene uploads its meshes as plain lists.
+  void both(const core::Game& game, double time, const std::string& plainName, const std::string& quickName,
+            Picture* old, Picture* quick) {
     render::setIndexing(false);
     for (int i = 0; i < 2; ++i) plain.draw(game, camera, time, 2.5f, 0, ghost, true);
-    Picture old = shot("");
+    *old = shot(plainName);
     render::setIndexing(true);
     for (int i = 0; i < 2; ++i) scene.draw(game, camera, time, 2.5f, 0, ghost, true);
-    Picture quick = shot(name.empty() ? "" : "frame_cost_" + name);
+    *quick = shot(quickName);
+  }
+
+  // The count of bytes that differ between the two ways (0 expected).
+  int differing(const core::Game& game, double time, const std::string& name) {
+    Picture old, quick;
+    both(game, time, "", name.empty() ? "" : "frame_cost_" + name, &old, &quick);
     int bytes = 0;
     for (size_t i = 0; i < old.rgba.size(); ++i) bytes += old.rgba[i] != quick.rgba[i];
     return bytes;
@@ -130,6 +157,103 @@ TEST_P(FrameCost, LeavesOutWhatTheViewCannotShow) {
   shot("");
 }
 
+// Figures a few pixels tall get coarser balls: every zoom of the developed
+// island by day and night, and first person, stays within half a level on
+// average, and the far view draws fewer vertices than with every figure whole.
+TEST_P(FrameCost, SmallFiguresStayWithinHalfALevel) {
+  for (float hour : {12.0f, 23.0f}) {
+    core::Game game;
+    double time = clearTimeAt(hour);
+    testisland::atWork(game, time);
+    for (float zoom : {2.0f, 5.0f, 9.0f, 14.0f, 24.0f}) {
+      camera.zoom = camera.zoomGoal = zoom;
+      scene.detailBySize = true;
+      Picture old, quick;
+      both(game, time, "", "", &old, &quick);
+      EXPECT_LE(meanDifference(old, quick), 0.5) << "hour " << hour << ", zoom " << zoom;
+      if (zoom != 14) continue;
+      int64_t coarse = scene.counts.lit.vertices + scene.counts.shadow.vertices;
+      scene.detailBySize = false;
+      scene.draw(game, camera, time, 2.5f, 0, ghost, true);
+      EXPECT_LT(coarse * 10, (scene.counts.lit.vertices + scene.counts.shadow.vertices) * 9)
+          << "a tenth fewer vertices with the figures drawn by their size";
+    }
+  }
+  camera = render::Camera{};
+  camera.w = width, camera.h = height;
+  core::Game game;
+  double time = clearTimeAt(16);
+  testisland::atWork(game, time);
+  camera.fp = true;
+  camera.eye = {20, 0.55f, 30};
+  scene.detailBySize = true;
+  for (float yaw : {0.0f, 2.2f, 4.0f}) {
+    camera.fpYaw = yaw;
+    Picture old, quick;
+    both(game, time, "", "", &old, &quick);
+    EXPECT_LE(meanDifference(old, quick), 0.5) << "first person, yaw " << yaw;
+  }
+}
+
+// The player's own view: 1280 × 720 at the default zoom, where the figures
+// are drawn with one subdivision less, and at the nearest zoom, where they
+// are whole and nothing changes.
+class FrameDetail : public FrameCost {
+ protected:
+  FrameDetail() {
+    width = 1280;
+    height = 720;
+  }
+
+  // `half` pixels around the screen point of the first villager standing
+  // well inside the picture, each pixel three times over.
+  void writeCloseUp(const core::Game& game, double time, const Picture& picture, const std::string& name) {
+    const int half = 40, times = 3;
+    for (const core::Villager& v : game.villagers) {
+      float x = 0, z = 0, facing = 0, sx = 0, sy = 0;
+      bool walking = false;
+      if (!render::Scene::villagerPose(game, v, time, 0, &x, &z, &facing, &walking)) continue;
+      if (!camera.worldToScreen({x, 0.25f, z}, &sx, &sy)) continue;
+      int cx = static_cast<int>(sx), cy = static_cast<int>(sy);
+      if (cx < half || cy < half || cx >= width - half || cy >= height - half) continue;
+      Picture close;
+      close.width = close.height = 2 * half * times;
+      close.rgba.resize(static_cast<size_t>(close.width) * static_cast<size_t>(close.height) * 4);
+      for (int y = 0; y < close.height; ++y)
+        for (int x2 = 0; x2 < close.width; ++x2) {
+          const uint8_t* from = picture.at(cx - half + x2 / times, cy - half + y / times);
+          std::copy(from, from + 4, &close.rgba[(static_cast<size_t>(y) * static_cast<size_t>(close.width) +
+                                                 static_cast<size_t>(x2)) * 4]);
+        }
+      std::string path = testgl::picturePath(name + "_" + testgl::kindName(GetParam()));
+      EXPECT_TRUE(testgl::writePng(close, path)) << path;
+      return;
+    }
+    ADD_FAILURE() << "no villager inside the picture";
+  }
+};
+
+TEST_P(FrameDetail, ThePlayersViewKeepsItsLook) {
+  scene.detailBySize = true;
+  for (float hour : {12.0f, 23.0f}) {
+    core::Game game;
+    double time = clearTimeAt(hour);
+    testisland::atWork(game, time);
+    std::string name = hour < 20 ? "noon" : "night";
+    Picture old, quick;
+    both(game, time, "frame_detail_plain_" + name, "frame_detail_quick_" + name, &old, &quick);
+    EXPECT_LE(meanDifference(old, quick), 0.5) << name;
+    writeCloseUp(game, time, old, "frame_detail_plain_close_" + name);
+    writeCloseUp(game, time, quick, "frame_detail_quick_close_" + name);
+  }
+  core::Game game;
+  double time = clearTimeAt(12);
+  testisland::atWork(game, time);
+  camera.zoom = camera.zoomGoal = 2;
+  EXPECT_EQ(differing(game, time, ""), 0) << "up close every figure is whole";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, FrameCost, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
+INSTANTIATE_TEST_SUITE_P(Kinds, FrameDetail, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
 
 }  // namespace
