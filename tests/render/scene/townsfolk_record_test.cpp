@@ -240,7 +240,8 @@ TEST_F(RecordedVillagers, FiguresAreBuiltBeforeTheyAreFirstSeen) {
   pass(kNoon, 1);
   EXPECT_TRUE(named(drawn, part(v, 0)).empty());
   size_t figures = scene.villagerMeshes.size(), props = scene.namedMeshes.size();
-  EXPECT_EQ(figures, 5u) << "the sick villager's five parts are ready";
+  const size_t parts = 5 * (render::Scene::kFigureFinest + 1);  // five parts at every detail
+  EXPECT_EQ(figures, parts) << "the sick villager's five parts are ready";
   EXPECT_GT(props, 15u);
   v.sickUntil = 0;  // well again: drawn from the caches alone
   pass(kNoon, 1);
@@ -253,12 +254,12 @@ TEST_F(RecordedVillagers, FiguresAreBuiltBeforeTheyAreFirstSeen) {
   v.job = core::Job::baker;  // new clothes: warmed again at once
   v.sickUntil = kNoon + 100;
   pass(kNoon, 1);
-  EXPECT_EQ(scene.villagerMeshes.size(), figures + 5);
+  EXPECT_EQ(scene.villagerMeshes.size(), figures + parts);
   scene.lost();
   std::string error;
   ASSERT_TRUE(scene.init(&error)) << error;
   pass(kNoon, 1);
-  EXPECT_EQ(scene.villagerMeshes.size(), 5u) << "a lost context empties the caches; they are filled again";
+  EXPECT_EQ(scene.villagerMeshes.size(), parts) << "a lost context empties the caches; they are filled again";
   EXPECT_EQ(scene.namedMeshes.count("rifle"), 1u);
 }
 
