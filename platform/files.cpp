@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,27 @@ bool readAsset(const std::string& path, std::string* out) {
     return false;
   }
   return readStream(file, out);
+}
+
+bool mapAsset(const std::string& path, MappedFile* out) {
+  if (!out) return false;
+  const int descriptor = openChecked(path, O_RDONLY, 0, true);
+  if (descriptor < 0) return false;
+  struct stat info;
+  void* at = MAP_FAILED;
+  if (::fstat(descriptor, &info) == 0 && info.st_size > 0)
+    at = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+  ::close(descriptor);  // the mapping keeps the file
+  if (at == MAP_FAILED) return false;
+  out->data = static_cast<const char*>(at);
+  out->size = static_cast<std::size_t>(info.st_size);
+  return true;
+}
+
+void unmap(MappedFile* file) {
+  if (!file || !file->data) return;
+  ::munmap(const_cast<char*>(file->data), file->size);
+  *file = MappedFile{};
 }
 
 bool ensureDir(const std::string& path) {

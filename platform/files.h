@@ -3,6 +3,7 @@
 // decides what it means. Paths are byte strings handed to the system unchanged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -24,6 +25,16 @@ bool readFile(const std::string& path, std::string* out);
 // followed (an installed package links the system's fonts). Never for the
 // player's files in the data directory.
 bool readAsset(const std::string& path, std::string* out);
+// An asset mapped read-only instead of read: only the pages something looks
+// at become resident, and the system may drop them again. Assets are
+// replaced whole by an update, never rewritten in place, so a mapping stays
+// what it was when made.
+struct MappedFile {
+  const char* data = nullptr;
+  std::size_t size = 0;
+};
+bool mapAsset(const std::string& path, MappedFile* out);    // false (out untouched) when missing or empty
+void unmap(MappedFile* file);                                // then empty; nothing for an empty one
 
 // Every file the game reads or writes (its assets aside, read with readAsset)
 // is opened through these: a symbolic link is never followed, a FIFO or device is never waited on, and anything but a

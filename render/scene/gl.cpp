@@ -20,8 +20,6 @@ namespace {
 // stricter ES prologue, which also compiles its sources the ES way.
 bool g_es = true;
 uint32_t g_screenFbo = 0;
-GLsync g_frameInFlight = nullptr;  // fence behind the last swapped frame
-void* g_fenceContext = nullptr;    // the context it belongs to
 
 constexpr const char* kHeaderES =
     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
@@ -64,32 +62,26 @@ void swapWindow(SDL_Window* window) {
   // A swap without vsync, or that of the offscreen surface, never waits for
   // the driver: the program would run frames ahead of it, and a software
   // rasteriser queues every frame's commands, gigabytes on a developed
-  // island. One frame stays in flight while the next one is built; the
-  // fence of another context (a test's earlier one) went with that context.
-  void* context = SDL_GL_GetCurrentContext();
-  if (g_frameInFlight && g_fenceContext == context) {
-    ztogl::glClientWaitSync(g_frameInFlight, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
-    ztogl::glDeleteSync(g_frameInFlight);
-  }
+  // island. The swap waits until the frame it shows is done, as the X11
+  // window's swap of a software rasteriser does by itself: with a frame left
+  // in flight while the next was built, the offscreen surface held two
+  // frames' commands, some 60 MiB more than the window.
   SDL_GL_SwapWindow(window);
-  g_frameInFlight = ztogl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  g_fenceContext = context;
+  if (GLsync shown = ztogl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+    ztogl::glClientWaitSync(shown, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+    ztogl::glDeleteSync(shown);
+  }
 }
 
 void releaseFrameFence() {
-  void* context = SDL_GL_GetCurrentContext();
-  if (context) {
-    if (g_frameInFlight && g_fenceContext == context) ztogl::glDeleteSync(g_frameInFlight);
-    // Whatever is still queued (an icon atlas half drawn when the game
-    // quits) runs now: a software driver that deletes the context with
-    // work queued keeps that work's memory for ever.
-    if (GLsync all = ztogl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
-      ztogl::glClientWaitSync(all, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
-      ztogl::glDeleteSync(all);
-    }
+  // Whatever is still queued (an icon atlas half drawn when the game quits)
+  // runs now: a software driver that deletes the context with work queued
+  // keeps that work's memory for ever.
+  if (!SDL_GL_GetCurrentContext()) return;
+  if (GLsync all = ztogl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+    ztogl::glClientWaitSync(all, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);
+    ztogl::glDeleteSync(all);
   }
-  g_frameInFlight = nullptr;
-  g_fenceContext = nullptr;
 }
 
 void drawableSize(SDL_Window* window, int* width, int* height) {

@@ -132,9 +132,9 @@ uint32_t mix(uint32_t a, uint32_t b, float t);   // per channel a→b; t not cla
 bool loadGL(const char** missing);
 void setGLES(bool es);
 void setScreenFramebuffer(unsigned framebuffer);
-void swapWindow(SDL_Window* window);  // first waits until the frame before last is done
-// Before the context is deleted: drops the fence of the last swap and waits
-// for all queued drawing (nothing but forgetting without a current context).
+void swapWindow(SDL_Window* window);  // returns once the frame it shows is done
+// Before the context is deleted: waits for all queued drawing (nothing
+// without a current context).
 void releaseFrameFence();
 void setSwapInterval();                  // adaptive vsync, else plain vsync
 

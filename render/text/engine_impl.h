@@ -10,13 +10,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/files.h"
 #include "render/text/textengine.h"
 
 namespace render {
 
 struct TextEngine::Impl {
   struct Face {
-    std::string bytes;            // the whole font file; stb_truetype and HarfBuzz read it in place
+    // The whole font file, which stb_truetype and HarfBuzz read in place:
+    // mapped from the assets (only the tables and outlines in use become
+    // resident; the CJK faces alone are tens of MiB), or given in memory.
+    platform::fs::MappedFile mapped;
+    std::string bytes;            // a face given in memory; empty when mapped
+    std::string_view file() const {
+      return mapped.data ? std::string_view(mapped.data, mapped.size) : std::string_view(bytes);
+    }
     stbtt_fontinfo info{};
     hb_blob_t* blob = nullptr;
     hb_face_t* hbFace = nullptr;
@@ -45,6 +53,10 @@ struct TextEngine::Impl {
                std::string* damage = nullptr);
   bool addFaceBytes(std::string bytes, const std::string& path, bool bold,
                     const std::string& language, std::string* error);
+  // Checks the file (mapped, else the bytes) and appends its face; false
+  // leaves the faces as they were and the mapping to the caller.
+  bool addFaceFrom(platform::fs::MappedFile mapped, std::string bytes, const std::string& path, bool bold,
+                   const std::string& language, std::string* error);
   void buildChains();
   int faceFor(bool bold, std::uint32_t codepoint);
   bool hasGlyph(int face, std::uint32_t codepoint) const;

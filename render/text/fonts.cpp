@@ -58,16 +58,18 @@ TextEngine::Impl::~Impl() {
     hb_font_destroy(face.hbFont);
     hb_face_destroy(face.hbFace);
     hb_blob_destroy(face.blob);
+    platform::fs::unmap(&face.mapped);
   }
   if (hbBuf) hb_buffer_destroy(hbBuf);
 }
 
 bool TextEngine::Impl::addFace(const std::string& path, bool bold, const std::string& language,
                                std::string* damage) {
-  std::string bytes;
-  if (!platform::fs::readAsset(path, &bytes) || bytes.empty()) return false;
+  platform::fs::MappedFile mapped;
+  if (!platform::fs::mapAsset(path, &mapped)) return false;
   std::string error;
-  if (!addFaceBytes(std::move(bytes), path, bold, language, &error)) {
+  if (!addFaceFrom(mapped, std::string(), path, bold, language, &error)) {
+    platform::fs::unmap(&mapped);
     std::fprintf(stderr, "font damaged: %s: %s\n", path.c_str(), error.c_str());
     if (damage) *damage = error;
     return false;
@@ -77,11 +79,17 @@ bool TextEngine::Impl::addFace(const std::string& path, bool bold, const std::st
 
 bool TextEngine::Impl::addFaceBytes(std::string bytes, const std::string& path, bool bold,
                                     const std::string& language, std::string* error) {
+  return addFaceFrom(platform::fs::MappedFile{}, std::move(bytes), path, bold, language, error);
+}
+
+bool TextEngine::Impl::addFaceFrom(platform::fs::MappedFile mapped, std::string bytes, const std::string& path,
+                                   bool bold, const std::string& language, std::string* error) {
   // The directory and outline structures are checked before stb_truetype
   // reads a byte: it trusts every offset it finds.
+  const std::string_view whole = mapped.data ? std::string_view(mapped.data, mapped.size) : std::string_view(bytes);
   FontLayout layout;
-  if (!checkFont(bytes, &layout, error)) return false;
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (!checkFont(whole, &layout, error)) return false;
+  const auto* data = reinterpret_cast<const unsigned char*>(whole.data());
   stbtt_fontinfo probe{};
   if (!stbtt_InitFont(&probe, data, stbtt_GetFontOffsetForIndex(data, 0))) {
     if (error) *error = "stb_truetype refused the font";
@@ -89,6 +97,7 @@ bool TextEngine::Impl::addFaceBytes(std::string bytes, const std::string& path, 
   }
   faces.emplace_back();
   Face& face = faces.back();
+  face.mapped = mapped;
   face.bytes = std::move(bytes);
   face.bold = bold;
   face.lang = language;
@@ -99,10 +108,11 @@ bool TextEngine::Impl::addFaceBytes(std::string bytes, const std::string& path, 
   face.locaOffset = layout.locaOffset;
   face.locaFormat = layout.locaFormat;
   face.glyphCount = layout.glyphCount;
-  data = reinterpret_cast<const unsigned char*>(face.bytes.data());
+  const std::string_view file = face.file();
+  data = reinterpret_cast<const unsigned char*>(file.data());
   stbtt_InitFont(&face.info, data, stbtt_GetFontOffsetForIndex(data, 0));
-  face.blob = hb_blob_create(face.bytes.data(), static_cast<unsigned>(face.bytes.size()),
-                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  face.blob = hb_blob_create(file.data(), static_cast<unsigned>(file.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                             nullptr);
   face.hbFace = hb_face_create(face.blob, 0);
   face.upem = static_cast<int>(hb_face_get_upem(face.hbFace));
   if (face.upem <= 0) face.upem = 1000;
@@ -142,7 +152,7 @@ int TextEngine::faceCount() const { return static_cast<int>(impl->faces.size());
 
 std::size_t TextEngine::fontBytes() const {
   std::size_t total = 0;
-  for (const Impl::Face& face : impl->faces) total += face.bytes.size();
+  for (const Impl::Face& face : impl->faces) total += face.file().size();
   return total;
 }
 

@@ -17,7 +17,7 @@ bool TextEngine::Impl::glyphSound(const Face& face, int glyph) const {
   layout.locaOffset = face.locaOffset;
   layout.locaFormat = face.locaFormat;
   layout.glyphCount = face.glyphCount;
-  return checkGlyph(face.bytes, layout, glyph);
+  return checkGlyph(face.file(), layout, glyph);
 }
 
 // Glyph raster --------------------------------------------------------------------

@@ -67,7 +67,7 @@ class TextEngine {
   bool covers(std::uint32_t codepoint) const;  // some face of the regular chain has it
   int faceCount() const;
   std::size_t cacheSize() const;               // entries in the shaped-string cache
-  std::size_t fontBytes() const;               // bytes of font files held in memory
+  std::size_t fontBytes() const;               // bytes of the font files, read or mapped
   // The shaped text, cached by weight, size (1/64 px) and text. The pointer is
   // good until the cache is next emptied: by clear, setLanguage, setInkSample,
   // or by a later shape call once the cache is past its limit. Copy what you

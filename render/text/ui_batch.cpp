@@ -359,18 +359,20 @@ void UI::popClip() {
 // Icon atlas ----------------------------------------------------------------------
 bool UI::beginAtlas() {
   if (!atlasFbo) {
+    ztogl::glGenFramebuffers(1, &atlasFbo);
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, atlasFbo);
+    ztogl::glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, iconTex, 0);
+  }
+  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, atlasFbo);
+  if (!atlasDepth) {
     GLint previous = 0;
     ztogl::glGetIntegerv(GL_RENDERBUFFER_BINDING, &previous);
     ztogl::glGenRenderbuffers(1, &atlasDepth);
     ztogl::glBindRenderbuffer(GL_RENDERBUFFER, atlasDepth);
     ztogl::glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kAtlasSize, kAtlasSize);
     ztogl::glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previous));
-    ztogl::glGenFramebuffers(1, &atlasFbo);
-    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, atlasFbo);
-    ztogl::glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, iconTex, 0);
     ztogl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, atlasDepth);
   }
-  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, atlasFbo);
   if (ztogl::glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
     return false;
@@ -394,6 +396,14 @@ bool UI::resumeAtlas() {
 }
 
 void UI::endAtlas() {
+  // The depth buffer serves the drawing only (8 MiB a software driver keeps
+  // in memory); the colour stays attached, so the atlas can still be read.
+  if (atlasDepth) {
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, atlasFbo);
+    ztogl::glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    ztogl::glDeleteRenderbuffers(1, &atlasDepth);
+    atlasDepth = 0;
+  }
   ztogl::glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
   ztogl::glBindTexture(GL_TEXTURE_2D, iconTex);
   ztogl::glGenerateMipmap(GL_TEXTURE_2D);

@@ -175,6 +175,25 @@ TEST_P(RealContext, ASwapWaitsUntilTheFrameBeforeIsDone) {
   EXPECT_EQ(ztogl::glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The swap itself waits for the frame it shows: no frame is left in flight
+// while the next one is built, so a software rasteriser behind an offscreen
+// surface holds one frame's commands, as behind a window.
+TEST_P(RealContext, ASwapReturnsOnceItsFrameIsDone) {
+  auto getSync = reinterpret_cast<PFNGLGETSYNCIVPROC>(SDL_GL_GetProcAddress("glGetSynciv"));
+  ASSERT_NE(getSync, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    ztogl::glClearColor(0.1f * float(round), 0.3f, 0.5f, 1.0f);
+    ztogl::glClear(GL_COLOR_BUFFER_BIT);
+    GLsync drawn = ztogl::glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    render::swapWindow(context.window);
+    GLint status = 0;
+    getSync(drawn, GL_SYNC_STATUS, 1, nullptr, &status);
+    EXPECT_EQ(status, GL_SIGNALED) << "round " << round;
+    ztogl::glDeleteSync(drawn);
+  }
+  EXPECT_EQ(ztogl::glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, RealContext, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
 
 }  // namespace

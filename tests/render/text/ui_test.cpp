@@ -194,10 +194,15 @@ TEST_F(Batcher, TheIconAtlasIsARenderTarget) {
   ui.endAtlas();
   EXPECT_EQ(gl().count("glGenerateMipmap"), 1);
   EXPECT_EQ(gl().calls.back().args[2], GL_LINEAR_MIPMAP_LINEAR);
+  // The depth buffer goes once the atlas is drawn; its colour stays readable.
+  EXPECT_EQ(gl().count("glDeleteRenderbuffers"), 1);
+  EXPECT_EQ(ui.atlasDepth, 0u);
+  EXPECT_NE(ui.atlasFbo, 0u);
   gl().clear();
   gl().framebufferStatus = GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
   EXPECT_FALSE(ui.beginAtlas());
   EXPECT_EQ(gl().count("glGenFramebuffers"), 0);  // made once
+  EXPECT_EQ(gl().count("glGenRenderbuffers"), 1);  // a depth buffer again for drawing it anew
   EXPECT_EQ(gl().calls.back().name, "glBindFramebuffer");
   EXPECT_EQ(gl().calls.back().args[1], render::screenFramebuffer());
 }
