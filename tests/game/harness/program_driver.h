@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "store/store.h"
+#include "tests/render/developed_island.h"
 #include "tests/render/picture.h"
 
 extern char** environ;
@@ -196,6 +198,32 @@ inline fs::path freshHome(const std::string& name) {
 }
 
 
+
+// A village of about 150 buildings and 80 villagers at work saved into the
+// run's slot, as a player's save would be; its building count, or 0. The
+// villagers' count goes to *villagers when asked.
+inline size_t saveDevelopedIsland(const Launch& run, size_t* villagers = nullptr) {
+  fs::create_directories(run.data());
+  store::resetRun();
+  store::setDataDir(run.data().string());
+  const double now = double(time(nullptr));
+  store::init(now);
+  testisland::atWork(store::game(), now);
+  const size_t buildings = store::game().buildings.size();
+  if (villagers) *villagers = store::game().villagers.size();
+  const bool saved = store::saveGame();
+  store::resetRun();
+  store::setDataDir("");
+  return saved ? buildings : 0;
+}
+
+// A figure of the process's /proc status in KiB ("VmRSS", "VmHWM"), -1 when absent.
+inline long statusKiB(pid_t pid, const std::string& key) {
+  std::istringstream status(readAll("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
+  return -1;
+}
 
 // Runs a program with arguments (no shell) on the display; its exit code, and
 // its standard output in *out when asked.

@@ -283,16 +283,8 @@ std::string statusLine(pid_t pid, const std::string& key) {
 // prints the figures of a developed island (frame rate, memory, CPU).
 TEST(Program, ADevelopedIslandLoadsFromItsSaveAndRuns) {
   Launch run{freshHome("developed")};
-  fs::create_directories(run.data());
-  store::resetRun();
-  store::setDataDir(run.data().string());
-  const double now = double(time(nullptr));
-  store::init(now);
-  testisland::atWork(store::game(), now);
-  const size_t buildings = store::game().buildings.size(), villagers = store::game().villagers.size();
-  ASSERT_TRUE(store::saveGame());
-  store::resetRun();
-  store::setDataDir("");
+  size_t villagers = 0;
+  const size_t buildings = saveDevelopedIsland(run, &villagers);
   ASSERT_GE(buildings, 100u);
 
   const char* measure = std::getenv("OSTREL_MEASURE_SECONDS");
