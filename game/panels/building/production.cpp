@@ -333,7 +333,11 @@ void drawRecipes(App& app, const core::Building& b, float x, float top, float w,
     ui.text(kBold, px, py - ui.lineHeight(kBold) / 2, "+", render::rgba(0xFFFFFF), kCentre);
     if (!whole) continue;
     const int index = int(&recipe - core::allRecipes().data());
+    const std::size_t before = app.hits.size();
     app.addHit(cx, cy, cw, ch, [&app, id, index] { queueTap(app, id, index); });
+    // A goods card is named by its good's key in the trace; boats and clothing
+    // name only their material, so their cards stay unnamed.
+    if (recipe.gearSlot < 0 && recipe.boat < 0) app.nameHit(before, core::itemKey(recipe.out));
     if (core::autoAllowed(recipe)) drawAutoGear(app, b, index, cx + cw, cy);
   }
   app.clipPop();
