@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -294,6 +295,21 @@ inline std::vector<Area> parseHits(const std::string& line) {
   return areas;
 }
 
+// The placing ghost as the trace writes it: its cell, turn, whether it may
+// stand there and is set down, and where it shows on screen.
+struct Ghost {
+  int x = 0, z = 0, rotation = 0, allowed = 0, pinned = 0, sx = 0, sy = 0;
+};
+inline std::optional<Ghost> parseGhost(const std::string& line) {
+  Ghost g;
+  char kind[32];
+  int w = 0, d = 0;
+  if (std::sscanf(line.c_str(), "trace: ghost %31s at %d,%d rot %d size %dx%d allowed %d pinned %d screen %d,%d", kind,
+                  &g.x, &g.z, &g.rotation, &w, &d, &g.allowed, &g.pinned, &g.sx, &g.sy) != 10)
+    return std::nullopt;
+  return g;
+}
+
 // The program started on the virtual display and driven there: waits on its
 // log and journal, clicks and key presses through xdotool.
 struct DrivenProgram {
@@ -337,6 +353,18 @@ struct DrivenProgram {
     const std::string log = game.log();
     const size_t at = log.rfind("trace: hits");
     return at == std::string::npos ? std::vector<Area>{} : parseHits(log.substr(at, log.find('\n', at) - at));
+  }
+
+  std::string lastHitsLine() const {
+    const std::string log = game.log();
+    const size_t at = log.rfind("trace: hits");
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+  }
+  // Whether a point of the island lies clear of every button and bar.
+  bool clear(int x, int y) const {
+    for (const Area& area : hits())
+      if (area.near(x, y, 20)) return false;
+    return true;
   }
 
   void click(int x, int y) {

@@ -26,36 +26,9 @@ using namespace programtest;
 
 constexpr int kWindowW = 800, kWindowH = 500;
 
-struct Ghost {
-  int x = 0, z = 0, rotation = 0, allowed = 0, pinned = 0, sx = 0, sy = 0;
-};
-
-std::optional<Ghost> parseGhost(const std::string& line) {
-  Ghost g;
-  char kind[32];
-  int w = 0, d = 0;
-  if (std::sscanf(line.c_str(), "trace: ghost %31s at %d,%d rot %d size %dx%d allowed %d pinned %d screen %d,%d", kind,
-                  &g.x, &g.z, &g.rotation, &w, &d, &g.allowed, &g.pinned, &g.sx, &g.sy) != 10)
-    return std::nullopt;
-  return g;
-}
-
 struct RealInput : ::testing::Test, DrivenProgram {
   RealInput() : DrivenProgram("realinput") {}
   void TearDown() override { stop(); }
-
-  // Whether a point of the island lies clear of every button and bar.
-  bool clear(int x, int y) const {
-    for (const Area& area : hits())
-      if (area.near(x, y, 20)) return false;
-    return true;
-  }
-
-  std::string lastHitsLine() const {
-    const std::string log = game.log();
-    const size_t at = log.rfind("trace: hits");
-    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
-  }
 };
 
 TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {

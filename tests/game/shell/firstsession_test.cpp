@@ -39,20 +39,6 @@ constexpr int kTimeScale = 20;
 const std::vector<std::string> kSwitches = {"ZTOSTREL_TIMESCALE=" + std::to_string(kTimeScale), "ZTOSTREL_HOUR=6",
                                             "ZTOSTREL_SEASON=1"};
 
-struct Ghost {
-  int x = 0, z = 0, allowed = 0, pinned = 0, sx = 0, sy = 0;
-};
-
-std::optional<Ghost> parseGhost(const std::string& line) {
-  Ghost g;
-  char kind[32];
-  int rotation = 0, w = 0, d = 0;
-  if (std::sscanf(line.c_str(), "trace: ghost %31s at %d,%d rot %d size %dx%d allowed %d pinned %d screen %d,%d", kind,
-                  &g.x, &g.z, &rotation, &w, &d, &g.allowed, &g.pinned, &g.sx, &g.sy) != 10)
-    return std::nullopt;
-  return g;
-}
-
 // Where a journal line's text (after its time stamp, "... 12:00:00.123 ")
 // starts with the text, from the offset on; npos when none does.
 size_t journalLine(const std::string& journal, const std::string& text, size_t from = 0, bool last = false) {
@@ -107,11 +93,6 @@ struct FirstSession : ::testing::Test, DrivenProgram {
     steps += text;
   }
 
-  std::string lastHitsLine() const {
-    const std::string log = game.log();
-    const size_t at = log.rfind("trace: hits");
-    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
-  }
   // The area with the label on the screen as it is now (the one on top);
   // with `prefix`, the first whose label starts with it.
   std::optional<Area> shown(const std::string& label, bool prefix = false) const {
@@ -128,12 +109,6 @@ struct FirstSession : ::testing::Test, DrivenProgram {
     const std::optional<Area> then = shown(label);
     const bool same = then && then->x == first->x && then->y == first->y && then->w == first->w && then->h == first->h;
     return same ? then : std::nullopt;
-  }
-  // Whether a point of the island lies clear of every button and bar.
-  bool clear(int x, int y) const {
-    for (const Area& area : hits())
-      if (area.near(x, y, 20)) return false;
-    return true;
   }
   // What the player looks at, from the journal's last view line: the panel
   // ("hud" on the bare island, "building", "levelup" ...) and what is
