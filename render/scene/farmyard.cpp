@@ -51,12 +51,19 @@ constexpr Gait kChickenGait = {5, 0.55f, 2.75f, 40, 0};
 constexpr Gait kCowGait = {11, 0.45f, 4.95f, 22, 0.25f};
 constexpr Gait kSheepGait = {11, 0.45f, 4.95f, 22, 0.75f};
 
+// About the radius of the body's balls of a chicken, a cow and a sheep.
+constexpr float kBodyRadius[3] = {0.07f, 0.15f, 0.13f};
+
 const Gait& gaitOf(Animal animal) {
   return animal == Animal::chicken ? kChickenGait : animal == Animal::cow ? kCowGait : kSheepGait;
 }
 
-// Part p of an animal: the key "animal:A:P" of the named mesh library.
-KeyText animalKey(Animal animal, int part) { return KeyText("animal:%d:%d", static_cast<int>(animal), part); }
+// Part p of an animal: the key "animal:A:P" of the named mesh library, or
+// with balls of at most `finest` subdivisions "~F:animal:A:P".
+KeyText animalKey(Animal animal, int part, int finest = Scene::kFigureFinest) {
+  if (finest >= Scene::kFigureFinest) return KeyText("animal:%d:%d", static_cast<int>(animal), part);
+  return KeyText("~%d:animal:%d:%d", finest, static_cast<int>(animal), part);
+}
 
 M4 about(V3 pivot, const M4& turn) {
   return translate(pivot.x, pivot.y, pivot.z) * turn * translate(-pivot.x, -pivot.y, -pivot.z);
@@ -119,15 +126,16 @@ void Scene::drawPenAnimals(const Pass& pass, const core::Building& b, const core
     at(d, &x, &z);
     at(d + 0.05f, &ax, &az);
     M4 body = m * translate(x, 0, z) * rotateY(std::atan2(ax - x, az - z));
+    int finest = finestFor(transformPoint(body, {0, 0.2f, 0}), kBodyRadius[static_cast<int>(row->animal) % 3]);
     setModel(shader, body);
-    misc(animalKey(row->animal, 0)).draw();
+    misc(animalKey(row->animal, 0, finest)).draw();
 
     // Diagonal pairs swing together; the chicken's two legs swing in opposition.
     float swing = walking ? std::sin(gait.legFrequency * d) * rig.swing : 0.0f;
     for (int j = 1; j <= rig.legs; ++j) {
       float e = (j == 1 || j == 4) ? swing : -swing;
       setModel(shader, body * about(rig.hip[j - 1], rotateX(e)));
-      misc(animalKey(row->animal, j)).draw();
+      misc(animalKey(row->animal, j, finest)).draw();
     }
 
     float nod = 0, turn = 0;
@@ -146,23 +154,23 @@ void Scene::drawPenAnimals(const Pass& pass, const core::Building& b, const core
     }
     M4 head = body * about(rig.head, rotateY(turn) * rotateX(nod));
     setModel(shader, head);
-    misc(animalKey(row->animal, 5)).draw();
+    misc(animalKey(row->animal, 5, finest)).draw();
 
     if (row->animal != Animal::chicken) {
       float period = 4 + 3 * hv;
       float left = gait.earRest + earFlick(std::fmod(7 * hv + anim, period));
       float right = gait.earRest + earFlick(std::fmod(7 * hv + anim + 1.3f, period));
       setModel(shader, head * about(rig.earL, rotateZ(left)));
-      misc(animalKey(row->animal, 6)).draw();
+      misc(animalKey(row->animal, 6, finest)).draw();
       setModel(shader, head * about(rig.earR, rotateZ(-right)));
-      misc(animalKey(row->animal, 7)).draw();
+      misc(animalKey(row->animal, 7, finest)).draw();
     }
 
     setModel(shader, head * translate(0.004f * std::sin(0.7f * anim + 9 * hv), 0, 0));
-    misc(animalKey(row->animal, 8)).draw();
+    misc(animalKey(row->animal, 8, finest)).draw();
     if (std::fmod(11 * hv + anim, 3.5f + 2 * hv) < 0.14f) {
       setModel(shader, head);
-      misc(animalKey(row->animal, 9)).draw();
+      misc(animalKey(row->animal, 9, finest)).draw();
     }
   }
   if (!pass.depth) ztogl::glUniform1f(lit.uMover, 0);

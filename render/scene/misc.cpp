@@ -142,7 +142,14 @@ Mesh& Scene::misc(std::string_view wanted) {
   if (found != namedMeshes.end()) return found->second;
   std::string key(wanted);
   MeshBuilder builder;
-  build(builder, key);
+  // "~1:wild:0:0" is "wild:0:0" with no ball finer than one subdivision: the
+  // model drawn small.
+  if (key.size() > 3 && key[0] == '~' && key[2] == ':') {
+    builder.finest = key[1] - '0';
+    build(builder, key.substr(3));
+  } else {
+    build(builder, key);
+  }
   Mesh& mesh = namedMeshes[key];
   mesh.upload(builder);
   return mesh;

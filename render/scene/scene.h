@@ -116,10 +116,10 @@ struct Scene {
     Mesh* parts[3][5] = {};         // by the finest subdivisions of its balls, 0..kFigureFinest
   };
   std::vector<FigureParts> figureParts;
-  // A figure a few pixels tall needs no finely rounded balls: how many pixels
-  // a world unit covers at the map view's scale, or in first person at one
-  // unit's depth from `eye` along `forward`. Set by every frame; until then
-  // (icons) every figure is drawn in full.
+  // A figure or animal a few pixels tall needs no finely rounded balls: how
+  // many pixels a world unit covers at the map view's scale, or in first
+  // person at one unit's depth from `eye` along `forward`. Set by every
+  // frame; until then (icons) every model is drawn in full.
   static constexpr int kFigureFinest = 2;
   struct FigureScale {
     float pixels = 1e9f;
@@ -242,7 +242,9 @@ struct Scene {
   Mesh& natureMesh(core::NatureKind kind, uint32_t seed);
   Mesh& cropMesh(core::Item item, int stage);
   Mesh& villagerMesh(core::Job job, uint32_t seed, int part, int finest = kFigureFinest);  // finest: ball subdivisions
-  int figureFinest(V3 at, float size) const;  // the finest a figure of `size` standing at `at` needs this frame
+  // The most subdivisions balls of about `radius` at `at` need this frame:
+  // kFigureFinest (the model's own) when they show large enough.
+  int finestFor(V3 at, float radius) const;
   Mesh& misc(std::string_view key);  // the named mesh library; never a "nat:" key; no allocation on a hit
 
   // Icons into square viewports of a render target (x, y from the top-left; only the height is used).

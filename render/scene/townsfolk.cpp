@@ -330,16 +330,16 @@ void warmFigures(Scene& scene, const core::Game& game) {
 
 // ---- Detail ----
 
-int Scene::figureFinest(V3 at, float size) const {
-  // A ball's facets stray from the true outline by about 4 % of its radius
-  // at one subdivision and 15 % at none. A head (radius 0.07) keeps its
-  // outline within a tenth of a pixel of the finest: one subdivision while
-  // it is under 3.5 pixels in radius, none under 0.85.
+int Scene::finestFor(V3 at, float radius) const {
+  // A ball's facets stray from its outline by about 1 % of its radius at two
+  // subdivisions, 4 % at one and 15 % at none. Balls keep the outline of the
+  // finest within half a pixel: one subdivision below 9 pixels of radius,
+  // none below 3 (a villager's head at the default zoom).
   if (!detailBySize) return kFigureFinest;
-  float pixels = figureScale.pixels * size;
+  float pixels = figureScale.pixels * radius;
   if (figureScale.perspective) pixels /= std::max(dot(at - figureScale.eye, figureScale.forward), 0.05f);
-  if (pixels >= 50) return kFigureFinest;
-  return pixels >= 12 ? 1 : 0;
+  if (pixels >= 9) return kFigureFinest;
+  return pixels >= 3 ? 1 : 0;
 }
 
 // ---- Section ----
@@ -364,7 +364,7 @@ void Scene::drawVillagers(const Pass& pass, const Ghost& ghost) {
     // can collide); looked up in the cache when they do not match.
     uint32_t seed = figureSeed(v);
     float size = (v.child & 1) ? 0.62f : 1.0f;
-    int finest = figureFinest({x, 0.3f * size, z}, size);
+    int finest = finestFor({x, 0.3f * size, z}, 0.07f * size);  // the head's radius
     Mesh* looked[5];
     Mesh* const* parts = looked;
     if (index < figureParts.size() && figureParts[index].job == v.job && figureParts[index].seed == seed &&

@@ -58,12 +58,18 @@ void Scene::drawWildAnimals(const Pass& pass) {
 
     const M4 body = translate(x, flinch + bob, z) * rotateY(h) * rotateZ(fall) * scale(rig.scale);
     setModel(pass.shader, body);
-    misc(KeyText("wild:%d:0", kind)).draw();
+    // The body's balls are about 0.15 across the model; drawn small, coarser.
+    int finest = finestFor({x, 0.3f * rig.scale, z}, 0.15f * rig.scale);
+    auto part = [kind, finest](int index) {
+      return finest >= kFigureFinest ? KeyText("wild:%d:%d", kind, index)
+                                     : KeyText("~%d:wild:%d:%d", finest, kind, index);
+    };
+    misc(part(0)).draw();
     for (int i = 0; i < 4; ++i) {
       const float* leg = kLegs[i];
       setModel(pass.shader, body * translate(leg[0] * rig.legSpread, rig.legLength, leg[1] * 0.3f * rig.length) *
                                 rotateX(leg[2] * swing));
-      misc(KeyText("wild:%d:%d", kind, i + 1)).draw();
+      misc(part(i + 1)).draw();
     }
   }
 }

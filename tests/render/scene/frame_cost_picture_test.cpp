@@ -242,7 +242,9 @@ TEST_P(FrameDetail, ThePlayersViewKeepsItsLook) {
     std::string name = hour < 20 ? "noon" : "night";
     Picture old, quick;
     both(game, time, "frame_detail_plain_" + name, "frame_detail_quick_" + name, &old, &quick);
-    EXPECT_LE(meanDifference(old, quick), 0.5) << name;
+    double mean = meanDifference(old, quick);
+    RecordProperty("meanDifference_" + name, std::to_string(mean));
+    EXPECT_LE(mean, 0.5) << name;
     writeCloseUp(game, time, old, "frame_detail_plain_close_" + name);
     writeCloseUp(game, time, quick, "frame_detail_quick_close_" + name);
   }
