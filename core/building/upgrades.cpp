@@ -63,13 +63,7 @@ Cost depotUpgradeCost(const Building& depot) {
 }
 
 Cost buildingUpgradeCost(const Building& building) {
-  Cost cost;
-  cost.coins = std::max(100, priceOf(building.kind)) * building.level;
-  cost.item1 = Item::plank;
-  cost.qty1 = 2 * building.level;
-  cost.item2 = Item::brick;
-  cost.qty2 = building.level;
-  return cost;
+  return levelUpCost(std::max(100, priceOf(building.kind)), building.level);
 }
 
 int warehouseLook(int warehouseLevel) {

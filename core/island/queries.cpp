@@ -437,16 +437,19 @@ Cost warehouseUpgradeCost(const Game& game) {
   return cost;
 }
 
+Cost levelUpCost(int coinsPerLevel, int level) {
+  Cost cost;
+  cost.coins = coinsPerLevel * level;
+  cost.item1 = Item::plank;
+  cost.qty1 = 2 * level;
+  cost.item2 = Item::brick;
+  cost.qty2 = level;
+  return cost;
+}
+
 Cost houseUpgradeCost(const Building& house) {
   const KindDef* def = core::kind(house.kind);
-  const int base = std::max(def ? def->cost.coins : 0, 80);
-  Cost cost;
-  cost.coins = base * house.level;
-  cost.item1 = Item::plank;
-  cost.qty1 = 2 * house.level;
-  cost.item2 = Item::brick;
-  cost.qty2 = house.level;
-  return cost;
+  return levelUpCost(std::max(def ? def->cost.coins : 0, 80), house.level);
 }
 
 int clearCost(NatureKind kind) {

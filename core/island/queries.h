@@ -68,6 +68,8 @@ Cost zoneCost(const Game& game, int zoneX, int zoneY);  // the next zone; the po
 // A neighbour across one of the zone's four sides is open; diagonals and cells off the 4 x 4 grid never count.
 bool zoneAdjacent(const Game& game, int zoneX, int zoneY);
 Cost warehouseUpgradeCost(const Game& game);
+// The next level of a house or workplace now at `level`: coins a level, two planks and a brick a level.
+Cost levelUpCost(int coinsPerLevel, int level);
 Cost houseUpgradeCost(const Building& house);
 int clearCost(NatureKind kind);  // coins to clear a nature object
 
