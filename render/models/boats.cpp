@@ -32,8 +32,6 @@ constexpr HullRow kHulls[5] = {
     {2.3f, 0.4f, 0.3f, 0xF2EEE4, 0x2F5E8C},
 };
 
-void box(MeshBuilder& b, V3 min, V3 max, uint32_t colour) { b.box(min, max, colour, false); }
-
 void rowboat(MeshBuilder& b) {
   box(b, {-0.06f, 0.1f, -0.19f}, {0.06f, 0.13f, 0.19f}, 0x4A3426);
   for (float side : {-1.0f, 1.0f}) {

@@ -12,10 +12,6 @@ namespace render {
 
 namespace {
 
-void box(MeshBuilder& builder, V3 min, V3 max, uint32_t colour) { builder.box(min, max, colour, false); }
-
-void plot(MeshBuilder& builder, uint32_t colour) { box(builder, {0.05f, 0, 0.05f}, {1.95f, 0.015f, 1.95f}, colour); }
-
 // A post `side` square and `height` high centred at (x, z).
 void post(MeshBuilder& builder, float x, float z, float side, float height, uint32_t colour) {
   box(builder, {x - side / 2, 0, z - side / 2}, {x + side / 2, height, z + side / 2}, colour);
@@ -26,7 +22,7 @@ void post(MeshBuilder& builder, float x, float z, float side, float height, uint
 // ---- Cloth and wood ----
 
 void buildWeaver(MeshBuilder& builder) {
-  plot(builder, 0xB59D78);
+  plot(builder, 2, 2, 0xB59D78);
   house(builder, 0.3f, 0.3f, 1.55f, 1.3f, 0.55f, 0xE5D2E3, 0x8E5F7A, 0.4f, true);
   door(builder, 0.75f, 1.3f, 0.22f, 0.36f, 0x7A4E2C);
   window(builder, 1.2f, 0.2f, 1.3f, 0.2f, 0.18f, 'z');
@@ -42,7 +38,7 @@ void buildWeaver(MeshBuilder& builder) {
 }
 
 void buildSawmill(MeshBuilder& builder) {
-  plot(builder, 0xC4A77C);
+  plot(builder, 2, 2, 0xC4A77C);
   for (float x : {0.3f, 1.6f})
     for (float z : {0.3f, 1.2f}) post(builder, x, z, 0.08f, 0.65f, kDarkWood);
   builder.gable({0.25f, 0.65f, 0.25f}, {1.65f, 0.95f, 1.25f}, 0x7B6A58, kWood, true, 0.08f);
@@ -58,7 +54,7 @@ void buildSawmill(MeshBuilder& builder) {
 }
 
 void buildLumberjack(MeshBuilder& builder) {
-  plot(builder, 0x7FA753);
+  plot(builder, 2, 2, 0x7FA753);
   for (int k = 0; k < 6; ++k) {
     float y = 0.05f + 0.09f * static_cast<float>(k);
     uint32_t colour = k % 2 == 0 ? shade(kWood, 0.95f) : kWood;
@@ -81,7 +77,7 @@ void buildLumberjack(MeshBuilder& builder) {
 // ---- Stone and clay ----
 
 void buildMason(MeshBuilder& builder) {
-  plot(builder, 0xB59D78);
+  plot(builder, 2, 2, 0xB59D78);
   house(builder, 0.3f, 0.3f, 1.55f, 1.3f, 0.55f, kStone, 0x8A5A44, 0.4f, true);
   door(builder, 0.75f, 1.3f, 0.22f, 0.36f, 0x7A4E2C);
   window(builder, 1.2f, 0.2f, 1.3f, 0.2f, 0.18f, 'z');
@@ -93,7 +89,7 @@ void buildMason(MeshBuilder& builder) {
 }
 
 void buildClayPit(MeshBuilder& builder) {
-  plot(builder, 0x9C7A55);
+  plot(builder, 2, 2, 0x9C7A55);
   builder.cylinder(0.85f, 0.9f, 0, 0.03f, 0.65f, 10, 0xB0623A, true);
   builder.cylinder(0.85f, 0.9f, 0.03f, 0.04f, 0.45f, 10, 0x8F4C2A, true);
   builder.ball({1.5f, 0.1f, 0.5f}, 0.22f, 0.12f, 0.2f, 0xC26A3E, 0);
@@ -107,7 +103,7 @@ void buildClayPit(MeshBuilder& builder) {
 // ---- Wax and hides ----
 
 void buildChandler(MeshBuilder& builder) {
-  plot(builder, 0xCDBE9F);
+  plot(builder, 2, 2, 0xCDBE9F);
   house(builder, 0.35f, 0.35f, 1.35f, 1.3f, 0.7f, 0xF0E2C2, 0x6E4A64, 0.4f, false);
   builder.cylinder(1.55f, 0.65f, 0, 1.15f, 0.22f, 8, 0xF0E2C2, true);
   builder.cone(1.55f, 0.65f, 1.15f, 1.5f, 0.27f, 0, 8, 0x6E4A64);
@@ -118,7 +114,7 @@ void buildChandler(MeshBuilder& builder) {
 }
 
 void buildTannery(MeshBuilder& builder) {
-  plot(builder, 0xC2B08A);
+  plot(builder, 2, 2, 0xC2B08A);
   house(builder, 0.35f, 0.3f, 1.55f, 1.2f, 0.55f, 0xD9C4A0, kDarkWood, 0.4f, true);
   door(builder, 0.95f, 1.2f, 0.22f, 0.36f, kDarkWood);
   window(builder, 0.6f, 0.18f, 1.2f, 0.2f, 0.2f, 'z');
@@ -132,7 +128,7 @@ void buildTannery(MeshBuilder& builder) {
 }
 
 void buildHuntLodge(MeshBuilder& builder) {
-  plot(builder, 0x7DA953);
+  plot(builder, 2, 2, 0x7DA953);
   // Log courses; the lowest floats a little above the plot.
   for (int k = 0; k < 6; ++k) {
     float y = 0.05f + 0.09f * static_cast<float>(k);
@@ -163,7 +159,7 @@ void buildHuntLodge(MeshBuilder& builder) {
 // ---- Metal ----
 
 void buildSmithy(MeshBuilder& builder) {
-  plot(builder, 0xB9AE98);
+  plot(builder, 2, 2, 0xB9AE98);
   house(builder, 0.25f, 0.25f, 1.25f, 1.25f, 0.6f, kStone, 0x8C4A32, 0.4f, true);
   door(builder, 0.62f, 1.25f, 0.24f, 0.38f, kDarkWood);
   // The forge stack is no brick chimney, but it smokes like one.
@@ -184,7 +180,7 @@ void buildSmithy(MeshBuilder& builder) {
 }
 
 void buildGoldsmith(MeshBuilder& builder) {
-  plot(builder, 0xD8CFBE);
+  plot(builder, 2, 2, 0xD8CFBE);
   box(builder, {0.25f, 0, 0.3f}, {1.75f, 0.75f, 1.45f}, 0xE6DCC8);
   box(builder, {0.22f, 0, 0.27f}, {1.78f, 0.06f, 1.48f}, 0x9A9A92);
   builder.pyramid({0.15f, 0.75f, 0.2f}, {1.85f, 1.2f, 1.55f}, 0x5A3A5E);

@@ -15,8 +15,6 @@ namespace render {
 
 namespace {
 
-void box(MeshBuilder& builder, V3 min, V3 max, uint32_t colour) { builder.box(min, max, colour, false); }
-
 void ball(MeshBuilder& builder, V3 centre, float r, uint32_t colour) { builder.ball(centre, r, r, r, colour, 0); }
 
 const uint32_t kLamp = 0xFFE08A, kIronBlack = 0x2E2E2E, kGold = 0xF2B33D, kSand = 0xD6C399;

@@ -9,16 +9,8 @@
 
 namespace render {
 
-namespace {
-
-void box(MeshBuilder& builder, V3 min, V3 max, uint32_t colour) { builder.box(min, max, colour, false); }
-
-void plot(MeshBuilder& builder, uint32_t colour) { box(builder, {0.05f, 0, 0.05f}, {1.95f, 0.015f, 1.95f}, colour); }
-
-}  // namespace
-
 void buildBakery(MeshBuilder& builder) {
-  plot(builder, 0xD0BFA0);
+  plot(builder, 2, 2, 0xD0BFA0);
   house(builder, 0.3f, 0.3f, 1.7f, 1.3f, 0.6f, 0xD9A066, kRoofRed, 0.42f, true);
   door(builder, 1, 1.3f, 0.22f, 0.36f, 0x7A4E2C);
   awning(builder, 0.35f, 1.65f, 1.3f, 0.62f, 0.3f, 0xD8473B);
@@ -31,7 +23,7 @@ void buildBakery(MeshBuilder& builder) {
 }
 
 void buildDairy(MeshBuilder& builder) {
-  plot(builder, 0xB59D78);
+  plot(builder, 2, 2, 0xB59D78);
   house(builder, 0.3f, 0.3f, 1.55f, 1.3f, 0.55f, kCream, 0x4F6F96, 0.4f, true);
   door(builder, 0.75f, 1.3f, 0.22f, 0.36f, 0x7A4E2C);
   window(builder, 1.2f, 0.2f, 1.3f, 0.2f, 0.18f, 'z');
@@ -44,7 +36,7 @@ void buildDairy(MeshBuilder& builder) {
 }
 
 void buildFishingHut(MeshBuilder& builder) {
-  plot(builder, 0xE2D2A2);
+  plot(builder, 2, 2, 0xE2D2A2);
   const float stilts[4][2] = {{0.3f, 0.3f}, {0.3f, 1.1f}, {1.3f, 0.3f}, {1.3f, 1.1f}};
   for (const auto& s : stilts) box(builder, {s[0] - 0.04f, 0, s[1] - 0.04f}, {s[0] + 0.04f, 0.25f, s[1] + 0.04f}, kDarkWood);
   box(builder, {0.25f, 0.25f, 0.25f}, {1.35f, 0.3f, 1.15f}, kWood);
@@ -58,7 +50,7 @@ void buildFishingHut(MeshBuilder& builder) {
 }
 
 void buildSmokehouse(MeshBuilder& builder) {
-  plot(builder, 0xBCAE92);
+  plot(builder, 2, 2, 0xBCAE92);
   house(builder, 0.35f, 0.35f, 1.5f, 1.3f, 0.6f, kStone, 0x5E5148, 0.4f, true);
   door(builder, 0.9f, 1.3f, 0.22f, 0.36f, kDarkWood);
   box(builder, {1.6f, 0, 0.5f}, {1.85f, 0.32f, 1.3f}, shade(kWood, 0.8f));
@@ -67,7 +59,7 @@ void buildSmokehouse(MeshBuilder& builder) {
 }
 
 void buildJamKitchen(MeshBuilder& builder) {
-  plot(builder, 0xC5D59A);
+  plot(builder, 2, 2, 0xC5D59A);
   house(builder, 0.3f, 0.3f, 1.65f, 1.3f, 0.6f, 0xF7E4E4, 0xB8475E, 0.42f, true);
   door(builder, 1, 1.3f, 0.22f, 0.36f, 0xB8475E);
   awning(builder, 0.35f, 1.6f, 1.3f, 0.62f, 0.28f, 0xE99AA6);
@@ -83,7 +75,7 @@ void buildJamKitchen(MeshBuilder& builder) {
 }
 
 void buildSnackbar(MeshBuilder& builder) {
-  plot(builder, 0xD9CBAE);
+  plot(builder, 2, 2, 0xD9CBAE);
   box(builder, {0.4f, 0, 0.4f}, {1.6f, 0.55f, 1.2f}, 0xF2CF4A);
   box(builder, {0.4f, 0.55f, 0.4f}, {1.6f, 0.62f, 1.2f}, kCream);
   box(builder, {0.5f, 0.22f, 1.2f}, {1.5f, 0.5f, 1.22f}, 0x4A3A30);
@@ -102,7 +94,7 @@ void buildSnackbar(MeshBuilder& builder) {
 }
 
 void buildJuicePress(MeshBuilder& builder) {
-  plot(builder, 0xC9D79A);
+  plot(builder, 2, 2, 0xC9D79A);
   house(builder, 0.3f, 0.3f, 1.6f, 1.25f, 0.58f, 0xF3E2B8, 0xD07A2A, 0.42f, true);
   door(builder, 0.95f, 1.25f, 0.22f, 0.36f, 0x5E8C4A);
   awning(builder, 0.35f, 1.55f, 1.25f, 0.6f, 0.28f, 0xF08A1C);
@@ -120,7 +112,7 @@ void buildJuicePress(MeshBuilder& builder) {
 }
 
 void buildOilMill(MeshBuilder& builder) {
-  plot(builder, 0xD7C9A0);
+  plot(builder, 2, 2, 0xD7C9A0);
   house(builder, 0.3f, 0.35f, 1.5f, 1.35f, 0.65f, kStone, 0x8C5A3C, 0.45f, true);
   door(builder, 0.9f, 1.35f, 0.22f, 0.36f, kDarkWood);
   window(builder, 0.55f, 0.22f, 1.35f, 0.2f, 0.2f, 'z');
@@ -139,7 +131,7 @@ void buildOilMill(MeshBuilder& builder) {
 }
 
 void buildButcher(MeshBuilder& builder) {
-  plot(builder, 0xD0C4AA);
+  plot(builder, 2, 2, 0xD0C4AA);
   house(builder, 0.3f, 0.3f, 1.65f, 1.3f, 0.6f, kCream, 0x8C3A2E, 0.42f, true);
   door(builder, 1, 1.3f, 0.22f, 0.36f, 0x8C3A2E);
   awning(builder, 0.35f, 1.6f, 1.3f, 0.62f, 0.3f, 0xC8483E);
@@ -154,7 +146,7 @@ void buildButcher(MeshBuilder& builder) {
 }
 
 void buildBrewery(MeshBuilder& builder) {
-  plot(builder, 0xD2C2A0);
+  plot(builder, 2, 2, 0xD2C2A0);
   house(builder, 0.25f, 0.25f, 1.45f, 1.3f, 0.66f, kBrick, kDarkWood, 0.45f, true);
   door(builder, 0.7f, 1.3f, 0.26f, 0.38f, kDarkWood);
   window(builder, 1.15f, 0.22f, 1.3f, 0.2f, 0.2f, 'z');

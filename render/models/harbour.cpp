@@ -16,8 +16,6 @@ namespace render {
 
 namespace {
 
-void box(MeshBuilder& builder, V3 min, V3 max, uint32_t colour) { builder.box(min, max, colour, false); }
-
 // Both corner orders, so a thin plank is lit from either side.
 void twoSided(MeshBuilder& builder, V3 a, V3 b, V3 c, V3 d, uint32_t colour) {
   builder.quad(a, b, c, d, colour);

@@ -23,8 +23,6 @@ constexpr uint32_t vwalls[5] = {0xF4F0E6, 0xF1E3C6, 0xF3D9A4, 0xEBCDB6, 0xDDE2E2
 constexpr uint32_t vroofs[4] = {0xC4553B, 0x6B6E72, 0x4F6F96, 0x8C5A3C};
 }  // namespace houseLook
 
-void box(MeshBuilder& builder, V3 min, V3 max, uint32_t colour) { builder.box(min, max, colour, false); }
-
 // Houses are made for levels 1 to 3, which is all the renderer passes. A
 // level outside is taken as the nearest of them, as the warehouse does:
 // the townhouse would otherwise stack storeys without end and the flower

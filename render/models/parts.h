@@ -10,6 +10,13 @@
 
 namespace render {
 
+// A box of a building part: no bottom face.
+inline void box(MeshBuilder& builder, V3 min, V3 max, uint32_t colour) { builder.box(min, max, colour, false); }
+// The ground slab of a plot `w` × `h` tiles, 0.05 in from its edges.
+inline void plot(MeshBuilder& builder, float w, float h, uint32_t colour) {
+  box(builder, {0.05f, 0, 0.05f}, {w - 0.05f, 0.015f, h - 0.05f}, colour);
+}
+
 // Walls x0..x1 × z0..z1 of height `wallHeight` on a plinth, eave band, corner
 // posts, a gable roof `roofHeight` high (overhang 0.08) and a ridge cap.
 void house(MeshBuilder& builder, float x0, float z0, float x1, float z1, float wallHeight, uint32_t wall,

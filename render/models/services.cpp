@@ -9,14 +9,6 @@
 
 namespace render {
 
-namespace {
-
-void box(MeshBuilder& builder, V3 min, V3 max, uint32_t colour) { builder.box(min, max, colour, false); }
-
-void plot(MeshBuilder& builder, float w, float h, uint32_t colour) { box(builder, {0.05f, 0, 0.05f}, {w - 0.05f, 0.015f, h - 0.05f}, colour); }
-
-}  // namespace
-
 void buildWell(MeshBuilder& builder) {
   plot(builder, 1, 1, 0xB9AE98);
   builder.cylinder(0.5f, 0.5f, 0, 0.28f, 0.32f, 10, kStone, true);

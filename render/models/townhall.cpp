@@ -13,10 +13,6 @@ namespace render {
 
 namespace {
 
-void box(MeshBuilder& builder, V3 min, V3 max, uint32_t colour) { builder.box(min, max, colour, false); }
-
-void plot(MeshBuilder& builder, uint32_t colour) { box(builder, {0.05f, 0, 0.05f}, {1.95f, 0.015f, 1.95f}, colour); }
-
 // A market stall whose counter starts at x, under an awning of `colour`.
 void stall(MeshBuilder& builder, float x, uint32_t colour) {
   box(builder, {x, 0, 0.25f}, {x + 0.7f, 0.25f, 0.6f}, kWood);
@@ -36,7 +32,7 @@ void stall(MeshBuilder& builder, float x, uint32_t colour) {
 // ---- Market ----
 
 void buildMarket(MeshBuilder& builder) {
-  plot(builder, 0xD8C8A5);
+  plot(builder, 2, 2, 0xD8C8A5);
   stall(builder, 0.2f, 0xD8473B);
   stall(builder, 1.1f, 0x3F72B8);
   box(builder, {0.5f, 0, 1.3f}, {0.56f, 0.75f, 1.36f}, kDarkWood);
@@ -130,7 +126,7 @@ void buildTownHall(MeshBuilder& builder) {
 // ---- Shops ----
 
 void buildOutfitter(MeshBuilder& builder) {
-  plot(builder, 0xD9CBAE);
+  plot(builder, 2, 2, 0xD9CBAE);
   house(builder, 0.3f, 0.3f, 1.6f, 1.2f, 0.62f, 0xF1E4CC, 0x3F72B8, 0.42f, true);
   door(builder, 0.75f, 1.2f, 0.22f, 0.36f, 0x8C5A3C);
   window(builder, 1.25f, 0.2f, 1.2f, 0.3f, 0.24f, 'z');
@@ -148,7 +144,7 @@ void buildOutfitter(MeshBuilder& builder) {
 }
 
 void buildSwapShop(MeshBuilder& builder) {
-  plot(builder, 0xC8B48E);
+  plot(builder, 2, 2, 0xC8B48E);
   house(builder, 0.3f, 0.3f, 1.55f, 1.15f, 0.6f, 0x9C7A52, 0x5E7A3A, 0.44f, true);
   box(builder, {0.55f, 0.62f, 1.16f}, {0.8f, 0.78f, 1.18f}, 0x6E5A3A);
   box(builder, {1.15f, 0.7f, 1.16f}, {1.35f, 0.82f, 1.18f}, 0xB5603A);
