@@ -167,11 +167,21 @@ void App::frame(double dt) {
   // The icon atlas fills after the first frame is on screen, a slice a frame.
   if (!firstFrame && atlasFilling()) atlasStep(atlasSlice(lastFrame));
 
-  // 3D pass. Layout-check runs judge text only and skip the world.
-  if (layoutCheck) {
+  // 3D pass. Layout-check runs judge text only and skip the world. The
+  // splash's first frame skips it too, so the splash shows at once: the
+  // driver readies the world's programs at their first draw, seconds on a
+  // software rasteriser with an empty shader cache, while the splash's sky
+  // starts out covering all but a twentieth of the world. The world comes
+  // in with the next frame.
+  const bool splashOpens = firstFrame && screen == kSplash;
+  if (layoutCheck || splashOpens) {
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
     ztogl::glViewport(0, 0, screenW, screenH);
-    ztogl::glClearColor(0.42f, 0.55f, 0.45f, 1);
+    if (splashOpens) {
+      ztogl::glClearColor(0, 0, 0, 1);
+    } else {
+      ztogl::glClearColor(0.42f, 0.55f, 0.45f, 1);
+    }
     ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
     const int selected = (panel == 2 || panel == 3) ? selectedBuilding : 0;

@@ -2,6 +2,7 @@
 // against what the screen holds, and a lost context rebuilt in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -98,6 +99,55 @@ TEST_P(AppOnContext, FrameScreenshotAndContextRestore) {
   testgl::Picture again;
   ASSERT_TRUE(testgl::readScreen(context, &again, &error)) << error;
   EXPECT_LT(differingPixels(again, screen), 320 * 200 / 100) << "the frame after the restore looks different";
+
+  app.reset();
+  store::resetRun();
+  store::setDataDir("");
+}
+
+// The splash's first frame draws the splash alone, so it shows before the
+// driver has readied the world's programs; the next frame brings the world
+// in behind the sky, which at the start lets a twentieth of it through.
+TEST_P(AppOnContext, TheSplashOpensWithoutTheWorldAndTheWorldFollows) {
+  fs::path dir = fs::path(std::getenv("TMPDIR")) / ("app-gl-splash-" + std::string(testgl::kindName(GetParam())));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  store::resetRun();
+  store::setDataDir(dir.string());
+  store::init(1.7e9);
+
+  auto app = std::make_unique<game::App>();
+  std::string error;
+  ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
+  app->playIntro = true;
+  app->clockOrigin = 1.7e9 + 600;
+  app->timeScale = 0;
+  app->atlasStep(-1);
+  app->frame(1.0 / 60);
+  ASSERT_EQ(app->screen, game::kSplash);
+  EXPECT_EQ(app->scene.counts.lit.draws, 0) << "the world was drawn in the splash's first frame";
+  EXPECT_EQ(app->scene.counts.shadow.draws, 0);
+  testgl::Picture first;
+  ASSERT_TRUE(testgl::readScreen(context, &first, &error)) << error;
+  testgl::writePng(first, testgl::picturePath(std::string("app_splash_first_") + testgl::kindName(GetParam())));
+  // The sky at the top is the splash's deep blue, whole.
+  EXPECT_NEAR(first.at(160, 0)[0], 0x17, 8);
+  EXPECT_NEAR(first.at(160, 0)[1], 0x3A, 8);
+  EXPECT_NEAR(first.at(160, 0)[2], 0x63, 8);
+
+  app->frame(1.0 / 60);
+  EXPECT_EQ(app->screen, game::kSplash);
+  EXPECT_GT(app->scene.counts.lit.draws, 0) << "the world never came in behind the splash";
+  testgl::Picture second;
+  ASSERT_TRUE(testgl::readScreen(context, &second, &error)) << error;
+  testgl::writePng(second, testgl::picturePath(std::string("app_splash_second_") + testgl::kindName(GetParam())));
+  // The two frames differ only by what the sky lets through: a twentieth of
+  // the world, at most 13 levels of a channel (and some rounding).
+  int most = 0;
+  for (size_t i = 0; i < first.rgba.size() && i < second.rgba.size(); ++i)
+    most = std::max(most, std::abs(int(first.rgba[i]) - int(second.rgba[i])));
+  EXPECT_GT(most, 0) << "the world does not show through the splash's sky";
+  EXPECT_LE(most, 16) << "the splash's first frame differs from the next by more than the world behind it";
 
   app.reset();
   store::resetRun();
