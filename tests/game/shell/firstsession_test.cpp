@@ -200,6 +200,7 @@ struct FirstSession : ::testing::Test, DrivenProgram {
   void tapUntil(const std::function<std::optional<Area>()>& find, const std::function<bool()>& done,
                 const std::string& what, const std::function<void()>& ready = [] {}) {
     for (int tries = 0; tries < 5; ++tries) {
+      ASSERT_NO_FATAL_FAILURE(settleChest());  // the buttons under the chest are still traced
       std::optional<Area> area;
       ASSERT_TRUE(waitUntil(
           [&] {
@@ -228,6 +229,18 @@ struct FirstSession : ::testing::Test, DrivenProgram {
       if (buildingShown(id)) return;
     }
     FAIL() << "the building's panel never opened; view " << view();
+  }
+  // The storage, and the chicken feed picked there: its sale row of amounts
+  // ("1×" ...) shows under the goods. Nothing is sold.
+  void showFeed(const std::string& what) {
+    ASSERT_NO_FATAL_FAILURE(tapUntil([&] { return shown("Storage"); },
+                                     [&] { return bool(steady("chickenfeed")); }, what));
+    const auto inStorage = [&] {
+      if (panelShown() != "hud") return;
+      if (const std::optional<Area> storage = shown("Storage")) clickArea(*storage);  // closed by a level chest
+    };
+    ASSERT_NO_FATAL_FAILURE(tapUntil([&] { return steady("chickenfeed"); }, [&] { return bool(shown("1\u00D7")); },
+                                     "the chicken feed picked", inStorage));
   }
   // The building's panel again when the level chest has closed it.
   void keepOpen(int id, const Ghost& at) {
@@ -388,10 +401,7 @@ TEST_F(FirstSession, AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesTheCloseButt
   ASSERT_TRUE(waitUntil([&] { return stockIn(game.journal(), "chickenfeed") == feedBefore + 3; }, 120,
                         "three chicken feed in storage"));
   ASSERT_NO_FATAL_FAILURE(closePanel());
-  std::optional<Area> stored;
-  ASSERT_NO_FATAL_FAILURE(tapUntil([&] { return shown("Storage"); },
-                                   [&] { return bool(stored = steady("chickenfeed")); }, "the storage"));
-  clickArea(*stored);
+  ASSERT_NO_FATAL_FAILURE(showFeed("the storage"));
   snap("12_stored");
   ASSERT_NO_FATAL_FAILURE(closePanel());
 
@@ -428,9 +438,7 @@ TEST_F(FirstSession, AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesTheCloseButt
   ASSERT_NO_FATAL_FAILURE(openBuilding(id, mill));
   snap("15_mill_again");
   ASSERT_NO_FATAL_FAILURE(closePanel());
-  ASSERT_NO_FATAL_FAILURE(tapUntil([&] { return shown("Storage"); },
-                                   [&] { return bool(stored = steady("chickenfeed")); }, "the storage again"));
-  clickArea(*stored);
+  ASSERT_NO_FATAL_FAILURE(showFeed("the storage again"));
   snap("16_feed_again");
   ASSERT_NO_FATAL_FAILURE(closePanel());
   ASSERT_TRUE(closeWindow());
