@@ -387,19 +387,19 @@ TEST_F(FirstSession, AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesTheCloseButt
   settleChest();
   snap("11_made");
   // The miller carries the feed to the storehouse, or a tap on the mill
-  // brings it in at once.
-  if (buildingNow(id).find(" ready") != std::string::npos) {
-    ASSERT_NO_FATAL_FAILURE(closePanel());
-    for (int tries = 0; tries < 10 && stockIn(game.journal(), "chickenfeed") == feedBefore; ++tries) {
-      if (buildingNow(id).find(" ready") == std::string::npos) break;
-      settleChest();
-      click(mill.sx, mill.sy);
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      closePanel();
-    }
-  }
-  ASSERT_TRUE(waitUntil([&] { return stockIn(game.journal(), "chickenfeed") == feedBefore + 3; }, 120,
-                        "three chicken feed in storage"));
+  // brings in what waits there at once (he may take only part of it).
+  auto lastTap = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        if (stockIn(game.journal(), "chickenfeed") == feedBefore + 3) return true;
+        if (buildingNow(id).find(" ready") == std::string::npos) return false;
+        if (std::chrono::steady_clock::now() - lastTap < std::chrono::seconds(3)) return false;
+        closePanel();
+        click(mill.sx, mill.sy);
+        lastTap = std::chrono::steady_clock::now();
+        return false;
+      },
+      120, "three chicken feed in storage"));
   ASSERT_NO_FATAL_FAILURE(closePanel());
   ASSERT_NO_FATAL_FAILURE(showFeed("the storage"));
   snap("12_stored");
