@@ -102,8 +102,15 @@ int freeWorkplaces(const Game& game, Job job) {
 
 std::vector<JobOffer> jobOffers(const Game& game, int villagerId, int maxCount, bool full) {
   std::vector<JobOffer> offers;
+  jobOffers(game, villagerId, maxCount, full, &offers);
+  return offers;
+}
+
+void jobOffers(const Game& game, int villagerId, int maxCount, bool full, std::vector<JobOffer>* list) {
+  std::vector<JobOffer>& offers = *list;
+  offers.clear();
   const Villager* villager = game.villager(villagerId);
-  if (villager == nullptr || isChild(*villager)) return offers;
+  if (villager == nullptr || isChild(*villager)) return;
   const Job own = villager->job;
 
   for (const Building& building : game.buildings) {
@@ -129,7 +136,6 @@ std::vector<JobOffer> jobOffers(const Game& game, int villagerId, int maxCount, 
 
   const size_t limit = static_cast<size_t>(std::max(maxCount, 0));
   if (offers.size() > limit) offers.resize(limit);
-  return offers;
 }
 
 int hireCost(const Game& game, int villagerId, int buildingId) {

@@ -38,6 +38,7 @@ int freeWorkplaces(const Game& game, Job job);
 // The first vacant finished building of each job, the outdoor jobs, and with
 // `full` every other job as a closed entry; at most maxCount entries.
 std::vector<JobOffer> jobOffers(const Game& game, int villagerId, int maxCount, bool full);
+void jobOffers(const Game& game, int villagerId, int maxCount, bool full, std::vector<JobOffer>* offers);  // refilled
 // Coins the building panel's hire costs: the training when the job differs.
 int hireCost(const Game& game, int villagerId, int buildingId);
 

@@ -29,20 +29,38 @@ bool samePiece(const core::Gear& a, const core::Gear& b) {
 
 std::uint32_t gearRingColour(int rarity) { return kRing[std::clamp(rarity, 0, 5)]; }
 
-std::vector<std::vector<int>> gearStacks(const core::Game& game, const std::vector<int>& indices) {
-  std::vector<std::vector<int>> stacks;
+void gearStacks(const core::Game& game, const std::vector<int>& indices, GearStacks* stacks) {
+  stacks->members.clear();
+  stacks->ends.clear();
+  stacks->of.assign(indices.size(), -1);
+  // First the stack of each index, found by its first piece (members holds
+  // the first pieces meanwhile); then the members stack by stack.
   const int size = int(game.wardrobe.size());
-  for (const int index : indices) {
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const int index = indices[i];
     if (index < 0 || index >= size) continue;
     const core::Gear& piece = game.wardrobe[std::size_t(index)];
-    auto stack = std::find_if(stacks.begin(), stacks.end(), [&](const std::vector<int>& found) {
-      return samePiece(game.wardrobe[std::size_t(found.front())], piece);
-    });
-    if (stack == stacks.end())
-      stacks.push_back({index});
-    else
-      stack->push_back(index);
+    const auto found = std::find_if(stacks->members.begin(), stacks->members.end(),
+                                    [&](int first) { return samePiece(game.wardrobe[std::size_t(first)], piece); });
+    stacks->of[i] = int(found - stacks->members.begin());
+    if (found == stacks->members.end()) stacks->members.push_back(index);
   }
+  const int count = int(stacks->members.size());
+  stacks->members.clear();
+  for (int stack = 0; stack < count; ++stack) {
+    for (std::size_t i = 0; i < indices.size(); ++i)
+      if (stacks->of[i] == stack) stacks->members.push_back(indices[i]);
+    stacks->ends.push_back(int(stacks->members.size()));
+  }
+}
+
+std::vector<std::vector<int>> gearStacks(const core::Game& game, const std::vector<int>& indices) {
+  GearStacks flat;
+  gearStacks(game, indices, &flat);
+  std::vector<std::vector<int>> stacks(std::size_t(flat.count()));
+  for (int stack = 0; stack < flat.count(); ++stack)
+    stacks[std::size_t(stack)].assign(flat.members.begin() + flat.begin(stack),
+                                      flat.members.begin() + flat.ends[std::size_t(stack)]);
   return stacks;
 }
 
@@ -59,6 +77,12 @@ void gearNameInto(const core::Gear& piece, std::string* out) {
 
 std::string App::gearName(const core::Gear& piece) const {
   std::string name;
+  gearNameInto(piece, &name);
+  return name;
+}
+
+std::string_view App::gearNameView(const core::Gear& piece) {
+  std::string& name = frameText();
   gearNameInto(piece, &name);
   return name;
 }

@@ -13,13 +13,25 @@ namespace game {
 
 // 0xRRGGBB of a rarity's ring; a rarity above 5 takes the ring of 5.
 std::uint32_t gearRingColour(int rarity);
-// Wardrobe indices grouped by pieces equal in all six bytes: stacks in the
-// order of their first piece, indices in input order inside each. An index
-// outside the wardrobe is left out.
 // gearName() and gearStats() appended to a kept string: a card drawn every
 // frame allocates nothing.
 void gearNameInto(const core::Gear& piece, std::string* out);
 void gearStatsInto(const core::Gear& piece, std::string* out);
-std::vector<std::vector<int>> gearStacks(const core::Game& game, const std::vector<int>& indices);
+
+// Wardrobe indices grouped by pieces equal in all six bytes: stacks in the
+// order of their first piece, indices in input order inside each. An index
+// outside the wardrobe is left out. Kept flat, so that refilling a kept one
+// every frame allocates nothing once it has grown.
+struct GearStacks {
+  std::vector<int> members;  // the indices, stack after stack
+  std::vector<int> ends;     // where each stack ends in members
+  std::vector<int> of;       // while grouping: the stack of each index, -1 left out
+  int count() const { return int(ends.size()); }
+  int begin(int stack) const { return stack == 0 ? 0 : ends[std::size_t(stack - 1)]; }
+  int first(int stack) const { return members[std::size_t(begin(stack))]; }
+  int size(int stack) const { return ends[std::size_t(stack)] - begin(stack); }
+};
+void gearStacks(const core::Game& game, const std::vector<int>& indices, GearStacks* stacks);
+std::vector<std::vector<int>> gearStacks(const core::Game& game, const std::vector<int>& indices);  // as lists
 
 }  // namespace game

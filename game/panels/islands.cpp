@@ -16,10 +16,22 @@ namespace game {
 // The home island is always "Home island", whatever its seed names it;
 // another island's name follows from its seed.
 std::string App::isleTitle(int isle) const {
+  std::string title;
+  isleTitleInto(isle, &title);
+  return title;
+}
+
+void App::isleTitleInto(int isle, std::string* title) const {
   const core::Isle* island = core::isle(store::game(), isle);
-  if (!island) return "?";
-  if (isle == 0) return i18n::tr("isle.home");
-  return core::isleName(island->seed);
+  if (!island) title->append("?");
+  else if (isle == 0) title->append(i18n::tr("isle.home"));
+  else title->append(core::isleName(island->seed));  // a few letters: no heap of its own
+}
+
+std::string_view App::isleTitleView(int isle) {
+  std::string& title = frameText();
+  isleTitleInto(isle, &title);
+  return title;
 }
 
 // Work effects and site announcements name villagers and buildings by ids

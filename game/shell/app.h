@@ -42,6 +42,7 @@
 #include "core/model/records.h"
 #include "core/model/result.h"
 #include "core/save/journal.h"
+#include "game/panels/lists.h"
 #include "game/ui/handler.h"
 #include "render/scene/camera.h"
 #include "render/scene/ghost.h"
@@ -253,7 +254,7 @@ struct App {
   // Events log.
   std::int64_t logSeen = -1;     // events seen when the log was opened; -1 unset
   std::array<int, 2> logOpen{-1, -1};  // the expanded entry
-  std::set<std::string> logFolded;     // folded meal rows: the event's time text and key
+  std::set<std::string, std::less<>> logFolded;  // folded meal rows: the event's time text and key
   // Sea.
   int chartShip = 0;             // the expedition ship waiting for a chart target
   int chartIsle = -1;            // the selected island of the chart
@@ -377,6 +378,7 @@ struct App {
   };
   std::deque<Wrapped> wraps;
   std::size_t wrapsUsed = 0;
+  PanelLists lists;              // the panels' per-frame lists, refilled in place
   std::string bakedLanguage;     // language whose sample text the UI has
   std::string tracedGhost;       // the last ghost trace line written
   std::string tracedHits;        // and the last hit areas' line
@@ -391,6 +393,7 @@ struct App {
 
   // ---- Names, prices, durations and event texts (ui/names.cpp, ui/eventtext.cpp) ----
   std::string villagerTitle(const core::Villager& villager) const;  // "name  ·  job", or "· Child"
+  void villagerTitleInto(const core::Villager& villager, std::string* title) const;  // the same appended
   // What the live game lacks for a price or a recipe, "Missing: ..."; empty when nothing.
   std::string missingText(const core::Cost& cost) const;
   std::string missingText(const core::Recipe& recipe) const;
@@ -405,11 +408,14 @@ struct App {
   // their prefixes and filled into the key's text.
   std::string eventText(const std::string& key, const std::string& args) const;
   std::string gearName(const core::Gear& piece) const;  // "Helmet · Rare"
+  std::string_view gearNameView(const core::Gear& piece);  // the same, a text of this pass
   std::string gearStats(const core::Gear& piece) const;  // "+2 Loot · +1 Carrying", or "No stats"
   // A piece's card: swatch, name and bonus lines, keeping `reserved` pixels free at
   // the right for the caller's buttons; registers no hit area.
   void gearCard(float x, float y, float w, float h, const core::Gear& piece, bool highlighted, float reserved);
   std::string isleTitle(int isle) const;                // "Home island" for 0, "?" off the chart
+  void isleTitleInto(int isle, std::string* title) const;  // the same appended
+  std::string_view isleTitleView(int isle);             // the same, a text of this pass
   // Another settled island becomes the one played: panel closed, camera on its
   // town hall or harbour, nothing of the old island selected, a welcome toast.
   void switchTo(int isle);
@@ -460,6 +466,8 @@ struct App {
   void afterAction();                // save soon, then the level-up check
   // A reward in a few characters: a card's name, "50 + 3", "3×" or the coins.
   std::string rewardText(const core::Reward& reward) const;
+  void rewardTextInto(const core::Reward& reward, std::string* text) const;  // the same appended
+  std::string_view rewardTextView(const core::Reward& reward);             // the same, a text of this pass
   bool phone() const { return false; }
 
   // ---- HUD (hud/hud.cpp, hud/clock.cpp) ----

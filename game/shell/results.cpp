@@ -45,12 +45,32 @@ void App::afterAction() {
 }
 
 std::string App::rewardText(const core::Reward& reward) const {
-  if (reward.blank) return i18n::tr("wheel.nothing");
-  if (reward.spins >= 1) return i18n::tr("wheel.again");
-  if (reward.card >= 0) return i18n::tr(("col." + std::to_string(reward.card)).c_str());
-  if (reward.count >= 1 && reward.coins >= 1) return num(reward.coins) + " + " + std::to_string(reward.count);
-  if (reward.count >= 1) return std::to_string(reward.count) + "\u00D7";
-  return num(reward.coins);
+  std::string text;
+  rewardTextInto(reward, &text);
+  return text;
+}
+
+void App::rewardTextInto(const core::Reward& reward, std::string* text) const {
+  if (reward.blank) {
+    text->append(i18n::tr("wheel.nothing"));
+  } else if (reward.spins >= 1) {
+    text->append(i18n::tr("wheel.again"));
+  } else if (reward.card >= 0) {
+    text->append(i18n::tr(("col." + std::to_string(reward.card)).c_str()));
+  } else if (reward.count >= 1 && reward.coins >= 1) {
+    appendNum(text, reward.coins);
+    text->append(" + ").append(std::to_string(reward.count));
+  } else if (reward.count >= 1) {
+    text->append(std::to_string(reward.count)).append("\u00D7");
+  } else {
+    appendNum(text, reward.coins);
+  }
+}
+
+std::string_view App::rewardTextView(const core::Reward& reward) {
+  std::string& text = frameText();
+  rewardTextInto(reward, &text);
+  return text;
 }
 
 }  // namespace game

@@ -71,8 +71,14 @@ std::string boatName(core::VesselType type) { return boatText(type); }
 std::string jobName(core::Job job) { return jobText(job); }
 
 std::string App::villagerTitle(const core::Villager& villager) const {
-  const std::string role = (villager.child & 1) ? std::string(i18n::tr("fam.child")) : jobName(villager.job);
-  return villager.name + "  \u00B7  " + role;
+  std::string title;
+  villagerTitleInto(villager, &title);
+  return title;
+}
+
+void App::villagerTitleInto(const core::Villager& villager, std::string* title) const {
+  title->append(villager.name).append("  \u00B7  ");
+  title->append((villager.child & 1) ? i18n::tr("fam.child") : jobText(villager.job));
 }
 
 // ==== Shortages ====

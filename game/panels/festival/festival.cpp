@@ -25,7 +25,7 @@ constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kGreen = 0x5FA544, k
                         kToken = 0x9A6A10;
 constexpr int kSpinCell = 243;
 
-std::string tokens(int amount) { return i18n::fmt("fest.marks", {std::to_string(amount)}); }
+std::string_view tokens(App& app, int amount) { return app.tf("fest.marks", {std::to_string(amount)}); }
 
 }  // namespace
 
@@ -36,12 +36,12 @@ void App::drawFestival(float x, float y, float w, float h) {
   const bool running = core::festivalActive(clock);
 
   // The top line: what runs or when the next begins, and the tokens.
-  const std::string when =
-      running ? i18n::fmt("fest.running", {i18n::tr(("fest." + std::to_string(core::festivalKindAt(clock))).c_str()),
-                                           timeText(core::festivalEndsAt(clock) - clock)})
-              : i18n::fmt("fest.next", {timeText(core::festivalStartsAt(clock) - clock)});
+  const std::string_view when =
+      running ? tf("fest.running", {i18n::tr(("fest." + std::to_string(core::festivalKindAt(clock))).c_str()),
+                                    timeText(core::festivalEndsAt(clock) - clock)})
+              : tf("fest.next", {timeText(core::festivalStartsAt(clock) - clock)});
   ui.fitText(kBold, x, y, when, render::rgba(kDark), w - 200 * s, kLeft);
-  ui.fitText(kBold, x + w, y, tokens(game.festPoints), render::rgba(kToken), 190 * s, kRight);
+  ui.fitText(kBold, x + w, y, tokens(*this, game.festPoints), render::rgba(kToken), 190 * s, kRight);
   float D = y + line + 12 * s;
 
   if (running && !game.festTasks.empty()) {
@@ -53,15 +53,17 @@ void App::drawFestival(float x, float y, float w, float h) {
       if (ready) ui.ring(x, D, w, 60 * s, render::rgba(kGreen), 12 * s, 2.5f * s);
       ui.icon(itemCell(int(task.item)), x + 4 * s, D + 3 * s, 54 * s, 1);
       const float pair = line + ui.lineHeight(kSmall), top = D + (60 * s - pair) / 2;
-      ui.fitText(kBold, x + 66 * s, top - 2 * s, std::to_string(task.quantity) + " \u00D7 " + itemName(task.item),
+      std::string& goods = frameText();
+      goods.append(std::to_string(task.quantity)).append(" \u00D7 ").append(itemText(task.item));
+      ui.fitText(kBold, x + 66 * s, top - 2 * s, goods,
                  render::rgba(kDark), w - 486 * s, kLeft);
       ui.fitText(kSmall, x + 66 * s, top + line + 4 * s,
-                 i18n::fmt("wish.have", {num(stock), num(task.quantity)}), render::rgba(ready ? kGreen : kRed),
+                 tf("wish.have", {numView(stock), numView(task.quantity)}), render::rgba(ready ? kGreen : kRed),
                  w - 486 * s, kLeft);
       const float rx = x + w - 410 * s, m = D + 30 * s;
-      ui.fitText(kBold, rx, m - line, tokens(task.tokens), render::rgba(kToken), 220 * s, kLeft);
+      ui.fitText(kBold, rx, m - line, tokens(*this, task.tokens), render::rgba(kToken), 220 * s, kLeft);
       ui.icon(kCoinCell, rx, m + 2 * s, 18 * s, 1);
-      ui.fitText(kSmall, rx + 22 * s, m + 2 * s + (18 * s - ui.lineHeight(kSmall)) / 2, num(task.coins),
+      ui.fitText(kSmall, rx + 22 * s, m + 2 * s + (18 * s - ui.lineHeight(kSmall)) / 2, numView(task.coins),
                  render::rgba(kDark), 190 * s, kLeft);
       button(x + w - 178 * s, D + 8 * s, 170 * s, 44 * s, i18n::tr("fest.deliver"),
              [this, i] {
@@ -77,8 +79,8 @@ void App::drawFestival(float x, float y, float w, float h) {
   } else {
     const char* text = running ? "fest.all_done" : "fest.explain";
     const float body = ui.lineHeight(kBody);
-    for (const std::string& wrapped : ui.wrap(kBody, i18n::tr(text), w)) {
-      ui.text(kBody, x, D, wrapped, render::rgba(kGrey), kLeft);
+    for (const std::string& row : wrapped(kBody, i18n::tr(text), w)) {
+      ui.text(kBody, x, D, row, render::rgba(kGrey), kLeft);
       D += body;
     }
     D += 8 * s;
@@ -98,7 +100,8 @@ void App::drawFestival(float x, float y, float w, float h) {
     const float size = std::min(H - 90 * s, G - 20 * s);
     ui.icon(spins ? kSpinCell : kindCell(offer.kind), cx + (G - size) / 2, E + 4 * s, size, 1);
     ui.fitText(kBold, cx + G / 2, E + size + 8 * s,
-               spins ? i18n::fmt("fest.spins", {std::to_string(offer.spins)}) : kindName(core::Kind(offer.kind)),
+               spins ? tf("fest.spins", {std::to_string(offer.spins)})
+                     : std::string_view(kindText(core::Kind(offer.kind))),
                render::rgba(kDark), G - 12 * s, kCentre);
     const float slot = E + H - 8 * s - 44 * s;
     if (!spins && (game.festUnlocks & (1u << i)) != 0) {
@@ -108,8 +111,9 @@ void App::drawFestival(float x, float y, float w, float h) {
     }
     // Where the language's words for the tokens outgrow the button, the price alone
     // (the tokens' name stands in the top line).
-    std::string price = tokens(offer.price);
-    if (ui.measure(kSmall, price) > G - 32 * s) price = std::to_string(offer.price);
+    const std::string priceDigits = std::to_string(offer.price);
+    std::string_view price = tokens(*this, offer.price);
+    if (ui.measure(kSmall, price) > G - 32 * s) price = priceDigits;
     button(cx + 8 * s, slot, G - 16 * s, 44 * s, price,
            [this, i] {
              const core::Result r = core::buyFestOffer(store::game(), i);

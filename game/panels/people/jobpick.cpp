@@ -43,7 +43,7 @@ void App::drawJobPick(float x, float y, float w, float h) {
     return;
   }
   const float lh0 = ui.lineHeight(kBody);
-  ui.fitText(kBody, x, y, i18n::fmt("jobpick.for", {v->name, jobName(v->job)}), render::rgba(kGrey), w, kLeft);
+  ui.fitText(kBody, x, y, tf("jobpick.for", {v->name, jobText(v->job)}), render::rgba(kGrey), w, kLeft);
   const float G = y + lh0 + 10 * s, ch = jobCardHeight(h, G - y, s);
   const int id = v->id;
   for (int j = kFirstJob; j <= kLastJob; ++j) {
@@ -55,12 +55,12 @@ void App::drawJobPick(float x, float y, float w, float h) {
     const float icon = std::max(ch - 20 * s, 0.0f);
     ui.icon(portraitCell(j), box.x + 2 * s, box.y + 10 * s, icon, 1);
     const float tx = box.x + icon + 4 * s, textW = std::max(box.w - icon - 10 * s, 0.0f);
-    ui.fitText(kBold, tx, box.y + 12 * s, jobName(job), render::rgba(kDark), textW, kLeft);
+    ui.fitText(kBold, tx, box.y + 12 * s, jobText(job), render::rgba(kDark), textW, kLeft);
     float freeX = tx, freeY = box.y + ch - 30 * s;
     if (!current) {
       const core::JobDef* def = core::job(job);
       const int cost = def ? def->trainCost : 0;
-      const std::string price = num(cost);
+      const std::string_view price = numView(cost);
       ui.icon(kCoinCell, tx, box.y + 44 * s, 22 * s, 1);
       ui.fitText(kBody, tx + 26 * s, box.y + 44 * s, price, render::rgba(game.coins < cost ? kRed : kDark),
                  std::max(textW - 26 * s, 0.0f), kLeft);
@@ -73,7 +73,7 @@ void App::drawJobPick(float x, float y, float w, float h) {
     // The same places the card's job offers count, so the two never disagree.
     const int open = core::freeWorkplaces(game, job);
     if (open > 0)
-      ui.fitText(kSmall, freeX, freeY, i18n::fmt("jobpick.open", {num(open)}), render::rgba(kGreen),
+      ui.fitText(kSmall, freeX, freeY, tf("jobpick.open", {numView(open)}), render::rgba(kGreen),
                  std::max(textW - (freeX - tx), 0.0f), kLeft);
     if (current) continue;
     addHit(box.x, box.y, box.w, box.h, [this, id, job] {

@@ -4,7 +4,9 @@
 // build menu's services.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "core/island/queries.h"
 #include "core/life/mood.h"
@@ -31,32 +33,38 @@ std::uint32_t barColour(float value) {
   return value < 0.7f ? 0xE0A030 : 0x5FA544;
 }
 
-std::vector<NeedCard> needCards(const App& app, const core::Game& game) {
+void needCards(const App& app, const core::Game& game, std::vector<NeedCard>* cards) {
+  std::size_t used = 0;
+  // Each card's figure is written into the string the card had: a list refilled every frame keeps its texts.
+  auto add = [&](const char* key, float value, const char* figureKey, std::initializer_list<std::string_view> args) {
+    if (used == cards->size()) cards->emplace_back();
+    NeedCard& card = (*cards)[used++];
+    card.key = key;
+    card.value = std::clamp(value, 0.0f, 1.0f);
+    card.figure.clear();
+    i18n::fmtInto(&card.figure, figureKey, args.begin(), args.size());
+  };
   const core::Needs n = core::needs(game);
-  std::vector<NeedCard> cards;
-  cards.push_back({"needs.food", n.food * (0.5f + 0.5f * n.variety),
-                   i18n::fmt("needs.food_text", {percent(n.food), app.num(game.mealGroups), app.num(kFoodGroups)})});
+  add("needs.food", n.food * (0.5f + 0.5f * n.variety), "needs.food_text",
+      {percent(n.food), app.num(game.mealGroups), app.num(kFoodGroups)});
   if (n.waterOn) {
     int wells = 0;
     for (const core::Building& b : game.buildings)
       wells += (b.kind == core::Kind::well || b.kind == core::Kind::watertower) && b.buildEnd <= 0;
-    cards.push_back({"needs.water", n.water,
-                     i18n::fmt("needs.water_text", {app.num(wells), app.num(core::waterCapacity(game)),
-                                                    app.num(std::max<std::int64_t>(game.villagers.size(), 1))})});
+    add("needs.water", n.water, "needs.water_text",
+        {app.num(wells), app.num(core::waterCapacity(game)),
+         app.num(std::max<std::int64_t>(game.villagers.size(), 1))});
   }
-  if (n.drinksOn) cards.push_back({"needs.drink", n.drinks, i18n::fmt("needs.drink_text", {percent(n.drinks)})});
-  cards.push_back({"needs.deco", n.decoration,
-                   i18n::fmt("needs.deco_text", {app.num(game.joy()), app.num(core::joyOrderBonus(game))})});
+  if (n.drinksOn) add("needs.drink", n.drinks, "needs.drink_text", {percent(n.drinks)});
+  add("needs.deco", n.decoration, "needs.deco_text", {app.num(game.joy()), app.num(core::joyOrderBonus(game))});
   if (n.careOn) {
     int young = 0, youngCovered = 0, older = 0, olderCovered = 0;
     core::careCoverage(game, &young, &youngCovered, &older, &olderCovered);
-    cards.push_back({"needs.care", n.care,
-                     i18n::fmt("needs.care_text",
-                               {app.num(youngCovered), app.num(young), app.num(olderCovered), app.num(older)})});
+    add("needs.care", n.care, "needs.care_text",
+        {app.num(youngCovered), app.num(young), app.num(olderCovered), app.num(older)});
   }
-  if (n.lightOn) cards.push_back({"needs.light", n.light, i18n::fmt("needs.light_text", {percent(n.light)})});
-  for (NeedCard& card : cards) card.value = std::clamp(card.value, 0.0f, 1.0f);
-  return cards;
+  if (n.lightOn) add("needs.light", n.light, "needs.light_text", {percent(n.light)});
+  cards->resize(used);
 }
 
 void App::drawJoy(float x, float y, float w, float h) {
@@ -68,12 +76,12 @@ void App::drawJoy(float x, float y, float w, float h) {
   moodFace(x + 30 * s, y + 30 * s, 28 * s, mood);
   static const std::uint32_t kMoodColours[] = {kRed, 0xC98A1E, 0x5FA544, 0x3A9A4A};
   const std::string moodKey = "joy.mood" + std::to_string(mood);
-  ui.fitText(kHeading, x + 72 * s, y, i18n::fmt("joy.mood", {i18n::tr(moodKey.c_str())}),
+  ui.fitText(kHeading, x + 72 * s, y, tf("joy.mood", {i18n::tr(moodKey.c_str())}),
              render::rgba(kMoodColours[mood]), w - 76 * s, kLeft);
-  const std::string effect =
+  const std::string_view effect =
       game.level < core::kMoodFromLevel
-          ? i18n::fmt("needs.effect_later", {std::to_string(core::kMoodFromLevel)})
-          : i18n::fmt("needs.effect", {std::to_string(std::lround(core::moodWorkFactor(game) * 100))});
+          ? tf("needs.effect_later", {std::to_string(core::kMoodFromLevel)})
+          : tf("needs.effect", {std::to_string(std::lround(core::moodWorkFactor(game) * 100))});
   ui.fitText(kBody, x + 72 * s, y + lh3 + 2 * s, effect, render::rgba(kGrey), w - 76 * s, kLeft);
 
   float D = y + 66 * s;
@@ -84,7 +92,8 @@ void App::drawJoy(float x, float y, float w, float h) {
   }
 
   const float tc = std::min(0.22f * w, 150 * s), bw = std::min(0.25f * w, 170 * s);
-  for (const NeedCard& need : needCards(*this, game)) {
+  needCards(*this, game, &lists.needs);
+  for (const NeedCard& need : lists.needs) {
     card(x, D, w, 50 * s, false);
     ui.fitText(kBold, x + 12 * s, D + (50 * s - lh1) / 2, i18n::tr(need.key), render::rgba(kDark), tc - 16 * s, kLeft);
     ui.rect(x + tc, D + 18 * s, bw, 14 * s, render::rgba(0x5A4636, 0x4C), 7 * s);
@@ -95,9 +104,9 @@ void App::drawJoy(float x, float y, float w, float h) {
   }
 
   float line = D + 4 * s, bottom = D;
-  for (const std::string& row : ui.wrap(kSmall, i18n::fmt("needs.more", {std::to_string(core::joyArrivalSeconds(game)),
-                                                                          std::to_string(core::joyOrderBonus(game))}),
-                                        w)) {
+  const std::string_view more =
+      tf("needs.more", {std::to_string(core::joyArrivalSeconds(game)), std::to_string(core::joyOrderBonus(game))});
+  for (const std::string& row : wrapped(kSmall, more, w)) {
     ui.text(kSmall, x, line, row, render::rgba(kGrey), kLeft);
     bottom = line + lh2;
     line += lh2 + 4 * s;

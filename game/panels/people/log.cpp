@@ -44,25 +44,29 @@ bool logTabTakes(int tab, const std::string& key) {
   return true;
 }
 
-std::vector<int> logRows(const core::Game& game, int tab) {
-  std::vector<int> rows;
+void logRows(const core::Game& game, int tab, std::vector<int>* rows) {
+  rows->clear();
   for (int i = int(game.events.size()) - 1; i >= 0; --i)
-    if (logTabTakes(tab, game.events[i].key)) rows.push_back(i);
-  return rows;
+    if (logTabTakes(tab, game.events[i].key)) rows->push_back(i);
 }
 
 std::string mealRowKey(const core::Game::Event& event) {
-  char time[64];
-  std::snprintf(time, sizeof time, "%f", event.time);
-  return time + event.key;
+  std::string key;
+  mealRowKeyInto(event.time, event.key, &key);
+  return key;
 }
 
-std::vector<std::string> mealLines(const std::string& key, const std::string& args) {
-  std::vector<std::string> lines;
-  if (key != "ev.meal_who") return lines;
-  const std::size_t at = args.find(std::string(1, core::kArgSeparator) + "P:");
-  if (at == std::string::npos) return lines;
-  std::string_view rest = std::string_view(args).substr(at + 3);
+void mealRowKeyInto(double time, std::string_view key, std::string* out) {
+  char digits[64];
+  const int n = std::snprintf(digits, sizeof digits, "%f", time);
+  out->append(digits, std::size_t(std::clamp(n, 0, int(sizeof digits) - 1))).append(key);
+}
+
+void mealLines(const std::string& key, const std::string& args, std::vector<std::string>* lines) {
+  std::size_t used = 0;
+  const char marker[3] = {core::kArgSeparator, 'P', ':'};
+  const std::size_t at = key == "ev.meal_who" ? args.find(std::string_view(marker, 3)) : args.npos;
+  std::string_view rest = at == std::string::npos ? std::string_view() : std::string_view(args).substr(at + 3);
   while (!rest.empty()) {
     const std::size_t split = rest.find(core::kMealRecordSeparator);
     const std::string_view record = rest.substr(0, split);
@@ -70,20 +74,25 @@ std::vector<std::string> mealLines(const std::string& key, const std::string& ar
     const std::size_t first = record.find(core::kMealPartSeparator);
     const std::size_t second = first == std::string_view::npos ? first : record.find(core::kMealPartSeparator, first + 1);
     if (second == std::string_view::npos) continue;
-    std::string line(record.substr(0, first));
+    if (used == lines->size()) lines->emplace_back();
+    std::string& line = (*lines)[used++];
+    line.assign(record.substr(0, first));
     bool found = false;
     const core::Kind home = core::kindByKey(record.substr(first + 1, second - first - 1), &found);
-    if (found) line += "  ·  " + kindName(home);
+    if (found) line.append("  ·  ").append(kindText(home));
     const core::Item item = core::itemByKey(record.substr(second + 1), &found);
-    line += ": " + (found ? itemName(item) : std::string(i18n::tr("ev.meal_none")));
-    lines.push_back(std::move(line));
+    line.append(": ").append(found ? itemText(item) : i18n::tr("ev.meal_none"));
   }
-  return lines;
+  lines->resize(used);
 }
 
 RowTarget rowTarget(const std::string& args) {
   RowTarget target;
-  for (std::string_view field : core::splitArgs(args)) {
+  // The fields one by one, as splitArgs would list them, without a list.
+  for (std::string_view rest = args; !rest.empty();) {
+    const std::size_t split = rest.find(core::kArgSeparator);
+    const std::string_view field = rest.substr(0, split);
+    rest = split == std::string_view::npos ? std::string_view() : rest.substr(split + 1);
     float x = 0, z = 0;
     if (core::parsePosition(field, x, z)) {
       target.place = true;
@@ -113,8 +122,19 @@ int huntFor(const core::Game& game, const core::Wild& animal) {
 }
 
 std::string logAge(double seconds) {
-  if (seconds < 60) return i18n::tr("log.now");
-  return i18n::fmt("log.ago", {durationText(seconds)});
+  std::string age;
+  logAgeInto(seconds, &age);
+  return age;
+}
+
+void logAgeInto(double seconds, std::string* out) {
+  if (seconds < 60) {
+    out->append(i18n::tr("log.now"));
+    return;
+  }
+  const std::string duration = durationText(seconds);  // a few digits: held in place
+  const std::string_view arg = duration;
+  i18n::fmtInto(out, "log.ago", &arg, 1);
 }
 
 bool App::importantEvent(const std::string& key) const { return core::eventImportant(key); }
@@ -140,15 +160,6 @@ void drawFold(render::UI& ui, float cx, float cy, bool open, float s) {
     ui.tri(cx - 4.2f * s, cy - 7 * s, grey, cx - 4.2f * s, cy + 7 * s, grey, cx + 4.9f * s, cy, grey);
 }
 
-// One row as the measuring pass sees it.
-struct Row {
-  int event = 0;
-  std::string text;
-  std::vector<std::string> lines, meal;
-  bool open = false;
-  float height = 0, offset = 0;
-};
-
 }  // namespace
 
 void App::drawLog(float x, float y, float w, float h) {
@@ -165,10 +176,10 @@ void App::drawLog(float x, float y, float w, float h) {
   for (int i = 0; i < 3; ++i) {
     const float tx = x + float(i) * (tw + 8 * s);
     tabBg(tx, y, tw, 40 * s, i == tab, hover(tx, y, tw, 40 * s));
-    const std::string label = i == 0 ? i18n::tr("log.tab_all")
-                              : i == 2 ? i18n::tr("log.tab_takes")
-                              : important > 0 ? i18n::fmt("log.tab_important_n", {std::to_string(important)})
-                                              : i18n::tr("log.tab_important");
+    const std::string_view label = i == 0 ? i18n::tr("log.tab_all")
+                                   : i == 2 ? i18n::tr("log.tab_takes")
+                                   : important > 0 ? tf("log.tab_important_n", {std::to_string(important)})
+                                                   : i18n::tr("log.tab_important");
     ui.fitText(kBold, tx + tw / 2, y + (40 * s - lh1) / 2, label, render::rgba(i == tab ? 0x3A2A10 : kGrey),
                tw - 12 * s, kCentre);
     addHit(tx, y, tw, 40 * s, [this, i] {
@@ -179,7 +190,8 @@ void App::drawLog(float x, float y, float w, float h) {
   }
 
   const float top = y + 52 * s, listH = h - 52 * s, rw = w - 14 * s;
-  const std::vector<int> picked = logRows(game, tab);
+  std::vector<int>& picked = lists.order;
+  logRows(game, tab, &picked);
   if (picked.empty()) {
     static const char* const kEmpty[] = {"log.empty", "log.empty_important", "log.empty_takes"};
     ui.fitText(kBody, x, top, i18n::tr(kEmpty[tab]), render::rgba(kGrey), w, kLeft);
@@ -190,20 +202,31 @@ void App::drawLog(float x, float y, float w, float h) {
 
   // Measuring.
   const int cols = std::max(1, int(std::floor((w - 14 * s - 150 * s) / (320 * s))));
-  std::vector<Row> rows(picked.size());
+  // The rows are kept from frame to frame; a row's texts are made again only
+  // when another event or another language comes to stand there.
+  std::vector<LogRow>& rows = lists.logRows;
+  rows.resize(picked.size());
+  const std::string& language = i18n::effectiveLanguage();
   float content = 0;
   for (std::size_t n = 0; n < picked.size(); ++n) {
-    Row& row = rows[n];
+    LogRow& row = rows[n];
     const core::Game::Event& event = game.events[picked[n]];
     row.event = picked[n];
-    row.text = eventText(event.key, event.args);
-    row.meal = mealLines(event.key, event.args);
-    row.open = !row.meal.empty() && !logFolded.count(mealRowKey(event));
+    if (row.key != event.key || row.args != event.args || row.language != language) {
+      row.key = event.key;
+      row.args = event.args;
+      row.language = language;
+      row.text = eventText(event.key, event.args);
+      mealLines(event.key, event.args, &row.meal);
+    }
+    std::string& mealKey = frameText();
+    if (!row.meal.empty()) mealRowKeyInto(event.time, event.key, &mealKey);
+    row.open = !row.meal.empty() && !logFolded.count(std::string_view(mealKey));
     const float room = rw - 160 * s - (row.meal.empty() ? 0 : 34 * s);
-    if (ui.measure(kBody, row.text) <= room) row.lines = {row.text};
-    else row.lines = ui.wrap(kBody, row.text, std::max(room, 1.0f));
-    if (row.lines.empty()) row.lines = {row.text};
-    row.height = (lh0 + 14 * s) + (lh0 + 5 * s) * float(row.lines.size() - 1);
+    row.wrapped = ui.measure(kBody, row.text) <= room ? nullptr : &wrapped(kBody, row.text, std::max(room, 1.0f));
+    if (row.wrapped && row.wrapped->empty()) row.wrapped = nullptr;
+    const std::size_t lineCount = row.wrapped ? row.wrapped->size() : 1;
+    row.height = (lh0 + 14 * s) + (lh0 + 5 * s) * float(lineCount - 1);
     if (row.open) row.height += 8 * s + (lh2 + 5 * s) * float((row.meal.size() + cols - 1) / cols);
     row.offset = content;
     content += row.height + 4 * s;
@@ -226,7 +249,8 @@ void App::drawLog(float x, float y, float w, float h) {
   block(x, top, rw, listH);
   clipPush(x - 4 * s, top, rw + 8 * s, listH);
   for (std::size_t n = 0; n < rows.size(); ++n) {
-    const Row& row = rows[n];
+    const LogRow& row = rows[n];
+    const std::size_t lineCount = row.wrapped ? row.wrapped->size() : 1;
     const float ry = top + row.offset - panelScroll;
     if (ry + row.height < top || ry > top + listH) continue;
     const core::Game::Event& event = game.events[row.event];
@@ -236,10 +260,12 @@ void App::drawLog(float x, float y, float w, float h) {
     float textW = rw - 160 * s;
 
     if (!row.meal.empty()) {
-      const std::string key = mealRowKey(event);
+      const double time = event.time;
       const bool open = row.open;
-      addHit(x, ry, rw, row.height, [this, key, open] {
+      addHit(x, ry, rw, row.height, [this, time, open] {
         journalline(std::string("tap meal details ") + (open ? "close" : "open"));
+        std::string key;
+        mealRowKeyInto(time, "ev.meal_who", &key);  // the only key with a meal's list
         if (open) logFolded.insert(key);
         else logFolded.erase(key);
       });
@@ -248,7 +274,7 @@ void App::drawLog(float x, float y, float w, float h) {
       if (open) {
         const int perColumn = int((row.meal.size() + cols - 1) / cols);
         const float colW = (rw - 160 * s) / float(cols);
-        const float detailTop = ry + (lh0 + 14 * s) + (lh0 + 5 * s) * float(row.lines.size() - 1);
+        const float detailTop = ry + (lh0 + 14 * s) + (lh0 + 5 * s) * float(lineCount - 1);
         for (std::size_t i = 0; i < row.meal.size(); ++i) {
           const int col = int(i) / perColumn, line = int(i) % perColumn;
           ui.fitText(kSmall, x + 150 * s + float(col) * colW, detailTop + float(line) * (lh2 + 5 * s), row.meal[i],
@@ -296,12 +322,14 @@ void App::drawLog(float x, float y, float w, float h) {
       }
     }
 
-    ui.fitText(kSmall, x + 10 * s, mid - lh2 / 2, logAge(std::max(0.0, t - event.time)), render::rgba(kGrey), 136 * s,
-               kLeft);
+    std::string& age = frameText();
+    logAgeInto(std::max(0.0, t - event.time), &age);
+    ui.fitText(kSmall, x + 10 * s, mid - lh2 / 2, age, render::rgba(kGrey), 136 * s, kLeft);
     const render::RGBA colour = render::rgba(importantEvent(event.key) ? kRed : kDark);
     float ly = ry + 7 * s;
-    for (const std::string& line : row.lines) {
-      ui.fitText(kBody, x + 150 * s, ly, line, colour, std::max(textW, 0.0f), kLeft);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+      ui.fitText(kBody, x + 150 * s, ly, row.wrapped ? std::string_view((*row.wrapped)[i]) : std::string_view(row.text),
+                 colour, std::max(textW, 0.0f), kLeft);
       ly += lh0 + 5 * s;
     }
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/state.h"
@@ -11,12 +12,24 @@
 namespace game {
 
 // Indices into game.events, newest first: tab 0 all, 1 important, 2 goods used and coins paid.
-std::vector<int> logRows(const core::Game& game, int tab);
+void logRows(const core::Game& game, int tab, std::vector<int>* rows);  // refilled
+inline std::vector<int> logRows(const core::Game& game, int tab) {
+  std::vector<int> rows;
+  logRows(game, tab, &rows);
+  return rows;
+}
 bool logTabTakes(int tab, const std::string& key);  // whether an event of that key belongs on the tab
 // A meal row's identity for folding: its time ("%f") and key.
 std::string mealRowKey(const core::Game::Event& event);
-// "Name  ·  Cottage: Bread", one line per villager of a meal event; empty for other rows.
-std::vector<std::string> mealLines(const std::string& key, const std::string& args);
+void mealRowKeyInto(double time, std::string_view key, std::string* out);  // appended
+// "Name  ·  Cottage: Bread", one line per villager of a meal event; empty for
+// other rows. Into `lines`, whose strings are reused.
+void mealLines(const std::string& key, const std::string& args, std::vector<std::string>* lines);
+inline std::vector<std::string> mealLines(const std::string& key, const std::string& args) {
+  std::vector<std::string> lines;
+  mealLines(key, args, &lines);
+  return lines;
+}
 // The place and the wild animal a row's fields name; the last field of each kind counts.
 struct RowTarget {
   bool place = false;
@@ -28,5 +41,6 @@ RowTarget rowTarget(const std::string& args);
 // nearest by where its current walk ends (50 away without a job); 0 none.
 int huntFor(const core::Game& game, const core::Wild& animal);
 std::string logAge(double seconds);  // "just now" under a minute, else "m:ss ago"
+void logAgeInto(double seconds, std::string* out);  // appended
 
 }  // namespace game

@@ -25,8 +25,13 @@ bool idleVillager(const core::Game& game, const core::Villager& villager);
 // Hire mode's order: 0 the needed job and free, 1 jobless, 2 another job and free, 3 employed.
 int hireRank(const core::Villager& villager, core::Job needed);
 // Indices into game.villagers: a tab's cards (0 all, 1 idle, 2 no job, 3 none),
-// or with a hire target every adult, ranked (stable).
-std::vector<int> listedVillagers(const core::Game& game, int tab, const core::Building* hire);
+// or with a hire target every adult, ranked (ties in the game's order). Into `list`, refilled.
+void listedVillagers(const core::Game& game, int tab, const core::Building* hire, std::vector<int>* list);
+inline std::vector<int> listedVillagers(const core::Game& game, int tab, const core::Building* hire) {
+  std::vector<int> list;
+  listedVillagers(game, tab, hire, &list);
+  return list;
+}
 int tabCount(const core::Game& game, int tab, double now);  // the count a tab's label shows
 
 // ---- A villager card's right part (villagercard.cpp) ----
@@ -47,6 +52,7 @@ bool showsOffers(const core::Game& game, const core::Villager& villager);      /
 int statusItem(const core::Game& game, const core::Villager& villager, double now);
 // The activity line and whether it reads as busy (dark) rather than idle (red).
 std::string activityText(const core::Game& game, const core::Villager& villager, double now);
+void activityTextInto(const core::Game& game, const core::Villager& villager, double now, std::string* text);
 bool activityBusy(const core::Game& game, const core::Villager& villager);
 // A carousel index brought into 0..n-1 (n > 0), wrapping both ways.
 int wrapIndex(int k, int n);
@@ -69,7 +75,12 @@ struct NeedCard {
   float value = 0;       // the bar, 0..1 after clamping
   std::string figure;    // the line beside the bar
 };
-std::vector<NeedCard> needCards(const App& app, const core::Game& game);
+void needCards(const App& app, const core::Game& game, std::vector<NeedCard>* cards);  // refilled in place
+inline std::vector<NeedCard> needCards(const App& app, const core::Game& game) {
+  std::vector<NeedCard> cards;
+  needCards(app, game, &cards);
+  return cards;
+}
 std::uint32_t barColour(float value);  // red below 0.35, amber below 0.7, green
 
 // ---- Villager page (person.cpp) ----
@@ -79,6 +90,12 @@ std::uint32_t barColour(float value);  // red below 0.35, amber below 0.7, green
 // 0 when there is nobody to step to.
 int stepTarget(const core::Game& game, const std::vector<int>& order, int current, int direction);
 std::string skillEffect(const core::Villager& villager, int skill);  // "Find chance 9 %" · clothes part
-std::vector<int> wardrobeOfSlot(const core::Game& game, int slot);    // wardrobe indices, in order
+void skillEffectInto(const core::Villager& villager, int skill, std::string* line);  // the same into a kept string
+void wardrobeOfSlot(const core::Game& game, int slot, std::vector<int>* indices);  // wardrobe indices, in order
+inline std::vector<int> wardrobeOfSlot(const core::Game& game, int slot) {
+  std::vector<int> indices;
+  wardrobeOfSlot(game, slot, &indices);
+  return indices;
+}
 
 }  // namespace game

@@ -61,22 +61,32 @@ int stepTarget(const core::Game& game, const std::vector<int>& order, int curren
 }
 
 std::string skillEffect(const core::Villager& v, int skill) {
+  std::string line;
+  skillEffectInto(v, skill, &line);
+  return line;
+}
+
+void skillEffectInto(const core::Villager& v, int skill, std::string* line) {
   long value = 0;
   if (skill == 0) value = core::villagerLootChance(v) / 10;  // per mille to whole percent, cut
   else if (skill == 1) value = std::lround((core::villagerWalkFactor(v) - 1) * 100);
   else value = core::villagerCarryBonus(v);
-  const std::string key = "skill." + std::to_string(skill) + ".eff";
-  std::string line = i18n::fmt(key.c_str(), {std::to_string(value)});
+  // Numbers and the key are a few letters, held in place.
+  const std::string number = std::to_string(value), key = "skill." + std::to_string(skill) + ".eff";
+  const std::string_view arg = number;
+  i18n::fmtInto(line, key.c_str(), &arg, 1);
   const int fromGear = core::villagerGearSkill(v, core::Skill(skill));
-  if (fromGear > 0) line += " · " + i18n::fmt("skill.from_gear", {std::to_string(fromGear)});
-  return line;
+  if (fromGear <= 0) return;
+  const std::string gear = std::to_string(fromGear);
+  const std::string_view gearArg = gear;
+  line->append(" · ");
+  i18n::fmtInto(line, "skill.from_gear", &gearArg, 1);
 }
 
-std::vector<int> wardrobeOfSlot(const core::Game& game, int slot) {
-  std::vector<int> indices;
+void wardrobeOfSlot(const core::Game& game, int slot, std::vector<int>* indices) {
+  indices->clear();
   for (int i = 0; i < int(game.wardrobe.size()); ++i)
-    if (game.wardrobe[i].slot == slot) indices.push_back(i);
-  return indices;
+    if (game.wardrobe[i].slot == slot) indices->push_back(i);
 }
 
 // ---- Stepping ----------------------------------------------------------------------
@@ -129,16 +139,18 @@ void App::drawPerson(float x, float y, float w, float h) {
     ui.ring(nameX, y, nameW, nameH, render::rgba(kGold), 10 * s, 2 * s);
     ui.lcBox(nameX, y, nameW, nameH, "field", true);
     const bool caret = appTime - std::floor(appTime) < 0.55;
-    ui.fitText(kHeading, nameX + 10 * s, y + 6 * s, renameText + (caret ? "|" : " "), render::rgba(kDark),
+    std::string& shown = frameText();
+    shown.append(renameText).append(caret ? "|" : " ");
+    ui.fitText(kHeading, nameX + 10 * s, y + 6 * s, shown, render::rgba(kDark),
                std::max(nameW - 20 * s, 0.0f), kLeft);
   } else {
     ui.fitText(kHeading, nameX, y + 6 * s, v->name, render::rgba(kDark), nameW, kLeft);
   }
   const float subY = y + lh3 + 18 * s;
-  const std::string subtitle =
-      child ? i18n::fmt("fam.child_info", {gameTimeText(std::max(0.0, v->bornAt + kGrowUpSeconds - now())),
-                                           std::to_string(std::lround(v->education * 100))})
-            : i18n::fmt("person.level", {jobName(v->job), std::to_string(v->level)});
+  const std::string_view subtitle =
+      child ? tf("fam.child_info", {timeView(std::max(0.0, v->bornAt + kGrowUpSeconds - now())),
+                                    std::to_string(std::lround(v->education * 100))})
+            : tf("person.level", {jobText(v->job), std::to_string(v->level)});
   ui.fitText(kBody, nameX, subY, subtitle, render::rgba(kGrey), nameW, kLeft);
   const float barY = subY + lh0 + 6 * s, barW = std::min(nameW, 260 * s);
   const float fraction = v->level >= core::kVillagerMaxLevel
@@ -155,7 +167,7 @@ void App::drawPerson(float x, float y, float w, float h) {
 
   // Skills.
   const int free = core::villagerPointsFree(*v);
-  ui.fitText(kBold, x, top, i18n::fmt("person.points", {std::to_string(free)}), render::rgba(free > 0 ? kBrown : kGrey),
+  ui.fitText(kBold, x, top, tf("person.points", {std::to_string(free)}), render::rgba(free > 0 ? kBrown : kGrey),
              colW, kLeft);
   for (int i = 0; i < core::kSkillCount; ++i) {
     const float cy = rowTop(i), b = std::min(rowH - 16 * s, 48 * s), right = x + colW;
@@ -164,7 +176,9 @@ void App::drawPerson(float x, float y, float w, float h) {
     const float nameTop = cy + (rowH - (lh1 + 4 * s + ui.lineHeight(kSmall))) / 2;
     const std::string skillKey = "skill." + std::to_string(i);
     ui.fitText(kBold, x + 12 * s, nameTop, i18n::tr(skillKey.c_str()), render::rgba(kDark), textW, kLeft);
-    ui.fitText(kSmall, x + 12 * s, nameTop + lh1 + 4 * s, skillEffect(*v, i),
+    std::string& effect = frameText();
+    skillEffectInto(*v, i, &effect);
+    ui.fitText(kSmall, x + 12 * s, nameTop + lh1 + 4 * s, effect,
                render::rgba(core::villagerSkill(*v, core::Skill(i)) > 0 ? kGreen : kGrey), textW, kLeft);
     const int own = v->skills[i];
     const float pipsX = right - 12 * s - b - 12 * s - 90 * s, mid = cy + rowH / 2;
@@ -220,37 +234,39 @@ void App::drawPerson(float x, float y, float w, float h) {
   // The wardrobe of one slot.
   const std::string slotKey = "slot." + std::to_string(wearSlot);
   ui.fitText(kBold, rx, top,
-             i18n::fmt("person.wardrobe", {i18n::tr(slotKey.c_str()), std::to_string(game.wardrobe.size())}),
+             tf("person.wardrobe", {i18n::tr(slotKey.c_str()), std::to_string(game.wardrobe.size())}),
              render::rgba(kBrown), std::max(colW - 138 * s, 0.0f), kLeft);
   button(rx + colW - 130 * s, top - 4 * s, 130 * s, headBtnH, i18n::tr("btn.back"), [this] {
     wearSlot = -1;
     panelScroll = 0;
   }, true, kBlue);
-  const std::vector<int> candidates = wardrobeOfSlot(game, wearSlot);
+  std::vector<int>& candidates = lists.pieces;
+  wardrobeOfSlot(game, wearSlot, &candidates);
   const float listTop = rowTop(0), listH = std::max(y + h - listTop, 0.0f);
   if (candidates.empty()) {
     float ly = listTop + 6 * s;
-    for (const std::string& line : ui.wrap(kBody, i18n::tr("person.wardrobe_empty"), colW)) {
+    for (const std::string& line : wrapped(kBody, i18n::tr("person.wardrobe_empty"), colW)) {
       ui.text(kBody, rx, ly, line, render::rgba(kGrey), kLeft);
       ly += lh0;
     }
     panelScroll = panelScrollMax = 0;
     return;
   }
-  const std::vector<std::vector<int>> stacks = gearStacks(game, candidates);
+  GearStacks& stacks = lists.stacks;
+  gearStacks(game, candidates, &stacks);
   const float cardH = std::max(84 * s, rowH), pitch = cardH + 8 * s;
-  panelScrollMax = std::max(0.0f, float(stacks.size()) * pitch - 8 * s - listH);
+  panelScrollMax = std::max(0.0f, float(stacks.count()) * pitch - 8 * s - listH);
   panelScroll = std::clamp(panelScroll, 0.0f, panelScrollMax);
   block(rx, listTop, colW, listH);
   clipPush(rx - 4 * s, listTop, colW + 8 * s, listH);
-  for (std::size_t j = 0; j < stacks.size(); ++j) {
+  for (int j = 0; j < stacks.count(); ++j) {
     const float cy = listTop + float(j) * pitch - panelScroll;
     if (cy + cardH < listTop || cy > listTop + listH) continue;
-    const int index = stacks[j].front();
+    const int index = stacks.first(j);
     const core::Gear& piece = game.wardrobe[index];
     gearCard(rx, cy, colW - 156 * s, cardH, piece, false, 0);
     if (cy >= listTop && cy + cardH <= listTop + listH)
-      stackBadge(rx + cardH - 13 * s, cy + cardH - 13 * s, int(stacks[j].size()));
+      stackBadge(rx + cardH - 13 * s, cy + cardH - 13 * s, stacks.size(j));
     const float bw = 150 * s, bh = (cardH - 18 * s) / 2, bx = rx + colW - bw;
     button(bx, cy + 6 * s, bw, bh, i18n::tr("gear.put_on"), [this, id, index] {
       const core::Result r = core::equipGear(store::game(), id, index);
@@ -260,7 +276,7 @@ void App::drawPerson(float x, float y, float w, float h) {
       wearSlot = -1;
       afterAction();
     });
-    button(bx, cy + 12 * s + bh, bw, bh, i18n::fmt("gear.sell", {std::to_string(core::gearPrice(piece))}),
+    button(bx, cy + 12 * s + bh, bw, bh, tf("gear.sell", {std::to_string(core::gearPrice(piece))}),
            [this, index] {
              const core::Result r = core::sellGear(store::game(), index);
              result(r, true);

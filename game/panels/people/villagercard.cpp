@@ -6,6 +6,7 @@
 //   drawing   drawCardRight, the carousel, App::autoSwitch
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/building/production.h"
 #include "core/economy/hiring.h"
@@ -47,8 +48,6 @@ const core::Task* startedTask(const core::Game& game, const core::Villager& v, d
   return &task;
 }
 
-std::string catalogue(const std::string& key) { return i18n::tr(key.c_str()); }
-
 }  // namespace
 
 // ---- Rules -------------------------------------------------------------------------
@@ -86,33 +85,39 @@ int statusItem(const core::Game& game, const core::Villager& v, double now) {
 }
 
 std::string activityText(const core::Game& game, const core::Villager& v, double now) {
+  std::string text;
+  activityTextInto(game, v, now, &text);
+  return text;
+}
+
+void activityTextInto(const core::Game& game, const core::Villager& v, double now, std::string* text) {
+  auto say = [text](const char* key, std::string_view what) { i18n::fmtInto(text, key, &what, 1); };
+  auto plain = [text](const char* key) { text->append(i18n::tr(key)); };
   if (v.sickUntil > 0)
-    return i18n::fmt(v.hospital != 0 ? "people.sick_hospital" : "people.sick_home", {durationText(v.sickUntil - now)});
+    return say(v.hospital != 0 ? "people.sick_hospital" : "people.sick_home", durationText(v.sickUntil - now));
   if (const core::Gather* job = core::gatherOf(game, v.id)) {
-    if (job->stopping) return i18n::tr("people.going_home");
-    if (job->phase == core::GatherPhase::ToStore) return i18n::fmt("people.delivering", {itemName(job->carryItem)});
-    if (job->hunt)
-      return i18n::fmt("people.hunting", {catalogue("wild." + std::string(core::wildDef(job->wildKind).key))});
-    if (job->fieldId == 0)
-      return i18n::fmt("people.gathering", {catalogue("nature." + std::to_string(int(job->targetKind)))});
-    if (job->buyingSeed) return i18n::fmt("people.buying_seed", {itemName(job->crop)});
-    return i18n::fmt(job->watering == 0 ? "people.farming" : "people.watering", {itemName(job->crop)});
+    if (job->stopping) return plain("people.going_home");
+    if (job->phase == core::GatherPhase::ToStore) return say("people.delivering", itemText(job->carryItem));
+    if (job->hunt) return say("people.hunting", trKey({"wild.", core::wildDef(job->wildKind).key}));
+    if (job->fieldId == 0) return say("people.gathering", trKey({"nature.", std::to_string(int(job->targetKind))}));
+    if (job->buyingSeed) return say("people.buying_seed", itemText(job->crop));
+    return say(job->watering == 0 ? "people.farming" : "people.watering", itemText(job->crop));
   }
-  if (core::villagerAtSea(game, v.id)) return i18n::tr("people.fishing_boat");
+  if (core::villagerAtSea(game, v.id)) return plain("people.fishing_boat");
   const bool autoOn = (v.autoWork & 1) != 0;
-  if (v.job == core::Job::farmer && autoOn) return i18n::tr("people.at_fields");
-  if (core::autoJob(v.job) && v.work == 0) return i18n::tr(autoOn ? "people.auto_wait" : "hint.auto_off");
+  if (v.job == core::Job::farmer && autoOn) return plain("people.at_fields");
+  if (core::autoJob(v.job) && v.work == 0) return plain(autoOn ? "people.auto_wait" : "hint.auto_off");
   if (const core::Building* work = game.building(v.work)) {
     if (const core::Task* task = startedTask(game, v, now)) {
       const core::Recipe& recipe = core::allRecipes()[task->recipe];
-      const std::string product =
-          recipe.boat >= 0 ? catalogue(std::string("vessel.") + core::vesselDef(core::VesselType(recipe.boat)).key)
-                           : itemName(recipe.out);
-      return i18n::fmt("people.making", {kindName(work->kind), product});
+      const std::string_view making[2] = {
+          kindText(work->kind), recipe.boat >= 0 ? boatText(core::VesselType(recipe.boat)) : itemText(recipe.out)};
+      return i18n::fmtInto(text, "people.making", making, 2);
     }
-    return kindName(work->kind);
+    text->append(kindText(work->kind));
+    return;
   }
-  return i18n::tr("people.idle");
+  plain("people.idle");
 }
 
 bool activityBusy(const core::Game& game, const core::Villager& v) {
@@ -138,7 +143,8 @@ void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float
   const float s = app.uiScale;
   render::UI& ui = app.ui;
   const core::Game& game = store::game();
-  const std::vector<core::JobOffer> offers = core::jobOffers(game, v.id, 32, true);
+  std::vector<core::JobOffer>& offers = app.lists.offers;
+  core::jobOffers(game, v.id, 32, true, &offers);
   if (offers.empty()) return;
   const int id = v.id, n = int(offers.size());
   int& k = app.jobOffer[id];
@@ -156,10 +162,16 @@ void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float
   ui.rect(bx, by, B, 52 * s, render::rgba(offer.building != 0 ? 0xE3F1D8 : 0xF6EBD3), 10 * s);
   ui.lcBox(bx, by, B, 52 * s, "card", true);
   const float top = by + (52 * s - lh1 - lh2 - 2 * s) / 2;
-  ui.fitText(kBold, bx + B / 2, top, jobName(offer.job), render::rgba(kDark), B - 12 * s, kCentre);
-  std::string line = i18n::fmt("people.holders", {app.num(core::jobHolders(game, offer.job))});
-  if (offer.cost > 0) line += "  ·  " + i18n::fmt("people.cost", {app.num(offer.cost)});
-  if (!offer.open) line += std::string("  ·  ") + i18n::tr("people.no_workshop");
+  ui.fitText(kBold, bx + B / 2, top, jobText(offer.job), render::rgba(kDark), B - 12 * s, kCentre);
+  std::string& line = app.frameText();
+  const std::string_view holders = app.numView(core::jobHolders(game, offer.job));
+  i18n::fmtInto(&line, "people.holders", &holders, 1);
+  if (offer.cost > 0) {
+    const std::string_view cost = app.numView(offer.cost);
+    line += "  ·  ";
+    i18n::fmtInto(&line, "people.cost", &cost, 1);
+  }
+  if (!offer.open) line.append("  ·  ").append(i18n::tr("people.no_workshop"));
   ui.fitText(kSmall, bx + B / 2, top + lh1 + 2 * s, line, render::rgba(offer.open ? kGrey : kRed), B - 12 * s,
              kCentre);
 
@@ -216,21 +228,23 @@ void drawCardRight(App& app, const core::Villager& v, const CardPlace& place) {
   }
 
   // The activity: font 0 up to two lines, else font 2 up to three within 72, else one fitted line.
-  const std::string text = activityText(game, v, now);
+  std::string& text = app.frameText();
+  activityTextInto(game, v, now, &text);
   const render::RGBA colour = render::rgba(activityBusy(game, v) ? kDark : kRed);
   W = std::max(W, 0.0f);
   render::Font font = kBody;
-  std::vector<std::string> lines = ui.wrap(kBody, text, W);
-  if (lines.size() >= 3) {
+  const std::vector<std::string>* lines = &app.wrapped(kBody, text, W);  // null: the text as one line
+  if (lines->size() >= 3) {
     font = kSmall;
-    lines = ui.wrap(kSmall, text, W);
-    if (lines.size() > 3 || float(lines.size()) * ui.lineHeight(kSmall) > 72 * s) lines = {text};
+    lines = &app.wrapped(kSmall, text, W);
+    if (lines->size() > 3 || float(lines->size()) * ui.lineHeight(kSmall) > 72 * s) lines = nullptr;
   }
-  if (lines.empty()) lines = {text};
+  if (lines && lines->empty()) lines = nullptr;
   const float lh = ui.lineHeight(font);
-  float ly = m - float(lines.size()) * lh / 2;
-  for (const std::string& line : lines) {
-    ui.fitText(font, S, ly, line, colour, W, kLeft);
+  const std::size_t count = lines ? lines->size() : 1;
+  float ly = m - float(count) * lh / 2;
+  for (std::size_t i = 0; i < count; ++i) {
+    ui.fitText(font, S, ly, lines ? std::string_view((*lines)[i]) : std::string_view(text), colour, W, kLeft);
     ly += lh;
   }
 

@@ -53,36 +53,42 @@ int hireRank(const core::Villager& v, core::Job needed) {
   return v.job == core::Job::none ? 1 : 2;
 }
 
-std::vector<int> listedVillagers(const core::Game& game, int tab, const core::Building* hire) {
-  std::vector<int> list;
+namespace {
+
+bool listed(const core::Game& game, int tab, const core::Building* hire, const core::Villager& v) {
+  const bool adult = !core::isChild(v);
+  if (hire) return adult;
+  if (tab == 0) return true;
+  if (tab == 1) return idleVillager(game, v);
+  return tab == 2 && adult && v.job == core::Job::none;
+}
+
+}  // namespace
+
+void listedVillagers(const core::Game& game, int tab, const core::Building* hire, std::vector<int>* list) {
+  list->clear();
   const int n = int(game.villagers.size());
-  for (int i = 0; i < n; ++i) {
-    const core::Villager& v = game.villagers[i];
-    const bool adult = !core::isChild(v);
-    bool take = false;
-    if (hire) take = adult;
-    else if (tab == 0) take = true;
-    else if (tab == 1) take = idleVillager(game, v);
-    else if (tab == 2) take = adult && v.job == core::Job::none;
-    if (take) list.push_back(i);
-  }
+  for (int i = 0; i < n; ++i)
+    if (listed(game, tab, hire, game.villagers[i])) list->push_back(i);
   if (hire) {
     const core::KindDef* def = core::kind(hire->kind);
     const core::Job needed = def ? def->job : core::Job::none;
-    std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
-      return hireRank(game.villagers[a], needed) < hireRank(game.villagers[b], needed);
+    // The game's order breaks ties: a stable sort would take a heap buffer every frame.
+    std::sort(list->begin(), list->end(), [&](int a, int b) {
+      const int rankA = hireRank(game.villagers[a], needed), rankB = hireRank(game.villagers[b], needed);
+      return rankA != rankB ? rankA < rankB : a < b;
     });
   }
-  return list;
 }
 
 int tabCount(const core::Game& game, int tab, double now) {
+  int count = 0;
   if (tab == 3) {
-    int open = 0;
-    for (const core::Wish& wish : game.wishes) open += wish.expires > now;
-    return open;
+    for (const core::Wish& wish : game.wishes) count += wish.expires > now;
+    return count;
   }
-  return int(listedVillagers(game, tab, nullptr).size());
+  for (const core::Villager& v : game.villagers) count += listed(game, tab, nullptr, v);
+  return count;
 }
 
 // ---- The panel ------------------------------------------------------------------
@@ -101,20 +107,28 @@ void App::drawVillagers(float x, float y, float w, float h) {
 
   float L = 0;
   if (hire) {
-    ui.fitText(kBold, x, y, i18n::fmt("hire.head", {kindName(hire->kind), jobName(needed)}), render::rgba(kDark), w,
-               kLeft);
+    ui.fitText(kBold, x, y, tf("hire.head", {kindText(hire->kind), jobText(needed)}), render::rgba(kDark), w, kLeft);
     const core::JobDef* job = core::job(needed);
-    ui.fitText(kBody, x, y + lh0 + 2 * s, i18n::fmt("hire.cost", {num(job ? job->trainCost : 0)}),
+    ui.fitText(kBody, x, y + lh0 + 2 * s, tf("hire.cost", {numView(job ? job->trainCost : 0)}),
                render::rgba(kGrey), w, kLeft);
     L = y + 2 * lh0 + 14 * s;
   } else {
     const int people = int(game.villagers.size()), beds = game.beds();
-    std::string line = i18n::fmt("people.summary", {num(people), num(beds)}) + "   ·   ";
-    line += people < beds ? i18n::fmt("people.next", {timeText(game.nextArrival - t)}) : i18n::tr("people.need_house");
+    std::string& line = frameText();
+    const std::string_view summary[2] = {numView(people), numView(beds)};
+    i18n::fmtInto(&line, "people.summary", summary, 2);
+    line += "   ·   ";
+    if (people < beds) {
+      const std::string wait = timeText(game.nextArrival - t);  // a few digits: held in place
+      const std::string_view next = wait;
+      i18n::fmtInto(&line, "people.next", &next, 1);
+    } else {
+      line += i18n::tr("people.need_house");
+    }
     ui.fitText(kBody, x, y, line, render::rgba(kGrey), w, kLeft);
     ui.fitText(kBody, x, y + lh0 + 2 * s,
-               i18n::fmt("field.capacity", {num(game.plantedFields()), num(6 * game.farmers())}), render::rgba(kGrey), w,
-               kLeft);
+               tf("field.capacity", {numView(game.plantedFields()), numView(6 * game.farmers())}), render::rgba(kGrey),
+               w, kLeft);
 
     const float T = y + 2 * lh0 + 14 * s, tw = std::min((w - 36 * s) / 4, 280 * s);
     static const char* const kTabKeys[] = {"people.tab_all", "people.tab_idle", "people.tab_nojob", "people.tab_wish"};
@@ -127,7 +141,7 @@ void App::drawVillagers(float x, float y, float w, float h) {
       if (i == 0) colour = kGrey;
       if (i == 3 && count > 0) colour = kGreen;
       if (active) colour = 0x3A2A10;
-      ui.fitText(kBold, tx + tw / 2, T + (40 * s - lh1) / 2, i18n::fmt(kTabKeys[i], {num(count)}), render::rgba(colour),
+      ui.fitText(kBold, tx + tw / 2, T + (40 * s - lh1) / 2, tf(kTabKeys[i], {numView(count)}), render::rgba(colour),
                  tw - 12 * s, kCentre);
       addHit(tx, T, tw, 40 * s, [this, i] {
         villagersTab = i;
@@ -141,7 +155,8 @@ void App::drawVillagers(float x, float y, float w, float h) {
     }
   }
 
-  const std::vector<int> list = listedVillagers(game, tab, hire);
+  std::vector<int>& list = lists.order;
+  listedVillagers(game, tab, hire, &list);
   if (list.empty()) {
     if (hire) {
       villagerOrder.clear();
@@ -207,16 +222,19 @@ void App::drawVillagers(float x, float y, float w, float h) {
     ui.icon(portraitCell(int(v.job)), x + 98 * s, c + 4 * s, 68 * s, 1);
     const float nameW = std::max(K - x - 184 * s, 0.0f);
     ui.fitText(kBold, x + 174 * s, c + 10 * s, v.name, render::rgba(kDark), nameW, kLeft);
-    const std::string second =
-        core::isChild(v) ? i18n::fmt("fam.child_grows", {gameTimeText(std::max(v.bornAt + kGrowUpSeconds - t, 0.0))})
-                         : jobName(v.job);
+    const std::string_view second =
+        core::isChild(v) ? tf("fam.child_grows", {timeView(std::max(v.bornAt + kGrowUpSeconds - t, 0.0))})
+                         : std::string_view(jobText(v.job));
     ui.fitText(kBody, x + 174 * s, c + 40 * s, second, render::rgba(kGrey), nameW, kLeft);
 
     ui.icon(kStarCell, K, c + 14 * s, 30 * s, 1);
-    const float levelEnd = K + 34 * s + ui.text(kBold, K + 34 * s, c + 18 * s, num(v.level), render::rgba(kDark), kLeft);
+    const float levelEnd =
+        K + 34 * s + ui.text(kBold, K + 34 * s, c + 18 * s, numView(v.level), render::rgba(kDark), kLeft);
     const int points = core::villagerPointsFree(v);
     if (points >= 1) {
-      const std::string pill = "+" + num(points);
+      std::string& pill = frameText();
+      pill += '+';
+      appendNum(&pill, points);
       const float pw = ui.measure(kSmall, pill) + 14 * s, ph = lh2 + 4 * s;
       const float px = std::max(K + 60 * s, levelEnd + 6 * s);  // clear of a long level
       ui.rect(px, c + 16 * s, pw, ph, render::rgba(kGold), ph / 2);
@@ -225,7 +243,7 @@ void App::drawVillagers(float x, float y, float w, float h) {
     } else if (v.level > 1) {
       const long bonus = std::lround((core::villagerWorkFactor(v.level) - 1) * 100);
       ui.fitText(kSmall, K, std::min(c + kCardH * s - lh2 - 2 * s, c + 61 * s),
-                 i18n::fmt("people.bonus", {std::to_string(bonus)}), render::rgba(kGreen), 104 * s, kLeft);
+                 tf("people.bonus", {std::to_string(bonus)}), render::rgba(kGreen), 104 * s, kLeft);
     }
     const float f = v.level > 99999 ? 1.0f
                                     : std::clamp(float(v.xp) / float(std::max(core::villagerXpNeeded(v.level), 1)),

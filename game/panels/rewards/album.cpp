@@ -10,6 +10,7 @@
 #include "core/rewards/album.h"
 #include "game/panels/rewards/rewards.h"
 #include "game/shell/app.h"
+#include "game/ui/names.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/disc.h"
 #include "i18n/i18n.h"
@@ -63,12 +64,12 @@ void drawAchievements(App& app, float x, float y, float w, float h) {
 
     const float tx = mx + ms + 10 * s, tw = cx + cw - 8 * s - tx;
     // A name too long even for the small font takes two small lines, the stars moving down.
-    const char* name = i18n::tr(("ach." + std::string(core::achDef(i).key)).c_str());
+    const char* name = trKey({"ach.", core::achDef(i).key});
     float starsAt = cy + 8 * s + line + 2 * s;
     if (ui.measure(kSmall, name) <= tw) {
       ui.fitText(kBold, tx, cy + 6 * s, name, render::rgba(kDark), tw, kLeft);
     } else {
-      const std::vector<std::string> lines = ui.wrap(kSmall, name, tw);
+      const std::vector<std::string>& lines = app.wrapped(kSmall, name, tw);
       const float small = ui.lineHeight(kSmall);
       for (std::size_t n = 0; n < lines.size() && n < 2; ++n)
         ui.fitText(kSmall, tx, cy + 6 * s + float(n) * small, lines[n], render::rgba(kDark), tw, kLeft);
@@ -84,7 +85,7 @@ void drawAchievements(App& app, float x, float y, float w, float h) {
     // where a long word would not fit beside them.
     float below = sy + ss;
     if (claimed >= 3) {
-      const std::string stage = i18n::fmt("ach.stage", {app.num(claimed + 1)});
+      const std::string_view stage = app.tf("ach.stage", {app.numView(claimed + 1)});
       const float after = 3 * (ss + 3 * s) + 4 * s;
       if (ui.measure(kSmall, stage) <= tw - after) {
         ui.text(kSmall, tx + after, sy + (ss - ui.lineHeight(kSmall)) / 2, stage, render::rgba(0x8A5A35), kLeft);
@@ -108,8 +109,13 @@ void drawAchievements(App& app, float x, float y, float w, float h) {
       ui.rect(tx, barY, tw, 9 * s, render::rgba(0x5A4636, 0x4C), 4.5f * s);
       ui.rectV(tx, barY, std::max(tw * share, 9 * s), 9 * s, render::rgba(0x8FD06A), render::rgba(kGreen), 4.5f * s);
       const float textY = barY - 2 * s - ui.lineHeight(kSmall);
-      if (textY >= below)
-        ui.fitText(kSmall, tx, textY, app.num(value) + " / " + app.num(target), render::rgba(kGrey), tw, kLeft);
+      if (textY >= below) {
+        std::string& figures = app.frameText();
+        app.appendNum(&figures, value);
+        figures += " / ";
+        app.appendNum(&figures, target);
+        ui.fitText(kSmall, tx, textY, figures, render::rgba(kGrey), tw, kLeft);
+      }
     }
   }
 }

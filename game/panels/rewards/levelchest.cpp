@@ -222,9 +222,15 @@ void App::drawLevelChest() {
       else
         rewardIcon(entry, left, top, size);
       if (!landed) continue;
-      const std::string label = spinEntry ? std::string("+1")
-                                : entry.card >= 0 ? std::string(i18n::tr("levelup.find"))
-                                                  : "+" + rewardText(entry);
+      std::string& label = frameText();
+      if (spinEntry)
+        label += "+1";
+      else if (entry.card >= 0)
+        label += i18n::tr("levelup.find");
+      else {
+        label += '+';
+        rewardTextInto(entry, &label);
+      }
       ui.textOutlined(kBold, slotX + a / 2, r + a + 4 * s, label, render::rgba(0xFFFFFF), render::rgba(0x2A2018),
                       kCentre);
     }

@@ -56,13 +56,14 @@ void drawToday(App& app, float x, float y, float w, float h) {
     const bool highlighted = d == marked && avail, done = d < marked || (d == marked && !avail);
     app.card(cx, y1, dw, dh, highlighted);
     if (highlighted) ui.ring(cx, y1, dw, dh, render::rgba(kGold), 12 * s, 3 * s);
-    ui.fitText(kSmall, cx + dw / 2, y1 + 2 * s, i18n::fmt("rew.day", {std::to_string(d)}), render::rgba(kGrey),
+    ui.fitText(kSmall, cx + dw / 2, y1 + 2 * s, app.tf("rew.day", {std::to_string(d)}), render::rgba(kGrey),
                dw - 6 * s, kCentre);
     const core::Reward gift = core::dailyReward(d);
     const float size = std::min(dw - 14 * s, dh - 38 * s);
     app.fancyIcon(rewardCell(gift), cx + (dw - size) / 2, y1 + 17 * s, size, d == 7 ? 2 : app.rewardTier(gift),
                   highlighted, done ? 0.45f : 1);
-    ui.fitText(kSmall, cx + dw / 2, y1 + dh - 18 * s, app.rewardText(gift), render::rgba(kDark), dw - 6 * s, kCentre);
+    ui.fitText(kSmall, cx + dw / 2, y1 + dh - 18 * s, app.rewardTextView(gift), render::rgba(kDark), dw - 6 * s,
+               kCentre);
     if (done) ui.icon(kCheckCell, cx + dw - 20 * s, y1 + 2 * s, 18 * s, 1);
   }
   app.button(x + w - gw, y1 + (dh - 44 * s) / 2, gw, 44 * s, i18n::tr(avail ? "rew.claim" : "rew.tomorrow"),
@@ -75,8 +76,15 @@ void drawToday(App& app, float x, float y, float w, float h) {
 
   // The day's tasks: points, the three chests on the bar, the wheel.
   const float y2 = y1 + dh + 12 * s, bw = w - gw - 30 * s;
-  std::string header = i18n::fmt("rew.tasks", {app.num(std::min(game.taskPoints, 100))});
-  if (game.chestRound > 0) header += "  \u00B7  " + i18n::fmt("rew.round", {std::to_string(game.chestRound + 1)});
+  std::string& header = app.frameText();
+  const std::string_view points = app.numView(std::min(game.taskPoints, 100));
+  i18n::fmtInto(&header, "rew.tasks", &points, 1);
+  if (game.chestRound > 0) {
+    const std::string round = std::to_string(game.chestRound + 1);
+    const std::string_view roundView = round;
+    header += "  \u00B7  ";
+    i18n::fmtInto(&header, "rew.round", &roundView, 1);
+  }
   ui.fitText(kBold, x, y2, header, render::rgba(kDark), bw, kLeft);
   const float yb = y2 + line + 22 * s;
   bar(ui, x, yb, bw, 12 * s, float(std::min(game.taskPoints, 100)) / 100, 12 * s, kGold);
@@ -96,7 +104,7 @@ void drawToday(App& app, float x, float y, float w, float h) {
     }
   }
   const int spins = game.wheelSpins + (core::freeSpin(game, now) ? 1 : 0);
-  app.button(x + w - gw, yb - 22 * s, gw, 44 * s, i18n::fmt("rew.wheel", {app.num(spins)}),
+  app.button(x + w - gw, yb - 22 * s, gw, 44 * s, app.tf("rew.wheel", {app.numView(spins)}),
              [ap = &app] { ap->panel = kWheelPanel; }, spins > 0, 0x3F7FBF);
 
   // The task rows; an empty slot keeps its place.
@@ -110,14 +118,15 @@ void drawToday(App& app, float x, float y, float w, float h) {
     app.card(x, top, w, th, ready);
     const std::string amount = task.type == kCoinsTask ? app.num(std::int64_t(task.target) * 10) : std::to_string(task.target);
     ui.fitText(kBody, x + 12 * s, mid - ui.lineHeight(kBody) / 2,
-               i18n::fmt(("task." + std::to_string(task.type)).c_str(), {amount}), render::rgba(kDark), 0.5f * w, kLeft);
+               app.tf(("task." + std::to_string(task.type)).c_str(), {amount}), render::rgba(kDark), 0.5f * w, kLeft);
     const float barX = x + 0.5f * w + 24 * s, barW = w - 0.5f * w - 230 * s;
     bar(ui, barX, mid - 4 * s, barW, 8 * s, float(shown) / float(std::max(task.target, 1)), 8 * s,
         claimed ? 0xB8A890 : kGreen);
     ui.text(kSmall, barX + barW + 8 * s, mid - ui.lineHeight(kSmall) / 2,
             std::to_string(shown) + "/" + std::to_string(task.target), render::rgba(kGrey), kLeft);
-    app.button(x + w - 126 * s, mid - 17 * s, 120 * s, 34 * s,
-               claimed ? std::string(i18n::tr("rew.done")) : "+" + std::to_string(task.points),
+    const std::string_view claim = claimed ? std::string_view(i18n::tr("rew.done"))
+                                           : app.frameText().append("+").append(std::to_string(task.points));
+    app.button(x + w - 126 * s, mid - 17 * s, 120 * s, 34 * s, claim,
                [ap = &app, slot] {
                  const core::Result r = core::claimTask(store::game(), slot, ap->now());
                  reportClaim(*ap, r, core::Reward{}, int(sound::Sfx::Confirm), 0);
@@ -139,7 +148,7 @@ void drawGoals(App& app, float x, float y, float w, float h) {
     const bool reached = progress >= goal.target;
     app.card(x, top, w, gh, reached);
     ui.fitText(kBold, x + 14 * s, top + 8 * s,
-               i18n::fmt(("goal." + std::to_string(goal.type)).c_str(), {std::to_string(goal.target)}),
+               app.tf(("goal." + std::to_string(goal.type)).c_str(), {std::to_string(goal.target)}),
                render::rgba(kDark), tw, kLeft);
     const float barY = top + gh - 22 * s;
     bar(ui, x + 14 * s, barY, tw, 10 * s, float(std::min(progress, goal.target)) / float(std::max(goal.target, 1)),

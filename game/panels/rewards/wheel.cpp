@@ -138,7 +138,7 @@ void App::drawWheel(float x, float y, float w, float h) {
       ui.icon(albumCell(0), cx - 0.14f * R, cy - 0.9f * R, 0.28f * R, 1);  // the album card segment
     } else {
       rewardIcon(shown, cx - 0.14f * R, cy - 0.9f * R, 0.28f * R);
-      ui.textOutlined(kBold, cx, cy - 0.5f * R - ui.lineHeight(kBold) / 2, rewardText(shown),
+      ui.textOutlined(kBold, cx, cy - 0.5f * R - ui.lineHeight(kBold) / 2, rewardTextView(shown),
                       render::rgba(0xFFFFFF), render::rgba(0x2A2018), kCentre);
     }
     ui.rotate = false;
@@ -175,7 +175,8 @@ void App::drawWheel(float x, float y, float w, float h) {
   const float rx = x + 0.7f * w, L = 0.28f * w;
   const double clock = now();
   const bool free = core::freeSpin(game, clock), available = spinAvailable(game, clock);
-  const std::string left = free ? std::string(i18n::tr("wheel.free")) : i18n::fmt("wheel.spins", {num(game.wheelSpins)});
+  const std::string_view left =
+      free ? std::string_view(i18n::tr("wheel.free")) : tf("wheel.spins", {numView(game.wheelSpins)});
   ui.fitText(kBody, rx, cy - 60 * s, left, render::rgba(0x7A6450), L, kLeft);
   button(rx, cy - 22 * s, L, 50 * s, i18n::tr("wheel.spin"), [this] { spinWheelNow(); }, available && !spinning,
          0x5FA544);
@@ -208,7 +209,7 @@ void App::drawWheel(float x, float y, float w, float h) {
     if (wheelNextAuto < 0) wheelNextAuto = t + 5;
     // Less a hair: t + 5 - t is not always 5 in doubles, and "6 s" would show for a frame.
     const int seconds = int(std::max(std::ceil(wheelNextAuto - t - 1e-6), 0.0));
-    ui.fitText(kBold, rx, N, i18n::fmt("wheel.auto_next", {std::to_string(seconds)}), render::rgba(0x3E2E22), L,
+    ui.fitText(kBold, rx, N, tf("wheel.auto_next", {std::to_string(seconds)}), render::rgba(0x3E2E22), L,
                kLeft);
     N += ui.lineHeight(kBold) + 8 * s;
     if (t >= wheelNextAuto) {
@@ -225,7 +226,7 @@ void App::drawWheel(float x, float y, float w, float h) {
     N += 58 * s;
   } else {
     const float line = ui.lineHeight(kSmall);
-    for (const std::string& text : ui.wrap(kSmall, i18n::tr("wheel.more"), L)) {
+    for (const std::string& text : wrapped(kSmall, i18n::tr("wheel.more"), L)) {
       if (N + line > y + h) break;
       ui.text(kSmall, rx, N, text, render::rgba(0x7A6450), kLeft);
       N += line;

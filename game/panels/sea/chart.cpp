@@ -119,8 +119,8 @@ void App::drawChart(float x, float y, float w, float h) {
     // Names may run over each other and the chart's edge: the checker leaves them be.
     const bool suppressed = ui.lcSuppress;
     ui.lcSuppress = true;
-    ui.textOutlined(kSmall, cx, cy + r + 2 * s, isleTitle(island.id), render::rgba(0xFFFFFF), render::rgba(0x14324A),
-                    kCentre);
+    ui.textOutlined(kSmall, cx, cy + r + 2 * s, isleTitleView(island.id), render::rgba(0xFFFFFF),
+                    render::rgba(0x14324A), kCentre);
     ui.lcSuppress = suppressed;
   }
 
@@ -160,16 +160,14 @@ void App::drawChart(float x, float y, float w, float h) {
   }
   const int id = island->id;
   const bool settled = island->status == core::IsleStatus::Settled;
-  std::string second;
-  if (settled)
-    second = i18n::tr(id == game.isleId ? "sea.you_are_here" : "sea.own_isle");
-  else
-    second = i18n::fmt("sea.settle_cost",
-                       {std::to_string(core::vesselDef(core::VesselType::Rowboat).seats),
-                        std::to_string(core::kSettlePlanks), std::to_string(core::kSettleBricks),
-                        num(core::kSettleCoins)});
+  const std::string_view second =
+      settled ? std::string_view(i18n::tr(id == game.isleId ? "sea.you_are_here" : "sea.own_isle"))
+              : tf("sea.settle_cost",
+                   {std::to_string(core::vesselDef(core::VesselType::Rowboat).seats),
+                    std::to_string(core::kSettlePlanks), std::to_string(core::kSettleBricks),
+                    numView(core::kSettleCoins)});
   const float nameY = top + (cardH - (lineBold + 2 * s + lineSmall)) / 2;
-  ui.fitText(kBold, tx, nameY, isleTitle(id), render::rgba(kDark), room, kLeft);
+  ui.fitText(kBold, tx, nameY, isleTitleView(id), render::rgba(kDark), room, kLeft);
   ui.fitText(kSmall, tx, nameY + lineBold + 2 * s, second, render::rgba(kGrey), room, kLeft);
   if (settled) {
     if (id != game.isleId) button(bx, by, bw, bh, i18n::tr("sea.go"), [this, id] { switchTo(id); });

@@ -43,18 +43,17 @@ void crewTap(App& app, int boatId, int villagerId) {
 
 }  // namespace
 
-std::vector<int> crewCandidates(const core::Game& game, int vesselId) {
+void crewCandidates(const core::Game& game, int vesselId, std::vector<int>* ids) {
   const core::Vessel* boat = core::vessel(game, vesselId);
-  std::vector<int> ids;
-  for (const core::Villager& person : game.villagers) {
-    if ((person.child & 1) || person.sickUntil > 0 || (boat && boat->crew == person.id)) continue;
-    const bool free = person.job == core::Job::none || (person.job == core::Job::fisher && person.work == 0);
-    if (free && !crewsABoat(game, person.id)) ids.push_back(person.id);
-  }
-  std::stable_sort(ids.begin(), ids.end(), [&game](int a, int b) {
-    return game.villager(a)->job == core::Job::fisher && game.villager(b)->job != core::Job::fisher;
-  });
-  return ids;
+  ids->clear();
+  // The fishers in one pass, the jobless in a second: each group in list order.
+  for (const bool fishers : {true, false})
+    for (const core::Villager& person : game.villagers) {
+      if ((person.child & 1) || person.sickUntil > 0 || (boat && boat->crew == person.id)) continue;
+      if ((person.job == core::Job::fisher) != fishers) continue;
+      const bool free = person.job == core::Job::none || (person.job == core::Job::fisher && person.work == 0);
+      if (free && !crewsABoat(game, person.id)) ids->push_back(person.id);
+    }
 }
 
 void App::drawCrew(float x, float y, float w, float h) {
@@ -74,17 +73,18 @@ void App::drawCrew(float x, float y, float w, float h) {
   ui.icon(boatCell(int(boat->type)), x + 4 * s, y + 3 * s, 52 * s, 1);
   const core::Villager* crew = boat->crew != 0 ? game.villager(boat->crew) : nullptr;
   ui.fitText(kBold, x + 64 * s, y + (58 * s - lineBold) / 2,
-             crew ? i18n::fmt("crew.current", {crew->name}) : std::string(i18n::tr("crew.none")), render::rgba(kDark),
+             crew ? tf("crew.current", {crew->name}) : std::string_view(i18n::tr("crew.none")), render::rgba(kDark),
              room, kLeft);
   if (crew)
     button(x + w - 198 * s, y + 7 * s, 190 * s, 44 * s, i18n::tr("crew.remove"),
            [this, boatId] { crewTap(*this, boatId, 0); }, boat->state == core::VesselState::Docked, kStowGrey);
 
   const float top = y + 58 * s + 14 * s;
-  const std::vector<int> candidates = crewCandidates(game, boatId);
+  std::vector<int>& candidates = lists.order;
+  crewCandidates(game, boatId, &candidates);
   if (candidates.empty()) {
     float line = top;
-    for (const std::string& text : ui.wrap(kBody, i18n::tr("crew.empty"), w)) {
+    for (const std::string& text : wrapped(kBody, i18n::tr("crew.empty"), w)) {
       ui.text(kBody, x, line, text, render::rgba(kGrey), kLeft);
       line += ui.lineHeight(kBody);
     }
@@ -107,8 +107,8 @@ void App::drawCrew(float x, float y, float w, float h) {
     ui.icon(portraitCell(int(person.job)), x + 4 * s, ry + 3 * s, 52 * s, 1);
     const float nameY = ry + (rowH - (lineBold + 2 * s + lineSmall)) / 2;
     ui.fitText(kBold, x + 64 * s, nameY, person.name, render::rgba(kDark), room, kLeft);
-    const std::string line = fisher ? i18n::fmt("person.level", {jobName(core::Job::fisher), num(person.level)})
-                                    : i18n::fmt("crew.train", {num(cost)});
+    const std::string_view line = fisher ? tf("person.level", {jobText(core::Job::fisher), numView(person.level)})
+                                         : tf("crew.train", {numView(cost)});
     ui.fitText(kSmall, x + 64 * s, nameY + lineBold + 2 * s, line, render::rgba(kGrey), room, kLeft);
     if (ry < top - 1 || ry + rowH > top + areaH + 1) continue;
     const int id = person.id;

@@ -3,7 +3,9 @@
 // look it up again; the commands do the checks.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/building/production.h"
@@ -143,34 +145,46 @@ int stormBanner(double now, double* startsIn) {
   return core::weatherAt(next) == kStorm ? 2 : 0;
 }
 
-std::string fleetStatus(const App& app, const core::Game& game, const core::Vessel& boat, double now) {
-  if (stowed(boat)) return i18n::tr("fleet.stowed");
+void fleetStatus(App& app, const core::Game& game, const core::Vessel& boat, double now, std::string* line) {
+  if (stowed(boat)) {
+    line->append(i18n::tr("fleet.stowed"));
+    return;
+  }
+  // Numbers and times are a few letters, held in place; the sentences go
+  // straight into the line.
+  auto say = [line](const char* key, std::initializer_list<std::string_view> args) {
+    i18n::fmtInto(line, key, args.begin(), args.size());
+  };
   const core::VesselDef& def = core::vesselDef(boat.type);
   const std::string left = app.timeText(boat.arriveAt - now);
-  std::string line;
   switch (boat.state) {
     case core::VesselState::Fishing:
-      line = i18n::fmt("sea.st_fishing", {app.num(boat.fish), app.num(def.capacity)});
+      say("sea.st_fishing", {app.num(boat.fish), app.num(def.capacity)});
       break;
     case core::VesselState::Docked:
-      line = i18n::fmt("sea.st_docked", {app.isleTitle(boat.home)});
-      if (boat.fish > 0) line += kSeparator + i18n::fmt("sea.st_catch", {app.num(boat.fish)});
+      say("sea.st_docked", {app.isleTitleView(boat.home)});
+      if (boat.fish > 0) {
+        line->append(kSeparator);
+        say("sea.st_catch", {app.num(boat.fish)});
+      }
       break;
     case core::VesselState::Sailing:
       if (boat.voyage == core::Voyage::Explore)
-        line = i18n::fmt("sea.st_explore", {left});
+        say("sea.st_explore", {left});
       else if (boat.voyage == core::Voyage::ReturnHome || boat.voyage == core::Voyage::ReturnFromExplore)
-        line = i18n::fmt("sea.st_home", {app.isleTitle(boat.home), left});
+        say("sea.st_home", {app.isleTitleView(boat.home), left});
       else
-        line = i18n::fmt("sea.st_to", {app.isleTitle(boat.target), left});
+        say("sea.st_to", {app.isleTitleView(boat.target), left});
       break;
   }
   if (fishingBoat(boat.type) && ownBoat(game, boat)) {
     const core::Villager* crew = boat.crew != 0 ? game.villager(boat.crew) : nullptr;
-    line += kSeparator;
-    line += crew ? i18n::fmt("crew.current", {crew->name}) : i18n::tr("crew.tap");
+    line->append(kSeparator);
+    if (crew)
+      say("crew.current", {crew->name});
+    else
+      line->append(i18n::tr("crew.tap"));
   }
-  return line;
 }
 
 // ==== Drawing ====
@@ -185,22 +199,22 @@ void App::drawFleet(float x, float y, float w, float h) {
   if (const int storm = stormBanner(now, &startsIn)) {
     const float bannerH = ui.lineHeight(kBold) + 10 * s;
     ui.rect(x, top, w, bannerH, render::rgba(kRed, 45), 8 * s);
-    const std::string warning =
-        storm == 1 ? std::string(i18n::tr("sea.storm_now")) : i18n::fmt("sea.storm_soon", {timeText(startsIn)});
+    const std::string_view warning =
+        storm == 1 ? std::string_view(i18n::tr("sea.storm_now")) : tf("sea.storm_soon", {timeText(startsIn)});
     ui.fitText(kBold, x + 10 * s, top + 5 * s, warning, render::rgba(kRed), std::max(w - 20 * s, 0.0f), kLeft);
     top += ui.lineHeight(kBold) + 16 * s;
   }
 
   ui.fitText(kBody, x, top,
-             i18n::fmt("sea.fleet_head", {isleTitle(game.isleId), num(std::int64_t(game.vessels.size())),
-                                          num(core::kMaxBoats)}),
+             tf("sea.fleet_head",
+                {isleTitleView(game.isleId), numView(std::int64_t(game.vessels.size())), numView(core::kMaxBoats)}),
              render::rgba(kGrey), w, kLeft);
   top += ui.lineHeight(kBody) + 8 * s;
 
   const int n = int(game.vessels.size());
   if (n == 0) {
     float line = top;
-    for (const std::string& text : ui.wrap(kBody, i18n::tr("sea.no_fleet"), w)) {
+    for (const std::string& text : wrapped(kBody, i18n::tr("sea.no_fleet"), w)) {
       ui.text(kBody, x, line, text, render::rgba(kDark), kLeft);
       line += ui.lineHeight(kBody);
     }
@@ -224,9 +238,10 @@ void App::drawFleet(float x, float y, float w, float h) {
     ui.icon(boatCell(int(boat.type)), x + 4 * s, cardTop + 3 * s, 60 * s, 1);
     const float room = std::max(w - (72 + 170 + 16) * s - (stowed(boat) || stowable ? kSecondaryStep * s : 0), 0.0f);
     const float nameY = cardTop + (cardH - (lineBold + 2 * s + lineBody)) / 2;
-    ui.fitText(kBold, x + 72 * s, nameY, boatName(boat.type), render::rgba(kDark), room, kLeft);
-    ui.fitText(kBody, x + 72 * s, nameY + lineBold + 2 * s, fleetStatus(*this, game, boat, now), render::rgba(kGrey),
-               room, kLeft);
+    std::string& status = frameText();
+    fleetStatus(*this, game, boat, now, &status);
+    ui.fitText(kBold, x + 72 * s, nameY, boatText(boat.type), render::rgba(kDark), room, kLeft);
+    ui.fitText(kBody, x + 72 * s, nameY + lineBold + 2 * s, status, render::rgba(kGrey), room, kLeft);
 
     const bool whole = cardTop >= top - 1 && cardTop + cardH <= top + areaH + 1;
     if (!own || !whole) continue;

@@ -1,5 +1,5 @@
-// Loading the cargo ship: the destination chips the passenger ship shares,
-// the goods in storage in fives, the hold and the cast-off.
+// Loading the cargo ship: the goods in storage in fives and the hold, in
+// the frame of destination chips, grid and cast-off the passenger ship shares.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -28,15 +28,8 @@ bool otherSettled(const core::Game& game, const core::Isle& island) {
   return island.status == core::IsleStatus::Settled && island.id != game.isleId;
 }
 
-void castOffCargo(App& app) {
-  const std::vector<core::Cargo> lines = cargoLines(app.loadGoods);
-  const core::Result r = core::sendCargo(store::game(), app.loadVessel, app.loadDest, lines, app.now());
-  app.result(r, true);
-  if (r != core::Result::ok) return;
-  sound::play(sound::Sfx::Bustle, 1.0f);
-  app.toast(i18n::tr("sea.sent"), false);
-  app.panel = 20;
-  app.afterAction();
+core::Result sendLoaded(App& app) {
+  return core::sendCargo(store::game(), app.loadVessel, app.loadDest, cargoLines(app.loadGoods), app.now());
 }
 
 }  // namespace
@@ -96,7 +89,7 @@ void App::destChips(float x, float y, float w, int* destination) {
   bool full = false;
   for (const core::Isle& island : game.isles) {
     if (!otherSettled(game, island) || full) continue;
-    const std::string label = isleTitle(island.id);
+    const std::string_view label = isleTitleView(island.id);
     const float chipW = ui.measure(kBold, label) + 28 * s;
     if (cx + chipW > x + w) {
       full = true;  // one row: this island and the later ones stay out
@@ -118,18 +111,63 @@ void App::destChips(float x, float y, float w, int* destination) {
   if (*destination < 0) *destination = first;
 }
 
+const core::Vessel* tripBoat(App& app) {
+  const core::Vessel* boat = core::vessel(store::game(), app.loadVessel);
+  if (!boat) app.panel = 20;
+  return boat;
+}
+
+bool TripGrid::whole(float cy) const { return cy >= top - 1 && cy + cardH <= top + areaH + 1; }
+
+bool TripGrid::place(int i, float x, float scroll, float* cx, float* cy) const {
+  *cx = x + float(i % columns) * (cardW + gap);
+  *cy = top + float(i / columns) * pitch - scroll;
+  return *cy + cardH >= top && *cy <= top + areaH;
+}
+
+TripGrid tripGrid(App& app, float x, float y, float w, float h, int cards, int columns) {
+  const float s = app.uiScale, lineBold = app.ui.lineHeight(kBold);
+  app.ui.fitText(kBold, x, y, i18n::tr("sea.dest"), render::rgba(kHeading), w, kLeft);
+  app.destChips(x, y + lineBold + 6 * s, w, &app.loadDest);
+  TripGrid grid;
+  grid.top = y + 2 * lineBold + 30 * s;
+  grid.footerTop = y + h - 54 * s;
+  grid.areaH = std::max(grid.footerTop - 8 * s - grid.top, 0.0f);
+  grid.columns = std::max(columns, 1);
+  grid.gap = 8 * s;
+  grid.cardW = (w - grid.gap * float(grid.columns - 1)) / float(grid.columns);
+  grid.cardH = 56 * s;
+  grid.pitch = 64 * s;
+  const int rows = (cards + grid.columns - 1) / grid.columns;
+  app.panelScrollMax = std::max(float(rows) * grid.pitch - 8 * s - grid.areaH, 0.0f);
+  app.panelScroll = std::clamp(app.panelScroll, 0.0f, app.panelScrollMax);
+  app.block(x, grid.top, w, grid.areaH);
+  app.clipPush(x - 4 * s, grid.top, w + 8 * s, grid.areaH);
+  return grid;
+}
+
+void tripFooter(App& app, const TripGrid& grid, float x, float w, std::string_view line, core::Result (*send)(App&),
+                bool ready) {
+  const float s = app.uiScale;
+  app.clipPop();
+  app.ui.fitText(kBold, x, grid.footerTop + (54 * s - app.ui.lineHeight(kBold)) / 2, line, render::rgba(kDark),
+                 std::max(w - 260 * s, 0.0f), kLeft);
+  app.button(x + w - 240 * s, grid.footerTop + 4 * s, 240 * s, 46 * s, i18n::tr("sea.cast_off"), [&app, send] {
+    const core::Result r = send(app);
+    app.result(r, true);
+    if (r != core::Result::ok) return;
+    sound::play(sound::Sfx::Bustle, 1.0f);
+    app.toast(i18n::tr("sea.sent"), false);
+    app.panel = 20;
+    app.afterAction();
+  }, ready);
+}
+
 void App::drawLoad(float x, float y, float w, float h) {
   const float s = uiScale;
   const core::Game& game = store::game();
-  const core::Vessel* boat = core::vessel(game, loadVessel);
-  if (!boat) {
-    panel = 20;
-    return;
-  }
-  const float lineBold = ui.lineHeight(kBold);
-  ui.fitText(kBold, x, y, i18n::tr("sea.dest"), render::rgba(kHeading), w, kLeft);
-  destChips(x, y + lineBold + 6 * s, w, &loadDest);
-
+  const core::Vessel* boat = tripBoat(*this);
+  if (!boat) return;
   // Goods sold or used since they were loaded leave the hold as they leave storage.
   fitCargo(&loadGoods, game);
   const int loaded = cargoLoaded(loadGoods);
@@ -137,29 +175,25 @@ void App::drawLoad(float x, float y, float w, float h) {
   int n = 0;
   for (int stock : game.inventory) n += stock > 0;
 
-  const float top = y + 2 * lineBold + 30 * s, footerTop = y + h - 54 * s;
-  const float areaH = std::max(footerTop - 8 * s - top, 0.0f);
-  const int columns = std::max(1, int(std::floor(w / (220 * s))));
-  const float cw = (w - 8 * s * float(columns - 1)) / float(columns), ch = 56 * s, pitch = 64 * s;
-  const int rows = (n + columns - 1) / columns;
-  panelScrollMax = std::max(float(rows) * pitch - 8 * s - areaH, 0.0f);
-  panelScroll = std::clamp(panelScroll, 0.0f, panelScrollMax);
-  block(x, top, w, areaH);
-  clipPush(x - 4 * s, top, w + 8 * s, areaH);
+  const TripGrid grid = tripGrid(*this, x, y, w, h, n, int(std::floor(w / (220 * s))));
+  const float cw = grid.cardW, ch = grid.cardH, lineBold = ui.lineHeight(kBold);
   int at = 0;
   for (int item = 0; item < int(game.inventory.size()); ++item) {
     const int stock = game.inventory[std::size_t(item)];
     if (stock <= 0) continue;
-    const int place = at++;
-    const float cx = x + float(place % columns) * (cw + 8 * s), cy = top + float(place / columns) * pitch - panelScroll;
-    if (cy + ch < top || cy > top + areaH) continue;
+    float cx = 0, cy = 0;
+    if (!grid.place(at++, x, panelScroll, &cx, &cy)) continue;
     const auto found = loadGoods.find(item);
     const int quantity = found == loadGoods.end() ? 0 : found->second;
     card(cx, cy, cw, ch, false);
     ui.icon(itemCell(item), cx + 4 * s, cy + 4 * s, 48 * s, 1);
-    ui.fitText(kBold, cx + 58 * s, cy + (ch - lineBold) / 2, num(quantity) + "/" + num(stock),
+    std::string& amounts = frameText();
+    appendNum(&amounts, quantity);
+    amounts += '/';
+    appendNum(&amounts, stock);
+    ui.fitText(kBold, cx + 58 * s, cy + (ch - lineBold) / 2, amounts,
                render::rgba(quantity > 0 ? kDark : kGrey), std::max(cw - 148 * s, 0.0f), kLeft);
-    if (cy < top - 1 || cy + ch > top + areaH + 1) continue;
+    if (!grid.whole(cy)) continue;
     button(cx + cw - 82 * s, cy + 10 * s, 36 * s, 36 * s, "\u2013", [this, item] { cargoLess(&loadGoods, item); },
            quantity > 0, kRed);
     button(cx + cw - 40 * s, cy + 10 * s, 36 * s, 36 * s, "+",
@@ -168,12 +202,8 @@ void App::drawLoad(float x, float y, float w, float h) {
            },
            quantity < stock && loaded < capacity);
   }
-  clipPop();
-
-  ui.fitText(kBold, x, footerTop + (54 * s - lineBold) / 2, i18n::fmt("sea.hold", {num(loaded), num(capacity)}),
-             render::rgba(kDark), std::max(w - 260 * s, 0.0f), kLeft);
-  button(x + w - 240 * s, footerTop + 4 * s, 240 * s, 46 * s, i18n::tr("sea.cast_off"), [this] { castOffCargo(*this); },
-         loaded >= 1 && loadDest >= 0);
+  tripFooter(*this, grid, x, w, tf("sea.hold", {numView(loaded), numView(capacity)}), sendLoaded,
+             loaded >= 1 && loadDest >= 0);
 }
 
 }  // namespace game

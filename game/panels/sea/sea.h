@@ -7,9 +7,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/records.h"
+#include "core/model/result.h"
 #include "core/model/state.h"
 
 namespace game {
@@ -27,7 +29,13 @@ FleetAction fleetAction(const core::Vessel& boat);
 bool canStow(const core::Game& game, const core::Vessel& boat);  // docked here, afloat and empty
 // The storm banner: 0 none, 1 a storm now, 2 one in the next period, *startsIn seconds away.
 int stormBanner(double now, double* startsIn);
-std::string fleetStatus(const App& app, const core::Game& game, const core::Vessel& boat, double now);
+// The status line of a boat's card, appended to `line`, or as a new text.
+void fleetStatus(App& app, const core::Game& game, const core::Vessel& boat, double now, std::string* line);
+inline std::string fleetStatus(App& app, const core::Game& game, const core::Vessel& boat, double now) {
+  std::string line;
+  fleetStatus(app, game, boat, now, &line);
+  return line;
+}
 
 // ---- Sea chart ----
 
@@ -39,6 +47,25 @@ int chartPick(const core::Game& game, int column, int row);
 const core::Vessel* settleBoat(const core::Game& game);
 
 // ---- Cargo and passenger trips ----
+
+// The frame both trips draw: the destination heading and chips over a grid
+// of cards, and a footer with the trip's line and the cast-off button.
+struct TripGrid {
+  float top = 0, areaH = 0, footerTop = 0;  // the grid's strip and the footer's top (pixels)
+  float cardW = 0, cardH = 0, gap = 0, pitch = 0;
+  int columns = 1;
+  // Card i's top left; false when it lies wholly outside the strip.
+  bool place(int i, float x, float scroll, float* cx, float* cy) const;
+  bool whole(float cy) const;  // a card at cy lies wholly in the strip: only then can it be tapped
+};
+// The open trip's boat; when it is gone, null, and the fleet shows again.
+const core::Vessel* tripBoat(App& app);
+// The heading and chips, then the grid laid out for `cards` and scrolled,
+// its clip pushed; tripFooter pops it and draws the footer, whose button
+// sends the boat and reports the answer (back to the fleet when it sailed).
+TripGrid tripGrid(App& app, float x, float y, float w, float h, int cards, int columns);
+void tripFooter(App& app, const TripGrid& grid, float x, float w, std::string_view line, core::Result (*send)(App&),
+                bool ready);
 
 int firstDestination(const core::Game& game);  // the first other settled island, -1 none
 // Amounts beyond what storage holds are lowered to the stock; emptied ones go.
@@ -55,6 +82,11 @@ void fitPassengers(std::set<int>* choice, const core::Game& game);  // those who
 
 // Who may take the boat: grown, healthy, jobless or a fisher without a
 // workplace, crewing no boat; the fishers first, each group in list order.
-std::vector<int> crewCandidates(const core::Game& game, int vesselId);
+void crewCandidates(const core::Game& game, int vesselId, std::vector<int>* ids);  // refilled
+inline std::vector<int> crewCandidates(const core::Game& game, int vesselId) {
+  std::vector<int> ids;
+  crewCandidates(game, vesselId, &ids);
+  return ids;
+}
 
 }  // namespace game

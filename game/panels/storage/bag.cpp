@@ -91,32 +91,39 @@ void putOnTap(App& app, int villagerId, int index, core::Gear piece) {
 
 // ---- Orders and keys ----
 
-std::vector<int> bagOrder(const core::Game& game) {
-  std::vector<int> order(game.wardrobe.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+void bagOrder(const core::Game& game, std::vector<int>* order) {
+  order->resize(game.wardrobe.size());
+  for (std::size_t i = 0; i < order->size(); ++i) (*order)[i] = int(i);
+  // The wardrobe order breaks ties: a stable sort would take a heap buffer every frame.
+  std::sort(order->begin(), order->end(), [&](int a, int b) {
     const core::Gear& pa = game.wardrobe[std::size_t(a)];
     const core::Gear& pb = game.wardrobe[std::size_t(b)];
     if (pa.rarity != pb.rarity) return pa.rarity > pb.rarity;
-    return pa.slot < pb.slot;
+    if (pa.slot != pb.slot) return pa.slot < pb.slot;
+    return a < b;
   });
-  return order;
 }
 
-std::vector<int> wearPickOrder(const core::Game& game) {
-  std::vector<int> order(game.villagers.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-  std::stable_partition(order.begin(), order.end(),
-                        [&](int i) { return (game.villagers[std::size_t(i)].child & 1) == 0; });
-  return order;
+void wearPickOrder(const core::Game& game, std::vector<int>* order) {
+  order->clear();
+  for (const bool children : {false, true})
+    for (std::size_t i = 0; i < game.villagers.size(); ++i)
+      if (((game.villagers[i].child & 1) != 0) == children) order->push_back(int(i));
 }
 
 std::string gearDiscardKey(int index, const core::Gear& piece) {
-  std::string key = "g" + std::to_string(index) + ":";
+  std::string key;
+  gearDiscardKeyInto(index, piece, &key);
+  return key;
+}
+
+void gearDiscardKeyInto(int index, const core::Gear& piece, std::string* key) {
+  auto number = [key](int value, char after) { key->append(std::to_string(value)).push_back(after); };
+  key->push_back('g');
+  number(index, ':');
   for (const int byte : {int(piece.slot), int(piece.rarity), int(piece.loot), int(piece.pace), int(piece.carry),
                          int(piece.metal)})
-    key += std::to_string(byte) + ".";
-  return key;
+    number(byte, '.');
 }
 
 // ---- Drawing ----
@@ -125,13 +132,14 @@ void App::drawGearBag(float x, float y, float w, float h) {
   const float s = uiScale;
   const core::Game& game = store::game();
   const int pieces = int(game.wardrobe.size());
-  const std::vector<int> order = bagOrder(game);
+  std::vector<int>& order = lists.order;
+  bagOrder(game, &order);
   if (bagPiece >= pieces) bagPiece = -1;
   if (bagPiece < 0 && storagePreselect && !order.empty()) bagPiece = order.front();
 
   const float lh0 = ui.lineHeight(kBody), lh1 = ui.lineHeight(kBold), lh2 = ui.lineHeight(kSmall);
   const float buttonW = std::min(260 * s, 0.4f * w);
-  ui.fitText(kSmall, x, y + (40 * s - lh2) / 2, i18n::fmt("inv.gear_count", {num(pieces)}), render::rgba(kGrey),
+  ui.fitText(kSmall, x, y + (40 * s - lh2) / 2, tf("inv.gear_count", {numView(pieces)}), render::rgba(kGrey),
              std::max(w - buttonW - 12 * s, 0.0f), kLeft);
   button(x + w - buttonW, y, buttonW, 40 * s, i18n::tr("inv.dress_all"), [this] { dressAllTap(*this); }, pieces > 0,
          kGreen);
@@ -141,32 +149,33 @@ void App::drawGearBag(float x, float y, float w, float h) {
     panelScrollMax = 0;
     panelScroll = 0;
     float top = ly;
-    for (const std::string& line : ui.wrap(kBody, i18n::tr("person.wardrobe_empty"), w)) {
+    for (const std::string& line : wrapped(kBody, i18n::tr("person.wardrobe_empty"), w)) {
       ui.text(kBody, x, top, line, render::rgba(kGrey), kLeft);
       top += lh0;
     }
     return;
   }
 
-  const std::vector<std::vector<int>> stacks = gearStacks(game, order);
+  GearStacks& stacks = lists.stacks;
+  gearStacks(game, order, &stacks);
   const int columns = std::max(1, int(std::floor((w + 10 * s) / (310 * s))));
   const float cw = (w - 10 * s * float(columns - 1)) / float(columns), cardH = 100 * s, pitch = 110 * s;
   const float gh = std::max(cardH, y + h - ly - (bagPiece >= 0 ? 70 * s : 0));
-  const int rows = (int(stacks.size()) + columns - 1) / columns;
+  const int rows = (stacks.count() + columns - 1) / columns;
   const float content = float(rows) * pitch - 10 * s;
   panelScrollMax = std::max(0.0f, content - gh);
   panelScroll = std::clamp(panelScroll, 0.0f, panelScrollMax);
   block(x, ly, w, gh);
   clipPush(x - 4 * s, ly, w + 8 * s, gh);
-  for (std::size_t j = 0; j < stacks.size(); ++j) {
-    const std::vector<int>& stack = stacks[j];
-    const float sx = x + float(j % std::size_t(columns)) * (cw + 10 * s);
-    const float sy = ly + float(j / std::size_t(columns)) * pitch - panelScroll;
+  for (int j = 0; j < stacks.count(); ++j) {
+    const float sx = x + float(j % columns) * (cw + 10 * s);
+    const float sy = ly + float(j / columns) * pitch - panelScroll;
     if (sy + cardH < ly || sy > ly + gh) continue;
-    const bool selected = std::find(stack.begin(), stack.end(), bagPiece) != stack.end();
-    const int first = stack.front();
+    const auto stackEnd = stacks.members.begin() + stacks.ends[std::size_t(j)];
+    const bool selected = std::find(stacks.members.begin() + stacks.begin(j), stackEnd, bagPiece) != stackEnd;
+    const int first = stacks.first(j);
     gearCard(sx, sy, cw, cardH, game.wardrobe[std::size_t(first)], selected || hover(sx, sy, cw, cardH), 0);
-    if (sy >= ly && sy + cardH <= ly + gh) stackBadge(sx + 87 * s, sy + 87 * s, int(stack.size()));
+    if (sy >= ly && sy + cardH <= ly + gh) stackBadge(sx + 87 * s, sy + 87 * s, stacks.size(j));
     if (selected) ui.ring(sx, sy, cw, cardH, render::rgba(kGold), 12 * s, 3 * s);
     addHit(sx, sy, cw, cardH, [this, first] {
       bagPiece = first;
@@ -180,16 +189,20 @@ void App::drawGearBag(float x, float y, float w, float h) {
   const int index = bagPiece;
   const core::Gear piece = game.wardrobe[std::size_t(index)];
   const float y0 = y + h - 54 * s, bx = x + w - 556 * s, textW = std::max(bx - x - 12 * s, 0.0f);
-  ui.fitText(kBold, x, y0 + 2 * s, gearName(piece), render::rgba(kDark), textW, kLeft);
-  ui.fitText(kSmall, x, y0 + 6 * s + lh1, gearStats(piece), render::rgba(kGreen), textW, kLeft);
+  std::string& stats = frameText();
+  gearStatsInto(piece, &stats);
+  ui.fitText(kBold, x, y0 + 2 * s, gearNameView(piece), render::rgba(kDark), textW, kLeft);
+  ui.fitText(kSmall, x, y0 + 6 * s + lh1, stats, render::rgba(kGreen), textW, kLeft);
   button(bx, y0, 170 * s, 50 * s, i18n::tr("inv.wear"), [this] {
     wearPicker = true;
     panelScroll = 0;
     confirmKey.clear();
   }, !game.villagers.empty());
-  button(bx + 178 * s, y0, 200 * s, 50 * s, i18n::fmt("gear.sell", {num(core::gearPrice(piece))}),
+  button(bx + 178 * s, y0, 200 * s, 50 * s, tf("gear.sell", {numView(core::gearPrice(piece))}),
          [this, index, piece] { sellGearTap(*this, index, piece); }, true, kGold);
-  const bool armed = confirmArmed(gearDiscardKey(index, piece));
+  std::string& key = frameText();
+  gearDiscardKeyInto(index, piece, &key);
+  const bool armed = confirmArmed(key);
   button(bx + 386 * s, y0, 170 * s, 50 * s, i18n::tr(armed ? "inv.sure" : "inv.discard"),
          [this, index, piece] { discardGearTap(*this, index, piece); }, true, kRed);
 }
@@ -203,7 +216,7 @@ void App::drawWearPick(float x, float y, float w, float h) {
   }
   const int index = bagPiece;
   const core::Gear piece = game.wardrobe[std::size_t(index)];
-  ui.fitText(kBold, x, y + 4 * s, i18n::fmt("inv.wear_who", {gearName(piece)}), render::rgba(0x8A5A35),
+  ui.fitText(kBold, x, y + 4 * s, tf("inv.wear_who", {gearNameView(piece)}), render::rgba(0x8A5A35),
              std::max(w - 142 * s, 0.0f), kLeft);
   button(x + w - 130 * s, y, 130 * s, 38 * s, i18n::tr("btn.back"), [this] {
     wearPicker = false;
@@ -211,7 +224,8 @@ void App::drawWearPick(float x, float y, float w, float h) {
   }, true, kBlue);
 
   const float ly = y + 50 * s, gh = y + h - ly, rowH = 84 * s, pitch = 94 * s;
-  const std::vector<int> order = wearPickOrder(game);
+  std::vector<int>& order = lists.order;
+  wearPickOrder(game, &order);
   const float content = float(order.size()) * pitch - 10 * s;
   panelScrollMax = std::max(0.0f, content - gh);
   panelScroll = std::clamp(panelScroll, 0.0f, panelScrollMax);
@@ -225,7 +239,7 @@ void App::drawWearPick(float x, float y, float w, float h) {
     if (ry + rowH < ly || ry > ly + gh) continue;
     const float nameTop = ry + (rowH - lh1 - lh2 - 4 * s) / 2;
     ui.fitText(kBold, x, nameTop, v.name, render::rgba(kDark), nw, kLeft);
-    ui.fitText(kSmall, x, nameTop + lh1 + 4 * s, (v.child & 1) ? i18n::tr("fam.child") : jobName(v.job),
+    ui.fitText(kSmall, x, nameTop + lh1 + 4 * s, (v.child & 1) ? i18n::tr("fam.child") : jobText(v.job),
                render::rgba(kGrey), nw, kLeft);
     core::Gear worn = v.gear[std::size_t(slot)];
     worn.slot = std::uint8_t(slot);  // an empty slot still shows as its kind, plain

@@ -35,12 +35,24 @@ float storageFill(int used, int capacity);  // 0..1, a capacity below 1 counted 
 
 // ---- Clothes ----
 // Wardrobe indices best first: higher rarity, then head before body, feet
-// and tool; equal pieces keep their wardrobe order.
-std::vector<int> bagOrder(const core::Game& game);
+// and tool; equal pieces keep their wardrobe order. Into `order`, refilled.
+void bagOrder(const core::Game& game, std::vector<int>* order);
 // Villager indices: every adult before every child, each in the game's order.
-std::vector<int> wearPickOrder(const core::Game& game);
+void wearPickOrder(const core::Game& game, std::vector<int>* order);
+// The same as new lists.
+inline std::vector<int> bagOrder(const core::Game& game) {
+  std::vector<int> order;
+  bagOrder(game, &order);
+  return order;
+}
+inline std::vector<int> wearPickOrder(const core::Game& game) {
+  std::vector<int> order;
+  wearPickOrder(game, &order);
+  return order;
+}
 // The two-tap key of throwing a piece away: its index and its bytes, so a
 // different piece that comes to stand at the index is not armed.
 std::string gearDiscardKey(int index, const core::Gear& piece);
+void gearDiscardKeyInto(int index, const core::Gear& piece, std::string* key);  // the same into a kept string
 
 }  // namespace game
