@@ -33,7 +33,9 @@ struct RealInput : ::testing::Test, DrivenProgram {
 
 TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
-  launch({"ZTOSTREL_PLACE=field"}, "run", kWindowW, kWindowH);
+  // The clock stands still: a villager seen standing is still standing when the click lands,
+  // however slow the frames of a busy machine are.
+  launch({"ZTOSTREL_PLACE=field", "ZTOSTREL_TIMESCALE=0"}, "run", kWindowW, kWindowH);
 
   // The field's ghost is set down in the middle at the start.
   std::optional<Ghost> ghost = parseGhost(waitLine("trace: ghost field at", 0));
