@@ -149,6 +149,9 @@ TEST_F(Slots, NewGameAndLoadInEachSlot) {
   std::uint32_t seeds[3] = {0, 0, 0};
   for (int slot = 0; slot < 3; ++slot) {
     SCOPED_TRACE(slot);
+    // Each new island a minute after the last: the clock stands in these tests,
+    // and islands made at the same moment are the same island.
+    app().clockOrigin = harness::Panel::kClock + 60 * (slot + 1);
     app().screen = game::kTitle;
     app().panel = 25;
     app().slotsNewGame = true;

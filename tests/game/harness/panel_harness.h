@@ -4,7 +4,7 @@
 // that taps the last drawn hit list the way the next frame's input does. It
 // captures the journal lines, the sounds started and the App's toasts.
 //
-//   harness::Panel h;                          // 1280 x 720 (scale 1), English, an empty island
+//   harness::Panel h;                          // 1280 x 720 (scale 1), English, an empty island, the clock standing
 //   h.game().coins = 500;
 //   int built = 0;
 //   h.draw([&](game::App& app) { app.button(10, 10, 200, 48, "Build", [&] { ++built; }); });
@@ -18,6 +18,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -53,9 +55,19 @@ class Panel {
     app_ = std::make_unique<game::App>();
     std::string message;
     EXPECT_TRUE(recordingUi(*app_, &log, width, height, language, &message)) << message;
+    // The clock stands, at a moment of its own: a text drawn from now() and the
+    // one the test builds from now() afterwards agree, and a day number, a
+    // festival or the hour do not change with the date the tests run on. A test
+    // that needs another moment sets clockOrigin; one that needs time to pass
+    // sets timeScale.
+    app_->clockOrigin = kClock;
+    app_->timeScale = 0;
     gSounds = &sounds;
     sound::watchPlays(&heard);
-    journalPath_ = (std::filesystem::temp_directory_path() / "harness-journal.log").string();
+    // Named for the process too: nothing another test writes at the same time
+    // can end up in this journal, whatever TMPDIR is.
+    journalPath_ = (std::filesystem::temp_directory_path() /
+                    ("harness-journal-" + std::to_string(::getpid()) + ".log")).string();
     std::filesystem::remove(journalPath_);
     journalinit(journalPath_);
   }
@@ -165,6 +177,9 @@ class Panel {
     return nullptr;
   }
 
+  // Thursday 9 October 2025, 08:53:20 UTC: after the start of every store a
+  // fixture opens, as the wall clock was when those fixtures were written.
+  static constexpr double kClock = 1.76e9;
   render::DrawLog log;
   std::vector<int> sounds;
 

@@ -97,6 +97,7 @@ struct Switches : ::testing::Test {
     g.coins = 100000;
     g.zoneOpen.fill(1);
     h.app().clockOrigin = kNow;
+    h.app().timeScale = 0;  // the clock stands at kNow: what a switch stamps with now() is known
     for (int i = 0; i < 2; ++i) {
       core::Vessel boat;
       boat.id = g.nextVesselId++;
@@ -255,11 +256,8 @@ TEST_F(Switches, ViewSwitchesEachShowTheirEffect) {
       {{{"ZTOSTREL_LINEUP", "1"}}, [&] { EXPECT_TRUE(app.lineup); }},
       {{{"ZTOSTREL_FIRE", "2"}},
        [&] {
-         // The fire started a second before the switch was read; the wall clock has moved on
-         // since, by a little.
-         const double started = g.building(cottage)->fireStart;
-         EXPECT_LE(started, app.now() - 1);
-         EXPECT_GT(started, app.now() - 3);
+         // The fire started a second before the switch was read.
+         EXPECT_EQ(g.building(cottage)->fireStart, kNow - 1);
          EXPECT_EQ(app.camera.tx, float(home.x + 1));
        }},
       {{{"ZTOSTREL_SICK", "2"}},
