@@ -52,6 +52,7 @@ std::array<int, kSlots> g_lastDay = {-1, -1, -1};
 std::function<double()> g_clock;
 std::function<std::string(const std::string&)> g_sealer;
 std::string g_dataDir;
+std::uint64_t g_runSalt = 0;
 
 constexpr std::uint32_t kDefaultIslandSeed = 0x5EA51DE;
 
@@ -357,6 +358,7 @@ void newIsland(double now) {
   // millisecond still get different islands.
   int local = 0;
   std::uint64_t runSalt = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&local));
+  if (g_runSalt) runSalt = g_runSalt;
   std::uint32_t seed = mixIslandSeed(milliseconds, runSalt);
   core::newGame(g_game, now, milliseconds | 1, seed);
   info("new island " + std::to_string(seed));
@@ -476,6 +478,8 @@ void setDataDir(const std::string& dir) {
 }
 
 void setSealer(std::function<std::string(const std::string&)> seal) { g_sealer = std::move(seal); }
+
+void setRunSalt(std::uint64_t salt) { g_runSalt = salt; }
 
 void resetRun() {
   g_game = core::Game{};

@@ -80,6 +80,9 @@ void setClock(std::function<double()> clock);
 void setDataDir(const std::string& dir);   // empty = paths::dataDir()
 // Replaces platform::saveEncrypt (empty = the real one), to make sealing fail.
 void setSealer(std::function<std::string(const std::string&)> seal);
+// A new island's per-run value (0 = the stack's address, the default): with a
+// fixed one, a new island depends on the clock reading alone. Kept by resetRun.
+void setRunSalt(std::uint64_t salt);
 // Forgets everything this run learned (flags, read-only paths, backup days,
 // slot, game, settings), as at process start, so a test can begin a new run.
 void resetRun();

@@ -1,13 +1,17 @@
 // Entry of every test program. Before any test runs, the process gets a
 // throw-away home: HOME, the XDG directories and TMPDIR all point into a fresh
 // temporary directory, so no test can read or write the real user's files.
-// The directory is removed when the tests end.
+// The directory is removed when the tests end. A new island made by the store
+// depends on the clock reading the test passes alone, not on where the
+// process's stack happens to lie: a picture over it is the same in every run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "store/store.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ std::string makeScratchHome() {
 
 int main(int argc, char** argv) {
   std::string scratch = makeScratchHome();
+  store::setRunSalt(0x0517E1);
   testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
   std::error_code error;
