@@ -47,16 +47,37 @@ TEST(AppFormats, UiScaleRule) {
   EXPECT_FLOAT_EQ(game::uiScaleFor(1920, 1080), 1.5f);
 }
 
+// The wall clock moves on between two readings (by milliseconds, or by seconds
+// on a loaded machine, and 60 times that scaled): each scaled reading is
+// checked against the wall clock read just before and just after it.
 TEST(AppClock, TimeScaleCountsFromTheStartOfTheRun) {
   game::App app;
-  double wall = app.now();
-  app.clockOrigin = wall - 10;  // the run began 10 s ago
-  app.timeScale = 60;
-  EXPECT_NEAR(app.now(), wall - 10 + 600, 1.0);
-  app.timeScale = 0;
-  EXPECT_NEAR(app.now(), wall - 10, 1e-6);
-  app.timeScale = 1;
-  EXPECT_NEAR(app.now(), wall, 1.0);
+  const double wall = app.now();
+  const double origin = wall - 10;  // the run began 10 s ago
+  app.clockOrigin = origin;
+  struct Reading {
+    double before, scaled, after;
+  };
+  auto read = [&app](double scale) {
+    Reading r;
+    app.timeScale = 1;
+    r.before = app.now();
+    app.timeScale = scale;
+    r.scaled = app.now();
+    app.timeScale = 1;
+    r.after = app.now();
+    return r;
+  };
+  const Reading fast = read(60);
+  EXPECT_GE(fast.scaled, origin + (fast.before - origin) * 60 - 1e-3);
+  EXPECT_LE(fast.scaled, origin + (fast.after - origin) * 60 + 1e-3);
+  EXPECT_GE(fast.scaled, origin + 600 - 1e-3) << "ten seconds of run are ten minutes of game";
+  const Reading stopped = read(0);
+  EXPECT_NEAR(stopped.scaled, origin, 1e-6) << "a standing clock shows the start of the run";
+  const Reading plain = read(1);
+  EXPECT_GE(plain.scaled, plain.before);
+  EXPECT_LE(plain.scaled, plain.after);
+  EXPECT_GE(plain.scaled, wall);
 }
 
 TEST(ScreenNames, TableAndTabs) {
