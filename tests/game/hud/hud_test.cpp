@@ -211,12 +211,17 @@ TEST(Hud, ExperienceBarAtAnyLevel) {
   EXPECT_GT(app.hudXpSum, std::int64_t(1) << 32);
   EXPECT_NE(h.text("5 / " + app.num(core::xpForLevel(100000))), nullptr);
   EXPECT_NE(h.text("100000"), nullptr);
+  // The frame stays quick because it never sums the levels again while the
+  // level stands: a sum planted between frames is still there after fifty.
+  // (Their time is only reported: on a loaded machine it says nothing.)
+  const std::int64_t kept = app.hudXpSum;
+  app.hudXpSum = 12345;
   const auto began = std::chrono::steady_clock::now();
   for (int i = 0; i < 50; ++i) hud(h);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() / 50;
-  // A bound for a sum redone from level 1 at every frame, generous enough for a machine busy
-  // with other work: a HUD frame here takes about a millisecond.
-  EXPECT_LT(ms, 250) << "a HUD frame at level 100,000";
+  RecordProperty("hudFrameMsAtLevel100000", std::to_string(ms));
+  EXPECT_EQ(app.hudXpSum, 12345) << "a HUD frame at level 100,000 summed every level again";
+  app.hudXpSum = kept;
   // The kept sum follows the level down again.
   g.level = 2;
   g.xp = core::xpToReachLevel(2);
