@@ -17,11 +17,13 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 TEST_ENV :=
 endif
 
-# Debian packages the build needs (run-time and test tools included).
+# Debian packages the build needs (run-time and test tools included). SDL's
+# error box on X11 needs the X server's own fixed fonts (xfonts-base): without
+# them it does not show and the program ends at once.
 PACKAGES := cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libssl-dev locales \
             libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 \
             libharfbuzz-dev libfribidi-dev libstb-dev fonts-noto-core fonts-noto-cjk python3-fonttools \
-            xvfb xdotool libx11-dev
+            xvfb xfonts-base xdotool libx11-dev
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 # Bounded fuzzing: the seed corpus is written by the save round-trip test of
