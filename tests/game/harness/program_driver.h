@@ -408,9 +408,17 @@ struct DrivenProgram {
     env.insert(env.end(), extra.begin(), extra.end());
     game.start(env, {}, tag);
     std::string found;
-    // A window that never comes ends the wait instead of hanging the test.
-    ASSERT_EQ(run(display.name, {"timeout", "60", "xdotool", "search", "--sync", "--name", "Ostrel"}, &found), 0)
-        << readAll(game.home / (tag + "-stderr.txt"));
+    // A window that never comes ends the wait instead of hanging the test. A
+    // window that goes while xdotool walks the tree (start-up tries its kinds
+    // of GL context in turn) ends that search with BadWindow: search again.
+    int rc = -1;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (rc != 0 && std::chrono::steady_clock::now() < until) {
+      found.clear();
+      rc = run(display.name, {"timeout", "60", "xdotool", "search", "--sync", "--name", "Ostrel"}, &found);
+      if (rc != 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_EQ(rc, 0) << readAll(game.home / (tag + "-stderr.txt"));
     window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty());
   }
