@@ -242,15 +242,44 @@ struct FirstSession : ::testing::Test, DrivenProgram {
     ASSERT_NO_FATAL_FAILURE(tapUntil([&] { return steady("chickenfeed"); }, [&] { return bool(shown("1\u00D7")); },
                                      "the chicken feed picked", inStorage));
   }
+  // A warehouse filled with the fields' own wheat takes in nothing more, and a
+  // player sells some: the storage, the wheat picked, its first "100×" (the
+  // sale row is drawn before the throw-away row) tapped.
+  void sellWheat() {
+    ASSERT_NO_FATAL_FAILURE(closePanel());
+    ASSERT_NO_FATAL_FAILURE(tapUntil([&] { return shown("Storage"); }, [&] { return bool(steady("wheat")); },
+                                     "the storage for selling"));
+    const auto inStorage = [&] {
+      if (panelShown() != "hud") return;
+      if (const std::optional<Area> storage = shown("Storage")) clickArea(*storage);
+    };
+    ASSERT_NO_FATAL_FAILURE(tapUntil([&] { return steady("wheat"); }, [&] { return bool(shown("100\u00D7")); },
+                                     "the wheat picked", inStorage));
+    {
+      const size_t mark = game.journal().size();
+      for (const Area& area : hits())
+        if (area.label == "100\u00D7") {
+          clickArea(area);
+          break;
+        }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (std::chrono::steady_clock::now() < until && game.journal().find("tap \"100\u00D7\"", mark) == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    snap("11_sold_wheat");
+    ASSERT_NO_FATAL_FAILURE(closePanel());
+  }
   // The building's panel again when the level chest has closed it.
   void keepOpen(int id, const Ghost& at) {
     if (panelShown() != "levelup" && !buildingShown(id)) openBuilding(id, at);
   }
 };
 
-// Off for now: in about one run of seven the three sacks of feed, once made
-// and no longer waiting at the mill, never reach the storage (the miller's
-// carry seems lost on the way); run it with --gtest_also_run_disabled_tests.
+// Off for now: in about one run of seven the three sacks of feed, once made,
+// never reached the storage. The cause was the warehouse, filled to its 500
+// with the fields' own wheat ("waits: the warehouse is full"); the test now
+// sells wheat when that happens, and stays off until it has passed often
+// enough in both builds. Run it with --gtest_also_run_disabled_tests.
 TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesTheCloseButton) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
 
@@ -392,9 +421,15 @@ TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesThe
   // The miller carries the feed to the storehouse, or a tap on the mill
   // brings in what waits there at once (he may take only part of it).
   auto lastTap = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+  bool sold = false;
   ASSERT_TRUE(waitUntil(
       [&] {
         if (stockIn(game.journal(), "chickenfeed") == feedBefore + 3) return true;
+        if (!sold && game.journal().find("ev.storage_full") != std::string::npos) {
+          sold = true;
+          sellWheat();
+          return false;
+        }
         if (buildingNow(id).find(" ready") == std::string::npos) return false;
         if (std::chrono::steady_clock::now() - lastTap < std::chrono::seconds(3)) return false;
         closePanel();
@@ -402,7 +437,8 @@ TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesThe
         lastTap = std::chrono::steady_clock::now();
         return false;
       },
-      120, "three chicken feed in storage"));
+      120, "three chicken feed in storage"))
+      << "the journal since the feed was queued:\n" << game.journal().substr(journalMark);
   ASSERT_NO_FATAL_FAILURE(closePanel());
   ASSERT_NO_FATAL_FAILURE(showFeed("the storage"));
   snap("12_stored");
