@@ -15,7 +15,7 @@ bool tight(std::uint32_t c) {
 // Closing punctuation that never starts a line after a break between clusters.
 bool noBreakBefore(std::uint32_t c) {
   switch (c) {
-    case 0x21: case 0x29: case 0x2C: case 0x2E: case 0x3A: case 0x3B: case 0x3F: case 0x0964:
+    case 0x21: case 0x29: case 0x2C: case 0x2E: case 0x3A: case 0x3B: case 0x3F: case 0x0964: case 0x104A: case 0x104B:
     case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x30FC:
     case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F:
       return true;
@@ -27,6 +27,21 @@ bool noBreakBefore(std::uint32_t c) {
 std::uint32_t codeAt(std::string_view text, std::size_t at) {
   if (at >= text.size()) return 0;
   return utf8Next(text, at);
+}
+
+// A Myanmar consonant killed by the asat (after an optional dot below) closes
+// the syllable before it: no line starts with it.
+bool closesSyllable(std::string_view text, std::size_t at) {
+  std::size_t next = at;
+  const std::uint32_t c = codeAt(text, next);
+  if (c < 0x1000 || c > 0x1021) return false;
+  utf8Next(text, next);
+  std::uint32_t after = codeAt(text, next);
+  if (after == 0x1037) {
+    utf8Next(text, next);
+    after = codeAt(text, next);
+  }
+  return after == 0x103A;
 }
 
 std::uint32_t codeBefore(std::string_view text, std::size_t at) {
@@ -63,7 +78,7 @@ std::vector<std::string> UI::wrap(Font slot, std::string_view text, float maxW) 
         if (rest[i] == ' ') offsets.push_back(static_cast<std::uint32_t>(i)), blankKind.push_back(true);
       for (std::uint32_t c : clusters) {
         const std::uint32_t here = codeAt(rest, c);
-        if ((tight(here) || tight(codeBefore(rest, c))) && !noBreakBefore(here))
+        if ((tight(here) || tight(codeBefore(rest, c))) && !noBreakBefore(here) && !closesSyllable(rest, c))
           offsets.push_back(c), blankKind.push_back(false);
       }
       order.resize(offsets.size());

@@ -78,7 +78,9 @@ void App::drawFestival(float x, float y, float w, float h) {
     }
   } else {
     const char* text = running ? "fest.all_done" : "fest.explain";
-    const float body = ui.lineHeight(kBody);
+    // Lines 4 units apart, as paragraphs are elsewhere: the tall stacks of
+    // some scripts would touch the line below.
+    const float body = ui.lineHeight(kBody) + 4 * s;
     for (const std::string& row : wrapped(kBody, i18n::tr(text), w)) {
       ui.text(kBody, x, D, row, render::rgba(kGrey), kLeft);
       D += body;
