@@ -72,11 +72,36 @@ int stockIn(const std::string& journal, const std::string& key) {
   return count;
 }
 
+// The chicken feed the mill made after `from`: the count of its
+// "ev.made <miller>|<count>|i:chickenfeed|k:feedmill" events.
+int feedMade(const std::string& journal, size_t from) {
+  int made = 0;
+  const std::string tag = "event ev.made ";
+  for (size_t at = journal.find(tag, from); at != std::string::npos; at = journal.find(tag, at + 1)) {
+    const std::string line = journal.substr(at, journal.find('\n', at) - at);
+    const size_t bar = line.find('|');
+    if (bar != std::string::npos && line.find("|i:chickenfeed|k:feedmill") != std::string::npos)
+      made += std::atoi(line.c_str() + bar + 1);
+  }
+  return made;
+}
+
 struct FirstSession : ::testing::Test, DrivenProgram {
   FirstSession() : DrivenProgram("firstsession") {}
   void TearDown() override {
     stop();
     std::printf("%s\n", steps.c_str());
+    // A failed run leaves the game's logs and journals (the first start's
+    // kept as older copies) beside its pictures.
+    if (HasFailure()) {
+      std::string at = testgl::picturePath(picturePrefix + "failed");
+      at.resize(at.size() - 4);  // without ".png"
+      std::error_code error;
+      for (const fs::directory_entry& file : fs::directory_iterator(game.data(), error))
+        if (file.path().filename().string().find(".log") != std::string::npos)
+          fs::copy_file(file.path(), at + "-" + file.path().filename().string(), fs::copy_options::overwrite_existing, error);
+      std::printf("the game's logs and journals: %s-*\n", at.c_str());
+    }
   }
   // Real seconds from the start to each step, for the report.
   std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
@@ -201,13 +226,18 @@ struct FirstSession : ::testing::Test, DrivenProgram {
                 const std::string& what, const std::function<void()>& ready = [] {}) {
     for (int tries = 0; tries < 5; ++tries) {
       ASSERT_NO_FATAL_FAILURE(settleChest());  // the buttons under the chest are still traced
+      // The last tap may have taken after all, its journal line written
+      // while a level chest came up: then the button is gone for good.
+      if (done()) return;
       std::optional<Area> area;
       ASSERT_TRUE(waitUntil(
           [&] {
+            if (done()) return true;
             ready();
             return bool(area = find());
           },
           60, what));
+      if (!area) return;  // done
       clickArea(*area);
       auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       while (std::chrono::steady_clock::now() < until && !done() && panelShown() != "levelup")
@@ -275,12 +305,11 @@ struct FirstSession : ::testing::Test, DrivenProgram {
   }
 };
 
-// Off for now: in about one run of seven the three sacks of feed, once made,
-// never reached the storage. The cause was the warehouse, filled to its 500
-// with the fields' own wheat ("waits: the warehouse is full"); the test now
-// sells wheat when that happens, and stays off until it has passed often
-// enough in both builds. Run it with --gtest_also_run_disabled_tests.
-TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesTheCloseButton) {
+// What the island does by itself can come between the steps at this pace:
+// the fields fill the warehouse (then some wheat is sold so that the feed
+// finds room), a level chest comes up over a tap that took, and a miller's
+// masterpiece makes six sacks instead of three.
+TEST_F(FirstSession, AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesTheCloseButton) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
 
   // A new player: the splash, the title, a new island over slot 1's starting one.
@@ -340,10 +369,14 @@ TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesThe
   ASSERT_TRUE(waitUntil([&] { return !shown("Workshops"); }, 30, "the build menu to close"));
 
   // Set down on free ground away from the bar, then a tap on it builds it.
-  bool setDown = false;
-  for (int row = 1; row < 6 && !setDown; ++row)
-    for (int col = 1; col < 8 && !setDown; ++col) {
-      const int x = kWindowW * col / 8, y = kWindowH * row / 6;
+  // A villager or an animal can step onto the spot between the two taps
+  // ("blocked"): the ghost stays, and the next free spot is tried.
+  std::string built;
+  int spot = 0;
+  for (int attempt = 0; attempt < 4 && built.empty(); ++attempt) {
+    bool setDown = false;
+    for (; spot < 35 && !setDown; ++spot) {
+      const int x = kWindowW * (1 + spot % 7) / 8, y = kWindowH * (1 + spot / 7) / 6;
       if (std::hypot(x - ghost->sx, y - ghost->sy) < 90) continue;  // a tap on it would build
       if (!clear(x, y)) continue;
       mark = logMark();
@@ -361,15 +394,18 @@ TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesThe
       ASSERT_TRUE(ghost);
       setDown = ghost->allowed == 1 && ghost->pinned == 1;
     }
-  ASSERT_TRUE(setDown) << game.log();
-  snap("6_set_down");
-  mark = logMark();
-  journalMark = game.journal().size();
-  click(ghost->sx, ghost->sy);
+    ASSERT_TRUE(setDown) << game.log();
+    if (attempt == 0) snap("6_set_down");
+    mark = logMark();
+    journalMark = game.journal().size();
+    click(ghost->sx, ghost->sy);
+    const std::string action =
+        waitLine("action: build feedmill at " + std::to_string(ghost->x) + "," + std::to_string(ghost->z), mark);
+    ASSERT_FALSE(action.empty()) << game.log().substr(mark);
+    if (action.find("-> msg.ok") != std::string::npos) built = action;
+  }
+  ASSERT_FALSE(built.empty()) << game.log();
   const Ghost mill = *ghost;
-  ASSERT_FALSE(waitLine("action: build feedmill at " + std::to_string(mill.x) + "," + std::to_string(mill.z), mark)
-                   .empty())
-      << game.log().substr(mark);
   ASSERT_FALSE(waitLine("trace: ghost none", mark).empty());
   // Its number from the journal's new-building line.
   const std::string added = "+bld #";
@@ -378,8 +414,7 @@ TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesThe
   const size_t addedAt = sinceBuild.find(added);
   ASSERT_NE(addedAt, std::string::npos) << sinceBuild;
   const int id = std::atoi(sinceBuild.c_str() + addedAt + added.size());
-  ASSERT_GT(id, 0);
-  EXPECT_NE(buildingNow(id).find(" site"), std::string::npos) << buildingNow(id);
+  ASSERT_GT(id, 0);  // a site at first; on a slow machine it may be finished by the journal's next state line
 
   // The building site, then the finished mill: nobody there is a miller.
   ASSERT_NO_FATAL_FAILURE(openBuilding(id, mill));
@@ -422,9 +457,12 @@ TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesThe
   // brings in what waits there at once (he may take only part of it).
   auto lastTap = std::chrono::steady_clock::now() - std::chrono::seconds(10);
   bool sold = false;
+  // Three sacks, or six when the miller makes a masterpiece.
+  int made = 0;
   ASSERT_TRUE(waitUntil(
       [&] {
-        if (stockIn(game.journal(), "chickenfeed") == feedBefore + 3) return true;
+        made = feedMade(game.journal(), journalMark);
+        if (made > 0 && stockIn(game.journal(), "chickenfeed") == feedBefore + made) return true;
         if (!sold && game.journal().find("ev.storage_full") != std::string::npos) {
           sold = true;
           sellWheat();
@@ -437,7 +475,7 @@ TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesThe
         lastTap = std::chrono::steady_clock::now();
         return false;
       },
-      120, "three chicken feed in storage"))
+      120, "the chicken feed in storage"))
       << "the journal since the feed was queued:\n" << game.journal().substr(journalMark);
   ASSERT_NO_FATAL_FAILURE(closePanel());
   ASSERT_NO_FATAL_FAILURE(showFeed("the storage"));
@@ -469,7 +507,8 @@ TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesThe
   // of the run's own journal (the first run's is kept as the older copy).
   ASSERT_TRUE(waitJournal("== end state", 0)) << game.journal();
   const std::string continued = game.journal();
-  EXPECT_EQ(stockIn(continued, "chickenfeed"), feedBefore + 3) << continued;
+  EXPECT_TRUE(made == 3 || made == 6) << made;
+  EXPECT_EQ(stockIn(continued, "chickenfeed"), feedBefore + made) << continued;
   EXPECT_NE(buildingNow(id).find("feedmill @" + std::to_string(mill.x) + "," + std::to_string(mill.z)),
             std::string::npos)
       << buildingNow(id);
@@ -493,7 +532,7 @@ TEST_F(FirstSession, DISABLED_AFeedMillBuiltStaffedAndRunOnANewIslandOutlivesThe
   EXPECT_EQ(kept->kind, core::Kind::feedmill);
   EXPECT_NE(kept->worker, 0);
   EXPECT_TRUE(kept->queue.empty());
-  EXPECT_EQ(store::game().inventory[std::size_t(core::Item::chickenfeed)], feedBefore + 3);
+  EXPECT_EQ(store::game().inventory[std::size_t(core::Item::chickenfeed)], feedBefore + made);
   store::resetRun();
   store::setDataDir("");
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
