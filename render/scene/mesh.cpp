@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <unordered_map>
 
 #include "render/scene/drawgate.h"
 #include "render/scene/gl.h"
@@ -277,18 +276,6 @@ void MeshBuilder::ball(V3 centre, float radiusX, float radiusY, float radiusZ, u
 
 namespace {
 
-// Vertices are told apart by their bytes: a repeated corner is the same
-// position, normal, colour and sway, so it shades to the same value.
-struct VertexKey {
-  size_t operator()(const Vertex& v) const {
-    uint64_t h = 1469598103934665603ull;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
-    for (size_t i = 0; i < sizeof(Vertex); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    return static_cast<size_t>(h);
-  }
-  bool operator()(const Vertex& a, const Vertex& b) const { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; }
-};
-
 bool g_indexing = true;
 
 // A run of this many triangles of a big mesh gets bounds of its own: short
@@ -317,16 +304,44 @@ MeshPart partOf(const std::vector<Vertex>& vertices, int32_t first, int32_t coun
 
 void setIndexing(bool on) { g_indexing = on; }
 
+namespace {
+
+// Vertices are told apart by their bytes: a repeated corner is the same
+// position, normal, colour and sway, so it shades to the same value. The
+// hash: the 28 bytes as seven words, mixed to 64 bits.
+uint64_t vertexHash(const Vertex& v) {
+  uint32_t words[7];
+  std::memcpy(words, &v, sizeof words);
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (uint32_t w : words) {
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+}  // namespace
+
+// One open-addressed table of indices into `distinct`, sized to twice the
+// list: no allocation per vertex, and the same answer as a map from vertex
+// bytes to first use (the order of first use decides every index).
 void shareVertices(const std::vector<Vertex>& list, std::vector<Vertex>* distinct, std::vector<uint32_t>* order) {
   distinct->clear();
   order->clear();
-  std::unordered_map<Vertex, uint32_t, VertexKey, VertexKey> seen;
-  seen.reserve(list.size());
   order->reserve(list.size());
+  size_t capacity = 16;
+  while (capacity < list.size() * 2) capacity *= 2;
+  constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  std::vector<uint32_t> slots(capacity, kEmpty);
+  const size_t mask = capacity - 1;
   for (const Vertex& v : list) {
-    auto [at, fresh] = seen.try_emplace(v, static_cast<uint32_t>(distinct->size()));
-    if (fresh) distinct->push_back(v);
-    order->push_back(at->second);
+    size_t at = static_cast<size_t>(vertexHash(v)) & mask;
+    while (slots[at] != kEmpty && std::memcmp(&(*distinct)[slots[at]], &v, sizeof(Vertex)) != 0) at = (at + 1) & mask;
+    if (slots[at] == kEmpty) {
+      slots[at] = static_cast<uint32_t>(distinct->size());
+      distinct->push_back(v);
+    }
+    order->push_back(slots[at]);
   }
 }
 

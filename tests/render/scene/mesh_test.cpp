@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "render/scene/gl.h"
@@ -478,6 +480,53 @@ TEST(Mesh, RepeatedVerticesAreKeptOnceBehindIndices) {
   EXPECT_EQ(mesh.cap, 960);
   mesh.release();
   testgl::clearTable();
+}
+
+// The plain way: a map from a vertex's bytes to its first use.
+void plainShare(const std::vector<render::Vertex>& list, std::vector<render::Vertex>* distinct,
+                std::vector<uint32_t>* order) {
+  std::map<std::array<unsigned char, sizeof(render::Vertex)>, uint32_t> seen;
+  for (const render::Vertex& v : list) {
+    std::array<unsigned char, sizeof(render::Vertex)> key;
+    std::memcpy(key.data(), &v, sizeof v);
+    auto [at, fresh] = seen.try_emplace(key, static_cast<uint32_t>(distinct->size()));
+    if (fresh) distinct->push_back(v);
+    order->push_back(at->second);
+  }
+}
+
+TEST(MeshSharing, GivesThePlainMapsAnswerOnBigAndCollidingLists) {
+  // Models with shared corners, then a pool of vertices drawn again and
+  // again in a scrambled order (long probe chains), some a single byte apart.
+  MeshBuilder b;
+  b.smooth = true;
+  for (int i = 0; i < 40; ++i) b.ball({float(i), 0, 0}, 1, 0.5f + 0.01f * float(i), 1, 0x80A040u + uint32_t(i), 3);
+  b.smooth = false;
+  for (int i = 0; i < 40; ++i) b.box({0, float(i), 0}, {1, float(i) + 1, 1}, 0x406080, true);
+  std::vector<render::Vertex> pool(b.verts.begin(), b.verts.begin() + 300);
+  for (size_t i = 0; i < pool.size(); i += 3) pool[i].col[3] ^= 1;  // a byte apart from its model twin
+  uint32_t r = 12345;
+  for (int i = 0; i < 60000; ++i) {
+    r = r * 1664525u + 1013904223u;
+    b.verts.push_back(pool[(r >> 8) % pool.size()]);
+  }
+  std::vector<render::Vertex> distinct, plainDistinct;
+  std::vector<uint32_t> order, plainOrder;
+  render::shareVertices(b.verts, &distinct, &order);
+  plainShare(b.verts, &plainDistinct, &plainOrder);
+  ASSERT_EQ(distinct.size(), plainDistinct.size());
+  EXPECT_EQ(std::memcmp(distinct.data(), plainDistinct.data(), distinct.size() * sizeof(render::Vertex)), 0);
+  EXPECT_EQ(order, plainOrder);
+  EXPECT_LT(distinct.size(), b.verts.size() / 4);
+  // Called again on another list, nothing of the first is left over.
+  std::vector<render::Vertex> few(b.verts.begin(), b.verts.begin() + 7);
+  render::shareVertices(few, &distinct, &order);
+  plainDistinct.clear(), plainOrder.clear();
+  plainShare(few, &plainDistinct, &plainOrder);
+  EXPECT_EQ(order, plainOrder);
+  EXPECT_EQ(distinct.size(), plainDistinct.size());
+  render::shareVertices({}, &distinct, &order);
+  EXPECT_TRUE(distinct.empty() && order.empty());
 }
 
 }  // namespace
