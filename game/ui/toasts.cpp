@@ -32,7 +32,7 @@ void App::toast(const std::string& text, bool important) {
   for (const Toast& queued : toasts)
     if (queued.text == text) return;
   journalline((important ? "toast! " : "toast ") + text);
-  toasts.push_back({text, toasts.empty() ? appTime : -1.0, important});
+  toasts.push_back({text, toasts.empty() ? appTime : -1.0, important, {}, {}});
   // A long burst keeps the toast on screen and the newest; the oldest waiting go.
   while (static_cast<int>(toasts.size()) > kToastsKept) toasts.erase(toasts.begin() + 1);
 }
