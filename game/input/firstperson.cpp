@@ -23,7 +23,7 @@ void App::enterFirstPerson(int villagerId) {
   const core::Game& g = store::game();
   if (!g.villager(villagerId)) return;
   if (core::sleepTime(g, now())) {
-    toast(i18n::tr("fp.night"), false);
+    keyToast("fp.night", false);
     leaveFirstPerson();
     return;
   }

@@ -185,7 +185,7 @@ void App::clickWorld(float sx, float sy) {
       if (core::claimGull(g, t, &reward) != core::Result::ok) return;
       sound::play(sound::Sfx::Confirm, 1.0f);
       floatAt(x, z, "+" + rewardText(reward), rewardCell(reward), kRewardColour);
-      toast(i18n::tr("gull.got"), false);
+      keyToast("gull.got", false);
       afterAction();
       return;
     }
@@ -205,7 +205,7 @@ void App::clickWorld(float sx, float sy) {
     }
     sound::play(sound::Sfx::Confirm, 1.0f);
     floatAt(cx, cz, "+" + rewardText(reward), rewardCell(reward), kRewardColour);
-    toast(i18n::tr("drift.got"), false);
+    keyToast("drift.got", false);
     afterAction();
     return;
   }

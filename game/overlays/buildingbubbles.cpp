@@ -81,7 +81,7 @@ void clearRuinTap(App& app, int id) {
   const core::Result r = core::clearRuin(store::game(), id);
   if (r == core::Result::ok) {
     sound::play(sound::Sfx::Clear);
-    app.toast(i18n::tr("ruin.cleared"), false);
+    app.keyToast("ruin.cleared", false);
     app.scene.terrainDirty = true;
   }
   app.result(r, true);
@@ -93,7 +93,7 @@ void repairTap(App& app, int id, int cost, float x, float z) {
   if (r == core::Result::ok) {
     sound::play(sound::Sfx::Repair);
     app.floatAt(x, z, "-" + std::to_string(cost), kCoinCell, kAmber);
-    app.toast(i18n::tr("repair.done"), false);
+    app.keyToast("repair.done", false);
   }
   app.result(r, true);
 }
@@ -269,7 +269,7 @@ void status(App& app, const core::Game& g, const core::Building& b, bool farming
     drawBubble(app, bubble, {3, 0.2f, render::rgba(kWhite, 0xD8), render::rgba(kAmber), 2});
     app.ui.icon(kFieldCell, cx - 0.8f * r, cy - 0.85f * r, 1.6f * r, 0.85f);
     app.attentionBadge(cx + 0.8f * r, cy - 0.8f * r, r);
-    app.addHit(cx - r, cy - r, 2 * r, 2 * r, [a] { a->toast(i18n::tr("field.untended"), false); });
+    app.addHit(cx - r, cy - r, 2 * r, 2 * r, [a] { a->keyToast("field.untended", false); });
   } else if (idleProducer) {
     const bool empty = b.queue.empty();
     // An empty queue stands still: nothing is happening there.

@@ -94,7 +94,7 @@ void App::drawSelection() {
 void App::autoWorkTapped(int villagerId, bool on, bool allowed) {
   journalline(std::string("tap auto-work ") + (on ? "off" : "on") + " vil#" + std::to_string(villagerId));
   if (!allowed) {
-    toast(i18n::tr("gather.nothing"), false);
+    keyToast("gather.nothing", false);
     return;
   }
   switchAutoWork(villagerId, on);

@@ -96,7 +96,7 @@ bool App::init(SDL_Window* win, const std::string& fontDir, std::string* error) 
   }
   core::Game& g = store::game();
   levelFrom = levelTo = g.level;
-  if (store::newerSave()) toast(i18n::tr("store.newer"), true);
+  if (store::newerSave()) keyToast("store.newer", true);
   const auto& tabs = store::settings().tabs;
   buildTab = std::clamp(tabs[0], 0, 6);
   ordersTab = std::clamp(tabs[1], 0, 2);

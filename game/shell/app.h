@@ -128,6 +128,7 @@ struct App {
     // A news toast's key and event arguments, so that a change of language
     // writes it again; empty for a text that stays as it was queued.
     std::string key, args;
+    bool plain = false;  // the key is a catalogue text of its own (a command's result)
   };
   // What the frame already turned into particles and sounds for one running job.
   struct JobEffects {
@@ -437,6 +438,7 @@ struct App {
   void toast(const std::string& text, bool important);
   // The same for the sentence of an event (eventText), written again when the language changes.
   void newsToast(const std::string& key, const std::string& args, bool important);
+  void keyToast(const char* key, bool important);  // a catalogue text that follows the language
 
   // ---- Commands: lifecycle (app.cpp) ----
   App();

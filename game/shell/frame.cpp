@@ -293,7 +293,7 @@ void App::firstPersonStep(double dt) {
   }
   if (core::sleepTime(g, t)) {
     leaveFirstPerson();
-    toast(i18n::tr("fp.night"), false);
+    keyToast("fp.night", false);
     return;
   }
   if (fpLostSince < 0) fpLostSince = appTime;

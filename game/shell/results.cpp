@@ -22,9 +22,9 @@ void App::result(core::Result r, bool quiet) {
   if (std::getenv("ZTOSTREL_TRACE")) logline("INFO", "trace: " + line);
   if (r != core::Result::ok) {
     sound::play(sound::Sfx::Fail, 1.0f);
-    toast(i18n::tr(key), true);
+    keyToast(key, true);
   } else if (!quiet) {
-    toast(i18n::tr("msg.ok"), false);
+    keyToast("msg.ok", false);
   }
 }
 

@@ -32,7 +32,7 @@ void App::toast(const std::string& text, bool important) {
   for (const Toast& queued : toasts)
     if (queued.text == text) return;
   journalline((important ? "toast! " : "toast ") + text);
-  toasts.push_back({text, toasts.empty() ? appTime : -1.0, important, {}, {}});
+  toasts.push_back({text, toasts.empty() ? appTime : -1.0, important, {}, {}, false});
   // A long burst keeps the toast on screen and the newest; the oldest waiting go.
   while (static_cast<int>(toasts.size()) > kToastsKept) toasts.erase(toasts.begin() + 1);
 }
@@ -48,6 +48,16 @@ void App::newsToast(const std::string& key, const std::string& args, bool import
     }
 }
 
+void App::keyToast(const char* key, bool important) {
+  const std::string text(i18n::tr(key));
+  toast(text, important);
+  for (Toast& queued : toasts)
+    if (queued.text == text && queued.key.empty()) {
+      queued.key = key;
+      queued.plain = true;
+    }
+}
+
 void App::drawToasts() {
   // A language chosen since the news came: the news says it in the new one.
   // Only the words change; the queue's order and times stay.
@@ -55,7 +65,8 @@ void App::drawToasts() {
   if (language != toastLanguage) {
     toastLanguage = language;
     for (Toast& queued : toasts)
-      if (!queued.key.empty()) queued.text = eventText(queued.key, queued.args);
+      if (!queued.key.empty())
+        queued.text = queued.plain ? std::string(i18n::tr(queued.key.c_str())) : eventText(queued.key, queued.args);
   }
   if (toasts.empty()) return;
   const double t = appTime;

@@ -213,7 +213,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
                if (r != core::Result::ok) return result(r, true);
                sound::play(sound::Sfx::Repair, 1.0f);
                floatAt(fx, fz, "-" + num(price), 128, 0xF2B33D);
-               toast(i18n::tr("repair.done"), false);
+               keyToast("repair.done", false);
                afterAction();
                result(core::Result::ok, true);
              },

@@ -48,7 +48,7 @@ void cancelTap(App& app, int buildingId, int index) {
   app.cancelBuilding = buildingId;
   app.cancelSlot = index;
   app.cancelTime = app.appTime;
-  app.toast(i18n::tr("queue.cancel_confirm"), false);
+  app.keyToast("queue.cancel_confirm", false);
 }
 
 void queueTap(App& app, int buildingId, int recipeIndex) {

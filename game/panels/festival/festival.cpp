@@ -123,7 +123,7 @@ void App::drawFestival(float x, float y, float w, float h) {
                // Short of tokens, not of coins: the answer's line, with the tokens' own words.
                journalline(std::string("result ") + core::resultKey(r));
                sound::play(sound::Sfx::Fail);
-               toast(i18n::tr("fest.no_marks"), true);
+               keyToast("fest.no_marks", true);
                return;
              }
              result(r, true);

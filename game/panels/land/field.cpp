@@ -122,7 +122,7 @@ void App::drawField(float x, float y, float w, float h) {
              const core::Result r = core::clearField(store::game(), id);
              if (r != core::Result::ok) return result(r, true);
              sound::play(sound::Sfx::Clear, 1.0f);
-             toast(i18n::tr("field.cleared"), false);
+             keyToast("field.cleared", false);
              afterAction();
            },
            true, kRed);

@@ -206,7 +206,7 @@ void App::drawPerson(float x, float y, float w, float h) {
     button(rx + colW - bestW, top - 4 * s, bestW, headBtnH, i18n::tr("person.best"), [this, id] {
       journalline("tap \"best clothes\" in person");
       const int n = core::equipBest(store::game(), id);
-      if (n < 1) return toast(i18n::tr("gear.dressed_none"), false);
+      if (n < 1) return keyToast("gear.dressed_none", false);
       sound::play(sound::Sfx::Bustle, 1.0f);
       toast(i18n::fmt("gear.dressed_n", {std::to_string(n)}), false);
       afterAction();

@@ -79,7 +79,7 @@ void App::drawWheel(float x, float y, float w, float h) {
       wheelResultTime = t;
       if (wheelPrize.blank) {
         sound::play(sound::Sfx::Fail);
-        toast(i18n::tr("wheel.nothing_toast"), false);
+        keyToast("wheel.nothing_toast", false);
       } else {
         sound::play(sound::Sfx::Reward);
         const std::string text = rewardText(wheelPrize);

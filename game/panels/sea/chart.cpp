@@ -41,7 +41,7 @@ void cellTap(App& app, int column, int row) {
     app.result(r, true);
     if (r != core::Result::ok) return;
     sound::play(sound::Sfx::Bustle, 1.0f);
-    app.toast(i18n::tr("sea.sent"), false);
+    app.keyToast("sea.sent", false);
     app.afterAction();
     return;
   }
@@ -54,7 +54,7 @@ void settleTap(App& app, int isleId, int boatId) {
   app.result(r, true);
   if (r != core::Result::ok) return;
   sound::play(sound::Sfx::Bustle, 1.0f);
-  app.toast(i18n::tr("sea.settlers_off"), false);
+  app.keyToast("sea.settlers_off", false);
   app.afterAction();
 }
 

@@ -80,7 +80,7 @@ void primaryButton(App& app, FleetAction action, int id, float bx, float by) {
       handler = [&app, id] {
         app.chartShip = id;
         app.seaTab = 1;
-        app.toast(i18n::tr("sea.pick_target"), false);
+        app.keyToast("sea.pick_target", false);
       };
       break;
     case FleetAction::Load:

@@ -157,7 +157,7 @@ void tripFooter(App& app, const TripGrid& grid, float x, float w, std::string_vi
     app.result(r, true);
     if (r != core::Result::ok) return;
     sound::play(sound::Sfx::Bustle, 1.0f);
-    app.toast(i18n::tr("sea.sent"), false);
+    app.keyToast("sea.sent", false);
     app.panel = 20;
     app.afterAction();
   }, ready);

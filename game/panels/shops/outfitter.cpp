@@ -77,7 +77,7 @@ void App::drawOutfitter(float x, float y, float w, float h) {
              result(r, true);
              if (r != core::Result::ok) return;
              sound::play(sound::Sfx::Confirm, 1.0f);
-             toast(i18n::tr("outfitter.bought"), false);
+             keyToast("outfitter.bought", false);
              afterAction();
            },
            game.coins >= price);

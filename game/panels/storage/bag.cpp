@@ -42,7 +42,7 @@ bool stillThere(const core::Game& game, int index, const core::Gear& piece) {
 void dressAllTap(App& app) {
   journalline("tap \"dress all\" in storage");
   const int n = core::equipBestAll(store::game());
-  if (n < 1) return app.toast(i18n::tr("gear.dressed_none"), false);
+  if (n < 1) return app.keyToast("gear.dressed_none", false);
   sound::play(sound::Sfx::Bustle);
   app.toast(i18n::fmt("gear.dressed_n", {std::to_string(n)}), false);
   app.afterAction();
@@ -68,7 +68,7 @@ void discardGearTap(App& app, int index, core::Gear piece) {
   const core::Result r = core::discardGear(game, index);
   app.result(r, true);
   if (r != core::Result::ok) return;
-  app.toast(i18n::tr("inv.discarded"), false);
+  app.keyToast("inv.discarded", false);
   app.bagPiece = -1;
   app.afterAction();
 }

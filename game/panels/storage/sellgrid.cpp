@@ -76,7 +76,7 @@ void discardTap(App& app, core::Item good, int amount) {
   const core::Result r = core::discardItem(game, good, quantity);
   app.result(r, true);
   if (r != core::Result::ok) return;
-  app.toast(i18n::tr("inv.discarded"), false);
+  app.keyToast("inv.discarded", false);
   app.afterAction();
 }
 

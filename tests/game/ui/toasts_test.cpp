@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/result.h"
 #include "game/shell/app.h"
 #include "game/ui/toasts.h"
 #include "i18n/i18n.h"
@@ -108,6 +109,30 @@ TEST_F(Toasts, DuplicatesAreDroppedWhileQueued) {
   app.toast("Harvest in", true);
   EXPECT_EQ(texts(), std::vector<std::string>{"Harvest in"});
   EXPECT_EQ(journalCount("toast! Harvest in\n"), 1);
+}
+
+// A command's result and the other catalogue texts are said again in a
+// language chosen while they wait or show; a text made up of other words stays.
+TEST_F(Toasts, CatalogueTextsFollowAChangeOfLanguage) {
+  app.result(core::Result::no_coins, true);
+  app.keyToast("inv.discarded", false);
+  app.toast("Harvest in", false);
+  const std::vector<std::string> english = {std::string(i18n::tr("msg.no_coins")), std::string(i18n::tr("inv.discarded")),
+                                            "Harvest in"};
+  EXPECT_EQ(texts(), english);
+  i18n::setLanguage("de");
+  const std::vector<std::string> german = {std::string(i18n::tr("msg.no_coins")), std::string(i18n::tr("inv.discarded")),
+                                           "Harvest in"};
+  ASSERT_NE(german[0], english[0]);
+  frame(0);
+  EXPECT_EQ(texts(), german);
+  EXPECT_TRUE(app.toasts[0].important);
+  // A duplicate is still one toast, in the new language.
+  app.keyToast("inv.discarded", false);
+  EXPECT_EQ(texts(), german);
+  i18n::setLanguage("en");
+  frame(0.1);
+  EXPECT_EQ(texts(), english);
 }
 
 TEST_F(Toasts, AtMostFourKeepTheFrontAndTheNewest) {
