@@ -25,6 +25,30 @@ class AppOnContext : public testgl::ContextTest {
     width = 320;
     height = 200;
   }
+  void TearDown() override {
+    app.reset();
+    store::resetRun();
+    store::setDataDir("");
+    testgl::ContextTest::TearDown();
+  }
+  // The store in a scratch folder of its own and the App on the context,
+  // its game clock standing still (water, weather and light move with it).
+  void start(const std::string& tag, bool intro) {
+    dir = fs::path(std::getenv("TMPDIR")) / (tag + std::string(testgl::kindName(GetParam())));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    store::resetRun();
+    store::setDataDir(dir.string());
+    store::init(1.7e9);
+    app = std::make_unique<game::App>();
+    std::string error;
+    ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
+    app->playIntro = intro;
+    app->clockOrigin = 1.7e9 + 600;
+    app->timeScale = 0;
+  }
+  fs::path dir;
+  std::unique_ptr<game::App> app;
 };
 
 // The BMP's pixels, top row first, as RGBA (SDL's 32-bit BMPs hold BGRA).
@@ -55,21 +79,9 @@ int differingPixels(const testgl::Picture& a, const testgl::Picture& b) {
 }
 
 TEST_P(AppOnContext, FrameScreenshotAndContextRestore) {
-  fs::path dir = fs::path(std::getenv("TMPDIR")) / ("app-gl-" + std::string(testgl::kindName(GetParam())));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  store::resetRun();
-  store::setDataDir(dir.string());
-  store::init(1.7e9);
-
-  auto app = std::make_unique<game::App>();
+  // The clock stands still, so the frame after the restore shows the same moment.
+  ASSERT_NO_FATAL_FAILURE(start("app-gl-", false));
   std::string error;
-  ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
-  app->playIntro = false;
-  // The game's clock stands still, so the frame after the restore shows the
-  // same moment (water, weather and light move with the clock).
-  app->clockOrigin = 1.7e9 + 600;
-  app->timeScale = 0;
   // The HUD stands still too: its icons drawn before the first frame (the
   // restore draws them all at once), and an App time between the level
   // star's pulse and the buttons' hops.
@@ -99,29 +111,14 @@ TEST_P(AppOnContext, FrameScreenshotAndContextRestore) {
   testgl::Picture again;
   ASSERT_TRUE(testgl::readScreen(context, &again, &error)) << error;
   EXPECT_LT(differingPixels(again, screen), 320 * 200 / 100) << "the frame after the restore looks different";
-
-  app.reset();
-  store::resetRun();
-  store::setDataDir("");
 }
 
 // The splash's first frame draws the splash alone, so it shows before the
 // driver has readied the world's programs; the next frame brings the world
 // in behind the sky, which at the start lets a twentieth of it through.
 TEST_P(AppOnContext, TheSplashOpensWithoutTheWorldAndTheWorldFollows) {
-  fs::path dir = fs::path(std::getenv("TMPDIR")) / ("app-gl-splash-" + std::string(testgl::kindName(GetParam())));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  store::resetRun();
-  store::setDataDir(dir.string());
-  store::init(1.7e9);
-
-  auto app = std::make_unique<game::App>();
+  ASSERT_NO_FATAL_FAILURE(start("app-gl-splash-", true));
   std::string error;
-  ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
-  app->playIntro = true;
-  app->clockOrigin = 1.7e9 + 600;
-  app->timeScale = 0;
   app->atlasStep(-1);
   app->frame(1.0 / 60);
   ASSERT_EQ(app->screen, game::kSplash);
@@ -148,10 +145,6 @@ TEST_P(AppOnContext, TheSplashOpensWithoutTheWorldAndTheWorldFollows) {
     most = std::max(most, std::abs(int(first.rgba[i]) - int(second.rgba[i])));
   EXPECT_GT(most, 0) << "the world does not show through the splash's sky";
   EXPECT_LE(most, 16) << "the splash's first frame differs from the next by more than the world behind it";
-
-  app.reset();
-  store::resetRun();
-  store::setDataDir("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AppOnContext, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
