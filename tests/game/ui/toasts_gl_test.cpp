@@ -6,8 +6,10 @@
 #include <string>
 
 #include "core/model/events.h"
+#include "core/model/result.h"
 #include "core/model/state.h"
 #include "game/shell/app.h"
+#include "i18n/i18n.h"
 #include "store/store.h"
 #include "tests/game/harness/panel_picture.h"
 
@@ -60,6 +62,34 @@ TEST_P(ToastPictures, PillsInFourScripts) {
     // Between them, and at the far sides, the sky stays.
     EXPECT_EQ(harness::near(picture, 0, 60, width, 100, 0xA0433A), 0);
     EXPECT_GT(harness::near(picture, 0, 60, 20, 100, 0x8CB8DB), 700);
+  }
+}
+
+// A command's refusal queued in English, then the language changed while it
+// shows: the pill says it in the new language.
+TEST_P(ToastPictures, AResultFollowsTheLanguageChosenWhileItShows) {
+  store::game() = core::Game{};
+  app->screenW = width;
+  app->screenH = height;
+  app->clockOrigin = 7200.0 * 240000 + 5000;  // no festival
+  testgl::Picture picture;
+  for (const char* language : harness::kFourScripts) {
+    SCOPED_TRACE(language);
+    harness::useLanguage(*app, "en");
+    app->toasts.clear();
+    app->appTime = 0;
+    app->result(core::Result::no_coins, true);
+    harness::useLanguage(*app, language);
+    const std::string name = std::string("toasts_result_") + language + "_" + testgl::kindName(GetParam());
+    ASSERT_TRUE(shootSheet(language, name, &picture, [](game::App& a) {
+      a.appTime = 0.9;
+      a.drawToasts();
+    }, 0x8CB8DB));
+    ASSERT_EQ(app->toasts.size(), 1u);
+    EXPECT_EQ(app->toasts[0].text, std::string(i18n::tr("msg.no_coins")));
+    const int mid = width / 2;
+    EXPECT_GT(harness::near(picture, mid - 100, 90, mid + 100, 130, 0xA0433A), 500);
+    EXPECT_GT(harness::near(picture, mid - 150, 90, mid + 150, 130, 0xFFFFFF), 40);
   }
 }
 
