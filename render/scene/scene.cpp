@@ -81,8 +81,12 @@ void forget(Scene::Shader& shader) {
 }  // namespace
 
 bool Scene::buildShaders(std::string* error) {
-  std::string plain = std::string("#define PLAIN_SHADING\n") + kLitFragmentSource;
-  lit.prog = link(kLitVertexSource, plainShading ? plain.c_str() : kLitFragmentSource, error);
+  // Desktop GL gathers the shadow map's comparisons where the driver can;
+  // the extension must be named before the source's first statement.
+  std::string litSource = isGLES() ? "" : "#extension GL_ARB_gpu_shader5 : enable\n";
+  if (plainShading) litSource += "#define PLAIN_SHADING\n";
+  litSource += kLitFragmentSource;
+  lit.prog = link(kLitVertexSource, litSource.c_str(), error);
   depth.prog = link(kLitVertexSource, kDepthFragmentSource, error);
   water.prog = link(kWaterVertexSource, kWaterFragmentSource, error);
   skyProg = link(kSkyVertexSource, kSkyFragmentSource, error);

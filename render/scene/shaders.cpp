@@ -93,6 +93,39 @@ void main() {
       // and most of the island is one or the other. Only near a texel's
       // centre line a corner tap weighs a texel (almost) 0 that a middle
       // tap reads in full; there the long way is taken.
+#if defined(GL_ARB_gpu_shader5) && !defined(PLAIN_SHADING)
+      // The nine filtered taps read the 4 x 4 texels around the point: four
+      // gathers fetch their sixteen comparisons once, and each tap is then
+      // filtered from them as the sampler filters it, with its own weights.
+      vec4 g00 = textureGather(uShadow, p.xy + vec2(-1.0, -1.0) * uTexel, z);
+      vec4 g20 = textureGather(uShadow, p.xy + vec2(1.0, -1.0) * uTexel, z);
+      vec4 g02 = textureGather(uShadow, p.xy + vec2(-1.0, 1.0) * uTexel, z);
+      vec4 g22 = textureGather(uShadow, p.xy + vec2(1.0, 1.0) * uTexel, z);
+      float lit16 = dot(g00 + g20 + g02 + g22, vec4(1.0));
+      if (lit16 == 16.0 || lit16 == 0.0) {
+        sh = lit16 / 16.0;
+      } else {
+        vec2 size = 1.0 / uTexel;
+        vec2 fm = fract((p.xy - uTexel) * size - 0.5);
+        vec2 f0 = fract(p.xy * size - 0.5);
+        vec2 fp = fract((p.xy + uTexel) * size - 0.5);
+        // Columns x and rows y of the sixteen, from the gathers' (0,1) (1,1) (1,0) (0,0) order.
+        vec4 r0 = vec4(g00.w, g00.z, g20.w, g20.z);
+        vec4 r1 = vec4(g00.x, g00.y, g20.x, g20.y);
+        vec4 r2 = vec4(g02.w, g02.z, g22.w, g22.z);
+        vec4 r3 = vec4(g02.x, g02.y, g22.x, g22.y);
+        float sum = mix(mix(r0.x, r0.y, fm.x), mix(r1.x, r1.y, fm.x), fm.y);
+        sum += mix(mix(r1.x, r1.y, fm.x), mix(r2.x, r2.y, fm.x), f0.y);
+        sum += mix(mix(r2.x, r2.y, fm.x), mix(r3.x, r3.y, fm.x), fp.y);
+        sum += mix(mix(r0.y, r0.z, f0.x), mix(r1.y, r1.z, f0.x), fm.y);
+        sum += mix(mix(r1.y, r1.z, f0.x), mix(r2.y, r2.z, f0.x), f0.y);
+        sum += mix(mix(r2.y, r2.z, f0.x), mix(r3.y, r3.z, f0.x), fp.y);
+        sum += mix(mix(r0.z, r0.w, fp.x), mix(r1.z, r1.w, fp.x), fm.y);
+        sum += mix(mix(r1.z, r1.w, fp.x), mix(r2.z, r2.w, fp.x), f0.y);
+        sum += mix(mix(r2.z, r2.w, fp.x), mix(r3.z, r3.w, fp.x), fp.y);
+        sh = sum / 9.0;
+      }
+#else
       float t00 = texture(uShadow, vec3(p.xy + vec2(-1.0, -1.0) * uTexel, z));
       float t02 = texture(uShadow, vec3(p.xy + vec2(-1.0, 1.0) * uTexel, z));
       float t20 = texture(uShadow, vec3(p.xy + vec2(1.0, -1.0) * uTexel, z));
@@ -120,6 +153,7 @@ void main() {
         sum += t22;
         sh = sum / 9.0;
       }
+#endif
     }
   }
 

@@ -1,6 +1,7 @@
 // A frame costs what it shows: the renderer leaves out what the camera and
 // the sun's shadows cannot reach, keeps repeated vertices once behind index
-// buffers, draws the sea floor after the land, and its lit program skips
+// buffers, draws the sea floor after the land, and its lit program gathers
+// the shadow map's comparisons once for its nine taps and skips
 // what cannot change a fragment (shadow taps, noise, lamps). None of it may
 // change a pixel: every frame here is drawn twice, the plain way (every mesh
 // a plain list, every draw made, every fragment shaded the long way) by one
