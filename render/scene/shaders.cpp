@@ -21,11 +21,14 @@ void main() {
   vWind = aCol.a;
   vec4 w = uModel * vec4(aPos, 1.0);
   // Sway grows with the model-space height, so a plant's foot stays put; the
-  // wind changes only the amplitude, never the phase speed.
+  // wind changes only the amplitude, never the phase speed. What does not
+  // sway (buildings, figures, a plant's foot) would add exactly 0.
   float wind = aCol.a * max(aPos.y, 0.0) * max(uEnv.z, 0.3);
-  float gust = 1.0 + 0.6 * max(uEnv.z - 1.0, 0.0) * sin(uTime * 0.9 + w.x * 0.2);
-  w.x += sin(uTime * 1.9 + w.x * 0.9 + w.z * 0.6) * 0.05 * wind * gust;
-  w.z += cos(uTime * 1.3 + w.z * 0.8 + w.x * 0.3) * 0.03 * wind * gust;
+  if (wind != 0.0) {
+    float gust = 1.0 + 0.6 * max(uEnv.z - 1.0, 0.0) * sin(uTime * 0.9 + w.x * 0.2);
+    w.x += sin(uTime * 1.9 + w.x * 0.9 + w.z * 0.6) * 0.05 * wind * gust;
+    w.z += cos(uTime * 1.3 + w.z * 0.8 + w.x * 0.3) * 0.03 * wind * gust;
+  }
   vWorld = w.xyz;
   vNor = mat3(uModel) * aNor;
   vCol = aCol.rgb;
@@ -255,12 +258,15 @@ void main() {
       if (i >= uLightN) break;
       vec3 d = uLights[i].xyz - vWorld;
       float dist2 = dot(d, d);
-#ifndef PLAIN_SHADING
-      if (dist2 >= 11.6) continue;  // beyond 3.4 the fall-off is 0
+#ifdef PLAIN_SHADING
+      if (true) {
+#else
+      if (dist2 < 11.6) {  // beyond 3.4 the fall-off is 0
 #endif
-      float att = uLights[i].w / (1.0 + dist2 * 1.9) * (1.0 - smoothstep(1.2, 3.4, sqrt(dist2)));
-      float facing = 0.35 + 0.65 * max(dot(n, normalize(d)), 0.0);
-      lamp += vec3(1.0, 0.74, 0.38) * att * facing;
+        float att = uLights[i].w / (1.0 + dist2 * 1.9) * (1.0 - smoothstep(1.2, 3.4, sqrt(dist2)));
+        float facing = 0.35 + 0.65 * max(dot(n, normalize(d)), 0.0);
+        lamp += vec3(1.0, 0.74, 0.38) * att * facing;
+      }
     }
     lamp = min(lamp, vec3(0.95, 0.72, 0.4));
     c += (base * (1.0 - 0.45 * snow) + 0.05) * lamp * uEnv.w * 1.05;
