@@ -10,6 +10,7 @@
 #include "core/island/queries.h"
 #include "core/model/content.h"
 #include "render/scene/drawgate.h"
+#include "render/scene/lampgrid.h"
 #include "render/scene/gl.h"
 #include "render/scene/scene.h"
 
@@ -330,6 +331,8 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   ztogl::glUniform1f(lit.uShadowOn, shadowOn ? 1.0f : 0.0f);
   float inv = 1.0f / static_cast<float>(shadowSize);
   ztogl::glUniform2f(lit.uTexel, inv, inv);
+  ztogl::glActiveTexture(GL_TEXTURE1);
+  ztogl::glBindTexture(GL_TEXTURE_2D, lampGridTex);
   ztogl::glActiveTexture(GL_TEXTURE0);
   ztogl::glBindTexture(GL_TEXTURE_2D, shadowTex);
   ztogl::glUniform1i(lit.uShadow, 0);
@@ -391,6 +394,16 @@ void Scene::nightLights(const core::Game& game, float vx, float vz) {
     chooseLights(lampList, vx, vz, &lightList);
     lightsFromX = vx, lightsFromZ = vz;
     lightsChosen = true;
+    LampSpot spots[kLampGridLamps];
+    int n = std::min(static_cast<int>(lightList.size()), kLampGridLamps);
+    for (int i = 0; i < n; ++i) spots[i] = {lightList[i].x, lightList[i].z};
+    lampMasks.resize(kLampGridSize * kLampGridSize);
+    lampReach(spots, n, lampMasks.data());
+    ztogl::glBindTexture(GL_TEXTURE_2D, lampGridTex);
+    ztogl::glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    ztogl::glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kLampGridSize, kLampGridSize, GL_RED_INTEGER, GL_UNSIGNED_SHORT,
+                           lampMasks.data());
+    ztogl::glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     ++recomputed.lightChoices;
   }
 }

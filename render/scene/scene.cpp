@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "render/scene/drawgate.h"
+#include "render/scene/lampgrid.h"
 #include "render/scene/gl.h"
 #include "render/scene/program.h"
 #include "render/scene/shaders.h"
@@ -22,7 +23,7 @@ namespace render {
 const char* const Scene::Shader::kNames[Scene::Shader::kSlots] = {
     "uVP",     "uModel", "uLightVP", "uTime", "uTint",  "uSun",      "uSunCol", "uView",
     "uSeason", "uMover", "uCam",     "uLights", "uLightN", "uSky",    "uGround", "uShadow",
-    "uShadowOn", "uTexel", "uShore", "uWorld", "uEnv",   "uLight"};
+    "uShadowOn", "uTexel", "uShore", "uWorld", "uEnv",   "uLight",  "uLampGrid"};
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr Slot kSlotMembers[Scene::Shader::kSlots] = {
     &Scene::Shader::uSeason, &Scene::Shader::uMover,   &Scene::Shader::uCam,     &Scene::Shader::uLights,
     &Scene::Shader::uLightN, &Scene::Shader::uSky,     &Scene::Shader::uGround,  &Scene::Shader::uShadow,
     &Scene::Shader::uShadowOn, &Scene::Shader::uTexel, &Scene::Shader::uShore,   &Scene::Shader::uWorld,
-    &Scene::Shader::uEnv,    &Scene::Shader::uLight};
+    &Scene::Shader::uEnv,    &Scene::Shader::uLight,   &Scene::Shader::uLampGrid};
 
 }  // namespace
 
@@ -93,6 +94,10 @@ bool Scene::buildShaders(std::string* error) {
   if (!lit.prog || !depth.prog || !water.prog || !skyProg) return false;
   if (skyVao == 0) ztogl::glGenVertexArrays(1, &skyVao);
   lookUpLocations(lit);
+  // Its two samplers must never share a unit: the shadow map is on 0, the lamps' reach on 1.
+  ztogl::glUseProgram(lit.prog);
+  ztogl::glUniform1i(lit.uLampGrid, 1);
+  ztogl::glUseProgram(0);
   lightSlotsProg = 0;  // a relinked program has new light locations
   skySlotsProg = 0;
   lookUpLocations(depth);
@@ -176,6 +181,20 @@ bool Scene::init(std::string* error) {
   ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+  // The lamps' reach, an unsigned mask a square, filled at night.
+  ztogl::glGenTextures(1, &lampGridTex);
+  ztogl::glBindTexture(GL_TEXTURE_2D, lampGridTex);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  std::vector<uint16_t> noLamps(kLampGridSize * kLampGridSize, 0);
+  ztogl::glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+  ztogl::glTexImage2D(GL_TEXTURE_2D, 0, GL_R16UI, kLampGridSize, kLampGridSize, 0, GL_RED_INTEGER, GL_UNSIGNED_SHORT,
+                      noLamps.data());
+  ztogl::glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  lightsChosen = false;  // the next night fills it
+
   std::vector<Vertex> grid;
   buildWaterGrid(grid);
   waterMesh.upload(grid);
@@ -198,7 +217,8 @@ void Scene::lost() {
   particles.lost();
   lightSlotsProg = 0;
   skySlotsProg = 0;
-  shadowTex = shoreTex = shadowFbo = 0;
+  shadowTex = shoreTex = shadowFbo = lampGridTex = 0;
+  lightsChosen = false;
   terrainMesh = Mesh{};
   natureBatch = Mesh{};
   waterMesh = Mesh{};

@@ -38,11 +38,12 @@ struct Scene {
     uint32_t prog = 0;
     int32_t uVP = -1, uModel = -1, uLightVP = -1, uTime = -1, uTint = -1, uSun = -1, uSunCol = -1, uView = -1,
             uSeason = -1, uMover = -1, uCam = -1, uLights = -1, uLightN = -1, uSky = -1, uGround = -1,
-            uShadow = -1, uShadowOn = -1, uTexel = -1, uShore = -1, uWorld = -1, uEnv = -1, uLight = -1;
+            uShadow = -1, uShadowOn = -1, uTexel = -1, uShore = -1, uWorld = -1, uEnv = -1, uLight = -1,
+            uLampGrid = -1;
 
-    static constexpr int kSlots = 22;
+    static constexpr int kSlots = 23;
     static const char* const kNames[kSlots];  // uniform names in slot order
-    int32_t& location(int slot);              // slot 0..21 in the order of kNames
+    int32_t& location(int slot);              // slot 0..22 in the order of kNames
     int32_t location(int slot) const;
   };
 
@@ -73,6 +74,7 @@ struct Scene {
   uint32_t shadowFbo = 0;
   uint32_t shadowTex = 0;
   uint32_t shoreTex = 0;
+  uint32_t lampGridTex = 0;  // which of tonight's lights reach each square (render/scene/lampgrid.h)
   int shadowSize = 2048;
   bool shadowOk = false;                 // the shadow framebuffer is complete
   Mesh terrainMesh, natureBatch, waterMesh, floorMesh;
@@ -97,6 +99,7 @@ struct Scene {
   uint8_t zonesSeen[16] = {};
   M4 lightVP;
   std::vector<PointLight> lightList;            // tonight's lights, reused frame to frame
+  std::vector<uint16_t> lampMasks;              // their reach a square, as uploaded to lampGridTex
   std::vector<Glow> glowList;                   // reused frame to frame
   int32_t lightSlots[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   uint32_t lightSlotsProg = 0;           // the lit program the slots were looked up in; 0 not yet

@@ -64,6 +64,7 @@ uniform float uMover;
 uniform vec4 uCam;
 uniform vec4 uLights[16];
 uniform int uLightN;
+uniform highp usampler2D uLampGrid;  // which lamps reach each unit square (56 x 56 from -4, -4)
 out vec4 frag;
 
 float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -254,14 +255,23 @@ void main() {
     float flick = 0.92 + 0.08 * sin(uTime * 6.0 + vWorld.x * 3.0 + vWorld.z * 5.0);
     c = mix(c, vec3(1.0, 0.82, 0.46) * flick, glassy * uEnv.w * 0.9);
     vec3 lamp = vec3(0.0);
+#ifdef PLAIN_SHADING
+    uint reach = 0xFFFFu;
+#else
+    // A lamp its square's mask leaves out is beyond 3.4 and would add 0.
+    uint reach = 0xFFFFu;
+    ivec2 square = ivec2(floor(vWorld.xz)) + 4;
+    if (all(greaterThanEqual(square, ivec2(0))) && all(lessThan(square, ivec2(56))))
+      reach = texelFetch(uLampGrid, square, 0).r;
+#endif
     for (int i = 0; i < 16; ++i) {
-      if (i >= uLightN) break;
+      if (i >= uLightN || (reach >> uint(i)) == 0u) break;
       vec3 d = uLights[i].xyz - vWorld;
       float dist2 = dot(d, d);
 #ifdef PLAIN_SHADING
       if (true) {
 #else
-      if (dist2 < 11.6) {  // beyond 3.4 the fall-off is 0
+      if (((reach >> uint(i)) & 1u) != 0u && dist2 < 11.6) {  // beyond 3.4 the fall-off is 0
 #endif
         float att = uLights[i].w / (1.0 + dist2 * 1.9) * (1.0 - smoothstep(1.2, 3.4, sqrt(dist2)));
         float facing = 0.35 + 0.65 * max(dot(n, normalize(d)), 0.0);

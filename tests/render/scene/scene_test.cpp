@@ -63,7 +63,7 @@ TEST_F(RecordedScene, InitBuildsProgramsShadowMapShoreWaterAndFloor) {
   EXPECT_NE(scene.particles.prog, 0u);
   EXPECT_EQ(scene.lit.uShore, -1);
   EXPECT_GE(scene.lit.uVP, 0);
-  EXPECT_EQ(recorder().count("glGetUniformLocation"), 3 * 22 + 1) << "three records and the particles' uVP";
+  EXPECT_EQ(recorder().count("glGetUniformLocation"), 3 * 23 + 1) << "three records and the particles' uVP";
   // Ten shaders (four programs and the particles), each behind the prologue.
   ASSERT_EQ(recorder().sources.size(), 10u);
   for (const std::string& source : recorder().sources)
@@ -72,6 +72,12 @@ TEST_F(RecordedScene, InitBuildsProgramsShadowMapShoreWaterAndFloor) {
   EXPECT_NE(scene.shadowTex, 0u);
   EXPECT_NE(scene.shadowFbo, 0u);
   EXPECT_NE(scene.shoreTex, 0u);
+  EXPECT_NE(scene.lampGridTex, 0u);
+  // The lamps' reach is read from unit 1, the shadow map from unit 0.
+  bool unitOne = false;
+  for (const testgl::Call& call : recorder().calls)
+    if (call.name == "glUniform1i" && call.args[0] == scene.lit.uLampGrid) unitOne = call.args[1] == 1;
+  EXPECT_TRUE(unitOne);
   EXPECT_EQ(scene.waterMesh.count, 167424);
   EXPECT_EQ(scene.floorMesh.count, 6);
   EXPECT_TRUE(scene.terrainDirty);
