@@ -19,7 +19,7 @@ using render::Scene;
 const std::set<std::string> kLitUniforms = {"uVP",    "uModel",  "uLightVP", "uTime",   "uTint",   "uSun",
                                             "uSunCol", "uView",  "uSeason",  "uMover",  "uCam",    "uLights",
                                             "uLightN", "uSky",   "uGround",  "uShadow", "uShadowOn", "uTexel",
-                                            "uEnv"};
+                                            "uEnv",    "uLampGrid"};
 const std::set<std::string> kDepthUniforms = {"uVP", "uModel", "uTime", "uEnv"};
 const std::set<std::string> kWaterUniforms = {"uVP", "uTime", "uSun", "uShore", "uWorld", "uEnv", "uLight"};
 
