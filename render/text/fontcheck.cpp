@@ -246,6 +246,10 @@ bool glyphSound(std::string_view b, const FontLayout& f, int glyph, int depth) {
     if (at + 4 > length) return false;
     std::uint32_t flags = u16(b, start + at);
     int component = static_cast<int>(u16(b, start + at + 2));
+    // stb_truetype places a component by its x and y offsets only: for one
+    // placed by matching points it skips no arguments (asserting in a debug
+    // build) and reads the rest of the record from the wrong bytes.
+    if (!(flags & 2)) return false;
     at += 4 + ((flags & 1) ? 4 : 2);
     if (flags & 8) at += 2;
     else if (flags & 64) at += 4;

@@ -129,6 +129,37 @@ TEST(FontCheck, ADamagedOutlineRastersNothingInsteadOfReadingPastIt) {
   EXPECT_TRUE(wide.raster(0, shaped->glyphs[0].glyph + 1, 40, 0, &bitmap));  // its neighbour draws
 }
 
+TEST(FontCheck, AComponentPlacedByMatchingPointsIsRefused) {
+  std::string font = readFont("NotoSans-Regular.ttf");
+  render::TextEngine engine;
+  std::string error;
+  ASSERT_TRUE(engine.addFontData(font, false, "", &error)) << error;
+  const auto& face = engine.impl->faces[0];
+  ASSERT_TRUE(face.trueType);
+  auto glyphStart = [&](int g) {
+    return face.glyfOffset + (face.locaFormat ? be32(font, face.locaOffset + g * 4)
+                                              : 2u * ((std::uint8_t(font[face.locaOffset + g * 2]) << 8) |
+                                                      std::uint8_t(font[face.locaOffset + g * 2 + 1])));
+  };
+  int compound = -1;
+  for (int g = 0; g < face.glyphCount && compound < 0; ++g) {
+    std::uint32_t at = glyphStart(g);
+    if (glyphStart(g + 1) > at && std::int16_t((std::uint8_t(font[at]) << 8) | std::uint8_t(font[at + 1])) < 0)
+      compound = g;
+  }
+  ASSERT_GE(compound, 0) << "the font has accented letters made of components";
+  render::GlyphBitmap bitmap;
+  EXPECT_TRUE(engine.raster(0, compound, 40, 0, &bitmap));
+  // Its first component's "arguments are x and y offsets" flag cleared.
+  std::string damaged = font;
+  const std::uint32_t flagsAt = glyphStart(compound) + 10;
+  put16(damaged, flagsAt, ((std::uint8_t(font[flagsAt]) << 8) | std::uint8_t(font[flagsAt + 1])) & ~2u);
+  render::TextEngine broken;
+  ASSERT_TRUE(broken.addFontData(damaged, false, "", &error)) << error;
+  EXPECT_FALSE(broken.raster(0, compound, 40, 0, &bitmap));
+  EXPECT_TRUE(broken.raster(0, compound - 1, 40, 0, &bitmap) || compound == 0) << "its neighbour is untouched";
+}
+
 TEST(FontCheck, ADamagedBaseFontFailsLoadingWithTheReason) {
   std::string dir = std::string(std::getenv("TMPDIR")) + "/damaged-fonts";
   std::filesystem::create_directories(dir);
