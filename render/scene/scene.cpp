@@ -150,6 +150,18 @@ void buildWaterGrid(std::vector<Vertex>& out) {
   gridCells(at, 88, 648, -40, 88, kSkirt);
 }
 
+namespace {
+
+// The bound 2D texture: one filter both ways, clamped at its edges.
+void sampleClamped(GLint filter) {
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
 bool Scene::init(std::string* error) {
   if (!buildShaders(error)) return false;
 
@@ -158,10 +170,7 @@ bool Scene::init(std::string* error) {
   ztogl::glBindTexture(GL_TEXTURE_2D, shadowTex);
   ztogl::glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                       GL_UNSIGNED_INT, nullptr);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  sampleClamped(GL_LINEAR);
   ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   ztogl::glGenFramebuffers(1, &shadowFbo);
@@ -176,24 +185,15 @@ bool Scene::init(std::string* error) {
   // Shore texture; the terrain build uploads its image.
   ztogl::glGenTextures(1, &shoreTex);
   ztogl::glBindTexture(GL_TEXTURE_2D, shoreTex);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  sampleClamped(GL_LINEAR);
 
   // The lamps' reach, an unsigned mask a square, filled at night.
   ztogl::glGenTextures(1, &lampGridTex);
   ztogl::glBindTexture(GL_TEXTURE_2D, lampGridTex);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  std::vector<uint16_t> noLamps(kLampGridSize * kLampGridSize, 0);
-  ztogl::glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+  sampleClamped(GL_NEAREST);
   ztogl::glTexImage2D(GL_TEXTURE_2D, 0, GL_R16UI, kLampGridSize, kLampGridSize, 0, GL_RED_INTEGER, GL_UNSIGNED_SHORT,
-                      noLamps.data());
-  ztogl::glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  lightsChosen = false;  // the next night fills it
+                      nullptr);
+  lightsChosen = false;  // the next night fills it before the program reads it
 
   std::vector<Vertex> grid;
   buildWaterGrid(grid);
