@@ -81,23 +81,51 @@ void forget(Scene::Shader& shader) {
 
 }  // namespace
 
+int Scene::litSectionsFor(const Env& env) {
+  // The same tests the program makes of its uniforms: the season mixes add
+  // exactly nothing at weight 0, snow needs a snow weight, the night's
+  // block runs above 0.03 of night and the fog's above 0.01 of fog.
+  int sections = 0;
+  if (env.spring != 0 || env.autumn != 0 || env.snow != 0) sections |= kLitSeasons;
+  if (env.snow != 0) sections |= kLitSnow;
+  if (env.night > 0.03f) sections |= kLitNight;
+  if (env.fog > 0.01f) sections |= kLitFog;
+  return sections;
+}
+
+bool Scene::useLit(int sections, std::string* error) {
+  Shader& version = litVersions[static_cast<size_t>(sections & kLitAll)];
+  if (version.prog == 0) {
+    // Desktop GL gathers the shadow map's comparisons where the driver can;
+    // the extension must be named before the source's first statement.
+    std::string source = isGLES() ? "" : "#extension GL_ARB_gpu_shader5 : enable\n";
+    if (plainShading) source += "#define PLAIN_SHADING\n";
+    if (!(sections & kLitSeasons)) source += "#define NO_SEASONS\n";
+    if (!(sections & kLitSnow)) source += "#define NO_SNOW\n";
+    if (!(sections & kLitNight)) source += "#define NO_NIGHT\n";
+    if (!(sections & kLitFog)) source += "#define NO_FOG\n";
+    source += kLitFragmentSource;
+    version.prog = link(kLitVertexSource, source.c_str(), error);
+    if (version.prog == 0) return false;
+    lookUpLocations(version);
+    // Its two samplers must never share a unit: the shadow map is on 0, the lamps' reach on 1.
+    ztogl::glUseProgram(version.prog);
+    ztogl::glUniform1i(version.uLampGrid, 1);
+    ztogl::glUseProgram(0);
+  }
+  lit = version;
+  return true;
+}
+
 bool Scene::buildShaders(std::string* error) {
-  // Desktop GL gathers the shadow map's comparisons where the driver can;
-  // the extension must be named before the source's first statement.
-  std::string litSource = isGLES() ? "" : "#extension GL_ARB_gpu_shader5 : enable\n";
-  if (plainShading) litSource += "#define PLAIN_SHADING\n";
-  litSource += kLitFragmentSource;
-  lit.prog = link(kLitVertexSource, litSource.c_str(), error);
+  // Every version is linked anew; the icons need none of the optional sections.
+  for (Shader& version : litVersions) forget(version);
+  bool litOk = useLit(plainShading ? kLitAll : 0, error);
   depth.prog = link(kLitVertexSource, kDepthFragmentSource, error);
   water.prog = link(kWaterVertexSource, kWaterFragmentSource, error);
   skyProg = link(kSkyVertexSource, kSkyFragmentSource, error);
-  if (!lit.prog || !depth.prog || !water.prog || !skyProg) return false;
+  if (!litOk || !depth.prog || !water.prog || !skyProg) return false;
   if (skyVao == 0) ztogl::glGenVertexArrays(1, &skyVao);
-  lookUpLocations(lit);
-  // Its two samplers must never share a unit: the shadow map is on 0, the lamps' reach on 1.
-  ztogl::glUseProgram(lit.prog);
-  ztogl::glUniform1i(lit.uLampGrid, 1);
-  ztogl::glUseProgram(0);
   lightSlotsProg = 0;  // a relinked program has new light locations
   skySlotsProg = 0;
   lookUpLocations(depth);
@@ -210,6 +238,7 @@ bool Scene::init(std::string* error) {
 
 void Scene::lost() {
   forget(lit);
+  for (Shader& version : litVersions) forget(version);
   forget(depth);
   forget(water);
   skyProg = 0;

@@ -42,6 +42,10 @@ out vec4 frag;
 void main() { frag = vec4(1.0); }
 )GLSL";
 
+// The lit fragment program's seasons, snow, night lights and fog are each
+// left out by a define (NO_SEASONS, NO_SNOW, NO_NIGHT, NO_FOG) where a
+// frame's light would skip them in every fragment: the rasteriser runs a
+// program's every instruction, taken or not.
 const char* const kLitFragmentSource = R"GLSL(
 in vec3 vNor;
 in vec3 vCol;
@@ -190,6 +194,7 @@ void main() {
 
   // Seasons on plants (by their sway value) and on flat green ground.
   float greenish = (vCol.g >= vCol.r * 1.04 && vCol.g >= vCol.b * 1.15) ? 1.0 : 0.0;
+#ifndef NO_SEASONS
   if (vWind > 0.02 && uMover < 0.5) {
     float tree = hash2(floor(vWorld.xz * 0.9));
     float decid = smoothstep(0.37, 0.40, vWind) * (1.0 - smoothstep(0.47, 0.5, vWind));
@@ -206,6 +211,7 @@ void main() {
     base = mix(base, base * vec3(1.02, 0.93, 0.72), uSeason.y * 0.8);
     base = mix(base, base * vec3(0.98, 1.08, 0.9), uSeason.x * 0.6);
   }
+#endif
 
   // Snow, out of winter and on movers 0: its noise is left alone then.
   float snow = 0.0;
@@ -214,6 +220,7 @@ void main() {
 #else
   bool snowy = uSeason.z * (1.0 - uMover) != 0.0;
 #endif
+#ifndef NO_SNOW
   if (snowy) {
     float snowN = 0.5 * vnoise(vWorld.xz * 1.6) + 0.25 * vnoise(vWorld.xz * 5.0);
     snow = uSeason.z * (1.0 - uMover) * smoothstep(0.42, 0.7, n.y) *
@@ -221,6 +228,7 @@ void main() {
     if (vWind >= 0.002 && vWind <= 0.01) snow *= 0.18;  // trodden ways keep a trace
     base = mix(base, vec3(0.93, 0.95, 1.0) * (0.96 + 0.06 * vnoise(vWorld.xz * 9.0)), snow * 0.94);
   }
+#endif
 
   vec3 c = base * (amb * ao + uSunCol * ndl * mix(0.35, 1.0, sh));
   vec3 vdir = normalize(uView);
@@ -249,6 +257,7 @@ void main() {
     c *= mix(1.0, bent / peak, highSun);
   }
 
+#ifndef NO_NIGHT
   if (uEnv.w > 0.03) {
     float glassy = 1.0 - smoothstep(0.03, 0.09, min(distance(vCol, vec3(0.659, 0.804, 0.878)),
                                                     distance(vCol, vec3(0.831, 0.925, 0.965))));
@@ -281,7 +290,9 @@ void main() {
     lamp = min(lamp, vec3(0.95, 0.72, 0.4));
     c += (base * (1.0 - 0.45 * snow) + 0.05) * lamp * uEnv.w * 1.05;
   }
+#endif
 
+#ifndef NO_FOG
   if (uSeason.w > 0.01) {
     vec3 fogCol = mix(vec3(0.82, 0.85, 0.88), vec3(0.2, 0.22, 0.3), uEnv.w) * (0.75 + 0.25 * sh);
     vec2 q = vWorld.xz * 0.11 + vec2(uTime * 0.02, uTime * 0.008);
@@ -291,6 +302,7 @@ void main() {
     if (uCam.w > 0.5) f = max(f, 1.0 - exp(-distance(vWorld, uCam.xyz) * 0.22 * uSeason.w));
     c = mix(c, fogCol, clamp(f, 0.0, 0.92));
   }
+#endif
 
   float lum = dot(c, vec3(0.299, 0.587, 0.114));
   c = mix(vec3(lum), c, 1.07);

@@ -81,9 +81,12 @@ struct Sheet {
   }
 
   // Draws every model into its cell of the context's screen through the
-  // scene's lit program, reads the sheet back, labels it and writes it.
-  testgl::Picture draw(const testgl::Context& context, const render::Scene& scene, const std::vector<SheetModel>& models,
+  // scene's lit program (the version the light needs), reads the sheet back,
+  // labels it and writes it.
+  testgl::Picture draw(const testgl::Context& context, render::Scene& scene, const std::vector<SheetModel>& models,
                        const render::Env& env, const std::string& path) const {
+    std::string failure;
+    if (!scene.useLit(render::Scene::litSectionsFor(env), &failure)) ADD_FAILURE() << failure;
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
     ztogl::glViewport(0, 0, context.width, context.height);
     ztogl::glClearColor(background[0], background[1], background[2], 1);

@@ -24,6 +24,7 @@
 
 #include "core/island/newgame.h"
 #include "core/model/state.h"
+#include "render/scene/environment.h"
 #include "render/scene/mesh.h"
 #include "render/scene/scene.h"
 #include "tests/render/developed_island.h"
@@ -131,6 +132,70 @@ TEST_P(FrameCost, FirstPersonIsTheSame) {
   for (float yaw : {0.0f, 2.2f, 4.0f}) {
     camera.fpYaw = yaw;
     EXPECT_EQ(differing(game, time, yaw == 0 ? "first_person" : ""), 0) << "yaw " << yaw;
+  }
+}
+
+// The first game time at `hour` on a day from the fourth on whose light
+// keeps exactly the lit program's `sections`.
+double timeKeeping(float hour, int sections) {
+  for (int day = 3; day < 2000; ++day) {
+    double into = hour >= 6 && hour < 22 ? (hour - 6) / 16.0 * 1800 : 1800 + ((hour >= 22 ? hour - 22 : hour + 2) / 8.0) * 120;
+    double time = day * 1920.0 + into;
+    if (render::Scene::litSectionsFor(render::environmentWith(time, true, render::EnvOverrides{})) == sections)
+      return time;
+  }
+  return -1;
+}
+
+// A frame's lit program leaves out the seasons, the snow, the night lights
+// and the fog where its light skips them in every fragment; the plain way
+// keeps them all. Spring, a foggy morning in autumn, winter by day and by
+// night, and a summer day, each on the developed island, are the same.
+TEST_P(FrameCost, EveryVersionOfTheLitProgramIsTheSame) {
+  using S = render::Scene;
+  const struct {
+    float hour;
+    int sections;
+    const char* name;
+  } kScenes[] = {{12, S::kLitSeasons, "seasons"},
+                 {7, S::kLitSeasons | S::kLitFog, "seasons_fog"},
+                 {12, S::kLitSeasons | S::kLitSnow, "snow"},
+                 {23, S::kLitSeasons | S::kLitSnow | S::kLitNight, "snow_night"},
+                 {7, S::kLitFog, "fog"},
+                 {12, 0, "summer"}};
+  for (const auto& shot : kScenes) {
+    double time = timeKeeping(shot.hour, shot.sections);
+    ASSERT_GE(time, 0) << "no day keeps " << shot.name;
+    core::Game game;
+    testisland::atWork(game, time);
+    EXPECT_EQ(differing(game, time, ""), 0) << shot.name;
+    EXPECT_EQ(scene.lit.prog, scene.litVersions[static_cast<size_t>(shot.sections)].prog) << shot.name;
+    EXPECT_EQ(plain.lit.prog, plain.litVersions[S::kLitAll].prog) << shot.name;
+  }
+}
+
+// The sections kept follow the program's own tests of its uniforms.
+TEST(LitSections, FollowTheLight) {
+  using S = render::Scene;
+  const struct {
+    float spring, autumn, snow, night, fog;
+    int sections;
+  } kCases[] = {
+      {0, 0, 0, 0, 0, 0},
+      {1e-7f, 0, 0, 0, 0, S::kLitSeasons},
+      {0, 0.5f, 0, 0, 0, S::kLitSeasons},
+      {0, 0, 0.2f, 0, 0, S::kLitSeasons | S::kLitSnow},
+      {0, 0, 0, 0.03f, 0, 0},
+      {0, 0, 0, 0.0301f, 0, S::kLitNight},
+      {0, 0, 0, 0, 0.01f, 0},
+      {0, 0, 0, 0, 0.0101f, S::kLitFog},
+      {1, 0, 1, 1, 1, S::kLitAll},
+  };
+  for (const auto& c : kCases) {
+    render::Env env;
+    env.spring = c.spring, env.autumn = c.autumn, env.snow = c.snow, env.night = c.night, env.fog = c.fog;
+    EXPECT_EQ(S::litSectionsFor(env), c.sections)
+        << c.spring << " " << c.autumn << " " << c.snow << " " << c.night << " " << c.fog;
   }
 }
 

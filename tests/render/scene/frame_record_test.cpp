@@ -144,9 +144,17 @@ TEST_F(FrameRecord, SixteenLampsNearestByKeyInOrder) {
 TEST_F(FrameRecord, SkyUniformsAreLookedUpOncePerProgram) {
   camera.fp = true;
   camera.eye = {24, 0.6f, 24};
+  const double time = 3 * 1920.0 + 900;
   auto frame = [&](std::vector<double>* skyWrites) {
     testgl::recorder().calls.clear();
-    scene.draw(game, camera, 3 * 1920.0 + 900, 1, 0, ghost, false);
+    // The lit program's version for this light is linked (and its slots
+    // looked up) by the first frame that needs it.
+    int linking = scene.litVersions[static_cast<size_t>(
+                                        render::Scene::litSectionsFor(render::environment(time, scene.dayNight)))]
+                              .prog == 0
+                      ? render::Scene::Shader::kSlots
+                      : 0;
+    scene.draw(game, camera, time, 1, 0, ghost, false);
     bool inSky = false;
     int lookups = 0;
     skyWrites->clear();
@@ -155,7 +163,7 @@ TEST_F(FrameRecord, SkyUniformsAreLookedUpOncePerProgram) {
       lookups += call.name == "glGetUniformLocation";
       if (inSky && call.name.rfind("glUniform", 0) == 0) skyWrites->push_back(call.args[0]);
     }
-    return lookups;
+    return lookups - linking;
   };
   std::vector<double> first, second, relinked;
   EXPECT_EQ(frame(&first), 8 + 16) << "the sky's and the lights' slots";

@@ -55,8 +55,14 @@ TEST_F(RecordedWorld, SteadyFramesBuildNothingNew) {
 TEST_F(RecordedWorld, LightSlotsAreLookedUpAgainAfterALostContext) {
   auto lookups = [&] {
     testgl::recorder().calls.clear();
+    // Less the slots of the lit program's version for this light, linked by the first frame that needs it.
+    int linking = scene.litVersions[static_cast<size_t>(
+                                        render::Scene::litSectionsFor(render::environment(2000, scene.dayNight)))]
+                              .prog == 0
+                      ? render::Scene::Shader::kSlots
+                      : 0;
     scene.draw(game, camera, 2000, 1, 0, ghost, false);
-    return testgl::recorder().count("glGetUniformLocation");
+    return testgl::recorder().count("glGetUniformLocation") - linking;
   };
   int first = lookups();
   int steady = lookups();
@@ -67,9 +73,7 @@ TEST_F(RecordedWorld, LightSlotsAreLookedUpAgainAfterALostContext) {
   int again = lookups();
   EXPECT_EQ(again - steady, 16);
   ASSERT_TRUE(scene.buildShaders(&error)) << error;  // a relink without a loss
-  testgl::recorder().calls.clear();
-  scene.draw(game, camera, 2000, 1, 0, ghost, false);
-  EXPECT_EQ(testgl::recorder().count("glGetUniformLocation") - steady, 16);
+  EXPECT_EQ(lookups() - steady, 16);
 }
 
 TEST_F(RecordedWorld, ARuinKeepsNothingOfTheWorkingBuilding) {
