@@ -6,7 +6,8 @@
 // calls and vertices handed to the GL in the shadow pass and in the lit
 // pass (water and particles included), counted at the GL table itself so
 // that any build of the renderer can be measured the same way, and the
-// distinct vertices the world passes shaded by the renderer's own count.
+// distinct vertices the world passes shaded by the renderer's own count, and
+// the sections the frame's version of the lit program kept.
 //
 // Run alone, since the recording benchmarks replace the GL table:
 //   build-bench/ostrel_bench --benchmark_filter=Frame
@@ -124,6 +125,8 @@ void frames(benchmark::State& state, bool developed, bool night) {
   state.counters["litDraws"] = g_tally.draws[1] / n;
   state.counters["litVerts"] = g_tally.vertices[1] / n;
   state.counters["allVerts"] = (g_tally.vertices[0] + g_tally.vertices[1]) / n;
+  // Which sections the lit program kept (1 seasons, 2 snow, 4 night lights, 8 fog).
+  state.counters["litSections"] = render::Scene::litSectionsFor(b.scene.env);
   // The renderer's own count of the last frame: distinct vertices shaded.
   state.counters["shaded"] = static_cast<double>(b.scene.counts.shadow.shaded + b.scene.counts.lit.shaded);
 }

@@ -84,12 +84,14 @@ void forget(Scene::Shader& shader) {
 int Scene::litSectionsFor(const Env& env) {
   // The same tests the program makes of its uniforms: the season mixes add
   // exactly nothing at weight 0, snow needs a snow weight, the night's
-  // block runs above 0.03 of night and the fog's above 0.01 of fog.
+  // block runs above 0.03 of night and the fog's above 0.01 of fog, and
+  // daylight's parts are weighed by 1 − night.
   int sections = 0;
   if (env.spring != 0 || env.autumn != 0 || env.snow != 0) sections |= kLitSeasons;
   if (env.snow != 0) sections |= kLitSnow;
   if (env.night > 0.03f) sections |= kLitNight;
   if (env.fog > 0.01f) sections |= kLitFog;
+  if (env.night < 1) sections |= kLitDaylight;  // at full night it weighs 0
   return sections;
 }
 
@@ -104,6 +106,7 @@ bool Scene::useLit(int sections, std::string* error) {
     if (!(sections & kLitSnow)) source += "#define NO_SNOW\n";
     if (!(sections & kLitNight)) source += "#define NO_NIGHT\n";
     if (!(sections & kLitFog)) source += "#define NO_FOG\n";
+    if (!(sections & kLitDaylight)) source += "#define NO_DAYLIGHT\n";
     source += kLitFragmentSource;
     version.prog = link(kLitVertexSource, source.c_str(), error);
     if (version.prog == 0) return false;

@@ -72,12 +72,12 @@ struct Scene {
   std::vector<VesselSpot> vesselSpots;   // refilled by every lit world pass
   Shader lit, depth, water;
   // The lit program comes in versions by the sections it keeps: a frame's
-  // light may skip the seasons, the snow, the night lights or the fog in
-  // every fragment, and a version without them shades those fragments the
+  // light may skip the seasons, the snow, the night lights, the fog or (at
+  // full night) the daylight in every fragment, and a version without them shades those fragments the
   // same for less (render/scene/shaders.h). `lit` is the version in use;
   // each is linked when first needed. The plain way keeps every section.
-  enum LitSection : int { kLitSeasons = 1, kLitSnow = 2, kLitNight = 4, kLitFog = 8, kLitAll = 15 };
-  std::array<Shader, 16> litVersions{};  // by the sections kept
+  enum LitSection : int { kLitSeasons = 1, kLitSnow = 2, kLitNight = 4, kLitFog = 8, kLitDaylight = 16, kLitAll = 31 };
+  std::array<Shader, 32> litVersions{};  // by the sections kept
   // The sections a frame in `env` cannot skip.
   static int litSectionsFor(const Env& env);
   // Makes the version keeping `sections` the one in use, linking it first if

@@ -42,10 +42,12 @@ out vec4 frag;
 void main() { frag = vec4(1.0); }
 )GLSL";
 
-// The lit fragment program's seasons, snow, night lights and fog are each
-// left out by a define (NO_SEASONS, NO_SNOW, NO_NIGHT, NO_FOG) where a
-// frame's light would skip them in every fragment: the rasteriser runs a
-// program's every instruction, taken or not.
+// The lit fragment program's seasons, snow, night lights and fog, and what
+// only daylight adds (cloud shadows, the sun's shine, the high-sun bend, the
+// sheen of rain), are each left out by a define (NO_SEASONS, NO_SNOW,
+// NO_NIGHT, NO_FOG, NO_DAYLIGHT) where a frame's light would skip them or add
+// exactly nothing in every fragment: the rasteriser runs a program's every
+// instruction, taken or not.
 const char* const kLitFragmentSource = R"GLSL(
 in vec3 vNor;
 in vec3 vCol;
@@ -175,6 +177,7 @@ void main() {
 #else
   bool clouded = uEnv.w < 1.0;
 #endif
+#ifndef NO_DAYLIGHT
   if (clouded) {
     float broad = vnoise(cp);
 #ifndef PLAIN_SHADING
@@ -186,6 +189,7 @@ void main() {
       sh *= 1.0 - 0.68 * cover * (1.0 - uEnv.w);
     }
   }
+#endif
 
   vec3 amb = mix(uGround, uSky, n.y * 0.5 + 0.5);
   float wall = 1.0 - smoothstep(0.35, 0.8, n.y);
@@ -235,13 +239,17 @@ void main() {
   float rimBase = 1.0 - max(dot(n, vdir), 0.0);
   float rim = rimBase * rimBase * rimBase;
   c += base * uSky * rim * 0.55 * (0.4 + 0.6 * sh) * (1.0 - 0.6 * uEnv.w);
+#ifndef NO_DAYLIGHT
   float shine = pow(max(dot(n, normalize(uSun + vdir)), 0.0), 24.0);
   c += uSunCol * shine * 0.10 * sh * (1.0 - uEnv.w);
+#endif
   c += base * vec3(0.10, 0.08, 0.04) * max(-n.y, 0.0) +
        base * vec3(0.05, 0.04, 0.02) * wall * (1.0 - smoothstep(0.0, 0.3, vWorld.y)) * ndl;
   float wet = uEnv.y * smoothstep(0.5, 0.9, n.y) * (1.0 - uSeason.z);
   c *= 1.0 - 0.2 * wet;
+#ifndef NO_DAYLIGHT
   c += vec3(0.05, 0.06, 0.08) * wet * (1.0 - uEnv.w);
+#endif
 
   // High daylight on bright faces (snow, cream plots in the summer sun) runs
   // past 1 and would clip to white. Above the knee at 0.6 the brightest
@@ -250,12 +258,14 @@ void main() {
   // shading; below the knee nothing changes. Only a light standing high
   // bends: night, dawn and dusk (the moon or a low sun, whose glow is meant
   // to burn) keep their look, and lamps and lit windows come after.
+#ifndef NO_DAYLIGHT
   float highSun = (1.0 - uEnv.w) * smoothstep(0.665, 0.76, uSun.y);
   float peak = max(c.r, max(c.g, c.b));
   if (peak > 0.6 && highSun > 0.0) {
     float bent = 0.6 + 0.4 * (1.0 - exp((0.6 - peak) / 0.4));
     c *= mix(1.0, bent / peak, highSun);
   }
+#endif
 
 #ifndef NO_NIGHT
   if (uEnv.w > 0.03) {

@@ -147,22 +147,24 @@ double timeKeeping(float hour, int sections) {
   return -1;
 }
 
-// A frame's lit program leaves out the seasons, the snow, the night lights
-// and the fog where its light skips them in every fragment; the plain way
-// keeps them all. Spring, a foggy morning in autumn, winter by day and by
-// night, and a summer day, each on the developed island, are the same.
+// A frame's lit program leaves out the seasons, the snow, the night lights,
+// the fog and daylight's parts where its light skips them in every
+// fragment; the plain way keeps them all. A season's turn, a foggy morning
+// then, winter by day and by night, a summer night, a foggy summer morning
+// and a summer day, each on the developed island, are the same.
 TEST_P(FrameCost, EveryVersionOfTheLitProgramIsTheSame) {
   using S = render::Scene;
   const struct {
     float hour;
     int sections;
     const char* name;
-  } kScenes[] = {{12, S::kLitSeasons, "seasons"},
-                 {7, S::kLitSeasons | S::kLitFog, "seasons_fog"},
-                 {12, S::kLitSeasons | S::kLitSnow, "snow"},
+  } kScenes[] = {{12, S::kLitSeasons | S::kLitDaylight, "seasons"},
+                 {7, S::kLitSeasons | S::kLitFog | S::kLitDaylight, "seasons_fog"},
+                 {12, S::kLitSeasons | S::kLitSnow | S::kLitDaylight, "snow"},
                  {23, S::kLitSeasons | S::kLitSnow | S::kLitNight, "snow_night"},
-                 {7, S::kLitFog, "fog"},
-                 {12, 0, "summer"}};
+                 {23, S::kLitNight, "summer_night"},
+                 {7, S::kLitFog | S::kLitDaylight, "fog"},
+                 {12, S::kLitDaylight, "summer"}};
   for (const auto& shot : kScenes) {
     double time = timeKeeping(shot.hour, shot.sections);
     ASSERT_GE(time, 0) << "no day keeps " << shot.name;
@@ -181,15 +183,17 @@ TEST(LitSections, FollowTheLight) {
     float spring, autumn, snow, night, fog;
     int sections;
   } kCases[] = {
-      {0, 0, 0, 0, 0, 0},
-      {1e-7f, 0, 0, 0, 0, S::kLitSeasons},
-      {0, 0.5f, 0, 0, 0, S::kLitSeasons},
-      {0, 0, 0.2f, 0, 0, S::kLitSeasons | S::kLitSnow},
-      {0, 0, 0, 0.03f, 0, 0},
-      {0, 0, 0, 0.0301f, 0, S::kLitNight},
-      {0, 0, 0, 0, 0.01f, 0},
-      {0, 0, 0, 0, 0.0101f, S::kLitFog},
-      {1, 0, 1, 1, 1, S::kLitAll},
+      {0, 0, 0, 0, 0, S::kLitDaylight},
+      {1e-7f, 0, 0, 0, 0, S::kLitSeasons | S::kLitDaylight},
+      {0, 0.5f, 0, 0, 0, S::kLitSeasons | S::kLitDaylight},
+      {0, 0, 0.2f, 0, 0, S::kLitSeasons | S::kLitSnow | S::kLitDaylight},
+      {0, 0, 0, 0.03f, 0, S::kLitDaylight},
+      {0, 0, 0, 0.0301f, 0, S::kLitNight | S::kLitDaylight},
+      {0, 0, 0, 0.9999f, 0, S::kLitNight | S::kLitDaylight},
+      {0, 0, 0, 1, 0, S::kLitNight},
+      {0, 0, 0, 0, 0.01f, S::kLitDaylight},
+      {0, 0, 0, 0, 0.0101f, S::kLitFog | S::kLitDaylight},
+      {1, 0, 1, 0.5f, 1, S::kLitAll},
   };
   for (const auto& c : kCases) {
     render::Env env;
