@@ -83,8 +83,15 @@ void App::appendNum(std::string* out, std::int64_t value) const {
   appendGroupDigits(out, value, i18n::effectiveLanguage() == "de" ? '.' : ',');
 }
 
+// The first frame's light decides which version of the lit program is
+// linked with the others, so that frame links nothing more.
+void App::litForNow() {
+  scene.litAtStart = render::Scene::litSectionsFor(render::environment(now(), store::settings().dayNight));
+}
+
 bool App::init(SDL_Window* win, const std::string& fontDir, std::string* error) {
   window = win;
+  litForNow();
   if (!scene.init(error)) return false;
   if (!ui.init(fontDir, error)) return false;
   if (std::getenv("ZTOSTREL_LAYOUTCHECK")) {
@@ -121,6 +128,7 @@ void App::contextLost() {
 
 bool App::contextRestored(std::string* error) {
   std::string fontDir = paths::asset("assets/fonts");
+  litForNow();
   if (!scene.init(error)) return false;
   if (!ui.init(fontDir, error)) return false;
   bakedLanguage.clear();  // the new glyph atlas needs the language's sample again

@@ -388,6 +388,7 @@ struct App {
 
   // ---- Queries ----
   double now() const;                         // the scaled wall clock, Unix seconds
+  void litForNow();                           // before the scene's init: its lit program for the light now
   std::string timeText(double seconds) const;
   std::string num(std::int64_t value) const;  // grouped digits, "." in German
   void appendNum(std::string* out, std::int64_t value) const;  // the same added in place: no new string

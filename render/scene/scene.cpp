@@ -121,9 +121,10 @@ bool Scene::useLit(int sections, std::string* error) {
 }
 
 bool Scene::buildShaders(std::string* error) {
-  // Every version is linked anew; the icons need none of the optional sections.
+  // Every version is linked anew when needed. Icons shade the same in any
+  // version (their light leaves every optional section out).
   for (Shader& version : litVersions) forget(version);
-  bool litOk = useLit(plainShading ? kLitAll : 0, error);
+  bool litOk = useLit(plainShading ? kLitAll : litAtStart, error);
   depth.prog = link(kLitVertexSource, kDepthFragmentSource, error);
   water.prog = link(kWaterVertexSource, kWaterFragmentSource, error);
   skyProg = link(kSkyVertexSource, kSkyFragmentSource, error);

@@ -78,6 +78,7 @@ struct Scene {
   // each is linked when first needed. The plain way keeps every section.
   enum LitSection : int { kLitSeasons = 1, kLitSnow = 2, kLitNight = 4, kLitFog = 8, kLitDaylight = 16, kLitAll = 31 };
   std::array<Shader, 32> litVersions{};  // by the sections kept
+  int litAtStart = 0;                    // before `init`: the version it links (the first frame's light)
   // The sections a frame in `env` cannot skip.
   static int litSectionsFor(const Env& env);
   // Makes the version keeping `sections` the one in use, linking it first if

@@ -41,11 +41,11 @@ class AppOnContext : public testgl::ContextTest {
     store::setDataDir(dir.string());
     store::init(1.7e9);
     app = std::make_unique<game::App>();
+    app->clockOrigin = 1.7e9 + 600;
+    app->timeScale = 0;
     std::string error;
     ASSERT_TRUE(app->init(context.window, paths::asset("assets/fonts"), &error)) << error;
     app->playIntro = intro;
-    app->clockOrigin = 1.7e9 + 600;
-    app->timeScale = 0;
   }
   fs::path dir;
   std::unique_ptr<game::App> app;
@@ -135,6 +135,9 @@ TEST_P(AppOnContext, TheSplashOpensWithoutTheWorldAndTheWorldFollows) {
   app->frame(1.0 / 60);
   EXPECT_EQ(app->screen, game::kSplash);
   EXPECT_GT(app->scene.counts.lit.draws, 0) << "the world never came in behind the splash";
+  int linked = 0;
+  for (const render::Scene::Shader& version : app->scene.litVersions) linked += version.prog != 0;
+  EXPECT_EQ(linked, 1) << "the world's first frame linked a version of the lit program of its own";
   testgl::Picture second;
   ASSERT_TRUE(testgl::readScreen(context, &second, &error)) << error;
   testgl::writePng(second, testgl::picturePath(std::string("app_splash_second_") + testgl::kindName(GetParam())));

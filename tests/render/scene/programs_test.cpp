@@ -47,7 +47,7 @@ TEST_P(ScenePrograms, CompileLinkAndFindTheirUniforms) {
   EXPECT_NE(scene.skyProg, 0u);
   EXPECT_NE(scene.particles.prog, 0u);
   EXPECT_GE(scene.particles.locVP, 0);
-  // Init links the version the icons need; every section kept, the program has them all.
+  // Init links the version `litAtStart` names (here none of the optional sections); every section kept, the program has them all.
   EXPECT_EQ(scene.lit.prog, scene.litVersions[0].prog);
   ASSERT_TRUE(scene.useLit(Scene::kLitAll, &error)) << error;
   expectLocations(scene.lit, kLitUniforms, "lit");
