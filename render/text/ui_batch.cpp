@@ -1,4 +1,5 @@
 // Contents: program · set-up and frames · shapes · clips · icon atlas · layout checks
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -153,6 +154,12 @@ bool UI::init(const std::string& fontDir, std::string* err) {
   ztogl::glGenTextures(1, &glyphTex);
   ztogl::glGenTextures(1, &iconTex);
   ztogl::glBindTexture(GL_TEXTURE_2D, iconTex);
+  // The atlas gets its mipmaps once drawn. Named before the storage, the
+  // levels are all made with it: a software driver otherwise makes the chain
+  // anew at glGenerateMipmap and the framebuffer that drew the atlas keeps
+  // the first storage (16 MiB) alive beside it.
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, std::bit_width(unsigned(kAtlasSize)) - 1);
   ztogl::glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
