@@ -96,35 +96,57 @@ int Scene::litSectionsFor(const Env& env) {
 }
 
 bool Scene::useLit(int sections, std::string* error) {
-  Shader& version = litVersions[static_cast<size_t>(sections & kLitAll)];
-  if (version.prog == 0) {
-    // Desktop GL gathers the shadow map's comparisons where the driver can;
-    // the extension must be named before the source's first statement.
-    std::string source = isGLES() ? "" : "#extension GL_ARB_gpu_shader5 : enable\n";
-    if (plainShading) source += "#define PLAIN_SHADING\n";
-    if (!(sections & kLitSeasons)) source += "#define NO_SEASONS\n";
-    if (!(sections & kLitSnow)) source += "#define NO_SNOW\n";
-    if (!(sections & kLitNight)) source += "#define NO_NIGHT\n";
-    if (!(sections & kLitFog)) source += "#define NO_FOG\n";
-    if (!(sections & kLitDaylight)) source += "#define NO_DAYLIGHT\n";
-    source += kLitFragmentSource;
-    version.prog = link(kLitVertexSource, source.c_str(), error);
-    if (version.prog == 0) return false;
-    lookUpLocations(version);
-    // Its two samplers must never share a unit: the shadow map is on 0, the lamps' reach on 1.
-    ztogl::glUseProgram(version.prog);
-    ztogl::glUniform1i(version.uLampGrid, 1);
-    ztogl::glUseProgram(0);
+  sections &= kLitAll;
+  if (linkLit(sections, error)) {
+    lit = litVersions[static_cast<size_t>(sections)];
+    return true;
   }
-  lit = version;
+  // The whole program shades every light the way a version without some of
+  // its sections does, so it stands in (the version in use might lack what
+  // this light needs).
+  if (sections != kLitAll && linkLit(kLitAll, nullptr)) lit = litVersions[kLitAll];
+  return false;
+}
+
+bool Scene::linkLit(int sections, std::string* error) {
+  Shader& version = litVersions[static_cast<size_t>(sections)];
+  if (version.prog != 0) return true;
+  const uint32_t bit = 1u << sections;
+  if (litFailed & bit) {  // tried once in this context: a frame does not pay for it again
+    if (error) *error = "the lit program's version did not link";
+    return false;
+  }
+  // Desktop GL gathers the shadow map's comparisons where the driver can;
+  // the extension must be named before the source's first statement.
+  std::string source = isGLES() ? "" : "#extension GL_ARB_gpu_shader5 : enable\n";
+  if (plainShading) source += "#define PLAIN_SHADING\n";
+  if (!(sections & kLitSeasons)) source += "#define NO_SEASONS\n";
+  if (!(sections & kLitSnow)) source += "#define NO_SNOW\n";
+  if (!(sections & kLitNight)) source += "#define NO_NIGHT\n";
+  if (!(sections & kLitFog)) source += "#define NO_FOG\n";
+  if (!(sections & kLitDaylight)) source += "#define NO_DAYLIGHT\n";
+  source += kLitFragmentSource;
+  version.prog = link(kLitVertexSource, source.c_str(), error);
+  if (version.prog == 0) {
+    litFailed |= bit;
+    return false;
+  }
+  lookUpLocations(version);
+  // Its two samplers must never share a unit: the shadow map is on 0, the lamps' reach on 1.
+  ztogl::glUseProgram(version.prog);
+  ztogl::glUniform1i(version.uLampGrid, 1);
+  ztogl::glUseProgram(0);
   return true;
 }
 
 bool Scene::buildShaders(std::string* error) {
   // Every version is linked anew when needed. Icons shade the same in any
   // version (their light leaves every optional section out).
+  forget(lit);
   for (Shader& version : litVersions) forget(version);
-  bool litOk = useLit(plainShading ? kLitAll : litAtStart, error);
+  litFailed = 0;
+  // The whole program stands in for a first version that does not link.
+  bool litOk = useLit(plainShading ? kLitAll : litAtStart, error) || lit.prog != 0;
   depth.prog = link(kLitVertexSource, kDepthFragmentSource, error);
   water.prog = link(kWaterVertexSource, kWaterFragmentSource, error);
   skyProg = link(kSkyVertexSource, kSkyFragmentSource, error);
@@ -243,6 +265,7 @@ bool Scene::init(std::string* error) {
 void Scene::lost() {
   forget(lit);
   for (Shader& version : litVersions) forget(version);
+  litFailed = 0;
   forget(depth);
   forget(water);
   skyProg = 0;

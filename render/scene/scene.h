@@ -74,16 +74,21 @@ struct Scene {
   // The lit program comes in versions by the sections it keeps: a frame's
   // light may skip the seasons, the snow, the night lights, the fog or (at
   // full night) the daylight in every fragment, and a version without them shades those fragments the
-  // same for less (render/scene/shaders.h). `lit` is the version in use;
-  // each is linked when first needed. The plain way keeps every section.
+  // same for less (the defines in render/scene/shaders.cpp). `lit` is the
+  // version in use; each is linked when first needed, and one that fails to
+  // link is not tried again in the same context. The plain way keeps every
+  // section.
   enum LitSection : int { kLitSeasons = 1, kLitSnow = 2, kLitNight = 4, kLitFog = 8, kLitDaylight = 16, kLitAll = 31 };
   std::array<Shader, 32> litVersions{};  // by the sections kept
   int litAtStart = 0;                    // before `init`: the version it links (the first frame's light)
   // The sections a frame in `env` cannot skip.
   static int litSectionsFor(const Env& env);
   // Makes the version keeping `sections` the one in use, linking it first if
-  // need be; false (the version in use kept) when it does not link.
+  // need be; false when it does not link, the whole program then in use
+  // where it links (else the version in use is kept).
   bool useLit(int sections, std::string* error);
+  bool linkLit(int sections, std::string* error);  // links the version unless linked or failed
+  uint32_t litFailed = 0;                           // versions that did not link, one bit each
   uint32_t shadowFbo = 0;
   uint32_t shadowTex = 0;
   uint32_t shoreTex = 0;

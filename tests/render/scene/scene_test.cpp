@@ -122,7 +122,8 @@ TEST_F(RecordedScene, CompileFailuresAreReportedForEveryStageInOrderAndStopInit)
   EXPECT_EQ(error, one + one + one + one) << "lit, depth, water and sky, each with both stages";
   EXPECT_EQ(recorder().count("glGenTextures"), 0) << "nothing else is created";
   EXPECT_EQ(recorder().count("glCreateProgram"), 0);
-  EXPECT_EQ(recorder().count("glDeleteShader"), 8) << "each failed stage is deleted once, by its own compile";
+  EXPECT_EQ(recorder().count("glDeleteShader"), 10)
+      << "each failed stage is deleted once, by its own compile (the whole lit program tried after the first version)";
   EXPECT_EQ(scene.lit.prog, 0u);
   EXPECT_EQ(scene.skyVao, 0u);
   Scene quiet;
@@ -136,8 +137,47 @@ TEST_F(RecordedScene, LinkFailuresNameTheLinkAndDeleteTheProgram) {
   EXPECT_FALSE(scene.buildShaders(&error));
   EXPECT_EQ(error, "link: recorded link failurelink: recorded link failurelink: recorded link failure"
                    "link: recorded link failure");
-  EXPECT_EQ(recorder().count("glDeleteProgram"), 4);
-  EXPECT_EQ(recorder().count("glDeleteShader"), 8);
+  EXPECT_EQ(recorder().count("glDeleteProgram"), 5) << "the first version and the whole lit program, depth, water, sky";
+  EXPECT_EQ(recorder().count("glDeleteShader"), 10);
+}
+
+// A version of the lit program that does not link is tried once in a context:
+// the whole program stands in for it (the version in use might lack what the
+// light needs), and later frames asking for it link nothing. A new context
+// tries again.
+TEST_F(RecordedScene, ALitVersionThatFailsToLinkIsTriedOnceAndTheWholeProgramStandsIn) {
+  Scene scene;
+  scene.litAtStart = Scene::kLitDaylight;
+  ASSERT_TRUE(scene.init(nullptr));
+  const unsigned noon = scene.lit.prog;
+  ASSERT_NE(noon, 0u);
+  EXPECT_EQ(scene.litVersions[Scene::kLitAll].prog, 0u) << "only the version the start's light needs is linked";
+
+  recorder().linkOk = false;
+  const int before = recorder().count("glLinkProgram");
+  const int night = Scene::kLitSeasons | Scene::kLitNight;
+  std::string error;
+  EXPECT_FALSE(scene.useLit(night, &error));
+  EXPECT_EQ(error, "link: recorded link failure");
+  EXPECT_EQ(scene.lit.prog, noon) << "the whole program did not link either: the version in use stays";
+  const int tried = recorder().count("glLinkProgram");
+  EXPECT_EQ(tried - before, 2) << "the night's version and the whole program";
+  for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(scene.useLit(night, nullptr));
+  EXPECT_EQ(recorder().count("glLinkProgram"), tried) << "no frame tries a failed version again";
+
+  // The whole program links, the night's version still does not.
+  recorder().linkOk = true;
+  scene.litFailed &= ~(1u << Scene::kLitAll);
+  EXPECT_FALSE(scene.useLit(night, nullptr));
+  EXPECT_EQ(scene.lit.prog, scene.litVersions[Scene::kLitAll].prog);
+  EXPECT_NE(scene.lit.prog, noon) << "at night the whole program shades, not the noon version";
+  EXPECT_TRUE(scene.useLit(Scene::kLitDaylight, nullptr));
+  EXPECT_EQ(scene.lit.prog, noon);
+
+  scene.lost();
+  ASSERT_TRUE(scene.init(nullptr));
+  EXPECT_TRUE(scene.useLit(night, nullptr)) << "a new context links the version again";
+  EXPECT_NE(scene.lit.prog, 0u);
 }
 
 TEST_F(RecordedScene, LostForgetsEveryNameWithoutACallAndKeepsTheChimneys) {
