@@ -44,6 +44,12 @@ struct DrawGate {
   float margin = 0;            // added to every radius (shadow filter, wave height)
   float sway = 0;              // world reach of wind sway per unit of a part's `swayTop`
   M4 model;                    // the model matrix in force (Scene::setModel keeps it)
+  // Back faces of closed pieces are left undrawn while `backs` is set: the
+  // pass's rays are parallel, travelling along `rays` (unit), and no solid
+  // reaches its near plane. Pieces open below are culled where `rays` meet
+  // their bottom from above.
+  bool backs = false;
+  V3 rays;
 };
 
 // ---- Queries ----

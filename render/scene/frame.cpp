@@ -283,8 +283,11 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
     gate.light = volumeOf(lightVP);
     gate.fall = normalize(env.sun) * -1.0f;
     gate.margin = 3 * texel;  // the lit program's filtered taps reach a texel and a half around
+    gate.backs = gate.cull;     // the sun's rays are parallel and start far above everything
+    gate.rays = gate.fall;
     drawWorld(game, depth, time, anim, 0, ghost, true);
     gate.shadow = false;
+    gate.backs = false;
     ztogl::glDisable(GL_POLYGON_OFFSET_FILL);
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
   }
@@ -342,7 +345,12 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   ztogl::glUniform1i(lit.uShadow, 0);
   gate.count = &counts.lit;
   gate.margin = 0;
+  // The map view looks down along parallel rays from well above the island;
+  // first person looks from among the pieces and keeps every face.
+  gate.backs = gate.cull && !camera.fp;
+  gate.rays = camera.forward();
   drawWorld(game, lit, time, anim, selected, ghost, false);
+  gate.backs = false;
   // The sea floor lies below everything else, so drawn last the depth test
   // spares shading it under the land: the same picture for less work.
   setModel(lit, M4{});

@@ -35,6 +35,36 @@ V3 ring(float x, float y, float z, float radius, float angle) {
   return {x + radius * std::cos(angle), y, z + radius * std::sin(angle)};
 }
 
+V3 column(const M4& m, int j) { return {m.m[4 * j], m.m[4 * j + 1], m.m[4 * j + 2]}; }
+
+// What the transform leaves of a piece's face kind: a mirror turns the
+// winding inside out; a piece open below stays so only while its bottom
+// still faces straight down.
+Face placed(const M4& m, Face face) {
+  if (face == Face::Open) return face;
+  const V3 x = column(m, 0), y = column(m, 1), z = column(m, 2);
+  if (dot(x, cross(y, z)) <= 0) return Face::Open;
+  if (face == Face::OpenBelow && normalize(cross(x, z)).y > -0.9999f) return Face::Open;
+  return face;
+}
+
+// The face kind of the triangles a primitive emits; within another
+// primitive (a cylinder's cone) the outer one's kind holds.
+struct Piece {
+  MeshBuilder& builder;
+  bool outer;
+  Piece(MeshBuilder& b, Face face) : builder(b), outer(!b.inPiece) {
+    if (!outer) return;
+    builder.inPiece = true;
+    builder.closing = placed(builder.current(), face);
+  }
+  ~Piece() {
+    if (!outer) return;
+    builder.inPiece = false;
+    builder.closing = Face::Open;
+  }
+};
+
 }  // namespace
 
 float segmentAngle(int i, int n) { return (static_cast<float>(i) * 6.2831855f) / static_cast<float>(n); }
@@ -56,6 +86,7 @@ void MeshBuilder::tri(V3 a, V3 b, V3 c, uint32_t colour) {
   append(verts, ta, normal, colour, sway);
   append(verts, tb, normal, colour, sway);
   append(verts, tc, normal, colour, sway);
+  faces.push_back(closing);
 }
 
 void MeshBuilder::triN(V3 a, V3 na, V3 b, V3 nb, V3 c, V3 nc, uint32_t colour) {
@@ -70,6 +101,7 @@ void MeshBuilder::triN(V3 a, V3 na, V3 b, V3 nb, V3 c, V3 nc, uint32_t colour) {
   corner(a, na);
   corner(b, nb);
   corner(c, nc);
+  faces.push_back(closing);
 }
 
 void MeshBuilder::quad(V3 a, V3 b, V3 c, V3 d, uint32_t colour) {
@@ -78,6 +110,8 @@ void MeshBuilder::quad(V3 a, V3 b, V3 c, V3 d, uint32_t colour) {
 }
 
 void MeshBuilder::box(V3 min, V3 max, uint32_t colour, bool bottom) {
+  const bool solid = max.x > min.x && max.y > min.y && max.z > min.z;
+  Piece piece(*this, !solid ? Face::Open : bottom ? Face::Closed : Face::OpenBelow);
   float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
   uint32_t top = shade(colour, 1.06f);
   quad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, top);
@@ -110,6 +144,7 @@ void MeshBuilder::gable(V3 min, V3 max, uint32_t roof, uint32_t gableColour, boo
 }
 
 void MeshBuilder::pyramid(V3 min, V3 max, uint32_t colour) {
+  Piece piece(*this, max.x > min.x && max.y > min.y && max.z > min.z ? Face::Closed : Face::Open);
   V3 a{min.x, min.y, min.z}, b{max.x, min.y, min.z}, c{max.x, min.y, max.z}, d{min.x, min.y, max.z};
   V3 apex{(min.x + max.x) / 2, max.y, (min.z + max.z) / 2};
   tri(d, c, apex, colour);
@@ -126,6 +161,8 @@ void MeshBuilder::cone(float x, float z, float y0, float y1, float bottomRadius,
   if (segments <= 0) return;
   float slope = (bottomRadius - topRadius) / std::max(y1 - y0, 1e-4f);
   bool pointed = topRadius <= 1e-4f;
+  // Only a pointed cone standing up is a solid without its bottom.
+  Piece piece(*this, pointed && y1 > y0 && bottomRadius > 0 ? Face::OpenBelow : Face::Open);
   for (int i = 0; i < segments; ++i) {
     float a0 = segmentAngle(i, segments), a1 = segmentAngle(i + 1, segments);
     V3 b0 = ring(x, y0, z, bottomRadius, a0), b1 = ring(x, y0, z, bottomRadius, a1);
@@ -149,6 +186,7 @@ void MeshBuilder::cone(float x, float z, float y0, float y1, float bottomRadius,
 void MeshBuilder::cylinder(float x, float z, float y0, float y1, float radius, int segments, uint32_t colour,
                            bool cap) {
   if (segments <= 0) return;
+  Piece piece(*this, cap && y1 > y0 && radius > 0 ? Face::OpenBelow : Face::Open);
   cone(x, z, y0, y1, radius, radius, segments, colour);
   if (!cap) return;
   uint32_t top = shade(colour, 1.06f);
@@ -168,6 +206,7 @@ V3 around(float x, float y, float z, float radius, float angle) {
 
 void MeshBuilder::logX(float x0, float x1, float y, float z, float radius, int segments, uint32_t colour) {
   if (segments <= 0) return;
+  Piece piece(*this, x1 > x0 && radius > 0 ? Face::Closed : Face::Open);
   uint32_t end = shade(colour, 1.25f);
   for (int i = 0; i < segments; ++i) {
     float a0 = segmentAngle(i, segments), a1 = segmentAngle(i + 1, segments);
@@ -180,6 +219,7 @@ void MeshBuilder::logX(float x0, float x1, float y, float z, float radius, int s
 
 void MeshBuilder::archX(float x0, float x1, float y, float z, float radius, int segments, uint32_t colour) {
   if (segments <= 0) return;
+  Piece piece(*this, x1 > x0 && radius > 0 ? Face::Closed : Face::Open);
   uint32_t end = shade(colour, 1.1f);
   auto angle = [segments](int i) {
     return (static_cast<float>(i) / static_cast<float>(segments) - 0.5f) * 3.1415927f;
@@ -254,6 +294,7 @@ const std::vector<V3>& unitSphere(int levels, std::vector<V3>& scratch) {
 }  // namespace
 
 void MeshBuilder::ball(V3 centre, float radiusX, float radiusY, float radiusZ, uint32_t colour, int subdivisions) {
+  Piece piece(*this, radiusX > 0 && radiusY > 0 && radiusZ > 0 ? Face::Closed : Face::Open);
   int levels = smooth ? std::min(std::max(subdivisions, detail), finest) : subdivisions;
   std::vector<V3> scratch;
   const std::vector<V3>& corners = unitSphere(levels, scratch);
@@ -277,6 +318,7 @@ void MeshBuilder::ball(V3 centre, float radiusX, float radiusY, float radiusZ, u
 namespace {
 
 bool g_indexing = true;
+bool g_backs = true;
 
 // A run of this many triangles of a big mesh gets bounds of its own: short
 // runs stay compact however the mesh was laid out (a row of the water grid
@@ -303,6 +345,7 @@ MeshPart partOf(const std::vector<Vertex>& vertices, int32_t first, int32_t coun
 }  // namespace
 
 void setIndexing(bool on) { g_indexing = on; }
+void setBackCulling(bool on) { g_backs = on; }
 
 namespace {
 
@@ -345,7 +388,40 @@ void shareVertices(const std::vector<Vertex>& list, std::vector<Vertex>* distinc
   }
 }
 
-void Mesh::upload(const MeshBuilder& builder) { upload(builder.verts); }
+void Mesh::upload(const MeshBuilder& builder) {
+  const size_t triangles = builder.faces.size();
+  if (triangles * 3 != builder.verts.size()) {  // written to by hand: every triangle open
+    upload(builder.verts);
+    return;
+  }
+  // The quick way draws the closed pieces first, then those open below, then
+  // the open ones, each in the order they were made: a pass culls a mesh in
+  // at most three calls. (Only triangles of equal depth could tell the order
+  // apart.) Plain lists keep the order they were made in.
+  constexpr Face kOrder[] = {Face::Closed, Face::OpenBelow, Face::Open};
+  std::vector<FaceRun> runs;
+  if (g_indexing && g_backs) {
+    std::vector<Vertex> sorted;
+    sorted.reserve(builder.verts.size());
+    for (Face face : kOrder) {
+      const int32_t first = static_cast<int32_t>(sorted.size());
+      for (size_t t = 0; t < triangles; ++t)
+        if (builder.faces[t] == face) sorted.insert(sorted.end(), builder.verts.begin() + static_cast<long>(t * 3),
+                                                    builder.verts.begin() + static_cast<long>(t * 3 + 3));
+      const int32_t count = static_cast<int32_t>(sorted.size()) - first;
+      if (count > 0) runs.push_back({first, count, face});
+    }
+    upload(sorted);
+  } else {
+    for (size_t t = 0; t < triangles; ++t) {
+      if (!runs.empty() && runs.back().face == builder.faces[t]) runs.back().count += 3;
+      else runs.push_back({static_cast<int32_t>(t * 3), 3, builder.faces[t]});
+    }
+    upload(builder.verts);
+  }
+  if (runs.size() == 1 && runs[0].face == Face::Open) runs.clear();
+  faces = std::move(runs);
+}
 
 void Mesh::upload(const std::vector<Vertex>& vertices) {
   constexpr GLsizei stride = sizeof(Vertex);
@@ -402,6 +478,7 @@ void Mesh::upload(const std::vector<Vertex>& vertices) {
     ibo = 0, icap = 0;
   }
   count = n;
+  faces.clear();
 
   // Bounds of the whole and, for a big mesh, of each run in drawing order.
   whole = partOf(vertices, 0, n);
@@ -426,7 +503,7 @@ void Mesh::upload(const std::vector<Vertex>& vertices) {
 
 namespace {
 
-void drawRange(const Mesh& mesh, int32_t first, int32_t count, int32_t shaded, PassCount* tally) {
+void drawCall(const Mesh& mesh, int32_t first, int32_t count, int32_t shaded, PassCount* tally) {
   if (mesh.ibo != 0) {
     size_t size = mesh.wide ? 4 : 2;
     ztogl::glDrawElements(GL_TRIANGLES, count, mesh.wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
@@ -435,6 +512,55 @@ void drawRange(const Mesh& mesh, int32_t first, int32_t count, int32_t shaded, P
     ztogl::glDrawArrays(GL_TRIANGLES, first, count);
   }
   if (tally) ++tally->draws, tally->vertices += count, tally->shaded += shaded;
+}
+
+// Which face kinds of the mesh may go without their backs in this draw.
+struct Backs {
+  bool closed = false, openBelow = false;
+  bool any() const { return closed || openBelow; }
+  bool of(Face face) const { return face == Face::Closed ? closed : face == Face::OpenBelow && openBelow; }
+};
+
+Backs backsFor(const DrawGate& gate, const Mesh& mesh) {
+  Backs backs;
+  if (mesh.faces.empty() || !gate.backs || !g_backs) return backs;
+  const M4& m = gate.model;
+  const V3 x = column(m, 0), y = column(m, 1), z = column(m, 2);
+  if (dot(x, cross(y, z)) <= 0) return backs;  // mirrored: the winding is turned
+  backs.closed = true;
+  // The model's bottom plane: its outside must face along every ray of the
+  // pass (the rays never come up through an opening there).
+  backs.openBelow = dot(normalize(cross(x, z)), gate.rays) > 0.05f;
+  return backs;
+}
+
+// The range, split where the face kinds it may cull change, with culling on
+// for the splits that may go without backs.
+void drawRange(const Mesh& mesh, int32_t first, int32_t count, int32_t shaded, PassCount* tally, Backs backs,
+               bool* culling) {
+  if (!backs.any()) {
+    drawCall(mesh, first, count, shaded, tally);
+    return;
+  }
+  // The runs cover the drawn list end to end, in order.
+  const int32_t end = first + count;
+  auto run = std::upper_bound(mesh.faces.begin(), mesh.faces.end(), first,
+                              [](int32_t at, const FaceRun& r) { return at < r.first; });
+  if (run != mesh.faces.begin()) --run;
+  for (int32_t from = first; from < end && run != mesh.faces.end();) {
+    const bool cull = backs.of(run->face);
+    int32_t to = std::min(run->first + run->count, end);
+    for (++run; to < end && run != mesh.faces.end() && backs.of(run->face) == cull; ++run)
+      to = std::min(run->first + run->count, end);
+    if (cull != *culling) {
+      if (cull) ztogl::glEnable(GL_CULL_FACE);
+      else ztogl::glDisable(GL_CULL_FACE);
+      *culling = cull;
+    }
+    drawCall(mesh, from, to - from, shaded, tally);
+    shaded = 0;  // the range's vertices are counted once
+    from = to;
+  }
 }
 
 }  // namespace
@@ -447,8 +573,16 @@ void Mesh::draw() const {
     return;
   }
   ztogl::glBindVertexArray(vao);
+  const Backs backs = backsFor(gate, *this);
+  bool culling = false;
+  struct Off {
+    bool& on;
+    ~Off() {
+      if (on) ztogl::glDisable(GL_CULL_FACE);
+    }
+  } off{culling};
   if (!gate.cull || parts.empty()) {
-    drawRange(*this, 0, count, whole.shaded, gate.count);
+    drawRange(*this, 0, count, whole.shaded, gate.count, backs, &culling);
     return;
   }
   // The runs the view reaches, neighbours joined into one call, in order.
@@ -459,10 +593,10 @@ void Mesh::draw() const {
       length += part.count, shaded += part.shaded;
       continue;
     }
-    if (length > 0) drawRange(*this, first, length, shaded, gate.count);
+    if (length > 0) drawRange(*this, first, length, shaded, gate.count, backs, &culling);
     first = part.first, length = part.count, shaded = part.shaded;
   }
-  if (length > 0) drawRange(*this, first, length, shaded, gate.count);
+  if (length > 0) drawRange(*this, first, length, shaded, gate.count, backs, &culling);
 }
 
 void Mesh::release() {

@@ -24,8 +24,17 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 28, "mesh buffers are tightly packed");
 
+// How a triangle's back may be left undrawn. A closed piece (a ball, a box
+// with its bottom) shows only its outside, wound counter-clockwise; a piece
+// open only underneath (a box without its bottom, a capped post, a pointed
+// cone) shows its inside only to rays that come up through its bottom.
+enum class Face : uint8_t { Open, Closed, OpenBelow };
+
 struct MeshBuilder {
   std::vector<Vertex> verts;  // three per triangle, in emission order
+  std::vector<Face> faces;    // one per triangle
+  Face closing = Face::Open;  // what the primitive being emitted makes of its triangles
+  bool inPiece = false;       // within a primitive (the outermost one decides)
   uint8_t sway = 0;           // alpha byte of every vertex emitted while set
   bool smooth = false;        // cone and ball emit per-vertex normals
   int32_t detail = 0;         // least subdivisions of a smooth ball
@@ -64,6 +73,12 @@ struct MeshPart {
   float swayTop = 0;             // largest sway weight × height over the model's foot
 };
 
+// A run of a mesh's drawn list whose triangles are all of one face kind.
+struct FaceRun {
+  int32_t first = 0, count = 0;
+  Face face = Face::Open;
+};
+
 // A plain value: copying copies the GL names, destruction does no GL work.
 // The owner calls `release`, or after a lost context just zeroes it. A list
 // that repeats vertices (shared corners of smooth and flat faces alike)
@@ -79,16 +94,24 @@ struct Mesh {
   bool wide = false;  // 32-bit indices, else 16-bit
   MeshPart whole;     // bounds of everything drawn
   std::vector<MeshPart> parts;  // runs of a big mesh, empty for a small one
+  std::vector<FaceRun> faces;   // in drawing order; empty when every triangle is open
 
   void upload(const MeshBuilder& builder);
   void upload(const std::vector<Vertex>& vertices);
-  void draw() const;  // GL_TRIANGLES; no call at all when empty or out of the pass's view; leaves the array bound
+  // GL_TRIANGLES; no call at all when empty or out of the pass's view;
+  // leaves the array bound and face culling off.
+  void draw() const;
   void release();     // deletes what exists, then all fields 0
 };
 
 // Whether uploads keep repeated vertices once behind an index buffer (the
 // default) or send the plain list, as the tests that compare the two ask.
 void setIndexing(bool on);
+
+// Whether uploads order a mesh's triangles by face kind and passes that may
+// leave the backs of closed pieces undrawn do so (the default), or neither,
+// as the tests that compare the two ask.
+void setBackCulling(bool on);
 
 // Each distinct vertex of the list once, in the order of first use, and the
 // list as indices into them (byte-equal vertices count as one).

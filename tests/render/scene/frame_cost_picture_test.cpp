@@ -11,6 +11,13 @@
 // first person. The quick frames are written under build/pictures/ as
 // frame_cost_*.png.
 //
+// The backs of closed pieces (balls, boxes, capped posts, pointed roofs) are
+// left undrawn in the map view and the shadow pass: their own fronts hide
+// them, but where a back face's rounded depth tied a front's at an edge it
+// showed through, so those frames differ from the plain ones in a few edge
+// pixels (a tiny fraction of a level on average). The sameness tests draw
+// without it; one test bounds it and counts the fragments it spares.
+//
 // Figures drawn small are rounded more coarsely: those frames may differ
 // from the plain ones, by at most half a level in 255 per colour on average,
 // and not at all up close. The player's own view (1280 × 720, the default
@@ -20,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "core/island/newgame.h"
@@ -54,6 +62,7 @@ class FrameCost : public testgl::SceneTest {
     testgl::SceneTest::SetUp();
     if (HasFatalFailure()) return;
     render::setIndexing(false);
+    render::setBackCulling(false);
     std::string error;
     plain.plainShading = true;
     ASSERT_TRUE(plain.init(&error)) << error;
@@ -64,19 +73,24 @@ class FrameCost : public testgl::SceneTest {
   }
   void TearDown() override {
     render::setIndexing(true);
+    render::setBackCulling(true);
     testgl::SceneTest::TearDown();
   }
 
   // The frame drawn the plain way and the quick way, each written under its
   // name unless that is empty. The plain scene uploads its meshes as plain lists.
+  // The quick way leaves the backs of closed pieces undrawn when `backs`.
   void both(const core::Game& game, double time, const std::string& plainName, const std::string& quickName,
-            Picture* old, Picture* quick) {
+            Picture* old, Picture* quick, bool backs = false) {
     render::setIndexing(false);
+    render::setBackCulling(false);
     for (int i = 0; i < 2; ++i) plain.draw(game, camera, time, 2.5f, 0, ghost, true);
     *old = shot(plainName);
     render::setIndexing(true);
+    render::setBackCulling(backs);
     for (int i = 0; i < 2; ++i) scene.draw(game, camera, time, 2.5f, 0, ghost, true);
     *quick = shot(quickName);
+    render::setBackCulling(false);
   }
 
   // The count of bytes that differ between the two ways (0 expected).
@@ -174,6 +188,98 @@ TEST_P(FrameCost, EveryVersionOfTheLitProgramIsTheSame) {
     EXPECT_EQ(scene.lit.prog, scene.litVersions[static_cast<size_t>(shot.sections)].prog) << shot.name;
     EXPECT_EQ(plain.lit.prog, plain.litVersions[S::kLitAll].prog) << shot.name;
   }
+}
+
+// Pixels whose colour differs between two pictures of one size.
+int differingPixels(const Picture& a, const Picture& b) {
+  int pixels = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    pixels += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+  return pixels;
+}
+
+// Fragments shaded by what `draw` sends (desktop GL's pipeline statistics).
+long long fragmentsOf(const std::function<void()>& draw) {
+  using GenQueries = void (*)(GLsizei, GLuint*);
+  using BeginQuery = void (*)(GLenum, GLuint);
+  using EndQuery = void (*)(GLenum);
+  using GetResult = void (*)(GLuint, GLenum, GLuint64*);
+  auto gen = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
+  auto begin = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
+  auto end = reinterpret_cast<EndQuery>(SDL_GL_GetProcAddress("glEndQuery"));
+  auto result = reinterpret_cast<GetResult>(SDL_GL_GetProcAddress("glGetQueryObjectui64v"));
+  using DeleteQueries = void (*)(GLsizei, const GLuint*);
+  auto remove = reinterpret_cast<DeleteQueries>(SDL_GL_GetProcAddress("glDeleteQueries"));
+  if (!gen || !begin || !end || !result || !remove) return -1;
+  GLuint query = 0;
+  gen(1, &query);
+  begin(GL_FRAGMENT_SHADER_INVOCATIONS, query);
+  draw();
+  end(GL_FRAGMENT_SHADER_INVOCATIONS);
+  GLuint64 count = 0;
+  result(query, GL_QUERY_RESULT, &count);
+  remove(1, &query);
+  return static_cast<long long>(count);
+}
+
+// The backs of closed pieces left undrawn: both islands by day and night at
+// the nearest, the default and the farthest zoom and turned, and first
+// person (whose shadow pass leaves them out), differ from the plain way in
+// under half a percent of their pixels and by under a twentieth of a level
+// on average; the developed island's frame shades a fifth fewer fragments.
+TEST_P(FrameCost, BackFacesOfClosedPiecesAreLeftUndrawn) {
+  auto expectClose = [&](const core::Game& game, double time, const std::string& name) {
+    Picture old, quick;
+    both(game, time, "", "frame_backs_" + name, &old, &quick, true);
+    const int pixels = differingPixels(old, quick);
+    EXPECT_LE(pixels * 200, width * height) << name << ": " << pixels << " pixels differ";
+    EXPECT_LE(meanDifference(old, quick), 0.05) << name;
+  };
+  for (bool developed : {false, true})
+    for (float hour : {12.0f, 23.0f}) {
+      core::Game game;
+      double time = clearTimeAt(hour);
+      if (developed) testisland::atWork(game, time);
+      else core::newGame(game, time, 7, core::kHomeIslandSeed);
+      const std::string name = std::string(developed ? "developed" : "new") + (hour < 20 ? "_noon" : "_night");
+      for (float zoom : {2.0f, 9.0f, 24.0f}) {
+        camera.zoom = camera.zoomGoal = zoom;
+        expectClose(game, time, name + "_zoom" + std::to_string(static_cast<int>(zoom)));
+      }
+      camera.yaw = camera.yawGoal = 0.785398f + 1.5707963f;
+      camera.tx = 6, camera.tz = 40;
+      expectClose(game, time, name + "_turned");
+      camera = render::Camera{};
+      camera.w = width, camera.h = height;
+    }
+  core::Game game;
+  double time = clearTimeAt(16);
+  testisland::atWork(game, time);
+  camera.fp = true;
+  camera.eye = {20, 0.55f, 30};
+  expectClose(game, time, "first_person");
+  camera = render::Camera{};
+  camera.w = width, camera.h = height;
+
+  if (GetParam() != testgl::Kind::Core33) return;  // no pipeline statistics on GLES
+  render::Scene with, without;
+  ASSERT_TRUE(with.init(nullptr));
+  ASSERT_TRUE(without.init(nullptr));
+  time = clearTimeAt(12);
+  core::Game developed;
+  testisland::atWork(developed, time);
+  auto frame = [&](render::Scene& s, bool backs) {
+    render::setBackCulling(backs);
+    s.draw(developed, camera, time, 2.5f, 0, ghost, true);  // makes the meshes
+    long long n = fragmentsOf([&] { s.draw(developed, camera, time, 2.5f, 0, ghost, true); });
+    render::setBackCulling(false);
+    return n;
+  };
+  const long long all = frame(without, false), fewer = frame(with, true);
+  ASSERT_GT(all, 0) << "no fragment count from the driver";
+  RecordProperty("fragments", std::to_string(all) + " -> " + std::to_string(fewer));
+  EXPECT_LT(fewer * 5, all * 4) << fewer << " of " << all << " fragments";
+  shot("");
 }
 
 // The sections kept follow the program's own tests of its uniforms.
@@ -311,7 +417,7 @@ TEST_P(FrameDetail, ThePlayersViewKeepsItsLook) {
     testisland::atWork(game, time);
     std::string name = hour < 20 ? "noon" : "night";
     Picture old, quick;
-    both(game, time, "frame_detail_plain_" + name, "frame_detail_quick_" + name, &old, &quick);
+    both(game, time, "frame_detail_plain_" + name, "frame_detail_quick_" + name, &old, &quick, true);
     double mean = meanDifference(old, quick);
     RecordProperty("meanDifference_" + name, std::to_string(mean));
     EXPECT_LE(mean, 0.5) << name;

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "render/scene/drawgate.h"
 #include "render/scene/gl.h"
 #include "tests/render/gl_recorder.h"
 
@@ -178,6 +179,75 @@ TEST(Primitives, EmitTheirCountsWithOutwardNormals) {
             << shape.name << " triangle " << i / 3;
     }
   }
+}
+
+// What a pass may cull: a closed piece is wound counter-clockwise seen from
+// outside (its corners, not only its normals, face out); a piece open below
+// is closed but for a bottom facing straight down. Mirrors and tilts that
+// would turn a winding or an opening make the triangles open.
+TEST(Primitives, TellWhichFacesMayGoWithoutTheirBacks) {
+  using render::Face;
+  const struct {
+    const char* name;
+    std::function<void(MeshBuilder&)> build;
+    V3 middle;
+    Face face;
+  } pieces[] = {
+      {"box with bottom", [](MeshBuilder& b) { b.box({0, 0, 0}, {2, 1, 3}, 0x808080, true); }, {1, 0.5f, 1.5f},
+       Face::Closed},
+      {"box without bottom", [](MeshBuilder& b) { b.box({0, 0, 0}, {2, 1, 3}, 0x808080, false); }, {1, 0.5f, 1.5f},
+       Face::OpenBelow},
+      {"pyramid", [](MeshBuilder& b) { b.pyramid({0, 0, 0}, {2, 1, 2}, 0x808080); }, {1, 0.3f, 1}, Face::Closed},
+      {"flat ball", [](MeshBuilder& b) { b.ball({1, 2, 3}, 1, 2, 0.5f, 0x808080, 1); }, {1, 2, 3}, Face::Closed},
+      {"smooth ball", [](MeshBuilder& b) { b.smooth = true; b.ball({0, 0, 0}, 1, 1, 1, 0x808080, 2); }, {0, 0, 0},
+       Face::Closed},
+      {"log", [](MeshBuilder& b) { b.logX(0, 3, 1, 1, 0.5f, 7, 0x808080); }, {1.5f, 1, 1}, Face::Closed},
+      {"arch", [](MeshBuilder& b) { b.archX(0, 2, 0, 0, 1, 6, 0x808080); }, {1, 0.4f, 0}, Face::Closed},
+      {"capped cylinder", [](MeshBuilder& b) { b.cylinder(0, 0, 0, 1, 1, 8, 0x808080, true); }, {0, 0.5f, 0},
+       Face::OpenBelow},
+      {"pointed cone", [](MeshBuilder& b) { b.cone(0, 0, 0, 2, 1, 0, 9, 0x808080); }, {0, 0.5f, 0}, Face::OpenBelow},
+      {"smooth pointed cone", [](MeshBuilder& b) { b.smooth = true; b.cone(0, 0, 0, 2, 1, 0, 9, 0x808080); },
+       {0, 0.5f, 0}, Face::OpenBelow},
+  };
+  const M4 turned = render::translate(3, 1, -2) * render::rotateY(0.7f) * render::scale(1, 2, 0.5f);
+  for (const auto& piece : pieces)
+    for (const M4& place : {M4{}, turned}) {
+      MeshBuilder builder;
+      builder.push(place);
+      piece.build(builder);
+      ASSERT_EQ(builder.faces.size() * 3, builder.verts.size()) << piece.name;
+      const V3 middle = render::transformPoint(place, piece.middle);
+      for (size_t t = 0; t < builder.faces.size(); ++t) {
+        EXPECT_EQ(builder.faces[t], piece.face) << piece.name << " triangle " << t;
+        const V3 a = builder.verts[t * 3].pos, b = builder.verts[t * 3 + 1].pos, c = builder.verts[t * 3 + 2].pos;
+        EXPECT_GT(render::dot(render::cross(b - a, c - a), (a + b + c) * (1.0f / 3) - middle), 0.0f)
+            << piece.name << " triangle " << t << " is wound inward";
+      }
+    }
+  const struct {
+    const char* name;
+    std::function<void(MeshBuilder&)> build;
+  } open[] = {
+      {"gable (its overhang leaves pockets)", [](MeshBuilder& b) { b.gable({0, 0, 0}, {2, 1, 2}, 1, 2, true, 0.1f); }},
+      {"uncapped cylinder", [](MeshBuilder& b) { b.cylinder(0, 0, 0, 1, 1, 8, 0x808080, false); }},
+      {"cut cone", [](MeshBuilder& b) { b.cone(0, 0, 0, 1, 1, 0.5f, 8, 0x808080); }},
+      {"flat box", [](MeshBuilder& b) { b.box({0, 0, 0}, {1, 0, 1}, 0x808080, true); }},
+      {"a quad by hand", [](MeshBuilder& b) { b.quad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0x808080); }},
+      {"mirrored ball", [](MeshBuilder& b) { b.push(render::scale(-1, 1, 1)); b.ball({0, 0, 0}, 1, 1, 1, 1, 1); }},
+      {"tilted box without bottom",
+       [](MeshBuilder& b) { b.push(render::rotateZ(0.2f)); b.box({0, 0, 0}, {1, 1, 1}, 1, false); }},
+  };
+  for (const auto& piece : open) {
+    MeshBuilder builder;
+    piece.build(builder);
+    ASSERT_FALSE(builder.faces.empty()) << piece.name;
+    for (render::Face face : builder.faces) EXPECT_EQ(face, Face::Open) << piece.name;
+  }
+  MeshBuilder tilted;
+  tilted.push(render::rotateZ(0.2f));
+  tilted.box({0, 0, 0}, {1, 1, 1}, 1, true);
+  for (render::Face face : tilted.faces) EXPECT_EQ(face, Face::Closed) << "a tilted closed box stays closed";
+  EXPECT_EQ(tilted.closing, Face::Open) << "nothing is left set after a piece";
 }
 
 TEST(Box, ShadesTopAndBottomAndKeepsTheSides) {
@@ -527,6 +597,70 @@ TEST(MeshSharing, GivesThePlainMapsAnswerOnBigAndCollidingLists) {
   EXPECT_EQ(distinct.size(), plainDistinct.size());
   render::shareVertices({}, &distinct, &order);
   EXPECT_TRUE(distinct.empty() && order.empty());
+}
+
+// Uploaded the quick way, a mesh holds its closed pieces, then those open
+// below, then the open ones, each in the order made; a plain list keeps the
+// order made. A draw under a pass that culls backs turns culling on for the
+// runs it may and off again at the end; a mirrored model culls nothing.
+TEST(Mesh, RunsOfFaceKindsAndTheirCulling) {
+  using render::Face;
+  MeshBuilder b;
+  b.quad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 0x111111);  // open
+  b.box({0, 0, 0}, {1, 1, 1}, 0x222222, false);                  // open below
+  b.ball({0, 3, 0}, 1, 1, 1, 0x333333, 0);                       // closed
+  b.quad({0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}, 0x444444);  // open
+  testgl::installRecorder();
+  render::Mesh quick, plain;
+  quick.upload(b);
+  ASSERT_EQ(quick.faces.size(), 3u);
+  EXPECT_EQ(quick.faces[0].face, Face::Closed);
+  EXPECT_EQ(quick.faces[0].first, 0);
+  EXPECT_EQ(quick.faces[0].count, 60);
+  EXPECT_EQ(quick.faces[1].face, Face::OpenBelow);
+  EXPECT_EQ(quick.faces[1].count, 30);
+  EXPECT_EQ(quick.faces[2].face, Face::Open);
+  EXPECT_EQ(quick.faces[2].first, 90);
+  EXPECT_EQ(quick.faces[2].count, 12);
+  render::setIndexing(false);
+  plain.upload(b);
+  render::setIndexing(true);
+  ASSERT_EQ(plain.faces.size(), 4u) << "the order made";
+  EXPECT_EQ(plain.faces[0].face, Face::Open);
+  EXPECT_EQ(plain.faces[3].first, 96);
+
+  render::DrawGate& gate = render::drawGate();
+  auto culls = [&](const M4& model, V3 rays) {
+    testgl::recorder().calls.clear();
+    gate.backs = true;
+    gate.rays = rays;
+    gate.model = model;
+    quick.draw();
+    gate = render::DrawGate{};
+    std::vector<std::string> calls;
+    for (const auto& call : testgl::recorder().calls) {
+      if (call.name == "glEnable" || call.name == "glDisable") calls.push_back(call.name);
+      if (call.name == "glDrawArrays") calls.push_back("draw " + std::to_string(int(call.args[2])));
+    }
+    return calls;
+  };
+  const V3 down = render::normalize({0.3f, -0.6f, -0.5f});
+  const std::vector<std::string> both = {"glEnable", "draw 90", "glDisable", "draw 12"};
+  EXPECT_EQ(culls(M4{}, down), both) << "closed and open-below pieces in one call, the open ones in another";
+  EXPECT_EQ(culls(render::rotateY(1.1f), down), both);
+  const std::vector<std::string> closedOnly = {"glEnable", "draw 60", "glDisable", "draw 42"};
+  const std::vector<std::string> none = {"draw 102"};
+  EXPECT_EQ(culls(M4{}, render::normalize({0.3f, 0.6f, -0.5f})), closedOnly) << "rays coming up: the box keeps its backs";
+  EXPECT_EQ(culls(render::scale(-1, 1, 1), down), none) << "a mirror turns every winding";
+  gate.backs = false;
+  testgl::recorder().calls.clear();
+  quick.draw();
+  EXPECT_EQ(testgl::recorder().count("glEnable"), 0) << "no pass culling backs: no call for it";
+  EXPECT_EQ(testgl::recorder().draws(), 1);
+  render::setBackCulling(false);
+  EXPECT_EQ(culls(M4{}, down), none) << "culling switched off for the tests that compare";
+  render::setBackCulling(true);
+  testgl::clearTable();
 }
 
 }  // namespace
