@@ -111,6 +111,18 @@ class FrameCost : public testgl::SceneTest {
     camera.zoom = camera.zoomGoal = 9;
   }
 
+  // The map view as the fixture starts it.
+  void resetCamera() {
+    camera = render::Camera{};
+    camera.w = width, camera.h = height;
+  }
+  // First person in the developed island's yard, looking along `yaw`.
+  void firstPerson(float yaw = 0) {
+    camera.fp = true;
+    camera.eye = {20, 0.55f, 30};
+    camera.fpYaw = yaw;
+  }
+
   render::Scene plain;
 };
 
@@ -132,8 +144,7 @@ TEST_P(FrameCost, DevelopedIslandIsTheSameAtEveryZoomDayAndNight) {
     camera.yaw = camera.yawGoal = 0.785398f + 1.5707963f;
     camera.tx = 6, camera.tz = 40;
     EXPECT_EQ(differing(game, time, name + "_turned"), 0);
-    camera = render::Camera{};
-    camera.w = width, camera.h = height;
+    resetCamera();
   }
 }
 
@@ -141,8 +152,7 @@ TEST_P(FrameCost, FirstPersonIsTheSame) {
   core::Game game;
   double time = clearTimeAt(16);
   testisland::atWork(game, time);
-  camera.fp = true;
-  camera.eye = {20, 0.55f, 30};
+  firstPerson();
   for (float yaw : {0.0f, 2.2f, 4.0f}) {
     camera.fpYaw = yaw;
     EXPECT_EQ(differing(game, time, yaw == 0 ? "first_person" : ""), 0) << "yaw " << yaw;
@@ -249,17 +259,14 @@ TEST_P(FrameCost, BackFacesOfClosedPiecesAreLeftUndrawn) {
       camera.yaw = camera.yawGoal = 0.785398f + 1.5707963f;
       camera.tx = 6, camera.tz = 40;
       expectClose(game, time, name + "_turned");
-      camera = render::Camera{};
-      camera.w = width, camera.h = height;
+      resetCamera();
     }
   core::Game game;
   double time = clearTimeAt(16);
   testisland::atWork(game, time);
-  camera.fp = true;
-  camera.eye = {20, 0.55f, 30};
+  firstPerson();
   expectClose(game, time, "first_person");
-  camera = render::Camera{};
-  camera.w = width, camera.h = height;
+  resetCamera();
 
   if (GetParam() != testgl::Kind::Core33) return;  // no pipeline statistics on GLES
   render::Scene with, without;
@@ -355,13 +362,11 @@ TEST_P(FrameCost, SmallFiguresStayWithinHalfALevel) {
           << "a tenth fewer vertices with the figures drawn by their size";
     }
   }
-  camera = render::Camera{};
-  camera.w = width, camera.h = height;
+  resetCamera();
   core::Game game;
   double time = clearTimeAt(16);
   testisland::atWork(game, time);
-  camera.fp = true;
-  camera.eye = {20, 0.55f, 30};
+  firstPerson();
   scene.detailBySize = true;
   for (float yaw : {0.0f, 2.2f, 4.0f}) {
     camera.fpYaw = yaw;
