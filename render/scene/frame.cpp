@@ -236,9 +236,8 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   }
 
   env = environment(time, dayNight);
-  // The lit program without what this light skips; kept as it is should a
-  // version not link (every version of the source has linked on every
-  // driver tried).
+  // The lit program without what this light skips (the whole program
+  // should that version not link).
   useLit(plainShading ? kLitAll : litSectionsFor(env), nullptr);
   particles.update(anim - lastAnim);
   lastAnim = anim;

@@ -35,16 +35,26 @@ V3 ring(float x, float y, float z, float radius, float angle) {
   return {x + radius * std::cos(angle), y, z + radius * std::sin(angle)};
 }
 
-V3 column(const M4& m, int j) { return {m.m[4 * j], m.m[4 * j + 1], m.m[4 * j + 2]}; }
+// How a transform places faces: whether it keeps windings (no mirror, no
+// flattening) and where the outside of its model's bottom plane faces.
+struct Placing {
+  bool keepsWinding = false;
+  V3 bottom;  // unit
+};
+
+Placing placing(const M4& m) {
+  const V3 x{m.m[0], m.m[1], m.m[2]}, y{m.m[4], m.m[5], m.m[6]}, z{m.m[8], m.m[9], m.m[10]};
+  return {dot(x, cross(y, z)) > 0, normalize(cross(x, z))};
+}
 
 // What the transform leaves of a piece's face kind: a mirror turns the
 // winding inside out; a piece open below stays so only while its bottom
 // still faces straight down.
 Face placed(const M4& m, Face face) {
   if (face == Face::Open) return face;
-  const V3 x = column(m, 0), y = column(m, 1), z = column(m, 2);
-  if (dot(x, cross(y, z)) <= 0) return Face::Open;
-  if (face == Face::OpenBelow && normalize(cross(x, z)).y > -0.9999f) return Face::Open;
+  const Placing p = placing(m);
+  if (!p.keepsWinding) return Face::Open;
+  if (face == Face::OpenBelow && p.bottom.y > -0.9999f) return Face::Open;
   return face;
 }
 
@@ -524,13 +534,12 @@ struct Backs {
 Backs backsFor(const DrawGate& gate, const Mesh& mesh) {
   Backs backs;
   if (mesh.faces.empty() || !gate.backs || !g_backs) return backs;
-  const M4& m = gate.model;
-  const V3 x = column(m, 0), y = column(m, 1), z = column(m, 2);
-  if (dot(x, cross(y, z)) <= 0) return backs;  // mirrored: the winding is turned
+  const Placing p = placing(gate.model);
+  if (!p.keepsWinding) return backs;  // mirrored: the winding is turned
   backs.closed = true;
   // The model's bottom plane: its outside must face along every ray of the
   // pass (the rays never come up through an opening there).
-  backs.openBelow = dot(normalize(cross(x, z)), gate.rays) > 0.05f;
+  backs.openBelow = dot(p.bottom, gate.rays) > 0.05f;
   return backs;
 }
 

@@ -79,6 +79,13 @@ void forget(Scene::Shader& shader) {
   for (int slot = 0; slot < Scene::Shader::kSlots; ++slot) shader.location(slot) = -1;
 }
 
+// The lit program in use and every version of it, and which did not link.
+void forgetLit(Scene& scene) {
+  forget(scene.lit);
+  for (Scene::Shader& version : scene.litVersions) forget(version);
+  scene.litFailed = 0;
+}
+
 }  // namespace
 
 int Scene::litSectionsFor(const Env& env) {
@@ -142,9 +149,7 @@ bool Scene::linkLit(int sections, std::string* error) {
 bool Scene::buildShaders(std::string* error) {
   // Every version is linked anew when needed. Icons shade the same in any
   // version (their light leaves every optional section out).
-  forget(lit);
-  for (Shader& version : litVersions) forget(version);
-  litFailed = 0;
+  forgetLit(*this);
   // The whole program stands in for a first version that does not link.
   bool litOk = useLit(plainShading ? kLitAll : litAtStart, error) || lit.prog != 0;
   depth.prog = link(kLitVertexSource, kDepthFragmentSource, error);
@@ -263,9 +268,7 @@ bool Scene::init(std::string* error) {
 }
 
 void Scene::lost() {
-  forget(lit);
-  for (Shader& version : litVersions) forget(version);
-  litFailed = 0;
+  forgetLit(*this);
   forget(depth);
   forget(water);
   skyProg = 0;
