@@ -79,6 +79,31 @@ M4 Camera::proj() const {
 
 M4 Camera::vp() const { return proj() * view(); }
 
+// A ray that meets the plane inside the span is under the surface there;
+// walking back it either rises through the surface or leaves the span under
+// its edge, which it can do only within (edgeTop − floorY) × run of the
+// edge, `run` the ray's way across for each unit down. The map view's rays
+// are parallel: where its four corner rays meet the plane deeper inside,
+// every ray between them does too.
+bool seesUnder(const Camera& camera, float floorY, float edgeTop, float span) {
+  if (camera.fp) return true;
+  V3 f = camera.forward();
+  if (f.y > -0.01f) return true;
+  V3 s = normalize(cross(f, kUp));
+  V3 u = cross(s, f);
+  V3 eye = camera.mapEye();
+  float run = std::sqrt(f.x * f.x + f.z * f.z) / -f.y;
+  float inset = (std::max(edgeTop, floorY) - floorY) * run + 0.05f;
+  float lo = inset, hi = span - inset;
+  for (float a : {-1.0f, 1.0f})
+    for (float b : {-1.0f, 1.0f}) {
+      V3 start = eye + s * (a * camera.zoom * camera.aspect()) + u * (b * camera.zoom);
+      V3 p = start + f * ((start.y - floorY) / -f.y);
+      if (!(p.x >= lo && p.x <= hi && p.z >= lo && p.z <= hi)) return true;
+    }
+  return false;
+}
+
 bool Camera::screenToGround(float px, float py, float* x, float* z) const {
   V3 f = forward();
   V3 s = normalize(cross(f, kUp));

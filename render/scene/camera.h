@@ -48,4 +48,9 @@ struct Camera {
   void clamp();                // zoom goal to 2..24, target to 2..46
 };
 
+// Whether a ray of the view can meet the plane at `floorY` that lies below a
+// surface spanning 0..span on x and z without a gap, whose outer edge is
+// nowhere higher than `edgeTop`. Always true in first person.
+bool seesUnder(const Camera& camera, float floorY, float edgeTop, float span);
+
 }  // namespace render

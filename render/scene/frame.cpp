@@ -350,11 +350,16 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   gate.rays = camera.forward();
   drawWorld(game, lit, time, anim, selected, ghost, false);
   gate.backs = false;
-  // The sea floor lies below everything else, so drawn last the depth test
-  // spares shading it under the land: the same picture for less work.
-  setModel(lit, M4{});
-  setTint(lit, 0, 0, 0, 0);
-  floorMesh.draw();
+  // The sea floor lies below everything else: drawn only where the view can
+  // reach it past the terrain, and last, so the depth test keeps it under
+  // the land.
+  if (!gate.cull || seesUnder(camera, kSeaFloorY, terrainEdgeTop, static_cast<float>(core::kGridSize))) {
+    setModel(lit, M4{});
+    setTint(lit, 0, 0, 0, 0);
+    floorMesh.draw();
+  } else if (gate.count) {
+    ++gate.count->left;
+  }
 
   ztogl::glEnable(GL_BLEND);
   ztogl::glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -260,7 +260,8 @@ bool Scene::init(std::string* error) {
 
   // The sea floor lies below the deepest terrain.
   MeshBuilder floor;
-  floor.quad({-600, -1.6f, -600}, {-600, -1.6f, 648}, {648, -1.6f, 648}, {648, -1.6f, -600}, 0x2C5A70);
+  constexpr float y = kSeaFloorY;
+  floor.quad({-600, y, -600}, {-600, y, 648}, {648, y, 648}, {648, y, -600}, 0x2C5A70);
   floorMesh.upload(floor);
 
   terrainDirty = true;

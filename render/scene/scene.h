@@ -96,6 +96,8 @@ struct Scene {
   int shadowSize = 2048;
   bool shadowOk = false;                 // the shadow framebuffer is complete
   Mesh terrainMesh, natureBatch, waterMesh, floorMesh;
+  static constexpr float kSeaFloorY = -1.6f;  // the sea floor's plane, below all the terrain
+  float terrainEdgeTop = 0;              // the highest corner on the terrain's outer edge
   std::map<int32_t, std::vector<V3>> kindChimneys;  // chimney tops per kind-mesh key; survives `lost`
   uint32_t skyProg = 0;
   uint32_t skyVao = 0;                   // empty vertex array bound for the sky triangle

@@ -298,6 +298,9 @@ void Scene::buildTerrain(const core::Game& game) {
   }
   zoneFences(b, game);
   terrainMesh.upload(b);
+  terrainEdgeTop = heights[0];
+  for (int k = 0; k < kC; ++k)
+    terrainEdgeTop = std::max({terrainEdgeTop, heights[k], heights[kN * kC + k], heights[k * kC], heights[k * kC + kN]});
 
   ShoreImage shore;
   shoreImage(ground, distance, &shore);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -190,6 +191,62 @@ TEST(Camera, ClampKeepsTheTargetOnTheIslandAndTheGoalInRange) {
   EXPECT_EQ(camera.tz, 46.0f);
   EXPECT_EQ(camera.zoomGoal, 2.0f);
   EXPECT_EQ(camera.zoom, 1.0f);
+}
+
+// Where the view's corners meet the floor, worked out from the ground pick
+// (y = 0) and the rays' slope: how deep inside the 0..48 square the nearest
+// of them lies.
+float floorDepthInside(const Camera& camera, float floorY) {
+  V3 f = camera.forward();
+  float deepest = 1e9f;
+  for (float px : {0.0f, static_cast<float>(camera.w)})
+    for (float py : {0.0f, static_cast<float>(camera.h)}) {
+      float x = 0, z = 0;
+      EXPECT_TRUE(camera.screenToGround(px, py, &x, &z));
+      float t = floorY / f.y;  // on down from the ground to the floor
+      x += f.x * t, z += f.z * t;
+      deepest = std::min({deepest, x, z, 48 - x, 48 - z});
+    }
+  return deepest;
+}
+
+// The sea floor is drawn only where a ray can reach it past the terrain:
+// beyond the grid, or under its edge, the deeper the edge the less so.
+TEST(Camera, SeesUnderTheTerrainOnlyPastItsEdge) {
+  const float floorY = -1.6f;
+  struct Case {
+    const char* name;
+    float tx, tz, zoom, yaw;
+  };
+  const Case cases[] = {{"default", 22.5f, 25, 9, 0.785398f},   {"nearest", 24, 24, 2, 0.785398f},
+                        {"farthest", 24, 24, 24, 0.785398f},   {"turned by the edge", 6, 40, 9, 2.356194f},
+                        {"near the west edge", 4, 24, 2, 0.785398f}, {"near the far edge", 44, 44, 3, 3.926991f}};
+  for (const Case& c : cases) {
+    Camera camera;
+    camera.w = 1280, camera.h = 720;
+    camera.tx = c.tx, camera.tz = c.tz, camera.zoom = c.zoom, camera.yaw = c.yaw;
+    V3 f = camera.forward();
+    const float run = std::sqrt(f.x * f.x + f.z * f.z) / -f.y;
+    const float depth = floorDepthInside(camera, floorY);
+    // An edge low enough that no ray passes under it within that depth, and
+    // one high enough that one does.
+    const float hidden = floorY + (depth - 0.1f) / run, open = floorY + (depth + 0.1f) / run;
+    if (depth > 0.2f) {
+      EXPECT_FALSE(render::seesUnder(camera, floorY, std::max(hidden, floorY), 48)) << c.name;
+    } else {
+      EXPECT_TRUE(render::seesUnder(camera, floorY, floorY, 48)) << c.name << " sees past the grid";
+    }
+    EXPECT_TRUE(render::seesUnder(camera, floorY, open, 48)) << c.name;
+  }
+  // The default view reaches past the grid at its left corner; a closer one
+  // does not.
+  Camera camera;
+  camera.w = 1280, camera.h = 720;
+  EXPECT_TRUE(render::seesUnder(camera, floorY, -1.2f, 48));
+  camera.zoom = 6;
+  EXPECT_FALSE(render::seesUnder(camera, floorY, -1.2f, 48));
+  camera.fp = true;
+  EXPECT_TRUE(render::seesUnder(camera, floorY, -1.2f, 48)) << "first person";
 }
 
 }  // namespace
