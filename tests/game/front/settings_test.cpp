@@ -52,7 +52,7 @@ TEST_F(Settings, EveryOnOffRowIsWrittenAtOnce) {
     const core::Settings after = onDisk();
     EXPECT_EQ(after.*row.flag, before.*row.flag ? 0 : 1);
     for (const Row& other : rows)
-      if (other.index != row.index) EXPECT_EQ(after.*other.flag, before.*other.flag) << other.index;
+      if (other.index != row.index) { EXPECT_EQ(after.*other.flag, before.*other.flag) << other.index; }
     drawSettings();
     EXPECT_EQ(buttons(tr(after.*row.flag ? "settings.on" : "settings.off")).empty(), false);
   }

@@ -61,7 +61,7 @@ TEST(Hud, EveryButtonOpensItsPanel) {
     EXPECT_EQ(h.tap(row.x, row.y), harness::Tap::Ran) << row.x << "," << row.y;
     EXPECT_EQ(app.panel, row.panel) << row.x << "," << row.y;
     EXPECT_FLOAT_EQ(app.panelScroll, row.scrollReset ? 0.0f : 33.0f) << row.panel;
-    if (row.panel == 7) EXPECT_EQ(app.hireFor, 0);
+    if (row.panel == 7) { EXPECT_EQ(app.hireFor, 0); }
     EXPECT_EQ(app.villagersTab, row.y == 236 ? 2 : 0) << row.panel;
   }
   // The pills: storage, people and happiness open their panels; coins nothing.
@@ -107,7 +107,7 @@ TEST(Hud, PillsStartAt284AndStopBeforeTheRightEdge) {
   hud(h);
   const float s = app.uiScale;
   for (const render::DrawOp* op : h.ops(render::DrawOp::Text))
-    if (op->id == 1 && op->y < 60 * s) EXPECT_LT(op->x + op->w, 700 - 14 * s - 80 * s + 1) << h.log.text(*op);
+    if (op->id == 1 && op->y < 60 * s) { EXPECT_LT(op->x + op->w, 700 - 14 * s - 80 * s + 1) << h.log.text(*op); }
   // The clock is drawn only right of where the pills end.
   h.draw([](game::App& a) { EXPECT_FALSE(a.drawClockPill(float(a.screenW))); });
   EXPECT_TRUE(h.ops(render::DrawOp::Text).empty());

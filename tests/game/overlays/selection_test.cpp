@@ -122,7 +122,7 @@ TEST(SelectionCard, StaysInsideTheWindowAndGoesWithItsVillager) {
   o.app.camera.tx = 60;  // the island's middle far to the right: the villager near the left edge
   select(o, id);
   const render::DrawOp* card = cardBox(o);
-  if (card) EXPECT_GE(card->x, 6 - 0.01);
+  if (card) { EXPECT_GE(card->x, 6 - 0.01); }
   // A villager who has gone: the selection goes too.
   o.g.villagers.clear();
   select(o, id);

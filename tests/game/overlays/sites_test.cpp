@@ -147,7 +147,7 @@ TEST(ConstructionSites, FinishedSiteIsAnnouncedOnce) {
 
 TEST(ConstructionSites, SoldOrOtherIslandSitesAreNotAnnounced) {
   Overlay o;
-  core::Building* b = openSite(o);
+  openSite(o);
   o.frame(sites);
   o.g.buildings.clear();  // sold before it was finished
   o.frame(sites);

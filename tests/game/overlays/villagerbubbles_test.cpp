@@ -88,7 +88,7 @@ TEST(WaitBubbles, EachReasonItsLook) {
       o.app.ordersTab = 0;
       ASSERT_EQ(o.tapLast(), harness::Tap::Ran);
       EXPECT_EQ(o.app.panel, c.panel);
-      if (c.panel == 4) EXPECT_EQ(o.app.ordersTab, 1);
+      if (c.panel == 4) { EXPECT_EQ(o.app.ordersTab, 1); }
     }
   }
 }

@@ -82,7 +82,7 @@ TEST(BuildingPanel, EachStateAndFamilyDrawsItsSection) {
       o.b().buildEnd = o.h.app().now() + 30;
     }
     o.draw();
-    if (row.marker) EXPECT_TRUE(o.shows(tr(row.marker)));
+    if (row.marker) { EXPECT_TRUE(o.shows(tr(row.marker))); }
     EXPECT_EQ(o.h.labelled(tr("btn.move")) != nullptr, row.move);
     EXPECT_EQ(o.h.labelled(tr("btn.sell")) != nullptr, row.remove);
     EXPECT_EQ(o.shows(tr("site.title")), row.site);

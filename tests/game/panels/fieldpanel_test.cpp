@@ -81,11 +81,11 @@ TEST(FieldPanel, EachFaceShowsItsLinesAndButtons) {
     const core::Item crop = row.kind == core::Kind::orchard ? core::Item::apple : core::Item::corn;
     if (row.planted) p.sow(crop, 100, row.ripe ? -5 : 125);
     p.draw();
-    if (row.marker) EXPECT_TRUE(p.shows(tr(row.marker)));
+    if (row.marker) { EXPECT_TRUE(p.shows(tr(row.marker))); }
     EXPECT_EQ(p.buttons(), row.buttons);
     if (row.planted) {
       EXPECT_TRUE(p.shows(cropName(crop)));
-      if (!row.ripe) EXPECT_TRUE(p.shows(i18n::fmt("field.ready_in", {"2:05"})));
+      if (!row.ripe) { EXPECT_TRUE(p.shows(i18n::fmt("field.ready_in", {"2:05"}))); }
     }
     int cards = 0;
     for (const core::CropDef* def : game::plotCrops(row.kind == core::Kind::orchard)) cards += p.shows(cropName(def->item));
@@ -316,7 +316,7 @@ TEST(FieldPanel, CropGridAlwaysFitsAndNeverGoesNegative) {
     EXPECT_NEAR(grid.cardW, row.cardW, 0.01f);
     EXPECT_NEAR(grid.cardH, row.cardH, 0.01f);
     EXPECT_GE(grid.height, 0);
-    if (row.h > 100) EXPECT_EQ(grid.scrollMax, 0);
+    if (row.h > 100) { EXPECT_EQ(grid.scrollMax, 0); }
   }
   // A tiny window: nothing drawn with a negative size.
   for (const bool planted : {true, false}) {
@@ -324,7 +324,7 @@ TEST(FieldPanel, CropGridAlwaysFitsAndNeverGoesNegative) {
     if (planted) p.sow(core::Item::wheat, 1, 10);
     p.draw(90, 60);
     for (const render::DrawOp& op : p.h.log.ops)
-      if (op.kind == render::DrawOp::Box || op.kind == render::DrawOp::Icon) EXPECT_GE(op.w, 0) << int(op.kind);
+      if (op.kind == render::DrawOp::Box || op.kind == render::DrawOp::Icon) { EXPECT_GE(op.w, 0) << int(op.kind); }
   }
 }
 

@@ -100,7 +100,7 @@ TEST(Outfitter, ThreeOffersWithPricesAndTheRestockLine) {
   EXPECT_TRUE(o.shows("+1 Loot", 0x5FA544));
   // The text keeps the building's icon corner free; the cards start below it.
   for (const render::DrawOp* op : o.h.ops(render::DrawOp::Text))
-    if (op->y < kY + 116) EXPECT_GE(op->x, kX + 126);
+    if (op->y < kY + 116) { EXPECT_GE(op->x, kX + 126); }
   EXPECT_EQ(o.buttons().back(), tr("btn.move"));
 }
 

@@ -142,7 +142,7 @@ TEST_F(Switches, GameSwitchesSetUpTheIsland) {
   EXPECT_EQ(int(g.wilds[wilds + 1].kind), 0);
   EXPECT_EQ(g.wilds[wilds + 1].x, 21.5f);
   EXPECT_EQ(g.wilds[wilds + 1].seed, 12u);
-  if (g.shipState != 1) EXPECT_EQ(g.shipBack, 0);
+  if (g.shipState != 1) { EXPECT_EQ(g.shipBack, 0); }
   clearSwitches();
   apply(SwitchWhen::Game, {{"ZTOSTREL_LEVEL", "0"}});
   EXPECT_EQ(g.level, 1);
@@ -183,7 +183,7 @@ TEST_F(Switches, DemoVillageHasOneOfEveryKindAndThreeSitesWithSites) {
   EXPECT_GE(kinds.size(), 40u) << "most kinds stand";
   EXPECT_EQ(sites, 3);
   for (const core::Building& b : g.buildings)
-    if (b.kind == core::Kind(36)) EXPECT_TRUE(b.planted);
+    if (b.kind == core::Kind(36)) { EXPECT_TRUE(b.planted); }
   EXPECT_GE(g.vessels.size(), 7u);
   ASSERT_GE(g.isles.size(), 2u);
   EXPECT_EQ(g.isles[1].status, core::IsleStatus::Settled);

@@ -260,8 +260,9 @@ TEST_F(EventText, AnyArgumentsGiveASentence) {
     // Keys split at "|" keep the byte inside a field, and the keys that look
     // their whole argument up as one name show an unknown one as it stands.
     const bool whole = key == "luck.collect" || key == "sea.sunk" || key == "sea.landed";
-    if (key != "ev.repaired" && key != "ev.fireguard" && !whole)
+    if (key != "ev.repaired" && key != "ev.fireguard" && !whole) {
       EXPECT_EQ(text.find(kSep), std::string::npos) << key << " " << args;
+    }
   }
 }
 
