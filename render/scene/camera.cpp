@@ -79,12 +79,22 @@ M4 Camera::proj() const {
 
 M4 Camera::vp() const { return proj() * view(); }
 
+namespace {
+
 // A ray that meets the plane inside the span is under the surface there;
 // walking back it either rises through the surface or leaves the span under
 // its edge, which it can do only within (edgeTop − floorY) × run of the
-// edge, `run` the ray's way across for each unit down. The map view's rays
-// are parallel: where its four corner rays meet the plane deeper inside,
-// every ray between them does too.
+// edge, `run` the ray's way across for each unit down: so the plane cannot
+// show anywhere inside the span by more than that (and a little more).
+float hiddenInset(V3 forward, float floorY, float edgeTop) {
+  float run = std::sqrt(forward.x * forward.x + forward.z * forward.z) / -forward.y;
+  return (std::max(edgeTop, floorY) - floorY) * run + 0.05f;
+}
+
+}  // namespace
+
+// The map view's rays are parallel: where its four corner rays meet the
+// plane deeper inside than the inset, every ray between them does too.
 bool seesUnder(const Camera& camera, float floorY, float edgeTop, float span) {
   if (camera.fp) return true;
   V3 f = camera.forward();
@@ -92,8 +102,7 @@ bool seesUnder(const Camera& camera, float floorY, float edgeTop, float span) {
   V3 s = normalize(cross(f, kUp));
   V3 u = cross(s, f);
   V3 eye = camera.mapEye();
-  float run = std::sqrt(f.x * f.x + f.z * f.z) / -f.y;
-  float inset = (std::max(edgeTop, floorY) - floorY) * run + 0.05f;
+  float inset = hiddenInset(f, floorY, edgeTop);
   float lo = inset, hi = span - inset;
   for (float a : {-1.0f, 1.0f})
     for (float b : {-1.0f, 1.0f}) {
@@ -102,6 +111,65 @@ bool seesUnder(const Camera& camera, float floorY, float edgeTop, float span) {
       if (!(p.x >= lo && p.x <= hi && p.z >= lo && p.z <= hi)) return true;
     }
   return false;
+}
+
+// The hidden square seen on screen is a convex quad. Each strip of rows
+// keeps out the columns that lie inside the quad on both of its edge rows
+// (between them the quad's left side bends only outward, its right side
+// only inward), less a pixel each side for the rounding of the two ways of
+// projecting; the rest of the strip is a band.
+int floorBands(const Camera& camera, float floorY, float edgeTop, float span, ScreenBand* out, int most) {
+  const int w = camera.w, h = camera.h;
+  int n = 0;
+  auto whole = [&]() {
+    if (most < 1) return 0;
+    out[0] = {0, 0, w, h};
+    return 1;
+  };
+  if (camera.fp || w < 1 || h < 1) return whole();
+  V3 f = camera.forward();
+  if (f.y > -0.01f) return whole();
+  float inset = hiddenInset(f, floorY, edgeTop), lo = inset, hi = span - inset;
+  if (hi <= lo) return whole();
+  float qx[4], qy[4];
+  const float corners[4][2] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
+  for (int k = 0; k < 4; ++k)
+    if (!camera.worldToScreen({corners[k][0], floorY, corners[k][1]}, &qx[k], &qy[k])) return whole();
+  // Where the row at height y (from the top) crosses the quad, if it does.
+  auto across = [&](float y, float* left, float* right) {
+    float l = 1e30f, r = -1e30f;
+    for (int k = 0; k < 4; ++k) {
+      int j = (k + 1) % 4;
+      float y0 = qy[k], y1 = qy[j];
+      if ((y < std::min(y0, y1)) || (y > std::max(y0, y1)) || y0 == y1) continue;
+      float x = qx[k] + (qx[j] - qx[k]) * (y - y0) / (y1 - y0);
+      l = std::min(l, x), r = std::max(r, x);
+    }
+    *left = l, *right = r;
+    return l <= r;
+  };
+  const int strips = std::min(kFloorStrips, h);
+  for (int i = 0; i < strips; ++i) {
+    int top = i * h / strips, bottom = (i + 1) * h / strips;
+    float l0 = 0, r0 = 0, l1 = 0, r1 = 0;
+    int from = w, to = w;  // columns kept out: from .. to − 1
+    if (across(static_cast<float>(top), &l0, &r0) && across(static_cast<float>(bottom), &l1, &r1)) {
+      float a = std::max(l0, l1) + 1, b = std::min(r0, r1) - 1;
+      if (b - a >= 1) {
+        from = std::clamp(static_cast<int>(std::ceil(a)), 0, w);
+        to = std::clamp(static_cast<int>(std::floor(b)), from, w);
+      }
+    }
+    int y = h - bottom, rows = bottom - top;  // the GL's rows count from the bottom
+    if (rows <= 0) continue;
+    if (from >= to) {
+      if (n < most) out[n++] = {0, y, w, rows};
+      continue;
+    }
+    if (from > 0 && n < most) out[n++] = {0, y, from, rows};
+    if (to < w && n < most) out[n++] = {to, y, w - to, rows};
+  }
+  return n;
 }
 
 bool Camera::screenToGround(float px, float py, float* x, float* z) const {

@@ -53,4 +53,14 @@ struct Camera {
 // nowhere higher than `edgeTop`. Always true in first person.
 bool seesUnder(const Camera& camera, float floorY, float edgeTop, float span);
 
+// Rectangles of the screen in the GL's pixels (x, y from the bottom left),
+// which together hold every pixel where that plane can show: the map view
+// leaves out what lies well inside the surface, first person keeps it all.
+// At most `most`; returns how many.
+struct ScreenBand {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+constexpr int kFloorStrips = 16;  // rows of bands: a map view needs at most twice as many
+int floorBands(const Camera& camera, float floorY, float edgeTop, float span, ScreenBand* out, int most);
+
 }  // namespace render

@@ -353,12 +353,24 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   // The sea floor lies below everything else: drawn only where the view can
   // reach it past the terrain, and last, so the depth test keeps it under
   // the land.
-  if (!gate.cull || seesUnder(camera, kSeaFloorY, terrainEdgeTop, static_cast<float>(core::kGridSize))) {
-    setModel(lit, M4{});
-    setTint(lit, 0, 0, 0, 0);
+  setModel(lit, M4{});
+  setTint(lit, 0, 0, 0, 0);
+  const float span = static_cast<float>(core::kGridSize);
+  if (!gate.cull) {
     floorMesh.draw();
-  } else if (gate.count) {
-    ++gate.count->left;
+  } else if (!seesUnder(camera, kSeaFloorY, terrainEdgeTop, span)) {
+    if (gate.count) ++gate.count->left;
+  } else {
+    // Only the bands of the screen where it can show: the same triangles,
+    // their other pixels left out by the scissor.
+    ScreenBand bands[2 * kFloorStrips];
+    int n = floorBands(camera, kSeaFloorY, terrainEdgeTop, span, bands, 2 * kFloorStrips);
+    ztogl::glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < n; ++i) {
+      ztogl::glScissor(bands[i].x, bands[i].y, bands[i].w, bands[i].h);
+      floorMesh.draw();
+    }
+    ztogl::glDisable(GL_SCISSOR_TEST);
   }
 
   ztogl::glEnable(GL_BLEND);

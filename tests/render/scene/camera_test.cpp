@@ -249,4 +249,62 @@ TEST(Camera, SeesUnderTheTerrainOnlyPastItsEdge) {
   EXPECT_TRUE(render::seesUnder(camera, floorY, -1.2f, 48)) << "first person";
 }
 
+// The bands hold every pixel with a corner whose ray can reach the floor
+// (past the grid, or under its edge), and leave out most of a view that
+// looks at the island; first person keeps the whole screen.
+TEST(Camera, FloorBandsHoldEveryPixelWhereTheFloorCanShow) {
+  const float floorY = -1.6f, edgeTop = -1.2f;
+  struct Case {
+    const char* name;
+    float tx, tz, zoom, yaw;
+    float mostShare;  // of the screen the bands may take
+  };
+  const Case cases[] = {{"default", 22.5f, 25, 9, 0.785398f, 0.45f},
+                        {"turned", 24, 24, 9, 2.356194f, 0.45f},
+                        {"by the edge", 6, 40, 9, 0.785398f, 0.8f},
+                        {"farthest", 24, 24, 24, 0.785398f, 1.0f},
+                        {"square on", 24, 24, 8, 0.0f, 0.45f}};
+  for (const Case& c : cases) {
+    Camera camera;
+    camera.w = 320, camera.h = 180;
+    camera.tx = c.tx, camera.tz = c.tz, camera.zoom = c.zoom, camera.yaw = c.yaw;
+    render::ScreenBand bands[2 * render::kFloorStrips];
+    const int n = render::floorBands(camera, floorY, edgeTop, 48, bands, 2 * render::kFloorStrips);
+    V3 f = camera.forward();
+    const float reach = (edgeTop - floorY) * std::sqrt(f.x * f.x + f.z * f.z) / -f.y;
+    auto shows = [&](float px, float py) {
+      float x = 0, z = 0;
+      EXPECT_TRUE(camera.screenToGround(px, py, &x, &z));
+      const float t = floorY / f.y;
+      x += f.x * t, z += f.z * t;
+      return !(x > reach && x < 48 - reach && z > reach && z < 48 - reach);
+    };
+    auto inBand = [&](int px, int py) {
+      const int row = camera.h - 1 - py;  // the GL counts rows from the bottom
+      for (int i = 0; i < n; ++i)
+        if (px >= bands[i].x && px < bands[i].x + bands[i].w && row >= bands[i].y && row < bands[i].y + bands[i].h)
+          return true;
+      return false;
+    };
+    long covered = 0;
+    for (int py = 0; py < camera.h; ++py)
+      for (int px = 0; px < camera.w; ++px) {
+        const bool banded = inBand(px, py);
+        covered += banded;
+        if (!banded) {
+          const float x = static_cast<float>(px), y = static_cast<float>(py);
+          ASSERT_FALSE(shows(x, y) || shows(x + 1, y) || shows(x, y + 1) || shows(x + 1, y + 1))
+              << c.name << ": pixel " << px << "," << py << " left out";
+        }
+      }
+    EXPECT_LE(static_cast<float>(covered), c.mostShare * static_cast<float>(camera.w * camera.h)) << c.name;
+  }
+  Camera camera;
+  camera.w = 320, camera.h = 180;
+  camera.fp = true;
+  render::ScreenBand band;
+  ASSERT_EQ(render::floorBands(camera, floorY, edgeTop, 48, &band, 1), 1);
+  EXPECT_EQ(band.w * band.h, 320 * 180) << "first person";
+}
+
 }  // namespace
