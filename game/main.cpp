@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   if (!game::takeLock(p, lock)) return 0;
   game::openLogAndJournal(p);
   game::catchSignals();
+  game::holdHeapTight();
   if (!game::startSdl()) return 1;
   game::loadStore(p, lock);
   game::chooseLanguage(p);

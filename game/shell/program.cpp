@@ -140,18 +140,7 @@ void reportGraphics(const Program& p) {
                             "Window: " + std::to_string(p.place.w) + "x" + std::to_string(p.place.h)});
 }
 
-// glibc raises its mmap threshold to the size of the largest block handed
-// back (up to 32 MiB) and then keeps twice that as free heap: the software
-// driver's textures, its shader compiles and each frame's bins, freed as it
-// goes, would stay the process's. Fixed thresholds give them back.
 constexpr int kHeapThreshold = 128 * 1024;  // glibc's own starting value
-
-void holdHeapTight() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, kHeapThreshold);
-  mallopt(M_TRIM_THRESHOLD, kHeapThreshold);
-#endif
-}
 
 }  // namespace
 
@@ -217,8 +206,18 @@ void catchSignals() {
   platform::macDisableStateRestoration();
 }
 
+// glibc raises its mmap threshold to the size of the largest block handed
+// back (up to 32 MiB) and then keeps twice that as free heap: the software
+// driver's textures, its shader compiles and each frame's bins, freed as it
+// goes, would stay the process's. Fixed thresholds give them back.
+void holdHeapTight() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, kHeapThreshold);
+  mallopt(M_TRIM_THRESHOLD, kHeapThreshold);
+#endif
+}
+
 bool startSdl() {
-  holdHeapTight();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     logline("WARN", std::string("SDL_Init: ") + SDL_GetError());
     return false;

@@ -36,6 +36,7 @@ void installCrashReporter();
 bool takeLock(Program& p, platform::SingleInstance& lock);  // false: another copy runs (exit 0)
 void openLogAndJournal(Program& p);            // rotation, log, journal, crash reporter's files
 void catchSignals();
+void holdHeapTight();                         // freed memory goes back to the system (glibc)
 bool startSdl();
 void loadStore(Program& p, const platform::SingleInstance& lock);  // settings and the current slot
 void chooseLanguage(const Program& p);

@@ -99,16 +99,15 @@ bool seesUnder(const Camera& camera, float floorY, float edgeTop, float span) {
   if (camera.fp) return true;
   V3 f = camera.forward();
   if (f.y > -0.01f) return true;
-  V3 s = normalize(cross(f, kUp));
-  V3 u = cross(s, f);
-  V3 eye = camera.mapEye();
   float inset = hiddenInset(f, floorY, edgeTop);
   float lo = inset, hi = span - inset;
-  for (float a : {-1.0f, 1.0f})
-    for (float b : {-1.0f, 1.0f}) {
-      V3 start = eye + s * (a * camera.zoom * camera.aspect()) + u * (b * camera.zoom);
-      V3 p = start + f * ((start.y - floorY) / -f.y);
-      if (!(p.x >= lo && p.x <= hi && p.z >= lo && p.z <= hi)) return true;
+  const float t = floorY / f.y;  // on along the ray from the ground down to the plane
+  for (float px : {0.0f, static_cast<float>(camera.w)})
+    for (float py : {0.0f, static_cast<float>(camera.h)}) {
+      float x = 0, z = 0;
+      if (!camera.screenToGround(px, py, &x, &z)) return true;
+      x += f.x * t, z += f.z * t;
+      if (!(x >= lo && x <= hi && z >= lo && z <= hi)) return true;
     }
   return false;
 }
