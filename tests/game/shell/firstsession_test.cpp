@@ -207,11 +207,25 @@ struct FirstSession : ::testing::Test, DrivenProgram {
     ASSERT_NE(panelShown(), "levelup") << lastHitsLine();
   }
   // Escape, only while a panel is open: on the bare island it goes to the title.
+  // A level chest that came up meanwhile is settled with its own buttons
+  // first. A tap of the chest's show that lands on the island just after it
+  // closed opens whatever it hit: that panel is closed too, once.
   void closePanel() {
+    ASSERT_NO_FATAL_FAILURE(settleChest());
     const std::string was = panelShown();
     if (was.empty() || was == "hud") return;
     press("Escape");
-    waitUntil([&] { return panelShown() == "hud"; }, 30, "the panel " + was + " to close");
+    std::string escaped = was;
+    waitUntil(
+        [&] {
+          const std::string now = panelShown();
+          if (now != "hud" && now != "levelup" && now != escaped) {
+            escaped = now;
+            press("Escape");
+          }
+          return now == "hud";
+        },
+        30, "the panel " + was + " to close");
   }
   // Taps the button with the label once it shows after the mark.
   void tap(const std::string& label, size_t mark) {
