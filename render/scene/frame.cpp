@@ -271,7 +271,8 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
     ztogl::glEnable(GL_DEPTH_TEST);
     ztogl::glDisable(GL_BLEND);
     ztogl::glEnable(GL_POLYGON_OFFSET_FILL);
-    ztogl::glPolygonOffset(1.6f, 3);
+    // Units count steps of the map's own depth: 3 of 24 bits, whichever it keeps.
+    ztogl::glPolygonOffset(1.6f, shadowBits == 24 ? 3.0f : 3.0f / 256);
     ztogl::glUseProgram(depth.prog);
     ztogl::glUniformMatrix4fv(depth.uVP, 1, GL_FALSE, lightVP.m);
     ztogl::glUniformMatrix4fv(depth.uLightVP, 1, GL_FALSE, lightVP.m);

@@ -225,10 +225,13 @@ bool Scene::init(std::string* error) {
   if (!buildShaders(error)) return false;
 
   // Shadow map: a depth texture compared in hardware (filtered shadow lookups).
+  // Sixteen bits resolve the light's depth range far finer than the bias
+  // that keeps faces from shadowing themselves, and take half the memory.
   ztogl::glGenTextures(1, &shadowTex);
   ztogl::glBindTexture(GL_TEXTURE_2D, shadowTex);
-  ztogl::glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
-                      GL_UNSIGNED_INT, nullptr);
+  const bool bits24 = shadowBits == 24;
+  ztogl::glTexImage2D(GL_TEXTURE_2D, 0, bits24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, shadowSize, shadowSize,
+                      0, GL_DEPTH_COMPONENT, bits24 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
   sampleClamped(GL_LINEAR);
   ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   ztogl::glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);

@@ -94,6 +94,7 @@ struct Scene {
   uint32_t shoreTex = 0;
   uint32_t lampGridTex = 0;  // which of tonight's lights reach each square (render/scene/lampgrid.h)
   int shadowSize = 2048;
+  int shadowBits = 16;  // the shadow map's depth: 16 (8 MiB) or 24 (16 MiB), read at init
   bool shadowOk = false;                 // the shadow framebuffer is complete
   Mesh terrainMesh, natureBatch, waterMesh, floorMesh;
   static constexpr float kSeaFloorY = -1.6f;  // the sea floor's plane, below all the terrain

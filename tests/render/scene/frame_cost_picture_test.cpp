@@ -18,6 +18,10 @@
 // pixels (a tiny fraction of a level on average). The sameness tests draw
 // without it; one test bounds it and counts the fragments it spares.
 //
+// The shadow map's 16 bits of depth (half the memory of 24) tip a few
+// shadow taps the other way: those frames are bounded against a scene with
+// 24 bits and written as shadow_bits{24,16}_*.png.
+//
 // Figures drawn small are rounded more coarsely: those frames may differ
 // from the plain ones, by at most half a level in 255 per colour on average,
 // and not at all up close. The player's own view (1280 × 720, the default
@@ -28,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/island/newgame.h"
@@ -123,7 +128,23 @@ class FrameCost : public testgl::SceneTest {
     camera.fpYaw = yaw;
   }
 
+  // The frame drawn with a shadow map of 24 bits, then by the fixture's
+  // scene with its own 16; each written under its name unless that is empty.
+  void bothDepths(const core::Game& game, double time, const std::string& name, Picture* deep, Picture* shallow) {
+    if (!deepShadows) {
+      deepShadows = std::make_unique<render::Scene>();
+      deepShadows->shadowBits = 24;
+      ASSERT_TRUE(deepShadows->init(nullptr));
+    }
+    deepShadows->detailBySize = scene.detailBySize;
+    for (int i = 0; i < 2; ++i) deepShadows->draw(game, camera, time, 2.5f, 0, ghost, true);
+    *deep = shot(name.empty() ? "" : "shadow_bits24_" + name);
+    for (int i = 0; i < 2; ++i) scene.draw(game, camera, time, 2.5f, 0, ghost, true);
+    *shallow = shot(name.empty() ? "" : "shadow_bits16_" + name);
+  }
+
   render::Scene plain;
+  std::unique_ptr<render::Scene> deepShadows;
 };
 
 TEST_P(FrameCost, NewIslandIsTheSameAtEveryZoomDayAndNight) {
@@ -289,6 +310,47 @@ TEST_P(FrameCost, BackFacesOfClosedPiecesAreLeftUndrawn) {
   shot("");
 }
 
+// The shadow map keeps 16 bits of depth, half the memory of 24, with the
+// same polygon offset in depth: only where a face lies within a step of the
+// biased depth can a filtered tap come out the other way. The new and the
+// developed island by day and by night at the nearest, the default and the
+// farthest zoom and turned, and first person, stay within a fiftieth of a
+// level on average and differ in under 0.5 % of their pixels; up close, in
+// under 0.1 %.
+TEST_P(FrameCost, SixteenBitShadowsKeepThePicture) {
+  auto expectClose = [&](const core::Game& game, double time, const std::string& name, double share) {
+    Picture deep, shallow;
+    bothDepths(game, time, name, &deep, &shallow);
+    if (HasFatalFailure()) return;
+    const int pixels = differingPixels(deep, shallow);
+    EXPECT_LE(pixels, share * width * height) << name << ": " << pixels << " pixels differ";
+    EXPECT_LE(meanDifference(deep, shallow), 0.02) << name;
+  };
+  for (bool developed : {false, true})
+    for (float hour : {12.0f, 23.0f}) {
+      core::Game game;
+      double time = clearTimeAt(hour);
+      if (developed) testisland::atWork(game, time);
+      else core::newGame(game, time, 7, core::kHomeIslandSeed);
+      const std::string name = std::string(developed ? "developed" : "new") + (hour < 20 ? "_noon" : "_night");
+      for (float zoom : {2.0f, 9.0f, 24.0f}) {
+        camera.zoom = camera.zoomGoal = zoom;
+        const bool shown = zoom == 9 && developed;
+        expectClose(game, time, shown ? name : "", zoom == 2 ? 0.001 : 0.005);
+      }
+      camera.yaw = camera.yawGoal = 0.785398f + 1.5707963f;
+      camera.tx = 6, camera.tz = 40;
+      expectClose(game, time, "", 0.005);
+      resetCamera();
+    }
+  core::Game game;
+  double time = clearTimeAt(16);
+  testisland::atWork(game, time);
+  firstPerson();
+  expectClose(game, time, "first_person", 0.005);
+  resetCamera();
+}
+
 // The sections kept follow the program's own tests of its uniforms.
 TEST(LitSections, FollowTheLight) {
   using S = render::Scene;
@@ -434,6 +496,23 @@ TEST_P(FrameDetail, ThePlayersViewKeepsItsLook) {
   testisland::atWork(game, time);
   camera.zoom = camera.zoomGoal = 2;
   EXPECT_EQ(differing(game, time, ""), 0) << "up close every figure is whole";
+}
+
+// The player's own view with the shadow map's 16 bits against 24, written
+// as shadow_bits{24,16}_view_{noon,night}.png to be looked at.
+TEST_P(FrameDetail, SixteenBitShadowsKeepThePlayersView) {
+  for (float hour : {12.0f, 23.0f}) {
+    core::Game game;
+    double time = clearTimeAt(hour);
+    testisland::atWork(game, time);
+    Picture deep, shallow;
+    bothDepths(game, time, std::string("view_") + (hour < 20 ? "noon" : "night"), &deep, &shallow);
+    ASSERT_FALSE(HasFatalFailure());
+    const double mean = meanDifference(deep, shallow);
+    RecordProperty(std::string("meanDifference_") + (hour < 20 ? "noon" : "night"), std::to_string(mean));
+    EXPECT_LE(mean, 0.02) << hour;
+    EXPECT_LE(differingPixels(deep, shallow) * 200, width * height) << hour;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FrameCost, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);

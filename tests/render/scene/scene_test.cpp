@@ -81,13 +81,13 @@ TEST_F(RecordedScene, InitBuildsProgramsShadowMapShoreWaterAndFloor) {
   EXPECT_EQ(scene.waterMesh.count, 167424);
   EXPECT_EQ(scene.floorMesh.count, 6);
   EXPECT_TRUE(scene.terrainDirty);
-  // The shadow map: a 2048² depth texture compared in hardware, no colour buffer.
+  // The shadow map: a 2048² texture of 16-bit depth compared in hardware, no colour buffer.
   const testgl::Call* image = recorder().first("glTexImage2D");
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->args[2], GL_DEPTH_COMPONENT24);
+  EXPECT_EQ(image->args[2], GL_DEPTH_COMPONENT16);
   EXPECT_EQ(image->args[3], 2048);
   EXPECT_EQ(image->args[6], GL_DEPTH_COMPONENT);
-  EXPECT_EQ(image->args[7], GL_UNSIGNED_INT);
+  EXPECT_EQ(image->args[7], GL_UNSIGNED_SHORT);
   bool compare = false;
   for (const testgl::Call& call : recorder().calls)
     if (call.name == "glTexParameteri" && call.args[1] == GL_TEXTURE_COMPARE_MODE)
@@ -227,6 +227,7 @@ TEST_F(RecordedScene, LostForgetsEveryNameWithoutACallAndKeepsTheChimneys) {
 TEST(Scene, StartsWithTheDefaultsOfItsMembers) {
   Scene scene;
   EXPECT_EQ(scene.shadowSize, 2048);
+  EXPECT_EQ(scene.shadowBits, 16);
   EXPECT_FALSE(scene.shadowOk);
   EXPECT_TRUE(scene.terrainDirty);
   EXPECT_TRUE(scene.dayNight);
