@@ -26,6 +26,25 @@ using RGBA = std::uint32_t;
 using Font = int;   // font slot 0..5
 using Align = int;  // 0 left, 1 centre, 2 right
 
+// Bytes that start as zero without being written (a fresh anonymous
+// mapping): the pages no glyph ever lands in stay the system's, so an
+// interface in one script holds a small part of its 4 MiB glyph atlas.
+struct ZeroedBytes {
+  std::uint8_t* bytes = nullptr;
+  std::size_t count = 0;
+
+  ZeroedBytes() = default;
+  ZeroedBytes(const ZeroedBytes&) = delete;
+  ZeroedBytes& operator=(const ZeroedBytes&) = delete;
+  ~ZeroedBytes() { release(); }
+  void zero(std::size_t n);  // n zero bytes, or none when the system has no room
+  void release();
+  std::size_t size() const { return count; }
+  std::uint8_t* data() { return bytes; }
+  const std::uint8_t* data() const { return bytes; }
+  std::uint8_t operator[](std::size_t i) const { return bytes[i]; }
+};
+
 // 0xRRGGBB and an alpha to the vertex colour.
 inline RGBA rgba(std::uint32_t rgb, std::uint32_t alpha = 255) {
   return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16) | ((alpha & 0xFF) << 24);
@@ -110,7 +129,7 @@ struct UI {
   std::unordered_map<std::uint64_t, GlyphSlot> glyphs;
   int packX = 0, packY = 0, shelfH = 0;
   int atlasW = 2048, atlasH = 2048;
-  std::vector<std::uint8_t> atlasPixels;
+  ZeroedBytes atlasPixels;  // the atlas's own copy, read back for the layout check
   // Clip stack of (x, y, w, h) and layout checking.
   std::vector<std::array<int, 4>> clips;
   std::string screenName;

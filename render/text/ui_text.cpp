@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <sys/mman.h>
+
 #include "platform/ztlayoutcheck.h"
 #include "render/text/ui.h"
 
@@ -60,6 +62,21 @@ float UI::measure(Font slot, std::string_view text) {
 }
 
 // Glyph atlas ---------------------------------------------------------------------
+void ZeroedBytes::zero(std::size_t n) {
+  release();
+  if (n == 0) return;
+  void* at = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at == MAP_FAILED) return;
+  bytes = static_cast<std::uint8_t*>(at);
+  count = n;
+}
+
+void ZeroedBytes::release() {
+  if (bytes) ::munmap(bytes, count);
+  bytes = nullptr;
+  count = 0;
+}
+
 bool shelfPlace(int* packX, int* packY, int* shelfH, int atlasW, int atlasH, int w, int h, int* x, int* y) {
   if (*packX + w >= atlasW) {
     *packX = 0;
@@ -78,7 +95,7 @@ void UI::resetGlyphs() {
   flush();  // quads already batched still sample the old atlas
   glyphs.clear();
   packX = packY = shelfH = 0;
-  atlasPixels.assign(static_cast<std::size_t>(atlasW) * atlasH, 0);
+  atlasPixels.zero(static_cast<std::size_t>(atlasW) * atlasH);
   uploadAtlas();
 }
 
@@ -98,9 +115,11 @@ UI::GlyphSlot UI::glyph(Font slot, const ShapedGlyph& g, int phase) {
       shelfPlace(&packX, &packY, &shelfH, atlasW, atlasH, bitmap.w, bitmap.h, &x, &y);
     }
     placed = {x, y, bitmap.w, bitmap.h, bitmap.x0, bitmap.y0};
-    if (bitmap.w > 0 && bitmap.h > 0) {
-      if (atlasPixels.size() != static_cast<std::size_t>(atlasW) * atlasH)
-        atlasPixels.assign(static_cast<std::size_t>(atlasW) * atlasH, 0);
+    const std::size_t whole = static_cast<std::size_t>(atlasW) * atlasH;
+    if (bitmap.w > 0 && bitmap.h > 0 && atlasPixels.size() != whole) atlasPixels.zero(whole);
+    if (atlasPixels.size() != whole) {
+      placed = {};  // no memory for the atlas: the glyph draws nothing
+    } else if (bitmap.w > 0 && bitmap.h > 0) {
       for (int row = 0; row < bitmap.h; ++row)
         std::copy_n(bitmap.pixels.data() + static_cast<std::size_t>(row) * bitmap.w, bitmap.w,
                     atlasPixels.data() + static_cast<std::size_t>(y + row) * atlasW + x);

@@ -3,6 +3,9 @@
 // the glyph atlas on the CPU.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -291,6 +294,26 @@ TEST_F(Batcher, GlyphsPackOnShelvesAndAFullAtlasStartsAgain) {
   auto reset = std::find(names.begin(), names.end(), "glTexImage2D");
   EXPECT_LT(draw - names.begin(), reset - names.begin());
   EXPECT_LE(ui.packY + ui.shelfH, 64);
+}
+
+// The atlas's own copy starts as zero without being written: a line of
+// Latin text leaves all but a few of its 4 MiB of pages untouched.
+TEST_F(Batcher, TheGlyphAtlasCopyHoldsOnlyThePagesItsGlyphsReach) {
+  ui.resetGlyphs();
+  ui.text(2, 10, 10, "The harbour master waits for the herring boats.", rgba(0xFFFFFF), 0);
+  const std::size_t whole = static_cast<std::size_t>(ui.atlasW) * static_cast<std::size_t>(ui.atlasH);
+  ASSERT_EQ(ui.atlasPixels.size(), whole);
+  int inked = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(ui.atlasW) * 64; ++i) inked += ui.atlasPixels[i] != 0;
+  EXPECT_GT(inked, 100) << "the glyphs are in the first shelf";
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(ui.atlasPixels.data());
+  const std::uintptr_t start = (first + page - 1) / page * page, end = (first + whole) / page * page;
+  std::vector<unsigned char> resident((end - start) / page);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(start), end - start, resident.data()), 0);
+  int held = 0;
+  for (unsigned char r : resident) held += r & 1;
+  EXPECT_LT(held * 16, static_cast<int>(resident.size())) << held << " of " << resident.size() << " pages";
 }
 
 TEST_F(Batcher, GlyphKeysAndBadFaces) {
