@@ -128,6 +128,34 @@ class FrameCost : public testgl::SceneTest {
     camera.fpYaw = yaw;
   }
 
+  // The views the detail tests compare: both islands by day and by night at
+  // the nearest, the default and the farthest zoom and turned, then first
+  // person in the developed island's yard; `zoom` is 0 for the last two.
+  void eachView(const std::function<void(const core::Game&, double, const std::string&, float)>& look) {
+    for (bool developed : {false, true})
+      for (float hour : {12.0f, 23.0f}) {
+        core::Game game;
+        double time = clearTimeAt(hour);
+        if (developed) testisland::atWork(game, time);
+        else core::newGame(game, time, 7, core::kHomeIslandSeed);
+        const std::string name = std::string(developed ? "developed" : "new") + (hour < 20 ? "_noon" : "_night");
+        for (float zoom : {2.0f, 9.0f, 24.0f}) {
+          camera.zoom = camera.zoomGoal = zoom;
+          look(game, time, name + "_zoom" + std::to_string(static_cast<int>(zoom)), zoom);
+        }
+        camera.yaw = camera.yawGoal = 0.785398f + 1.5707963f;
+        camera.tx = 6, camera.tz = 40;
+        look(game, time, name + "_turned", 0);
+        resetCamera();
+      }
+    core::Game game;
+    double time = clearTimeAt(16);
+    testisland::atWork(game, time);
+    firstPerson();
+    look(game, time, "first_person", 0);
+    resetCamera();
+  }
+
   // The frame drawn with a shadow map of 24 bits, then by the fixture's
   // scene with its own 16; each written under its name unless that is empty.
   void bothDepths(const core::Game& game, double time, const std::string& name, Picture* deep, Picture* shallow) {
@@ -266,34 +294,15 @@ TEST_P(FrameCost, BackFacesOfClosedPiecesAreLeftUndrawn) {
     EXPECT_LE(pixels * 200, width * height) << name << ": " << pixels << " pixels differ";
     EXPECT_LE(meanDifference(old, quick), 0.05) << name;
   };
-  for (bool developed : {false, true})
-    for (float hour : {12.0f, 23.0f}) {
-      core::Game game;
-      double time = clearTimeAt(hour);
-      if (developed) testisland::atWork(game, time);
-      else core::newGame(game, time, 7, core::kHomeIslandSeed);
-      const std::string name = std::string(developed ? "developed" : "new") + (hour < 20 ? "_noon" : "_night");
-      for (float zoom : {2.0f, 9.0f, 24.0f}) {
-        camera.zoom = camera.zoomGoal = zoom;
-        expectClose(game, time, name + "_zoom" + std::to_string(static_cast<int>(zoom)));
-      }
-      camera.yaw = camera.yawGoal = 0.785398f + 1.5707963f;
-      camera.tx = 6, camera.tz = 40;
-      expectClose(game, time, name + "_turned");
-      resetCamera();
-    }
-  core::Game game;
-  double time = clearTimeAt(16);
-  testisland::atWork(game, time);
-  firstPerson();
-  expectClose(game, time, "first_person");
-  resetCamera();
+  eachView([&](const core::Game& game, double time, const std::string& name, float) {
+    expectClose(game, time, name);
+  });
 
   if (GetParam() != testgl::Kind::Core33) return;  // no pipeline statistics on GLES
   render::Scene with, without;
   ASSERT_TRUE(with.init(nullptr));
   ASSERT_TRUE(without.init(nullptr));
-  time = clearTimeAt(12);
+  const double time = clearTimeAt(12);
   core::Game developed;
   testisland::atWork(developed, time);
   auto frame = [&](render::Scene& s, bool backs) {
@@ -326,29 +335,10 @@ TEST_P(FrameCost, SixteenBitShadowsKeepThePicture) {
     EXPECT_LE(pixels, share * width * height) << name << ": " << pixels << " pixels differ";
     EXPECT_LE(meanDifference(deep, shallow), 0.02) << name;
   };
-  for (bool developed : {false, true})
-    for (float hour : {12.0f, 23.0f}) {
-      core::Game game;
-      double time = clearTimeAt(hour);
-      if (developed) testisland::atWork(game, time);
-      else core::newGame(game, time, 7, core::kHomeIslandSeed);
-      const std::string name = std::string(developed ? "developed" : "new") + (hour < 20 ? "_noon" : "_night");
-      for (float zoom : {2.0f, 9.0f, 24.0f}) {
-        camera.zoom = camera.zoomGoal = zoom;
-        const bool shown = zoom == 9 && developed;
-        expectClose(game, time, shown ? name : "", zoom == 2 ? 0.001 : 0.005);
-      }
-      camera.yaw = camera.yawGoal = 0.785398f + 1.5707963f;
-      camera.tx = 6, camera.tz = 40;
-      expectClose(game, time, "", 0.005);
-      resetCamera();
-    }
-  core::Game game;
-  double time = clearTimeAt(16);
-  testisland::atWork(game, time);
-  firstPerson();
-  expectClose(game, time, "first_person", 0.005);
-  resetCamera();
+  eachView([&](const core::Game& game, double time, const std::string& name, float zoom) {
+    const bool shown = (zoom == 9 && name.rfind("developed", 0) == 0) || name == "first_person";
+    expectClose(game, time, shown ? name : "", zoom == 2 ? 0.001 : 0.005);
+  });
 }
 
 // The sections kept follow the program's own tests of its uniforms.
