@@ -116,14 +116,16 @@ UI::GlyphSlot UI::glyph(Font slot, const ShapedGlyph& g, int phase) {
     }
     placed = {x, y, bitmap.w, bitmap.h, bitmap.x0, bitmap.y0};
     const std::size_t whole = static_cast<std::size_t>(atlasW) * atlasH;
-    if (bitmap.w > 0 && bitmap.h > 0 && atlasPixels.size() != whole) atlasPixels.zero(whole);
-    if (atlasPixels.size() != whole) {
-      placed = {};  // no memory for the atlas: the glyph draws nothing
-    } else if (bitmap.w > 0 && bitmap.h > 0) {
-      for (int row = 0; row < bitmap.h; ++row)
-        std::copy_n(bitmap.pixels.data() + static_cast<std::size_t>(row) * bitmap.w, bitmap.w,
-                    atlasPixels.data() + static_cast<std::size_t>(y + row) * atlasW + x);
-      uploadAtlasRect(x, y, bitmap.w, bitmap.h);
+    if (bitmap.w > 0 && bitmap.h > 0) {
+      if (atlasPixels.size() != whole) atlasPixels.zero(whole);
+      if (atlasPixels.size() != whole) {
+        placed = {};  // no memory for the atlas: the glyph draws nothing
+      } else {
+        for (int row = 0; row < bitmap.h; ++row)
+          std::copy_n(bitmap.pixels.data() + static_cast<std::size_t>(row) * bitmap.w, bitmap.w,
+                      atlasPixels.data() + static_cast<std::size_t>(y + row) * atlasW + x);
+        uploadAtlasRect(x, y, bitmap.w, bitmap.h);
+      }
     }
   }
   glyphs.emplace(key, placed);
