@@ -50,6 +50,31 @@ inline std::string programPath() {
   return (fs::path(std::string(exe, size_t(n > 0 ? n : 0))).parent_path() / "ostrel").string();
 }
 
+// What a run that did not end was doing: every thread's stack as gdb sees it
+// (when gdb is there and may attach), the end of its log and its standard
+// error. Written beside the run and returned for the failure's message.
+inline std::string stallReport(pid_t pid, const fs::path& home, const fs::path& log) {
+  const fs::path stacks = home / "stall-stacks.txt";
+  std::vector<std::string> args = {"timeout", "30", "gdb", "-p", std::to_string(pid), "-batch", "-nx",
+                                   "-ex", "thread apply all bt 30"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, stacks.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t gdb = -1;
+  if (posix_spawnp(&gdb, "timeout", &actions, nullptr, argv.data(), environ) == 0) waitpid(gdb, nullptr, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  auto tail = [](const std::string& text, size_t keep) {
+    return text.size() > keep ? "..." + text.substr(text.size() - keep) : text;
+  };
+  return "its threads:\n" + tail(readAll(stacks), 24000) + "\nits log:\n" + tail(readAll(log), 4000) +
+         "\nits standard error:\n" + tail(readAll(home / "run-stderr.txt"), 4000);
+}
+
 // One run of the program in a home of its own.
 struct Launch {
   fs::path home;
@@ -116,6 +141,8 @@ struct Launch {
       if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    ADD_FAILURE() << "the program was still running after " << limitSeconds << " s; "
+                  << stallReport(pid, home, data() / "ztVarnolleOstrel.log");
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return -1;
