@@ -171,6 +171,13 @@ bool mapAsset(const std::string& path, MappedFile* out) {
   return true;
 }
 
+// The file's pages stay in the system's cache; the mapping reads them back
+// as they are touched. Nothing was written through it (it is read-only), so
+// nothing is lost.
+void releasePages(const MappedFile& file) {
+  if (file.data && file.size > 0) ::madvise(const_cast<char*>(file.data), file.size, MADV_DONTNEED);
+}
+
 void unmap(MappedFile* file) {
   if (!file || !file->data) return;
   ::munmap(const_cast<char*>(file->data), file->size);

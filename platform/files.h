@@ -35,6 +35,7 @@ struct MappedFile {
 };
 bool mapAsset(const std::string& path, MappedFile* out);    // false (out untouched) when missing or empty
 void unmap(MappedFile* file);                                // then empty; nothing for an empty one
+void releasePages(const MappedFile& file);                  // its pages leave the process until read again
 
 // Every file the game reads or writes (its assets aside, read with readAsset)
 // is opened through these: a symbolic link is never followed, a FIFO or device is never waited on, and anything but a

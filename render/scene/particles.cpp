@@ -88,6 +88,12 @@ float fract(float x) { return x - std::trunc(x); }
 }  // namespace
 
 bool Particles::init(std::string* error) {
+  // A second start on the same context replaces what the first made.
+  if (prog != 0) ztogl::glDeleteProgram(prog);
+  if (vao != 0) ztogl::glDeleteVertexArrays(1, &vao);
+  if (vbo != 0) ztogl::glDeleteBuffers(1, &vbo);
+  prog = vao = vbo = 0;
+  cap = 0;
   // Both stages first, so both report their errors.
   unsigned vertex = compileParticleStage(GL_VERTEX_SHADER, kVertexSource, error);
   unsigned fragment = compileParticleStage(GL_FRAGMENT_SHADER, kFragmentSource, error);

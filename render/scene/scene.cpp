@@ -148,7 +148,12 @@ bool Scene::linkLit(int sections, std::string* error) {
 
 bool Scene::buildShaders(std::string* error) {
   // Every version is linked anew when needed. Icons shade the same in any
-  // version (their light leaves every optional section out).
+  // version (their light leaves every optional section out). Programs of an
+  // earlier build on this context are handed back first.
+  for (Shader& version : litVersions)
+    if (version.prog != 0) ztogl::glDeleteProgram(version.prog);
+  for (unsigned program : {depth.prog, water.prog, skyProg})
+    if (program != 0) ztogl::glDeleteProgram(program);
   forgetLit(*this);
   // The whole program stands in for a first version that does not link.
   bool litOk = useLit(plainShading ? kLitAll : litAtStart, error) || lit.prog != 0;

@@ -118,6 +118,11 @@ bool TextEngine::Impl::addFaceFrom(platform::fs::MappedFile mapped, std::string 
   if (face.upem <= 0) face.upem = 1000;
   face.hbFont = hb_font_create(face.hbFace);
   hb_font_set_scale(face.hbFont, face.upem, face.upem);
+  // The check read the whole file; what a text needs of it (the tables,
+  // the outlines of its glyphs) is read back as it is used, so a face that
+  // draws nothing, a script's or a language's of another screen, holds
+  // nothing.
+  platform::fs::releasePages(face.mapped);
   return true;
 }
 

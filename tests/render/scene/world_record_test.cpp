@@ -72,7 +72,12 @@ TEST_F(RecordedWorld, LightSlotsAreLookedUpAgainAfterALostContext) {
   ASSERT_TRUE(scene.init(&error)) << error;
   int again = lookups();
   EXPECT_EQ(again - steady, 16);
+  int alive = 4;  // depth, water, sky and particles, and every lit version linked so far
+  for (const render::Scene::Shader& version : scene.litVersions) alive += version.prog != 0;
+  testgl::recorder().calls.clear();
   ASSERT_TRUE(scene.buildShaders(&error)) << error;  // a relink without a loss
+  EXPECT_EQ(testgl::recorder().count("glDeleteProgram"), alive) << "the first build's programs are handed back";
+  EXPECT_EQ(testgl::recorder().count("glDeleteVertexArrays"), 1) << "the particles' array";
   EXPECT_EQ(lookups() - steady, 16);
 }
 

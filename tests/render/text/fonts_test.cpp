@@ -2,7 +2,12 @@
 // covers and the UTF-8 decoder.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,53 @@ TEST(Fonts, LoadsEveryFaceOnceWithoutWarnings) {
     EXPECT_EQ(face.lang, render::kFontFiles[row].language) << row;
     EXPECT_GT(face.upem, 0);
   }
+}
+
+// KiB of the mapping that starts at `at` held by this process (not merely in
+// the system's cache, which is all mincore tells of a file), or -1.
+long residentKiB(const void* at) {
+  std::ifstream maps("/proc/self/smaps");
+  char start[32];
+  std::snprintf(start, sizeof start, "%lx-", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(at)));
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
+      inside = line.rfind(start, 0) == 0;
+    else if (inside && line.rfind("Rss:", 0) == 0)
+      return std::atol(line.c_str() + 4);
+  }
+  return -1;
+}
+
+// Every face is checked whole as it loads; afterwards a face holds only what
+// its texts read again. English text reaches none of the CJK faces (tens of
+// MiB on disk), and a Japanese line reads back what it draws.
+TEST(Fonts, AFaceHoldsOnlyWhatItsTextsRead) {
+  TextEngine engine;
+  std::string msg;
+  ASSERT_TRUE(engine.load(fonttest::fontDir(), &msg)) << msg;
+  engine.setLanguage("en");
+  ASSERT_NE(engine.shape(false, 19, "The harbour master waits for the herring boats."), nullptr);
+  const auto& japanese = engine.impl->faces[kJpRegular];
+  ASSERT_NE(japanese.mapped.data, nullptr) << "the faces are mapped from the assets";
+  for (int face : {kJpRegular, kKrRegular, kScRegular, kTcRegular}) {
+    const auto& mapped = engine.impl->faces[face].mapped;
+    const long held = residentKiB(mapped.data);
+    ASSERT_GE(held, 0) << face;
+    EXPECT_LT(held * 1024 * 16, static_cast<long>(mapped.size)) << face << ": " << held << " KiB of " << mapped.size / 1024;
+  }
+  engine.setLanguage("ja");
+  const render::Shaped* line = engine.shape(false, 19, "港の市場");
+  ASSERT_NE(line, nullptr);
+  ASSERT_EQ(line->glyphs.size(), 4u);
+  render::GlyphBitmap bitmap;
+  for (const render::ShapedGlyph& glyph : line->glyphs) {
+    EXPECT_EQ(glyph.face, kJpRegular);
+    EXPECT_NE(glyph.glyph, 0);
+    ASSERT_TRUE(engine.raster(glyph.face, glyph.glyph, 19, 0, &bitmap));
+    EXPECT_GT(bitmap.w * bitmap.h, 40) << "an outline read back from the file";
+  }
+  EXPECT_GT(residentKiB(japanese.mapped.data), 0);
 }
 
 TEST(Fonts, OnlyTheNotoSansPairGivesTheMissingCount) {
