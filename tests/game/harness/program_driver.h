@@ -50,28 +50,41 @@ inline std::string programPath() {
   return (fs::path(std::string(exe, size_t(n > 0 ? n : 0))).parent_path() / "ostrel").string();
 }
 
-// What a run that did not end was doing: every thread's stack as gdb sees it
-// (when gdb is there and may attach), the end of its log and its standard
-// error. Written beside the run and returned for the failure's message.
-inline std::string stallReport(pid_t pid, const fs::path& home, const fs::path& log) {
-  const fs::path stacks = home / "stall-stacks.txt";
-  std::vector<std::string> args = {"timeout", "30", "gdb", "-p", std::to_string(pid), "-batch", "-nx",
-                                   "-ex", "thread apply all bt 30"};
-  std::vector<char*> argv;
+// Runs a program with arguments (no shell) on the display ("" for none); its exit code, and
+// its standard output in *out when asked.
+inline int run(const std::string& display, std::vector<std::string> args, std::string* out = nullptr) {
+  std::string outPath = fs::path(std::getenv("TMPDIR")) / "display-cmd.txt";
+  std::vector<std::string> env = {"DISPLAY=" + display, "PATH=" + std::string(std::getenv("PATH"))};
+  std::vector<char*> envp, argv;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, stacks.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t gdb = -1;
-  if (posix_spawnp(&gdb, "timeout", &actions, nullptr, argv.data(), environ) == 0) waitpid(gdb, nullptr, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (out) *out = readAll(outPath);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a run that did not end was doing: every thread's stack as gdb sees it
+// (when gdb is there and may attach), the end of its log and its standard
+// error. Written beside the run and returned for the failure's message.
+inline std::string stallReport(pid_t pid, const fs::path& home, const fs::path& log) {
+  std::string stacks;
+  run("", {"timeout", "30", "gdb", "-p", std::to_string(pid), "-batch", "-nx", "-ex", "thread apply all bt 30"},
+      &stacks);
+  std::ofstream(home / "stall-stacks.txt") << stacks;
   auto tail = [](const std::string& text, size_t keep) {
     return text.size() > keep ? "..." + text.substr(text.size() - keep) : text;
   };
-  return "its threads:\n" + tail(readAll(stacks), 24000) + "\nits log:\n" + tail(readAll(log), 4000) +
+  return "its threads:\n" + tail(stacks, 24000) + "\nits log:\n" + tail(readAll(log), 4000) +
          "\nits standard error:\n" + tail(readAll(home / "run-stderr.txt"), 4000);
 }
 
@@ -253,28 +266,6 @@ inline long statusKiB(pid_t pid, const std::string& key) {
   return -1;
 }
 
-// Runs a program with arguments (no shell) on the display; its exit code, and
-// its standard output in *out when asked.
-inline int run(const std::string& display, std::vector<std::string> args, std::string* out = nullptr) {
-  std::string outPath = fs::path(std::getenv("TMPDIR")) / "display-cmd.txt";
-  std::vector<std::string> env = {"DISPLAY=" + display, "PATH=" + std::string(std::getenv("PATH"))};
-  std::vector<char*> envp, argv;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (out) *out = readAll(outPath);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The whole X screen as a PNG under the build folder's pictures, "<name>.png".
 inline bool screenshot(const std::string& display, const std::string& name) {
