@@ -236,9 +236,7 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   }
 
   env = environment(time, dayNight);
-  // The lit program without what this light skips (the whole program
-  // should that version not link).
-  useLit(plainShading ? kLitAll : litSectionsFor(env), nullptr);
+  const int sections = plainShading ? kLitAll : litSectionsFor(env);
   particles.update(anim - lastAnim);
   lastAnim = anim;
   M4 vp = camera.vp();
@@ -292,6 +290,12 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
   }
 
+  // The lit program without what this light skips (the whole program
+  // should that version not link), reading the clouds from their map where
+  // daylight shows them and the map could be drawn.
+  const bool clouds = (sections & kLitDaylight) && drawCloudMap(camera, anim);
+  useLit(clouds ? sections | kLitCloudMap : sections, nullptr);
+
   ztogl::glViewport(0, 0, camera.w, camera.h);
   ztogl::glClearColor(env.horizon.x, env.horizon.y, env.horizon.z, 1);
   ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -338,6 +342,11 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   ztogl::glUniform1f(lit.uShadowOn, shadowOn ? 1.0f : 0.0f);
   float inv = 1.0f / static_cast<float>(shadowSize);
   ztogl::glUniform2f(lit.uTexel, inv, inv);
+  if (litInUse & kLitCloudMap) {
+    ztogl::glUniform4f(lit.uCloudBox, cloudBox[0], cloudBox[1], 1 / cloudBox[2], 1 / cloudBox[3]);
+    ztogl::glActiveTexture(GL_TEXTURE2);
+    ztogl::glBindTexture(GL_TEXTURE_2D, cloudTex);
+  }
   ztogl::glActiveTexture(GL_TEXTURE1);
   ztogl::glBindTexture(GL_TEXTURE_2D, lampGridTex);
   ztogl::glActiveTexture(GL_TEXTURE0);

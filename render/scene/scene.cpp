@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/scene/cloudmap.h"
 #include "render/scene/drawgate.h"
 #include "render/scene/lampgrid.h"
 #include "render/scene/gl.h"
@@ -23,7 +24,7 @@ namespace render {
 const char* const Scene::Shader::kNames[Scene::Shader::kSlots] = {
     "uVP",     "uModel", "uLightVP", "uTime", "uTint",  "uSun",      "uSunCol", "uView",
     "uSeason", "uMover", "uCam",     "uLights", "uLightN", "uSky",    "uGround", "uShadow",
-    "uShadowOn", "uTexel", "uShore", "uWorld", "uEnv",   "uLight",  "uLampGrid"};
+    "uShadowOn", "uTexel", "uShore", "uWorld", "uEnv",   "uLight",  "uLampGrid", "uCloudMap", "uCloudBox"};
 
 namespace {
 
@@ -34,7 +35,8 @@ constexpr Slot kSlotMembers[Scene::Shader::kSlots] = {
     &Scene::Shader::uSeason, &Scene::Shader::uMover,   &Scene::Shader::uCam,     &Scene::Shader::uLights,
     &Scene::Shader::uLightN, &Scene::Shader::uSky,     &Scene::Shader::uGround,  &Scene::Shader::uShadow,
     &Scene::Shader::uShadowOn, &Scene::Shader::uTexel, &Scene::Shader::uShore,   &Scene::Shader::uWorld,
-    &Scene::Shader::uEnv,    &Scene::Shader::uLight,   &Scene::Shader::uLampGrid};
+    &Scene::Shader::uEnv,    &Scene::Shader::uLight,   &Scene::Shader::uLampGrid, &Scene::Shader::uCloudMap,
+    &Scene::Shader::uCloudBox};
 
 }  // namespace
 
@@ -103,22 +105,30 @@ int Scene::litSectionsFor(const Env& env) {
 }
 
 bool Scene::useLit(int sections, std::string* error) {
-  sections &= kLitAll;
+  sections &= kLitAll | kLitCloudMap;
   if (linkLit(sections, error)) {
     lit = litVersions[static_cast<size_t>(sections)];
+    litInUse = sections;
     return true;
   }
   // The whole program shades every light the way a version without some of
   // its sections does, so it stands in (the version in use might lack what
   // this light needs).
-  if (sections != kLitAll && linkLit(kLitAll, nullptr)) lit = litVersions[kLitAll];
+  if (sections != kLitAll && linkLit(kLitAll, nullptr)) {
+    lit = litVersions[kLitAll];
+    litInUse = kLitAll;
+  }
   return false;
+}
+
+void Scene::leaveCloudMap() {
+  if (litInUse & kLitCloudMap) useLit(litInUse & ~kLitCloudMap, nullptr);
 }
 
 bool Scene::linkLit(int sections, std::string* error) {
   Shader& version = litVersions[static_cast<size_t>(sections)];
   if (version.prog != 0) return true;
-  const uint32_t bit = 1u << sections;
+  const uint64_t bit = uint64_t{1} << sections;
   if (litFailed & bit) {  // tried once in this context: a frame does not pay for it again
     if (error) *error = "the lit program's version did not link";
     return false;
@@ -132,6 +142,8 @@ bool Scene::linkLit(int sections, std::string* error) {
   if (!(sections & kLitNight)) source += "#define NO_NIGHT\n";
   if (!(sections & kLitFog)) source += "#define NO_FOG\n";
   if (!(sections & kLitDaylight)) source += "#define NO_DAYLIGHT\n";
+  if (sections & kLitCloudMap) source += "#define CLOUD_MAP\n";
+  source += kNoiseSource;
   source += kLitFragmentSource;
   version.prog = link(kLitVertexSource, source.c_str(), error);
   if (version.prog == 0) {
@@ -139,9 +151,11 @@ bool Scene::linkLit(int sections, std::string* error) {
     return false;
   }
   lookUpLocations(version);
-  // Its two samplers must never share a unit: the shadow map is on 0, the lamps' reach on 1.
+  // Its samplers must never share a unit: the shadow map is on 0, the
+  // lamps' reach on 1, the cloud map on 2.
   ztogl::glUseProgram(version.prog);
   ztogl::glUniform1i(version.uLampGrid, 1);
+  ztogl::glUniform1i(version.uCloudMap, 2);
   ztogl::glUseProgram(0);
   return true;
 }
@@ -152,7 +166,7 @@ bool Scene::buildShaders(std::string* error) {
   // earlier build on this context are handed back first.
   for (Shader& version : litVersions)
     if (version.prog != 0) ztogl::glDeleteProgram(version.prog);
-  for (unsigned program : {depth.prog, water.prog, skyProg})
+  for (unsigned program : {depth.prog, water.prog, skyProg, cloudProg})
     if (program != 0) ztogl::glDeleteProgram(program);
   forgetLit(*this);
   // The whole program stands in for a first version that does not link.
@@ -160,7 +174,13 @@ bool Scene::buildShaders(std::string* error) {
   depth.prog = link(kLitVertexSource, kDepthFragmentSource, error);
   water.prog = link(kWaterVertexSource, kWaterFragmentSource, error);
   skyProg = link(kSkyVertexSource, kSkyFragmentSource, error);
+  cloudProg = 0;
   if (!litOk || !depth.prog || !water.prog || !skyProg) return false;
+  // The cloud map is a saving, not a need: without it clouds are worked out per fragment.
+  if (!isGLES())
+    cloudProg = link(kCloudMapVertexSource, (std::string(kNoiseSource) + kCloudMapFragmentSource).c_str(), nullptr);
+  static constexpr const char* kCloudNames[4] = {"uBox", "uTime", "uWind", "uSize"};
+  for (int i = 0; i < 4; ++i) cloudSlots[i] = cloudProg ? ztogl::glGetUniformLocation(cloudProg, kCloudNames[i]) : -1;
   if (skyVao == 0) ztogl::glGenVertexArrays(1, &skyVao);
   lightSlotsProg = 0;  // a relinked program has new light locations
   skySlotsProg = 0;
@@ -262,6 +282,20 @@ bool Scene::init(std::string* error) {
                       nullptr);
   lightsChosen = false;  // the next night fills it before the program reads it
 
+  // The cloud map's float target (a program that did not link leaves it out).
+  cloudOk = false;
+  if (cloudProg != 0) {
+    ztogl::glGenTextures(1, &cloudTex);
+    ztogl::glBindTexture(GL_TEXTURE_2D, cloudTex);
+    sampleClamped(GL_LINEAR);
+    ztogl::glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kCloudMapSize, kCloudMapSize, 0, GL_RED, GL_FLOAT, nullptr);
+    ztogl::glGenFramebuffers(1, &cloudFbo);
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, cloudFbo);
+    ztogl::glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cloudTex, 0);
+    cloudOk = ztogl::glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
+  }
+
   std::vector<Vertex> grid;
   buildWaterGrid(grid);
   waterMesh.upload(grid);
@@ -286,6 +320,8 @@ void Scene::lost() {
   lightSlotsProg = 0;
   skySlotsProg = 0;
   shadowTex = shoreTex = shadowFbo = lampGridTex = 0;
+  cloudProg = cloudTex = cloudFbo = 0;
+  cloudOk = false;
   lightsChosen = false;
   terrainMesh = Mesh{};
   natureBatch = Mesh{};

@@ -39,11 +39,11 @@ struct Scene {
     int32_t uVP = -1, uModel = -1, uLightVP = -1, uTime = -1, uTint = -1, uSun = -1, uSunCol = -1, uView = -1,
             uSeason = -1, uMover = -1, uCam = -1, uLights = -1, uLightN = -1, uSky = -1, uGround = -1,
             uShadow = -1, uShadowOn = -1, uTexel = -1, uShore = -1, uWorld = -1, uEnv = -1, uLight = -1,
-            uLampGrid = -1;
+            uLampGrid = -1, uCloudMap = -1, uCloudBox = -1;
 
-    static constexpr int kSlots = 23;
+    static constexpr int kSlots = 25;
     static const char* const kNames[kSlots];  // uniform names in slot order
-    int32_t& location(int slot);              // slot 0..22 in the order of kNames
+    int32_t& location(int slot);              // slot 0..24 in the order of kNames
     int32_t location(int slot) const;
   };
 
@@ -77,9 +77,13 @@ struct Scene {
   // same for less (the defines in render/scene/shaders.cpp). `lit` is the
   // version in use; each is linked when first needed, and one that fails to
   // link is not tried again in the same context. The plain way keeps every
-  // section.
-  enum LitSection : int { kLitSeasons = 1, kLitSnow = 2, kLitNight = 4, kLitFog = 8, kLitDaylight = 16, kLitAll = 31 };
-  std::array<Shader, 32> litVersions{};  // by the sections kept
+  // section. A version with kLitCloudMap reads the cloud noise from the
+  // frame's cloud map (below) instead of working it out per fragment.
+  enum LitSection : int {
+    kLitSeasons = 1, kLitSnow = 2, kLitNight = 4, kLitFog = 8, kLitDaylight = 16, kLitAll = 31, kLitCloudMap = 32
+  };
+  std::array<Shader, 64> litVersions{};  // by the sections kept, and the cloud map
+  int litInUse = 0;                      // the index of `lit` among them
   int litAtStart = 0;                    // before `init`: the version it links (the first frame's light)
   // The sections a frame in `env` cannot skip.
   static int litSectionsFor(const Env& env);
@@ -88,11 +92,23 @@ struct Scene {
   // where it links (else the version in use is kept).
   bool useLit(int sections, std::string* error);
   bool linkLit(int sections, std::string* error);  // links the version unless linked or failed
-  uint32_t litFailed = 0;                           // versions that did not link, one bit each
+  uint64_t litFailed = 0;                           // versions that did not link, one bit each
+  // Icons and the level chest shade without the cloud map, which lies over
+  // the island, not them: the version in use becomes the same one less it.
+  void leaveCloudMap();
   uint32_t shadowFbo = 0;
   uint32_t shadowTex = 0;
   uint32_t shoreTex = 0;
   uint32_t lampGridTex = 0;  // which of tonight's lights reach each square (render/scene/lampgrid.h)
+  // The cloud map: the lit program's cloud noise over every ground point the
+  // map view shows, drawn once a frame into a float texture and filtered
+  // between its texels (render/scene/cloudmap.h). Desktop GL only: OpenGL
+  // ES 3.0 neither renders nor filters 32-bit floats.
+  uint32_t cloudProg = 0, cloudTex = 0, cloudFbo = 0;
+  int32_t cloudSlots[4] = {-1, -1, -1, -1};  // uBox, uTime, uWind, uSize
+  bool cloudOk = false;                      // the program linked and the target is complete
+  float cloudBox[4] = {};                    // the last map's corner on x, z and its extents
+  bool cloudsByMap = true;                   // false: clouds worked out per fragment (tests)
   int shadowSize = 2048;
   int shadowBits = 16;  // the shadow map's depth: 16 (8 MiB) or 24 (16 MiB), read at init
   bool shadowOk = false;                 // the shadow framebuffer is complete
@@ -232,6 +248,9 @@ struct Scene {
   void draw(const core::Game& game, const Camera& camera, double time, float anim, int selected, const Ghost& ghost,
             bool shadows);
   void drawSky(const Camera& camera, float anim);  // first person only
+  // This frame's cloud map over the map view; false (nothing drawn) in first
+  // person or without a cloud map.
+  bool drawCloudMap(const Camera& camera, float anim);
   // One pass over everything on the island with the bound program.
   void drawWorld(const core::Game& game, const Shader& shader, double now, float anim, int selected, const Ghost& ghost,
                  bool depth);

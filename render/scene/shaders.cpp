@@ -42,6 +42,56 @@ out vec4 frag;
 void main() { frag = vec4(1.0); }
 )GLSL";
 
+// Value noise and the cloud field, ahead of the programs that read them.
+const char* const kNoiseSource = R"GLSL(
+float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float vnoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = hash2(i);
+  float b = hash2(i + vec2(1.0, 0.0));
+  float c = hash2(i + vec2(0.0, 1.0));
+  float d = hash2(i + vec2(1.0, 1.0));
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+
+// Where a world point lies in the cloud field, which drifts with time,
+// faster in wind.
+vec2 cloudPlace(vec2 xz, float time, float wind) {
+  return xz * 0.045 + vec2(time * 0.0055, time * 0.0022) * (0.8 + 0.35 * wind);
+}
+
+// The field's three octaves, the broad one (vnoise(cp)) given.
+float cloudNoise(vec2 cp, float broad) {
+  return 0.6 * broad + 0.3 * vnoise(cp * 2.3 + 7.0) + 0.1 * vnoise(cp * 5.1 + 3.0);
+}
+)GLSL";
+
+// One full-screen triangle over the cloud map; each texel holds the cloud
+// noise at the world point of its centre.
+const char* const kCloudMapVertexSource = R"GLSL(
+void main() {
+  vec2 p = vec2(-1.0, -1.0);
+  if (gl_VertexID == 1) p = vec2(3.0, -1.0);
+  else if (gl_VertexID == 2) p = vec2(-1.0, 3.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kCloudMapFragmentSource = R"GLSL(
+uniform vec4 uBox;  // the map's corner on x and z, and its extents
+uniform float uTime;
+uniform float uWind;
+uniform float uSize;
+out vec4 frag;
+void main() {
+  vec2 cp = cloudPlace(uBox.xy + gl_FragCoord.xy / uSize * uBox.zw, uTime, uWind);
+  frag = vec4(cloudNoise(cp, vnoise(cp)), 0.0, 0.0, 1.0);
+}
+)GLSL";
+
 // The lit fragment program's seasons, snow, night lights and fog, and what
 // only daylight adds (cloud shadows, the sun's shine, the high-sun bend, the
 // sheen of rain), are each left out by a define (NO_SEASONS, NO_SNOW,
@@ -71,20 +121,11 @@ uniform vec4 uCam;
 uniform vec4 uLights[16];
 uniform int uLightN;
 uniform highp usampler2D uLampGrid;  // which lamps reach each unit square (56 x 56 from -4, -4)
+#ifdef CLOUD_MAP
+uniform sampler2D uCloudMap;  // this frame's cloud noise over the view
+uniform vec4 uCloudBox;       // where: its corner on x and z, one over its extents
+#endif
 out vec4 frag;
-
-float hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-
-float vnoise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  float a = hash2(i);
-  float b = hash2(i + vec2(1.0, 0.0));
-  float c = hash2(i + vec2(0.0, 1.0));
-  float d = hash2(i + vec2(1.0, 1.0));
-  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-}
 
 void main() {
   vec3 n = normalize(vNor);
@@ -169,9 +210,9 @@ void main() {
 
   // Cloud shadows drifting over the island. The finer two octaves add at
   // most 0.4: where the broad one leaves the sum short of the cover's lower
-  // edge even so, the cover is 0; by full night it darkens nothing.
+  // edge even so, the cover is 0; by full night it darkens nothing. With
+  // CLOUD_MAP the noise comes filtered from the frame's map of it instead.
   float edge = 1.05 - uEnv.x - 0.12;
-  vec2 cp = vWorld.xz * 0.045 + vec2(uTime * 0.0055, uTime * 0.0022) * (0.8 + 0.35 * uEnv.z);
 #ifdef PLAIN_SHADING
   bool clouded = true;
 #else
@@ -179,12 +220,18 @@ void main() {
 #endif
 #ifndef NO_DAYLIGHT
   if (clouded) {
+#ifdef CLOUD_MAP
+    float cn = texture(uCloudMap, (vWorld.xz - uCloudBox.xy) * uCloudBox.zw).r;
+#else
+    vec2 cp = cloudPlace(vWorld.xz, uTime, uEnv.z);
     float broad = vnoise(cp);
+    float cn = 0.0;
 #ifndef PLAIN_SHADING
     clouded = 0.6 * broad + 0.401 >= edge;
 #endif
+    if (clouded) cn = cloudNoise(cp, broad);
+#endif
     if (clouded) {
-      float cn = 0.6 * broad + 0.3 * vnoise(cp * 2.3 + 7.0) + 0.1 * vnoise(cp * 5.1 + 3.0);
       float cover = smoothstep(edge, 1.05 - uEnv.x + 0.12, cn);
       sh *= 1.0 - 0.68 * cover * (1.0 - uEnv.w);
     }

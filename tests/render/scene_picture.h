@@ -24,14 +24,16 @@
 namespace testgl {
 
 // A game time at `hour` (6 to 22 the day, then the night) of the first day
-// from the fourth on whose weather is clear then and the period before.
-inline double clearTimeAt(float hour) {
+// from the fourth on whose weather is `weather` (0 clear, 1 cloudy, 2 rain,
+// 3 storm) then and the period before.
+inline double weatherTimeAt(float hour, int weather) {
   for (int day = 3;; ++day) {
     double into = hour >= 6 && hour < 22 ? (hour - 6) / 16.0 * 1800 : 1800 + ((hour >= 22 ? hour - 22 : hour + 2) / 8.0) * 120;
     double time = day * 1920.0 + into;
-    if (core::weatherAt(time) == 0 && core::weatherAt(time - 360) == 0) return time;
+    if (core::weatherAt(time) == weather && core::weatherAt(time - 360) == weather) return time;
   }
 }
+inline double clearTimeAt(float hour) { return weatherTimeAt(hour, 0); }
 
 class SceneTest : public ContextTest {
  protected:

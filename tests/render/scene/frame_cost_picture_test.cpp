@@ -74,6 +74,7 @@ class FrameCost : public testgl::SceneTest {
     plain.cullToView = false;
     plain.detailBySize = false;
     scene.detailBySize = false;  // kept exactly; the detail tests switch it on
+    scene.cloudsByMap = false;   // likewise; the cloud tests and the player's view switch it on
     render::setIndexing(true);
   }
   void TearDown() override {
@@ -165,6 +166,7 @@ class FrameCost : public testgl::SceneTest {
       ASSERT_TRUE(deepShadows->init(nullptr));
     }
     deepShadows->detailBySize = scene.detailBySize;
+    deepShadows->cloudsByMap = scene.cloudsByMap;
     for (int i = 0; i < 2; ++i) deepShadows->draw(game, camera, time, 2.5f, 0, ghost, true);
     *deep = shot(name.empty() ? "" : "shadow_bits24_" + name);
     for (int i = 0; i < 2; ++i) scene.draw(game, camera, time, 2.5f, 0, ghost, true);
@@ -428,6 +430,57 @@ TEST_P(FrameCost, SmallFiguresStayWithinHalfALevel) {
   }
 }
 
+// The largest difference of one colour byte, in levels of 255.
+int largestDifference(const Picture& a, const Picture& b) {
+  int most = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i)
+    if (i % 4 != 3) most = std::max(most, std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i])));
+  return most;
+}
+
+// Clouds read from the frame's map of their noise, filtered between its
+// texels, instead of worked out per fragment: under every weather (a clear
+// day has its drifting cloud shadows too), on both islands, at the nearest, the default and the
+// farthest zoom and turned, within half a level on average and a few at
+// any pixel. First person works them out per fragment and stays the same.
+TEST_P(FrameCost, CloudsFromTheirMapStayWithinHalfALevel) {
+  using S = render::Scene;
+  scene.cloudsByMap = true;
+  for (int weather : {0, 1, 2, 3})
+    for (bool developed : {false, true}) {
+      core::Game game;
+      const double time = testgl::weatherTimeAt(12, weather);
+      if (developed) testisland::atWork(game, time);
+      else core::newGame(game, time, 7, core::kHomeIslandSeed);
+      const std::string island = developed ? "developed" : "new";
+      for (float zoom : {2.0f, 9.0f, 24.0f, 0.0f}) {
+        if (zoom == 0) {
+          camera.yaw = camera.yawGoal = 0.785398f + 1.5707963f;
+          camera.tx = 6, camera.tz = 40;
+        } else {
+          camera.zoom = camera.zoomGoal = zoom;
+        }
+        const std::string name = island + "_weather" + std::to_string(weather) +
+                                 (zoom == 0 ? "_turned" : "_zoom" + std::to_string(static_cast<int>(zoom)));
+        const bool written = zoom == 9 && weather == 1;
+        Picture old, quick;
+        both(game, time, written ? "cloud_map_plain_" + name : "", written ? "cloud_map_quick_" + name : "", &old,
+             &quick);
+        // OpenGL ES 3.0 has no filtered float target: its clouds stay per fragment.
+        EXPECT_EQ((scene.litInUse & S::kLitCloudMap) != 0, GetParam() == testgl::Kind::Core33) << name;
+        EXPECT_LE(meanDifference(old, quick), 0.5) << name;
+        EXPECT_LE(largestDifference(old, quick), 4) << name;
+      }
+      resetCamera();
+    }
+  core::Game game;
+  const double time = testgl::weatherTimeAt(12, 1);
+  testisland::atWork(game, time);
+  firstPerson();
+  EXPECT_EQ(differing(game, time, ""), 0) << "first person";
+  EXPECT_FALSE(scene.litInUse & S::kLitCloudMap);
+}
+
 // The player's own view: 1280 × 720 at the default zoom, where the figures
 // are drawn with one subdivision less, and at the nearest zoom, where they
 // are whole and nothing changes.
@@ -468,6 +521,7 @@ class FrameDetail : public FrameCost {
 
 TEST_P(FrameDetail, ThePlayersViewKeepsItsLook) {
   scene.detailBySize = true;
+  scene.cloudsByMap = true;
   for (float hour : {12.0f, 23.0f}) {
     core::Game game;
     double time = clearTimeAt(hour);
@@ -485,7 +539,28 @@ TEST_P(FrameDetail, ThePlayersViewKeepsItsLook) {
   double time = clearTimeAt(12);
   testisland::atWork(game, time);
   camera.zoom = camera.zoomGoal = 2;
+  scene.cloudsByMap = false;  // bounded on its own below
   EXPECT_EQ(differing(game, time, ""), 0) << "up close every figure is whole";
+}
+
+// The player's own view in clear weather, clouds, rain and storm, clouds
+// from their map, written as cloud_view_{plain,quick}_weather{0,1,2,3}.png
+// to be looked at.
+TEST_P(FrameDetail, CloudsFromTheirMapKeepThePlayersView) {
+  scene.cloudsByMap = true;
+  for (int weather : {0, 1, 2, 3}) {
+    core::Game game;
+    const double time = testgl::weatherTimeAt(12, weather);
+    testisland::atWork(game, time);
+    const std::string name = "weather" + std::to_string(weather);
+    Picture old, quick;
+    both(game, time, "cloud_view_plain_" + name, "cloud_view_quick_" + name, &old, &quick);
+    const double mean = meanDifference(old, quick);
+    RecordProperty("meanDifference_" + name, std::to_string(mean));
+    RecordProperty("largestDifference_" + name, std::to_string(largestDifference(old, quick)));
+    EXPECT_LE(mean, 0.5) << name;
+    EXPECT_LE(largestDifference(old, quick), 4) << name;
+  }
 }
 
 // The player's own view with the shadow map's 16 bits against 24, written

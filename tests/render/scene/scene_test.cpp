@@ -63,7 +63,10 @@ TEST_F(RecordedScene, InitBuildsProgramsShadowMapShoreWaterAndFloor) {
   EXPECT_NE(scene.particles.prog, 0u);
   EXPECT_EQ(scene.lit.uShore, -1);
   EXPECT_GE(scene.lit.uVP, 0);
-  EXPECT_EQ(recorder().count("glGetUniformLocation"), 3 * 23 + 1) << "three records and the particles' uVP";
+  EXPECT_EQ(recorder().count("glGetUniformLocation"), 3 * Scene::Shader::kSlots + 1)
+      << "three records and the particles' uVP";
+  EXPECT_EQ(scene.cloudProg, 0u) << "OpenGL ES 3.0 has no filtered float target for the cloud map";
+  EXPECT_FALSE(scene.cloudOk);
   // Ten shaders (four programs and the particles), each behind the prologue.
   ASSERT_EQ(recorder().sources.size(), 10u);
   for (const std::string& source : recorder().sources)
@@ -102,6 +105,31 @@ TEST_F(RecordedScene, InitBuildsProgramsShadowMapShoreWaterAndFloor) {
   }
   EXPECT_GT(lastBind, status);
   EXPECT_EQ(recorder().calls[static_cast<size_t>(lastBind)].args[1], render::screenFramebuffer());
+}
+
+// Desktop GL adds the cloud map: its program, a 512² float texture filtered
+// between texels as the lit program's unit 2, and a framebuffer around it.
+TEST_F(RecordedScene, InitOnDesktopMakesTheCloudMapsFloatTarget) {
+  render::setGLES(false);
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(scene.init(&error)) << error;
+  EXPECT_NE(scene.cloudProg, 0u);
+  EXPECT_NE(scene.cloudTex, 0u);
+  EXPECT_NE(scene.cloudFbo, 0u);
+  EXPECT_TRUE(scene.cloudOk);
+  for (int slot : scene.cloudSlots) EXPECT_GE(slot, 0);
+  bool floatTarget = false, unitTwo = false;
+  for (const testgl::Call& call : recorder().calls) {
+    if (call.name == "glTexImage2D" && call.args[2] == GL_R32F)
+      floatTarget = call.args[3] == 512 && call.args[4] == 512 && call.args[7] == GL_FLOAT;
+    if (call.name == "glUniform1i" && call.args[0] == scene.lit.uCloudMap) unitTwo = call.args[1] == 2;
+  }
+  EXPECT_TRUE(floatTarget);
+  EXPECT_TRUE(unitTwo);
+  scene.lost();
+  EXPECT_EQ(scene.cloudProg | scene.cloudTex | scene.cloudFbo, 0u);
+  EXPECT_FALSE(scene.cloudOk);
 }
 
 TEST_F(RecordedScene, AnIncompleteShadowFramebufferIsNoError) {
