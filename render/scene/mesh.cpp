@@ -433,7 +433,9 @@ void Mesh::upload(const MeshBuilder& builder) {
   faces = std::move(runs);
 }
 
-void Mesh::upload(const std::vector<Vertex>& vertices) {
+void Mesh::upload(const std::vector<Vertex>& vertices) { upload(vertices, {}); }
+
+void Mesh::upload(const std::vector<Vertex>& vertices, const std::vector<int32_t>& breaks) {
   constexpr GLsizei stride = sizeof(Vertex);
   if (vao == 0) {
     ztogl::glGenVertexArrays(1, &vao);
@@ -496,13 +498,17 @@ void Mesh::upload(const std::vector<Vertex>& vertices) {
   parts.clear();
   if (n > 4096) {
     std::vector<uint8_t> used(indexed ? distinct.size() : 0, 0);
-    for (int32_t first = 0; first < n; first += kPartTriangles * 3) {
-      MeshPart part = partOf(vertices, first, std::min(kPartTriangles * 3, n - first));
+    size_t next = 0;  // the first break after `first`
+    for (int32_t first = 0; first < n;) {
+      while (next < breaks.size() && breaks[next] <= first) ++next;
+      const int32_t end = std::min({first + kPartTriangles * 3, n, next < breaks.size() ? breaks[next] : n});
+      MeshPart part = partOf(vertices, first, end - first);
+      first = end;
       part.shaded = part.count;
       if (indexed) {
         part.shaded = 0;
         std::fill(used.begin(), used.end(), 0);
-        for (int32_t i = first; i < first + part.count; ++i)
+        for (int32_t i = part.first; i < part.first + part.count; ++i)
           part.shaded += used[order[static_cast<size_t>(i)]]++ == 0;
       }
       parts.push_back(part);

@@ -98,6 +98,10 @@ struct Mesh {
 
   void upload(const MeshBuilder& builder);
   void upload(const std::vector<Vertex>& vertices);
+  // The same with a run of a big mesh never reaching past one of `breaks`
+  // (vertex offsets of triangles, ascending), where the list jumps: a run
+  // across would have bounds over all that lies between.
+  void upload(const std::vector<Vertex>& vertices, const std::vector<int32_t>& breaks);
   // GL_TRIANGLES; no call at all when empty or out of the pass's view;
   // leaves the array bound and face culling off.
   void draw() const;

@@ -2,7 +2,7 @@
 //
 //   Shader record ..... names and slots of the 22 uniform locations
 //   Programs .......... compile, link, buildShaders
-//   Resources ......... water grid, init, lost
+//   Resources ......... water grid (whole, less what the land hides), init, lost
 //   Uniform helpers ... setModel, setTint
 //   Open water ........ waterSurface
 #include "render/scene/scene.h"
@@ -195,8 +195,21 @@ namespace {
 
 constexpr float kWaterLevel = -0.1f;
 
-// Cells of one rectangle, rows over z outside, columns over x inside.
-Vertex* gridCells(Vertex* out, float xa, float xb, float za, float zb, int cells) {
+// Where the list of cells jumps: a row's first cell and the first after
+// cells left out, as vertex offsets (once each).
+struct Jumps {
+  std::vector<int32_t>* at = nullptr;  // null: not asked for
+  const Vertex* start = nullptr;       // the list's first vertex
+  void mark(const Vertex* cell) {
+    const int32_t offset = static_cast<int32_t>(cell - start);
+    if (at && (at->empty() || at->back() != offset)) at->push_back(offset);
+  }
+};
+
+// Cells of one rectangle, rows over z outside, columns over x inside, less
+// those `hidden` names by their corners (x0, z0, x1, z1).
+template <typename Hidden>
+Vertex* gridCells(Vertex* out, float xa, float xb, float za, float zb, int cells, const Hidden& hidden, Jumps& jumps) {
   auto line = [cells](float a, float b, int k) {
     return a + static_cast<float>(k) * (b - a) / static_cast<float>(cells);
   };
@@ -207,8 +220,13 @@ Vertex* gridCells(Vertex* out, float xa, float xb, float za, float zb, int cells
   };
   for (int row = 0; row < cells; ++row) {
     float z0 = line(za, zb, row), z1 = line(za, zb, row + 1);
+    jumps.mark(out);
     for (int column = 0; column < cells; ++column) {
       float x0 = line(xa, xb, column), x1 = line(xa, xb, column + 1);
+      if (hidden(x0, z0, x1, z1)) {
+        jumps.mark(out);
+        continue;
+      }
       put(out, x0, z0);
       put(out, x0, z1);
       put(out, x1, z1);
@@ -220,18 +238,60 @@ Vertex* gridCells(Vertex* out, float xa, float xb, float za, float zb, int cells
   return out;
 }
 
+// The grid less the cells `hidden` names, and where its list jumps into
+// `breaks` when asked.
+template <typename Hidden>
+void waterGrid(std::vector<Vertex>& out, const Hidden& hidden, std::vector<int32_t>* breaks) {
+  constexpr int kGrid = 160, kSkirt = 24;
+  out.resize(static_cast<size_t>(kGrid * kGrid * 6 + 4 * kSkirt * kSkirt * 6));
+  if (breaks) breaks->clear();
+  Jumps jumps{breaks, out.data()};
+  Vertex* at = out.data();
+  // The grid lines k × 128 / 160 − 40 fall exactly on the island's edges (k = 50, 110).
+  at = gridCells(at, -40, 88, -40, 88, kGrid, hidden, jumps);
+  // The skirts lie wholly off the island.
+  auto kept = [](float, float, float, float) { return false; };
+  at = gridCells(at, -600, 648, -600, -40, kSkirt, kept, jumps);
+  at = gridCells(at, -600, 648, 88, 648, kSkirt, kept, jumps);
+  at = gridCells(at, -600, -40, -40, 88, kSkirt, kept, jumps);
+  at = gridCells(at, 88, 648, -40, 88, kSkirt, kept, jumps);
+  out.resize(static_cast<size_t>(at - out.data()));
+  // A mark after the last cell starts nothing.
+  if (breaks && !breaks->empty() && breaks->back() == static_cast<int32_t>(out.size())) breaks->pop_back();
+}
+
+// Whether the ground hides the water of the cell x0..x1 × z0..z1 from every
+// view above it: every tile the cell reaches into has all four corners at 0,
+// so land on all eight sides. Then every texel the shore lookup blends at a
+// point of such a tile (the tile's and its neighbours') is land, the shore
+// reads exactly 1, and the waves there stay below −0.1 + 0.4 × 0.102 × 2.2
+// ≈ −0.01 whatever the wind; the water is linear between its vertices, so
+// all of the cell lies under the flat ground. A ray from above the ground
+// that meets it has passed through the ground first: over the island's
+// tiles the ground is one unbroken surface, and a ray coming in over its
+// edge is still above the water it goes down to, so above the edge (at −0.4
+// or lower). Off the grid there is no ground.
+bool landHides(const CornerHeights& heights, float x0, float z0, float x1, float z1) {
+  constexpr int kN = core::kGridSize, kC = kN + 1;
+  // A cell ending exactly on a tile's edge does not reach into the next tile.
+  const int tx0 = static_cast<int>(std::floor(x0)), tx1 = static_cast<int>(std::ceil(x1)) - 1;
+  const int tz0 = static_cast<int>(std::floor(z0)), tz1 = static_cast<int>(std::ceil(z1)) - 1;
+  if (tx0 < 0 || tz0 < 0 || tx1 >= kN || tz1 >= kN) return false;
+  for (int cz = tz0; cz <= tz1 + 1; ++cz)
+    for (int cx = tx0; cx <= tx1 + 1; ++cx)
+      if (heights[static_cast<size_t>(cz * kC + cx)] != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 void buildWaterGrid(std::vector<Vertex>& out) {
-  constexpr int kGrid = 160, kSkirt = 24;
-  out.resize(static_cast<size_t>(kGrid * kGrid * 6 + 4 * kSkirt * kSkirt * 6));
-  Vertex* at = out.data();
-  // The grid lines k × 128 / 160 − 40 fall exactly on the island's edges (k = 50, 110).
-  at = gridCells(at, -40, 88, -40, 88, kGrid);
-  at = gridCells(at, -600, 648, -600, -40, kSkirt);
-  at = gridCells(at, -600, 648, 88, 648, kSkirt);
-  at = gridCells(at, -600, -40, -40, 88, kSkirt);
-  gridCells(at, 88, 648, -40, 88, kSkirt);
+  waterGrid(out, [](float, float, float, float) { return false; }, nullptr);
+}
+
+void buildWaterGrid(std::vector<Vertex>& out, const CornerHeights& heights, std::vector<int32_t>* breaks) {
+  auto hidden = [&heights](float x0, float z0, float x1, float z1) { return landHides(heights, x0, z0, x1, z1); };
+  waterGrid(out, hidden, breaks);
 }
 
 namespace {
@@ -296,9 +356,10 @@ bool Scene::init(std::string* error) {
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
   }
 
-  std::vector<Vertex> grid;
-  buildWaterGrid(grid);
-  waterMesh.upload(grid);
+  // The open sea until the terrain build fits it to the ground.
+  buildWaterGrid(waterCells);
+  waterMesh.upload(waterCells);
+  waterFitted = false;
 
   // The sea floor lies below the deepest terrain.
   MeshBuilder floor;
@@ -326,6 +387,7 @@ void Scene::lost() {
   terrainMesh = Mesh{};
   natureBatch = Mesh{};
   waterMesh = Mesh{};
+  waterFitted = false;
   floorMesh = Mesh{};
   // The chimney lists stay: they are overwritten when the kind meshes come back.
   kindMeshes.clear();

@@ -25,6 +25,7 @@
 #include "render/scene/keytext.h"
 #include "render/scene/mesh.h"
 #include "render/scene/particles.h"
+#include "render/scene/terrain.h"
 #include "render/scene/vecmath.h"
 
 namespace render {
@@ -113,6 +114,10 @@ struct Scene {
   int shadowBits = 16;  // the shadow map's depth: 16 (8 MiB) or 24 (16 MiB), read at init
   bool shadowOk = false;                 // the shadow framebuffer is complete
   Mesh terrainMesh, natureBatch, waterMesh, floorMesh;
+  std::vector<Vertex> waterCells;        // scratch of the water grid's builds
+  std::vector<int32_t> waterBreaks;      // and of where its list jumps
+  bool waterFitted = false;              // waterMesh is the terrain build's for `groundSeen`, not init's whole grid
+  bool waterCulled = false;              // and was built with `cullToView` so
   static constexpr float kSeaFloorY = -1.6f;  // the sea floor's plane, below all the terrain
   float terrainEdgeTop = 0;              // the highest corner on the terrain's outer edge
   std::map<int32_t, std::vector<V3>> kindChimneys;  // chimney tops per kind-mesh key; survives `lost`
@@ -332,5 +337,10 @@ struct Scene {
 // The water grid: 160 × 160 cells of 0.8 tiles over −40..88 and four 24 × 24
 // skirts out to ±600, all at height −0.1 (167,424 vertices). Rewrites `out`.
 void buildWaterGrid(std::vector<Vertex>& out);
+// The same grid, in the same order, less the cells the ground of `heights`
+// hides from every view above it: those lying wholly over tiles flat at 0.
+// `breaks` (if given) gets where the list jumps, for `Mesh::upload`: every
+// row's start and the first cell after cells left out.
+void buildWaterGrid(std::vector<Vertex>& out, const CornerHeights& heights, std::vector<int32_t>* breaks = nullptr);
 
 }  // namespace render

@@ -1,6 +1,7 @@
 // The ground of the island as one static mesh (shore slopes, coloured tiles,
 // decorations, cobbles, tarmac and zone fences), the shore image the water
-// reads, and every idle nature object batched into a second mesh.
+// reads and the water grid fitted to the ground, and every idle nature
+// object batched into a second mesh.
 #include "render/scene/terrain.h"
 
 #include <algorithm>
@@ -307,6 +308,22 @@ void Scene::buildTerrain(const core::Game& game) {
   ztogl::glBindTexture(GL_TEXTURE_2D, shoreTex);
   ztogl::glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   ztogl::glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kN, kN, 0, GL_RED, GL_UNSIGNED_BYTE, shore.data());
+
+  // The water under the flat land is hidden by it from every view, and
+  // shading it would cost the rasteriser all the same; the plain way keeps
+  // the whole grid. It follows the ground alone: a building placed leaves
+  // it as it is (a fit costs a fifth of this build).
+  if (!waterFitted || waterCulled != cullToView || !std::equal(ground.begin(), ground.end(), groundSeen)) {
+    if (cullToView) {
+      buildWaterGrid(waterCells, heights, &waterBreaks);
+      waterMesh.upload(waterCells, waterBreaks);
+    } else {
+      buildWaterGrid(waterCells);
+      waterMesh.upload(waterCells);
+    }
+    waterFitted = true;
+    waterCulled = cullToView;
+  }
 
   buildNatureBatch(game, frameTime);
   std::copy(ground.begin(), ground.end(), groundSeen);

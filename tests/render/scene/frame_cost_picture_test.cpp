@@ -7,9 +7,13 @@
 // a plain list, every draw made, every fragment shaded the long way) by one
 // scene and the quick way by another, and the two pictures must be the same
 // byte for byte. Scenes: a new island and the developed island at work, noon
-// and night, the zoom steps from nearest to farthest, a turned view, and
-// first person. The quick frames are written under build/pictures/ as
-// frame_cost_*.png.
+// and night, clear and in a storm, the zoom steps from nearest to farthest, a
+// turned view, and first person. The quick frames are written under
+// build/pictures/ as frame_cost_*.png.
+//
+// The water grid leaves out the cells the flat land hides from every view;
+// the quick way's frames drawn again with the whole grid are the same, and
+// both are written as water_{fitted,whole}_*.png.
 //
 // The backs of closed pieces (balls, boxes, capped posts, pointed roofs) are
 // left undrawn in the map view and the shadow pass: their own fronts hide
@@ -34,8 +38,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/island/newgame.h"
+#include "core/model/calendar.h"
 #include "core/model/state.h"
 #include "render/scene/environment.h"
 #include "render/scene/mesh.h"
@@ -251,6 +257,42 @@ TEST_P(FrameCost, EveryVersionOfTheLitProgramIsTheSame) {
   }
 }
 
+// A game time at `hour` of the first day from the fourth on with a storm
+// blowing then and the period before, and no snow: the highest waves and
+// the most rain.
+double stormTimeAt(float hour) {
+  for (int day = 3;; ++day) {
+    double into = hour >= 6 && hour < 22 ? (hour - 6) / 16.0 * 1800 : 1800 + ((hour >= 22 ? hour - 22 : hour + 2) / 8.0) * 120;
+    double time = day * 1920.0 + into;
+    if (core::weatherAt(time) == core::kStorm && core::weatherAt(time - 360) == core::kStorm &&
+        render::environmentWith(time, true, render::EnvOverrides{}).snow == 0)
+      return time;
+  }
+}
+
+// A storm's waves, rain and grey light: both islands by day and by night,
+// up close and at the default zoom, and first person, are the same.
+TEST_P(FrameCost, AStormIsTheSame) {
+  for (bool developed : {false, true})
+    for (float hour : {12.0f, 23.0f}) {
+      core::Game game;
+      const double time = stormTimeAt(hour);
+      if (developed) testisland::atWork(game, time);
+      else core::newGame(game, time, 7, core::kHomeIslandSeed);
+      const std::string name = std::string(developed ? "developed" : "new") + (hour < 20 ? "_storm_noon" : "_storm_night");
+      for (float zoom : {2.0f, 9.0f}) {
+        camera.zoom = camera.zoomGoal = zoom;
+        EXPECT_EQ(differing(game, time, zoom == 9 ? name : ""), 0) << name << ", zoom " << zoom;
+      }
+      resetCamera();
+    }
+  core::Game game;
+  const double time = stormTimeAt(16);
+  testisland::atWork(game, time);
+  firstPerson();
+  EXPECT_EQ(differing(game, time, "storm_first_person"), 0);
+}
+
 // Pixels whose colour differs between two pictures of one size.
 int differingPixels(const Picture& a, const Picture& b) {
   int pixels = 0;
@@ -281,6 +323,99 @@ long long fragmentsOf(const std::function<void()>& draw) {
   result(query, GL_QUERY_RESULT, &count);
   remove(1, &query);
   return static_cast<long long>(count);
+}
+
+// The water under the flat land is left out, and no pixel shows it: the
+// quick way's frames drawn again with the whole grid are the same byte for
+// byte, both islands in clear weather and in a storm's highest waves, by day
+// and by night, from up close (mostly land) to the farthest zoom, turned, and
+// in first person. The default view draws fewer lit vertices for it; the
+// plain way keeps the whole grid.
+TEST_P(FrameCost, TheWaterTheLandHidesIsLeftOutUnseen) {
+  std::vector<render::Vertex> whole;
+  render::buildWaterGrid(whole);
+  // The frame with the water fitted to the ground, then with the whole grid;
+  // the lit pass's vertices of each.
+  auto compare = [&](const core::Game& game, double time, const std::string& name, int64_t* fitted, int64_t* all) {
+    for (int i = 0; i < 2; ++i) scene.draw(game, camera, time, 2.5f, 0, ghost, true);
+    EXPECT_LT(scene.waterMesh.count, 167424) << name << ": the water is fitted to the ground";
+    const Picture left = shot(name.empty() ? "" : "water_fitted_" + name);
+    *fitted = scene.counts.lit.vertices;
+    scene.waterMesh.upload(whole);  // the ground is unchanged: the frame keeps it
+    for (int i = 0; i < 2; ++i) scene.draw(game, camera, time, 2.5f, 0, ghost, true);
+    const Picture kept = shot(name.empty() ? "" : "water_whole_" + name);
+    *all = scene.counts.lit.vertices;
+    scene.waterFitted = false;  // as after init: the next terrain build fits it again
+    scene.terrainDirty = true;
+    EXPECT_TRUE(left.rgba == kept.rgba) << name << ": " << differingPixels(left, kept) << " pixels differ";
+  };
+  for (bool developed : {false, true}) {
+    const std::string island = developed ? "developed" : "new";
+    const struct {
+      double time;
+      bool storm;
+      const char* name;
+    } kTimes[] = {{clearTimeAt(12), false, "_noon"}, {stormTimeAt(12), true, "_storm_noon"},
+                  {stormTimeAt(23), true, "_storm_night"}};
+    for (const auto& at : kTimes) {
+      const double time = at.time;
+      core::Game game;
+      if (developed) testisland::atWork(game, time);
+      else core::newGame(game, time, 7, core::kHomeIslandSeed);
+      const std::string name = island + at.name;
+      int64_t fitted = 0, all = 0;
+      compare(game, time, name, &fitted, &all);
+      EXPECT_LT(fitted, all) << name << ": the default view draws fewer vertices";
+      if (!at.storm) {
+        RecordProperty("litVertices_" + island, std::to_string(all) + " -> " + std::to_string(fitted));
+        if (GetParam() != testgl::Kind::Core33) continue;  // no pipeline statistics on GLES
+        auto fragments = [&] { return fragmentsOf([&] { scene.draw(game, camera, time, 2.5f, 0, ghost, true); }); };
+        scene.draw(game, camera, time, 2.5f, 0, ghost, true);  // fits the water again
+        const long long fewer = fragments();
+        scene.waterMesh.upload(whole);
+        const long long every = fragments();
+        scene.waterFitted = false;
+        scene.terrainDirty = true;
+        ASSERT_GT(every, 0) << "no fragment count from the driver";
+        RecordProperty("fragments_" + island, std::to_string(every) + " -> " + std::to_string(fewer));
+        EXPECT_LT(fewer, every) << name << ": the water under the land is not shaded";
+        continue;
+      }
+      for (float zoom : {2.0f, 24.0f}) {
+        camera.zoom = camera.zoomGoal = zoom;
+        compare(game, time, zoom == 2 ? name + "_zoom2" : "", &fitted, &all);
+      }
+      camera.yaw = camera.yawGoal = 0.785398f + 1.5707963f;
+      camera.tx = 6, camera.tz = 40;
+      compare(game, time, "", &fitted, &all);
+      resetCamera();
+    }
+  }
+  core::Game game;
+  const double time = stormTimeAt(16);
+  testisland::atWork(game, time);
+  firstPerson();
+  int64_t fitted = 0, all = 0;
+  for (float yaw : {0.0f, 2.2f, 4.0f}) {
+    camera.fpYaw = yaw;
+    compare(game, time, yaw == 4 ? "storm_first_person" : "", &fitted, &all);
+  }
+  // At eye height in the middle of the new island, over the land out to sea
+  // on every side: the rays meet the hidden water at a graze.
+  core::Game island;
+  core::newGame(island, time, 7, core::kHomeIslandSeed);
+  camera.eye = {24, 0.55f, 24};
+  for (float yaw : {0.0f, 1.6f, 3.1f, 4.7f}) {
+    camera.fpYaw = yaw;
+    compare(island, time, yaw == 0 ? "storm_first_person_new" : "", &fitted, &all);
+  }
+  resetCamera();
+
+  render::setIndexing(false);
+  plain.draw(game, camera, time, 2.5f, 0, ghost, true);
+  render::setIndexing(true);
+  EXPECT_EQ(plain.waterMesh.count, 167424) << "the plain way keeps the whole grid";
+  shot("");
 }
 
 // The backs of closed pieces left undrawn: both islands by day and night at

@@ -494,6 +494,44 @@ TEST(Mesh, EmptyMeshDrawsAndReleasesWithoutAnyCall) {
   testgl::clearTable();
 }
 
+// A big mesh's runs of 32 triangles start afresh at every break the list
+// names, so none reaches over a jump; breaks on a run's own start change
+// nothing. 1,600 triangles of distinct vertices: a plain list.
+TEST(Mesh, RunsOfABigMeshStartAfreshAtItsBreaks) {
+  testgl::installRecorder();
+  const struct {
+    std::vector<int32_t> breaks;
+    size_t parts;
+    std::vector<int32_t> firsts;  // of the first parts
+  } kCases[] = {
+      {{}, 50, {0, 96, 192}},
+      {{96, 192}, 50, {0, 96, 192}},
+      {{30}, 51, {0, 30, 126}},
+      {{30, 33}, 52, {0, 30, 33, 129}},
+      {{4704}, 50, {0, 96}},        // the last run's own start
+      {{4797}, 51, {0, 96}},        // one triangle alone at the end
+  };
+  const std::vector<render::Vertex> list = someVertices(4800);
+  for (const auto& c : kCases) {
+    render::Mesh mesh;
+    mesh.upload(list, c.breaks);
+    ASSERT_EQ(mesh.parts.size(), c.parts) << c.parts;
+    for (size_t i = 0; i < c.firsts.size(); ++i) EXPECT_EQ(mesh.parts[i].first, c.firsts[i]) << c.parts << " " << i;
+    int32_t at = 0;
+    for (const render::MeshPart& part : mesh.parts) {
+      EXPECT_EQ(part.first, at) << "the runs cover the list in order";
+      EXPECT_LE(part.count, 96);
+      for (int32_t jump : c.breaks) EXPECT_FALSE(part.first < jump && jump < part.first + part.count) << jump;
+      // Its bounds are its own vertices' (x = the index of each).
+      EXPECT_FLOAT_EQ(part.centre.x - part.half.x, static_cast<float>(part.first));
+      EXPECT_FLOAT_EQ(part.centre.x + part.half.x, static_cast<float>(part.first + part.count - 1));
+      at += part.count;
+    }
+    EXPECT_EQ(at, 4800);
+  }
+  testgl::clearTable();
+}
+
 // A smooth ball repeats each corner of its faces: kept once it is the
 // subdivided icosahedron's 10 × 4^s + 2 points, and the indices give back
 // the plain list byte for byte. A mesh of it then draws through indices.

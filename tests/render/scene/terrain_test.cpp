@@ -1,6 +1,10 @@
-// The island's ground arrays, the regrowth matrix and the nature
-// fingerprint against their golden values; pure CPU.
+// The island's ground arrays, the water grid fitted to the ground, the
+// regrowth matrix and the nature fingerprint against their golden values;
+// pure CPU.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include "core/island/newgame.h"
 #include "core/model/state.h"
@@ -62,6 +66,105 @@ TEST(Terrain, ALoneWaterTileAndTheOpenSea) {
   EXPECT_EQ(shore[5 * 48 + 12], 113);
   EXPECT_EQ(shore[5 * 48 + 13], 56);
   EXPECT_EQ(shore[5 * 48 + 14], 0);
+}
+
+// A water cell of the grid by its corners.
+struct Cell {
+  float x0, z0, x1, z1;
+};
+
+bool sameCell(const render::Vertex* a, const render::Vertex* b) {
+  for (int i = 0; i < 6; ++i)
+    if (a[i].pos.x != b[i].pos.x || a[i].pos.y != b[i].pos.y || a[i].pos.z != b[i].pos.z) return false;
+  return true;
+}
+
+// The cells of the whole grid that `fitted` leaves out; it must keep the
+// others whole and in the whole grid's order. `jumps` gets where the fitted
+// list jumps: the start of every row (160 cells of the grid, then 24 of
+// each skirt) and every cell kept after cells left out.
+std::vector<Cell> leftOut(const std::vector<render::Vertex>& whole, const std::vector<render::Vertex>& fitted,
+                          std::vector<int32_t>* jumps) {
+  std::vector<Cell> cells;
+  jumps->clear();
+  size_t kept = 0;
+  bool gap = false;
+  for (size_t i = 0; i < whole.size(); i += 6) {
+    const size_t cell = i / 6;
+    const bool rowStart = cell < 160 * 160 ? cell % 160 == 0 : (cell - 160 * 160) % 24 == 0;
+    if (kept + 6 <= fitted.size() && sameCell(&whole[i], &fitted[kept])) {
+      if (rowStart || gap) jumps->push_back(static_cast<int32_t>(kept));
+      kept += 6;
+      gap = false;
+      continue;
+    }
+    gap = true;
+    cells.push_back({whole[i].pos.x, whole[i].pos.z, whole[i + 2].pos.x, whole[i + 2].pos.z});
+  }
+  EXPECT_EQ(kept, fitted.size()) << "every kept cell is one of the whole grid's, in its order";
+  return cells;
+}
+
+// Land over tiles x0..x1 − 1 × z0..z1 − 1, sea elsewhere. The grid's lines
+// lie at 0.8 k − 40, so a cell fits in a tile only where a line falls in its
+// first fifth (tile 20: the line at 20.0; tile 21: none, 20.8 and 21.6).
+// A block's tiles flat at 0 are those a tile inside its rim, and a cell is
+// left out when every tile it reaches into is one of them: in the block
+// 10..29 the flat square 11..29 holds the cells from 11.2 to 28.8, 22 a
+// side, those straddling a tile's edge among them.
+TEST(WaterGrid, LeavesOutTheCellsOverFlatLandOnly) {
+  const struct {
+    const char* name;
+    int x0, z0, x1, z1;
+    int lakeX, lakeZ;  // one sea tile in the land, or −1
+    int cells;         // left out
+    float firstX, firstZ;
+  } kCases[] = {
+      {"a single land tile", 20, 20, 21, 21, -1, -1, 0, 0, 0},
+      {"a 3 x 3 block off the lines", 20, 20, 23, 23, -1, -1, 0, 0, 0},
+      {"a 3 x 3 block on a line", 19, 19, 22, 22, -1, -1, 1, 20, 20},
+      {"a block of 20 x 20", 10, 10, 30, 30, -1, -1, 22 * 22, 11.2f, 11.2f},
+      {"the block with a lake", 10, 10, 30, 30, 20, 20, 22 * 22 - 5 * 5, 11.2f, 11.2f},  // cells from 18.4 to 22.4 touch 19..21
+      {"land up to the grid's corner", 0, 0, 10, 10, -1, -1, 9 * 9, 1.6f, 1.6f},      // flat 1..8: cells 1.6 to 8.8
+      {"land everywhere", 0, 0, 48, 48, -1, -1, 56 * 56, 1.6f, 1.6f},                 // flat 1..46: 1.6 to 46.4
+  };
+  std::vector<render::Vertex> whole, fitted;
+  render::buildWaterGrid(whole);
+  for (const auto& c : kCases) {
+    Ground g{};
+    for (int z = c.z0; z < c.z1; ++z)
+      for (int x = c.x0; x < c.x1; ++x) g[z * 48 + x] = 2;
+    if (c.lakeX >= 0) g[c.lakeZ * 48 + c.lakeX] = 0;
+    render::LandDistance d;
+    render::landDistance(g, &d);
+    render::CornerHeights h;
+    render::cornerHeights(g, d, &h);
+    render::ShoreImage shore;
+    render::shoreImage(g, d, &shore);
+    std::vector<int32_t> breaks, jumps;
+    render::buildWaterGrid(fitted, h, &breaks);
+    EXPECT_EQ(fitted.size(), 167424u - 6u * static_cast<size_t>(c.cells)) << c.name;
+    std::vector<Cell> cells = leftOut(whole, fitted, &jumps);
+    EXPECT_EQ(breaks, jumps) << c.name << ": the list breaks where it jumps";
+    ASSERT_EQ(cells.size(), static_cast<size_t>(c.cells)) << c.name;
+    if (cells.empty()) continue;
+    // The grid's lines are computed in float: 1.6 is 1.5999985.
+    EXPECT_NEAR(cells[0].x0, c.firstX, 1e-4f) << c.name;
+    EXPECT_NEAR(cells[0].z0, c.firstZ, 1e-4f) << c.name;
+    // No cell left out lies over the shore or next to it: the tiles it
+    // reaches into and their neighbours are land, and all their shore texels
+    // read 255.
+    for (const Cell& cell : cells) {
+      const int tx0 = static_cast<int>(std::floor(cell.x0)) - 1, tx1 = static_cast<int>(std::ceil(cell.x1));
+      const int tz0 = static_cast<int>(std::floor(cell.z0)) - 1, tz1 = static_cast<int>(std::ceil(cell.z1));
+      ASSERT_TRUE(tx0 >= 0 && tz0 >= 0 && tx1 < 48 && tz1 < 48) << c.name << ": a cell at " << cell.x0 << ", " << cell.z0;
+      for (int z = tz0; z <= tz1; ++z)
+        for (int x = tx0; x <= tx1; ++x) {
+          EXPECT_NE(g[z * 48 + x], 0) << c.name << ": tile " << x << ", " << z << " by " << cell.x0 << ", " << cell.z0;
+          EXPECT_EQ(shore[z * 48 + x], 255) << c.name << ": tile " << x << ", " << z;
+        }
+    }
+  }
 }
 
 TEST(Terrain, RegrowthSinksRocksAndShrinksPlants) {

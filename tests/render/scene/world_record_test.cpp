@@ -1,7 +1,10 @@
 // The world pass and the frame through the recording GL table: depth-pass
-// skips, the light slots after a lost context, what a ruin keeps, the
-// named-mesh dispatch and caches, and the walkers of a new island.
+// skips, the water fitted to the ground, the light slots after a lost
+// context, what a ruin keeps, the named-mesh dispatch and caches, and the
+// walkers of a new island.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/island/builders.h"
 #include "core/island/newgame.h"
@@ -50,6 +53,51 @@ TEST_F(RecordedWorld, SteadyFramesBuildNothingNew) {
   EXPECT_EQ(testgl::recorder().count("glBufferData"), 0) << "no mesh upload in a steady frame";
   EXPECT_EQ(scene.namedMeshes.size(), named);
   EXPECT_EQ(scene.kindMeshes.size(), kinds);
+}
+
+// The water follows the ground alone: init's whole grid is fitted by the
+// first terrain build, kept by the builds that find the ground as it was
+// (a building placed), fitted again when a tile changes, and whole for
+// the plain way and after a lost context.
+TEST_F(RecordedWorld, TheWaterIsFittedAgainOnlyWhenTheGroundChanges) {
+  constexpr int kWhole = 167424;
+  auto refitted = [&](const std::function<void()>& step) {
+    testgl::recorder().calls.clear();
+    step();
+    for (const testgl::Call& call : testgl::recorder().calls)
+      if (call.name == "glBindVertexArray" && call.args[0] == scene.waterMesh.vao) return true;
+    return false;
+  };
+  auto build = [&] { scene.buildTerrain(game); };
+  EXPECT_EQ(scene.waterMesh.count, kWhole) << "init's open sea";
+  EXPECT_TRUE(refitted(build));
+  const int fitted = scene.waterMesh.count;
+  EXPECT_LT(fitted, kWhole) << "the new island's land hides some of it";
+  EXPECT_FALSE(refitted(build)) << "the same ground";
+  // A land tile in the middle of flat land turns to sea: the cells over its
+  // neighbours come back.
+  int lake = -1;
+  for (int z = 2; z < 46 && lake < 0; ++z)
+    for (int x = 2; x < 46 && lake < 0; ++x) {
+      bool flat = true;
+      for (int dz = -2; dz <= 2; ++dz)
+        for (int dx = -2; dx <= 2; ++dx) flat = flat && game.ground[(z + dz) * 48 + x + dx] != 0;
+      if (flat) lake = z * 48 + x;
+    }
+  ASSERT_GE(lake, 0) << "no flat land on the new island";
+  game.ground[lake] = 0;
+  EXPECT_TRUE(refitted(build));
+  EXPECT_GT(scene.waterMesh.count, fitted);
+  scene.cullToView = false;
+  EXPECT_TRUE(refitted(build));
+  EXPECT_EQ(scene.waterMesh.count, kWhole) << "the plain way keeps the whole grid";
+  scene.cullToView = true;
+  scene.lost();
+  ASSERT_TRUE(scene.init(nullptr));
+  EXPECT_EQ(scene.waterMesh.count, kWhole);
+  EXPECT_TRUE(refitted(build)) << "a new context's first build fits it again";
+  EXPECT_GT(scene.waterMesh.count, fitted);
+  EXPECT_LT(scene.waterMesh.count, kWhole);
 }
 
 TEST_F(RecordedWorld, LightSlotsAreLookedUpAgainAfterALostContext) {
