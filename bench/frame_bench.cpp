@@ -125,7 +125,7 @@ void frames(benchmark::State& state, bool developed, bool night) {
   state.counters["litDraws"] = g_tally.draws[1] / n;
   state.counters["litVerts"] = g_tally.vertices[1] / n;
   state.counters["allVerts"] = (g_tally.vertices[0] + g_tally.vertices[1]) / n;
-  // Which sections the lit program kept (1 seasons, 2 snow, 4 night lights, 8 fog).
+  // Which sections the lit program kept (1 seasons, 2 snow, 4 night lights, 8 fog, 16 daylight, 64 spring, 128 autumn).
   state.counters["litSections"] = render::Scene::litSectionsFor(b.scene.env);
   // The renderer's own count of the last frame: distinct vertices shaded.
   state.counters["shaded"] = static_cast<double>(b.scene.counts.shadow.shaded + b.scene.counts.lit.shaded);

@@ -85,7 +85,7 @@ void forget(Scene::Shader& shader) {
 void forgetLit(Scene& scene) {
   forget(scene.lit);
   for (Scene::Shader& version : scene.litVersions) forget(version);
-  scene.litFailed = 0;
+  scene.litFailed.reset();
 }
 
 }  // namespace
@@ -97,6 +97,8 @@ int Scene::litSectionsFor(const Env& env) {
   // daylight's parts are weighed by 1 − night.
   int sections = 0;
   if (env.spring != 0 || env.autumn != 0 || env.snow != 0) sections |= kLitSeasons;
+  if (env.spring != 0) sections |= kLitSpring;
+  if (env.autumn != 0) sections |= kLitAutumn;
   if (env.snow != 0) sections |= kLitSnow;
   if (env.night > 0.03f) sections |= kLitNight;
   if (env.fog > 0.01f) sections |= kLitFog;
@@ -128,8 +130,7 @@ void Scene::leaveCloudMap() {
 bool Scene::linkLit(int sections, std::string* error) {
   Shader& version = litVersions[static_cast<size_t>(sections)];
   if (version.prog != 0) return true;
-  const uint64_t bit = uint64_t{1} << sections;
-  if (litFailed & bit) {  // tried once in this context: a frame does not pay for it again
+  if (litFailed.test(static_cast<size_t>(sections))) {  // tried once in this context: a frame does not pay for it again
     if (error) *error = "the lit program's version did not link";
     return false;
   }
@@ -139,6 +140,8 @@ bool Scene::linkLit(int sections, std::string* error) {
   if (plainShading) source += "#define PLAIN_SHADING\n";
   if (!(sections & kLitSeasons)) source += "#define NO_SEASONS\n";
   if (!(sections & kLitSnow)) source += "#define NO_SNOW\n";
+  if (!(sections & kLitSpring)) source += "#define NO_SPRING\n";
+  if (!(sections & kLitAutumn)) source += "#define NO_AUTUMN\n";
   if (!(sections & kLitNight)) source += "#define NO_NIGHT\n";
   if (!(sections & kLitFog)) source += "#define NO_FOG\n";
   if (!(sections & kLitDaylight)) source += "#define NO_DAYLIGHT\n";
@@ -147,7 +150,7 @@ bool Scene::linkLit(int sections, std::string* error) {
   source += kLitFragmentSource;
   version.prog = link(kLitVertexSource, source.c_str(), error);
   if (version.prog == 0) {
-    litFailed |= bit;
+    litFailed.set(static_cast<size_t>(sections));
     return false;
   }
   lookUpLocations(version);

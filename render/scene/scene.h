@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -81,9 +82,10 @@ struct Scene {
   // section. A version with kLitCloudMap reads the cloud noise from the
   // frame's cloud map (below) instead of working it out per fragment.
   enum LitSection : int {
-    kLitSeasons = 1, kLitSnow = 2, kLitNight = 4, kLitFog = 8, kLitDaylight = 16, kLitAll = 31, kLitCloudMap = 32
+    kLitSeasons = 1, kLitSnow = 2, kLitNight = 4, kLitFog = 8, kLitDaylight = 16, kLitCloudMap = 32,
+    kLitSpring = 64, kLitAutumn = 128, kLitAll = 223  // every section, the cloud map not
   };
-  std::array<Shader, 64> litVersions{};  // by the sections kept, and the cloud map
+  std::array<Shader, 256> litVersions{};  // by the sections kept, and the cloud map
   int litInUse = 0;                      // the index of `lit` among them
   int litAtStart = 0;                    // before `init`: the version it links (the first frame's light)
   // The sections a frame in `env` cannot skip.
@@ -93,7 +95,7 @@ struct Scene {
   // where it links (else the version in use is kept).
   bool useLit(int sections, std::string* error);
   bool linkLit(int sections, std::string* error);  // links the version unless linked or failed
-  uint64_t litFailed = 0;                           // versions that did not link, one bit each
+  std::bitset<256> litFailed;                       // versions that did not link
   // Icons and the level chest shade without the cloud map, which lies over
   // the island, not them: the version in use becomes the same one less it.
   void leaveCloudMap();

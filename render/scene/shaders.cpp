@@ -92,10 +92,11 @@ void main() {
 }
 )GLSL";
 
-// The lit fragment program's seasons, snow, night lights and fog, and what
-// only daylight adds (cloud shadows, the sun's shine, the high-sun bend, the
-// sheen of rain), are each left out by a define (NO_SEASONS, NO_SNOW,
-// NO_NIGHT, NO_FOG, NO_DAYLIGHT) where a frame's light would skip them or add
+// The lit fragment program's seasons (spring's and autumn's own parts too),
+// snow, night lights and fog, and what only daylight adds (cloud shadows,
+// the sun's shine, the high-sun bend, the sheen of rain), are each left out
+// by a define (NO_SEASONS, NO_SPRING, NO_AUTUMN, NO_SNOW, NO_NIGHT, NO_FOG,
+// NO_DAYLIGHT) where a frame's light would skip them or add
 // exactly nothing in every fragment: the rasteriser runs a program's every
 // instruction, taken or not.
 const char* const kLitFragmentSource = R"GLSL(
@@ -246,21 +247,34 @@ void main() {
   // Seasons on plants (by their sway value) and on flat green ground.
   float greenish = (vCol.g >= vCol.r * 1.04 && vCol.g >= vCol.b * 1.15) ? 1.0 : 0.0;
 #ifndef NO_SEASONS
+  // Autumn's, spring's and winter's mixes each weigh 0 (and leave the
+  // colour exactly as it was) where their season's weight is 0: NO_AUTUMN,
+  // NO_SPRING and NO_SNOW leave them out then.
   if (vWind > 0.02 && uMover < 0.5) {
     float tree = hash2(floor(vWorld.xz * 0.9));
-    float decid = smoothstep(0.37, 0.40, vWind) * (1.0 - smoothstep(0.47, 0.5, vWind));
     float lumL = dot(base, vec3(0.3, 0.6, 0.1)) * 1.6;
-    vec3 fall = mix(vec3(0.95, 0.62, 0.14), vec3(0.82, 0.26, 0.10), tree) * lumL;
     float isPine = smoothstep(0.33, 0.35, vWind) * (1.0 - smoothstep(0.36, 0.38, vWind));
+#ifndef NO_AUTUMN
+    vec3 fall = mix(vec3(0.95, 0.62, 0.14), vec3(0.82, 0.26, 0.10), tree) * lumL;
     base = mix(base, fall, uSeason.y * greenish * (1.0 - isPine) * (0.55 + 0.45 * tree));
+#endif
+#ifndef NO_SPRING
+    float decid = smoothstep(0.37, 0.40, vWind) * (1.0 - smoothstep(0.47, 0.5, vWind));
     vec3 bloom = mix(vec3(1.0, 0.78, 0.86), vec3(1.0, 0.97, 0.9), fract(tree * 7.3));
     base = mix(base, mix(base * vec3(1.05, 1.12, 0.85), bloom, (tree >= 0.55 ? 1.0 : 0.0) * decid * 0.75),
                uSeason.x * greenish);
+#endif
+#ifndef NO_SNOW
     base = mix(base, mix(vec3(0.42, 0.34, 0.28), vec3(0.62, 0.58, 0.5), vWind >= 0.6 ? 1.0 : 0.0) * (0.7 + lumL * 0.4),
                uSeason.z * greenish * (1.0 - isPine) * 0.9);
+#endif
   } else if (uMover < 0.5 && n.y > 0.9 && greenish > 0.5) {
+#ifndef NO_AUTUMN
     base = mix(base, base * vec3(1.02, 0.93, 0.72), uSeason.y * 0.8);
+#endif
+#ifndef NO_SPRING
     base = mix(base, base * vec3(0.98, 1.08, 0.9), uSeason.x * 0.6);
+#endif
   }
 #endif
 

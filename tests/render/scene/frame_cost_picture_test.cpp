@@ -228,19 +228,22 @@ double timeKeeping(float hour, int sections) {
   return -1;
 }
 
-// A frame's lit program leaves out the seasons, the snow, the night lights,
-// the fog and daylight's parts where its light skips them in every
-// fragment; the plain way keeps them all. A season's turn, a foggy morning
-// then, winter by day and by night, a summer night, a foggy summer morning
-// and a summer day, each on the developed island, are the same.
+// A frame's lit program leaves out the seasons (or spring's or autumn's
+// own parts of them), the snow, the night lights, the fog and daylight's
+// parts where its light skips them in every fragment; the plain way keeps
+// them all. Spring and autumn days and foggy mornings, winter by day and
+// by night, a summer night, a foggy summer morning and a summer day, each
+// on the developed island, are the same.
 TEST_P(FrameCost, EveryVersionOfTheLitProgramIsTheSame) {
   using S = render::Scene;
   const struct {
     float hour;
     int sections;
     const char* name;
-  } kScenes[] = {{12, S::kLitSeasons | S::kLitDaylight, "seasons"},
-                 {7, S::kLitSeasons | S::kLitFog | S::kLitDaylight, "seasons_fog"},
+  } kScenes[] = {{12, S::kLitSeasons | S::kLitAutumn | S::kLitDaylight, "autumn"},
+                 {12, S::kLitSeasons | S::kLitSpring | S::kLitDaylight, "spring"},
+                 {7, S::kLitSeasons | S::kLitAutumn | S::kLitFog | S::kLitDaylight, "autumn_fog"},
+                 {7, S::kLitSeasons | S::kLitSpring | S::kLitFog | S::kLitDaylight, "spring_fog"},
                  {12, S::kLitSeasons | S::kLitSnow | S::kLitDaylight, "snow"},
                  {23, S::kLitSeasons | S::kLitSnow | S::kLitNight, "snow_night"},
                  {23, S::kLitNight, "summer_night"},
@@ -486,8 +489,8 @@ TEST(LitSections, FollowTheLight) {
     int sections;
   } kCases[] = {
       {0, 0, 0, 0, 0, S::kLitDaylight},
-      {1e-7f, 0, 0, 0, 0, S::kLitSeasons | S::kLitDaylight},
-      {0, 0.5f, 0, 0, 0, S::kLitSeasons | S::kLitDaylight},
+      {1e-7f, 0, 0, 0, 0, S::kLitSeasons | S::kLitSpring | S::kLitDaylight},
+      {0, 0.5f, 0, 0, 0, S::kLitSeasons | S::kLitAutumn | S::kLitDaylight},
       {0, 0, 0.2f, 0, 0, S::kLitSeasons | S::kLitSnow | S::kLitDaylight},
       {0, 0, 0, 0.03f, 0, S::kLitDaylight},
       {0, 0, 0, 0.0301f, 0, S::kLitNight | S::kLitDaylight},
@@ -495,7 +498,8 @@ TEST(LitSections, FollowTheLight) {
       {0, 0, 0, 1, 0, S::kLitNight},
       {0, 0, 0, 0, 0.01f, S::kLitDaylight},
       {0, 0, 0, 0, 0.0101f, S::kLitFog | S::kLitDaylight},
-      {1, 0, 1, 0.5f, 1, S::kLitAll},
+      {1, 0, 1, 0.5f, 1, S::kLitAll & ~S::kLitAutumn},
+      {1, 1, 1, 0.5f, 1, S::kLitAll},
   };
   for (const auto& c : kCases) {
     render::Env env;

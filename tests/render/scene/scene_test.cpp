@@ -195,7 +195,7 @@ TEST_F(RecordedScene, ALitVersionThatFailsToLinkIsTriedOnceAndTheWholeProgramSta
 
   // The whole program links, the night's version still does not.
   recorder().linkOk = true;
-  scene.litFailed &= ~(1u << Scene::kLitAll);
+  scene.litFailed.reset(Scene::kLitAll);
   EXPECT_FALSE(scene.useLit(night, nullptr));
   EXPECT_EQ(scene.lit.prog, scene.litVersions[Scene::kLitAll].prog);
   EXPECT_NE(scene.lit.prog, noon) << "at night the whole program shades, not the noon version";
