@@ -38,10 +38,7 @@ bool cloudBoxOf(const Camera& camera, float lowest, float box[4]) {
 bool Scene::drawCloudMap(const Camera& camera, float anim) {
   if (!cloudOk || !cloudsByMap || plainShading) return false;
   if (!cloudBoxOf(camera, drawGate().floorY, cloudBox)) return false;
-  GLint bound = 0;
-  ztogl::glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, cloudFbo);
-  ztogl::glViewport(0, 0, kCloudMapSize, kCloudMapSize);
+  const unsigned bound = bindTarget(cloudFbo, kCloudMapSize, kCloudMapSize);
   ztogl::glDisable(GL_DEPTH_TEST);
   ztogl::glDisable(GL_BLEND);
   ztogl::glUseProgram(cloudProg);
@@ -52,7 +49,7 @@ bool Scene::drawCloudMap(const Camera& camera, float anim) {
   ztogl::glBindVertexArray(skyVao);
   ztogl::glDrawArrays(GL_TRIANGLES, 0, 3);
   ztogl::glBindVertexArray(0);
-  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, bound);
   return true;
 }
 

@@ -261,10 +261,7 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
     V3 c{texel * std::floor(camera.tx / texel), 0, texel * std::floor(camera.tz / texel)};
     V3 eye = c + env.sun * 40.0f;
     lightVP = ortho(-half, half, -half, half, 1, 90) * lookAt(eye, c, {0, 1, 0});
-    GLint bound = 0;
-    ztogl::glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    ztogl::glViewport(0, 0, shadowSize, shadowSize);
+    const unsigned bound = bindTarget(shadowFbo, shadowSize, shadowSize);
     ztogl::glClear(GL_DEPTH_BUFFER_BIT);
     ztogl::glEnable(GL_DEPTH_TEST);
     ztogl::glDisable(GL_BLEND);
@@ -287,7 +284,7 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
     gate.shadow = false;
     gate.backs = false;
     ztogl::glDisable(GL_POLYGON_OFFSET_FILL);
-    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, bound);
   }
 
   // The lit program without what this light skips (the whole program

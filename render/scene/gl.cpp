@@ -58,6 +58,14 @@ const char* shaderHeader() { return g_es ? kHeaderES : kHeaderCore; }
 unsigned screenFramebuffer() { return g_screenFbo; }
 void setScreenFramebuffer(unsigned framebuffer) { g_screenFbo = framebuffer; }
 
+unsigned bindTarget(unsigned framebuffer, int width, int height) {
+  GLint bound = 0;
+  ztogl::glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  ztogl::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  ztogl::glViewport(0, 0, width, height);
+  return static_cast<unsigned>(bound);
+}
+
 void swapWindow(SDL_Window* window) {
   // A swap without vsync, or that of the offscreen surface, never waits for
   // the driver: the program would run frames ahead of it, and a software

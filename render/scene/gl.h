@@ -117,6 +117,8 @@ namespace render {
 bool isGLES();                           // true until setGLES says otherwise
 const char* shaderHeader();              // GLSL prologue of the current context kind
 unsigned screenFramebuffer();            // framebuffer name of the screen; 0 by default
+// Binds `framebuffer` with a viewport of `width` × `height`; returns the one bound before.
+unsigned bindTarget(unsigned framebuffer, int width, int height);
 void drawableSize(SDL_Window* window, int* width, int* height);  // in pixels (high-density aware)
 
 // ---- Colours (0xRRGGBB; the top byte of an argument is ignored, 0 in results) ----
