@@ -360,8 +360,11 @@ bool Scene::init(std::string* error) {
   }
 
   // The open sea until the terrain build fits it to the ground.
-  buildWaterGrid(waterCells);
-  waterMesh.upload(waterCells);
+  {
+    std::vector<Vertex> cells;
+    buildWaterGrid(cells);
+    waterMesh.upload(cells);
+  }
   waterFitted = false;
 
   // The sea floor lies below the deepest terrain.

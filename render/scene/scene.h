@@ -116,8 +116,6 @@ struct Scene {
   int shadowBits = 16;  // the shadow map's depth: 16 (8 MiB) or 24 (16 MiB), read at init
   bool shadowOk = false;                 // the shadow framebuffer is complete
   Mesh terrainMesh, natureBatch, waterMesh, floorMesh;
-  std::vector<Vertex> waterCells;        // scratch of the water grid's builds
-  std::vector<int32_t> waterBreaks;      // and of where its list jumps
   bool waterFitted = false;              // waterMesh is the terrain build's for `groundSeen`, not init's whole grid
   bool waterCulled = false;              // and was built with `cullToView` so
   static constexpr float kSeaFloorY = -1.6f;  // the sea floor's plane, below all the terrain

@@ -313,13 +313,16 @@ void Scene::buildTerrain(const core::Game& game) {
   // shading it would cost the rasteriser all the same; the plain way keeps
   // the whole grid. It follows the ground alone: a building placed leaves
   // it as it is (a fit costs a fifth of this build).
+  // Its list (4.7 MB for the whole grid) lives only as long as the build.
   if (!waterFitted || waterCulled != cullToView || !std::equal(ground.begin(), ground.end(), groundSeen)) {
+    std::vector<Vertex> cells;
+    std::vector<int32_t> breaks;
     if (cullToView) {
-      buildWaterGrid(waterCells, heights, &waterBreaks);
-      waterMesh.upload(waterCells, waterBreaks);
+      buildWaterGrid(cells, heights, &breaks);
+      waterMesh.upload(cells, breaks);
     } else {
-      buildWaterGrid(waterCells);
-      waterMesh.upload(waterCells);
+      buildWaterGrid(cells);
+      waterMesh.upload(cells);
     }
     waterFitted = true;
     waterCulled = cullToView;
