@@ -86,7 +86,7 @@ void App::appendNum(std::string* out, std::int64_t value) const {
 // The first frame's light decides which version of the lit program is
 // linked with the others, so that frame links nothing more.
 void App::litForNow() {
-  scene.litAtStart = render::Scene::litSectionsFor(render::environment(now(), store::settings().dayNight));
+  scene.litAtStart = render::Scene::litFirstFor(render::environment(now(), store::settings().dayNight));
 }
 
 bool App::init(SDL_Window* win, const std::string& fontDir, std::string* error) {

@@ -74,7 +74,7 @@ void Scene::drawIconMesh(Mesh& mesh, const M4& model, int x, int y, int size, in
   ztogl::glViewport(x, targetHeight - (y + size), size, size);
   ztogl::glEnable(GL_DEPTH_TEST);
   ztogl::glDisable(GL_BLEND);
-  leaveCloudMap();
+  lightIcons();
   ztogl::glUseProgram(lit.prog);
   V3 eye = V3{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)} * 10.0f;
   setStill(lit, iconViewProjection(yaw, pitch, halfHeight, {0, 0, 0}), eye, {0.7f, 0.68f, 0.6f});
@@ -165,7 +165,7 @@ void Scene::drawLevelChest(int x, int y, int size, int screenWidth, int screenHe
   ztogl::glDisable(GL_SCISSOR_TEST);
   ztogl::glEnable(GL_DEPTH_TEST);
   ztogl::glDisable(GL_BLEND);
-  leaveCloudMap();
+  lightIcons();
   ztogl::glUseProgram(lit.prog);
   setStill(lit, iconViewProjection(0.785f, 0.6f, 1.36f, {0, 0.05f, 0}), {0, 0.45f, 1}, {0.75f, 0.72f, 0.62f});
   M4 rock = rotateZ(shake);

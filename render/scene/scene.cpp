@@ -106,6 +106,11 @@ int Scene::litSectionsFor(const Env& env) {
   return sections;
 }
 
+int Scene::litFirstFor(const Env& env) {
+  const int sections = litSectionsFor(env);
+  return (sections & kLitDaylight) && !isGLES() ? sections | kLitCloudMap : sections;
+}
+
 bool Scene::useLit(int sections, std::string* error) {
   sections &= kLitAll | kLitCloudMap;
   if (linkLit(sections, error)) {
@@ -123,8 +128,12 @@ bool Scene::useLit(int sections, std::string* error) {
   return false;
 }
 
-void Scene::leaveCloudMap() {
-  if (litInUse & kLitCloudMap) useLit(litInUse & ~kLitCloudMap, nullptr);
+void Scene::lightIcons() {
+  useLit(litInUse | kLitDaylight, nullptr);
+  if (!(litInUse & kLitCloudMap)) return;
+  ztogl::glActiveTexture(GL_TEXTURE2);
+  ztogl::glBindTexture(GL_TEXTURE_2D, cloudlessTex);
+  ztogl::glActiveTexture(GL_TEXTURE0);
 }
 
 bool Scene::linkLit(int sections, std::string* error) {
@@ -165,7 +174,8 @@ bool Scene::linkLit(int sections, std::string* error) {
 
 bool Scene::buildShaders(std::string* error) {
   // Every version is linked anew when needed. Icons shade the same in any
-  // version (their light leaves every optional section out). Programs of an
+  // version with daylight (their light leaves every other optional section
+  // out, and reads no cloud from the map). Programs of an
   // earlier build on this context are handed back first.
   for (Shader& version : litVersions)
     if (version.prog != 0) ztogl::glDeleteProgram(version.prog);
@@ -357,6 +367,12 @@ bool Scene::init(std::string* error) {
     ztogl::glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cloudTex, 0);
     cloudOk = ztogl::glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer());
+    // Icons drawn with the map's version read it from here: no cloud at all.
+    const float clear = 0;
+    ztogl::glGenTextures(1, &cloudlessTex);
+    ztogl::glBindTexture(GL_TEXTURE_2D, cloudlessTex);
+    sampleClamped(GL_NEAREST);
+    ztogl::glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, 1, 1, 0, GL_RED, GL_FLOAT, &clear);
   }
 
   // The open sea until the terrain build fits it to the ground.
@@ -387,7 +403,7 @@ void Scene::lost() {
   lightSlotsProg = 0;
   skySlotsProg = 0;
   shadowTex = shoreTex = shadowFbo = lampGridTex = 0;
-  cloudProg = cloudTex = cloudFbo = 0;
+  cloudProg = cloudTex = cloudFbo = cloudlessTex = 0;
   cloudOk = false;
   lightsChosen = false;
   terrainMesh = Mesh{};

@@ -90,15 +90,20 @@ struct Scene {
   int litAtStart = 0;                    // before `init`: the version it links (the first frame's light)
   // The sections a frame in `env` cannot skip.
   static int litSectionsFor(const Env& env);
+  // The version a map view's first frame in `env` shades with: its sections,
+  // and the cloud map where daylight shows clouds and the driver can draw it.
+  static int litFirstFor(const Env& env);
   // Makes the version keeping `sections` the one in use, linking it first if
   // need be; false when it does not link, the whole program then in use
   // where it links (else the version in use is kept).
   bool useLit(int sections, std::string* error);
   bool linkLit(int sections, std::string* error);  // links the version unless linked or failed
   std::bitset<256> litFailed;                       // versions that did not link
-  // Icons and the level chest shade without the cloud map, which lies over
-  // the island, not them: the version in use becomes the same one less it.
-  void leaveCloudMap();
+  // Icons and the level chest shade in daylight whatever the hour (their
+  // light leaves every other optional section out): the version in use
+  // gains the daylight section. One reading the cloud map reads a cloudless
+  // one, so that an icon is the same in every version.
+  void lightIcons();
   uint32_t shadowFbo = 0;
   uint32_t shadowTex = 0;
   uint32_t shoreTex = 0;
@@ -108,6 +113,7 @@ struct Scene {
   // between its texels (render/scene/cloudmap.h). Desktop GL only: OpenGL
   // ES 3.0 neither renders nor filters 32-bit floats.
   uint32_t cloudProg = 0, cloudTex = 0, cloudFbo = 0;
+  uint32_t cloudlessTex = 0;                 // one texel of no cloud, for icons
   int32_t cloudSlots[4] = {-1, -1, -1, -1};  // uBox, uTime, uWind, uSize
   bool cloudOk = false;                      // the program linked and the target is complete
   float cloudBox[4] = {};                    // the last map's corner on x, z and its extents

@@ -132,12 +132,19 @@ TEST_P(AppOnContext, TheSplashOpensWithoutTheWorldAndTheWorldFollows) {
   EXPECT_NEAR(first.at(160, 0)[1], 0x3A, 8);
   EXPECT_NEAR(first.at(160, 0)[2], 0x63, 8);
 
+  // The icons shade in daylight: by day the world's version serves them, at
+  // full night they have one of their own.
+  auto linked = [&] {
+    int versions = 0;
+    for (const render::Scene::Shader& version : app->scene.litVersions) versions += version.prog != 0;
+    return versions;
+  };
+  const int before = linked();
+  EXPECT_EQ(before, app->scene.litAtStart & render::Scene::kLitDaylight ? 1 : 2);
   app->frame(1.0 / 60);
   EXPECT_EQ(app->screen, game::kSplash);
   EXPECT_GT(app->scene.counts.lit.draws, 0) << "the world never came in behind the splash";
-  int linked = 0;
-  for (const render::Scene::Shader& version : app->scene.litVersions) linked += version.prog != 0;
-  EXPECT_EQ(linked, 1) << "the world's first frame linked a version of the lit program of its own";
+  EXPECT_EQ(linked(), before) << "the world's first frame linked a version of the lit program of its own";
   testgl::Picture second;
   ASSERT_TRUE(testgl::readScreen(context, &second, &error)) << error;
   testgl::writePng(second, testgl::picturePath(std::string("app_splash_second_") + testgl::kindName(GetParam())));

@@ -1,5 +1,5 @@
 // Icons and the level chest: the chest point's golden value, the viewports,
-// and on a real context the same icon before and after a night frame.
+// and on a real context the same icon whatever the start and the frames between.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "render/scene/scene.h"
 #include "tests/render/gl_context.h"
 #include "tests/render/gl_recorder.h"
+#include "tests/render/scene_picture.h"
 
 namespace {
 
@@ -46,11 +47,18 @@ class IconPicture : public testgl::ContextTest {
   }
 };
 
-TEST_P(IconPicture, AnIconLooksTheSameAtStartUpAndAfterANightFrame) {
-  Scene scene;
+// Icons shade in daylight whatever the hour: a start at full night (no
+// daylight section), one by day, one reading the cloud map and the whole
+// program draw the same icons, and so do frames at midnight and at noon
+// between them (the noon frame's version reads the cloud map).
+TEST_P(IconPicture, AnIconLooksTheSameWhateverTheStartAndTheFramesBetween) {
   std::string error;
-  ASSERT_TRUE(scene.init(&error)) << error;
-  auto icons = [&](const std::string& name) {
+  core::Game game;
+  core::newGame(game, 1000, 7, core::kHomeIslandSeed);
+  render::Camera camera;
+  camera.w = width, camera.h = height;
+  render::Ghost ghost;
+  auto icons = [&](Scene& scene, const std::string& name) {
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
     ztogl::glViewport(0, 0, width, height);
     ztogl::glClearColor(0, 0, 0, 0);
@@ -67,17 +75,31 @@ TEST_P(IconPicture, AnIconLooksTheSameAtStartUpAndAfterANightFrame) {
     }
     return picture;
   };
-  testgl::Picture first = icons("icons_startup");
-  core::Game game;
-  core::newGame(game, 1000, 7, core::kHomeIslandSeed);
-  render::Camera camera;
-  camera.w = width, camera.h = height;
-  render::Ghost ghost;
-  double night = 3 * 1920.0 + 1800 + 60;  // after midnight
-  scene.draw(game, camera, night, 3.0f, 0, ghost, true);
-  testgl::Picture after = icons("icons_after_night");
-  ASSERT_EQ(first.rgba.size(), after.rgba.size());
-  EXPECT_TRUE(first.rgba == after.rgba);
+  const double midnight = 3 * 1920.0 + 1800 + 60, noon = testgl::clearTimeAt(12);
+  ASSERT_EQ(render::environment(midnight, true).night, 1.0f) << "the night frame is at full night";
+  testgl::Picture first;
+  struct Start {
+    const char* name;
+    int sections;
+  };
+  for (const Start& start : {Start{"night", 0}, Start{"day", Scene::kLitDaylight},
+                             Start{"map", Scene::kLitDaylight | Scene::kLitCloudMap}, Start{"whole", Scene::kLitAll}}) {
+    SCOPED_TRACE(start.name);
+    Scene scene;
+    scene.litAtStart = start.sections;
+    ASSERT_TRUE(scene.init(&error)) << error;
+    testgl::Picture at = icons(scene, std::string("icons_start_") + start.name);
+    if (first.rgba.empty()) first = at;
+    EXPECT_TRUE(at.rgba == first.rgba) << "at start";
+    scene.draw(game, camera, midnight, 3.0f, 0, ghost, true);
+    EXPECT_FALSE(scene.litInUse & Scene::kLitDaylight) << "the midnight frame skips daylight";
+    EXPECT_TRUE(icons(scene, "").rgba == first.rgba) << "after a midnight frame";
+    scene.draw(game, camera, noon, 3.0f, 0, ghost, true);
+    if (GetParam() == testgl::Kind::Core33) {
+      EXPECT_TRUE(scene.litInUse & Scene::kLitCloudMap) << "the noon frame reads the cloud map";
+    }
+    EXPECT_TRUE(icons(scene, "").rgba == first.rgba) << "after a noon frame";
+  }
   int lit = 0;
   for (int yy = 0; yy < 64; ++yy)
     for (int xx = 0; xx < 64; ++xx) lit += first.at(xx, yy)[0] > 100;

@@ -119,16 +119,20 @@ TEST_F(RecordedScene, InitOnDesktopMakesTheCloudMapsFloatTarget) {
   EXPECT_NE(scene.cloudFbo, 0u);
   EXPECT_TRUE(scene.cloudOk);
   for (int slot : scene.cloudSlots) EXPECT_GE(slot, 0);
-  bool floatTarget = false, unitTwo = false;
+  EXPECT_NE(scene.cloudlessTex, 0u);
+  bool floatTarget = false, cloudless = false, unitTwo = false;
   for (const testgl::Call& call : recorder().calls) {
-    if (call.name == "glTexImage2D" && call.args[2] == GL_R32F)
-      floatTarget = call.args[3] == 512 && call.args[4] == 512 && call.args[7] == GL_FLOAT;
+    if (call.name == "glTexImage2D" && call.args[2] == GL_R32F && call.args[7] == GL_FLOAT) {
+      floatTarget |= call.args[3] == 512 && call.args[4] == 512;
+      cloudless |= call.args[3] == 1 && call.args[4] == 1;  // the icons' texel of no cloud
+    }
     if (call.name == "glUniform1i" && call.args[0] == scene.lit.uCloudMap) unitTwo = call.args[1] == 2;
   }
   EXPECT_TRUE(floatTarget);
+  EXPECT_TRUE(cloudless);
   EXPECT_TRUE(unitTwo);
   scene.lost();
-  EXPECT_EQ(scene.cloudProg | scene.cloudTex | scene.cloudFbo, 0u);
+  EXPECT_EQ(scene.cloudProg | scene.cloudTex | scene.cloudFbo | scene.cloudlessTex, 0u);
   EXPECT_FALSE(scene.cloudOk);
 }
 
