@@ -191,7 +191,10 @@ void Scene::drawBees(const Pass& pass, const core::Building&, const core::KindDe
 void Scene::drawFountainWater(const Pass& pass, const core::Building&, const core::KindDef&, const M4& m) {
   const Shader& shader = pass.shader;
   const float anim = pass.anim;
-  Mesh& drop = misc("drop");
+  // The jets' drops are 0.04 across at most, the splashes 0.066.
+  const V3 centre = transformPoint(m, {1, 0.9f, 1});
+  Mesh& drop = dropMesh(centre, 0.04f);
+  Mesh& splash = dropMesh(centre, 0.066f);
   setTint(shader, 0.75f, 0.9f, 1, 0.35f);
   for (int i = 0; i < 6; ++i) {
     float t = fract(0.9f * anim + static_cast<float>(i) / 6);
@@ -212,7 +215,7 @@ void Scene::drawFountainWater(const Pass& pass, const core::Building&, const cor
     float t = fract(0.8f * anim + 0.13f * fj);
     float s = 0.6f + 1.6f * t;
     setModel(shader, m * translate(1 + 0.58f * ca, 0.195f, 1 + 0.58f * sa) * scale(s, 0.25f, s));
-    drop.draw();
+    splash.draw();
   }
   setTint(shader, 0, 0, 0, 0);
 }

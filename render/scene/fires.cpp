@@ -278,7 +278,7 @@ void Scene::drawFires(const Pass& pass) {
       misc("nozzle").draw();
       setTint(shader, 0.75f, 0.9f, 1, 0.95f);
       float s0x = x + 0.16f * std::sin(heading), s0z = z + 0.16f * std::cos(heading);
-      Mesh& drop = misc("drop");
+      Mesh& drop = dropMesh({x, 0.6f, z}, 0.048f);
       for (int j = 0; j < 16; ++j) {
         float u = fract(1.8 * animD + j / 16.0 + 0.29 * i);
         // An arc that peaks about half a tile over its chord.

@@ -299,6 +299,9 @@ struct Scene {
   // The most subdivisions balls of about `radius` at `at` need this frame:
   // kFigureFinest (the model's own) when they show large enough.
   int finestFor(V3 at, float radius) const;
+  // A drop of water (fountains, watering cans, hoses) of `radius` at `at`:
+  // a few pixels across it keeps its outline with the plain icosahedron.
+  Mesh& dropMesh(V3 at, float radius);
   Mesh& misc(std::string_view key);  // the named mesh library; never a "nat:" key; no allocation on a hit
 
   // Icons into square viewports of a render target (x, y from the top-left; only the height is used).

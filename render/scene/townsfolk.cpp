@@ -186,7 +186,7 @@ void drawAtWork(Figure& fig, const Scene::Pass& pass, const core::Gather& g, flo
     fig.prop("wateringcan", translate(0.11f, 0.2f, 0.06f) * rotateX(pouring ? 0.7f : 0.3f * arm));
     if (!pouring) return;
     if (!pass.depth) Scene::setTint(fig.shader, 0.55f, 0.75f, 0.95f, 0.85f);
-    Mesh& drop = fig.scene.misc("drop");
+    Mesh& drop = fig.scene.dropMesh(transformPoint(fig.base, {0.11f, 0.1f, 0.3f}), 0.02f);
     for (int i = 0; i < 5; ++i) {
       double phase = 2.2 * static_cast<double>(anim) + 0.2 * i;
       float t = static_cast<float>(phase - std::floor(phase));
@@ -313,7 +313,7 @@ void warmFigures(Scene& scene, const core::Game& game) {
       for (int part = 0; part < 5; ++part)
         figure.parts[finest][part] = &scene.villagerMesh(v.job, figure.seed, part, finest);
   }
-  for (const char* key : {"selring", "tool:axe", "tool:pick", "tool:basket", "rifle", "bullet", "steam", "drop",
+  for (const char* key : {"selring", "tool:axe", "tool:pick", "tool:basket", "rifle", "bullet", "steam", "drop", "~0:drop",
                           "wateringcan", "broom", "bowl", "grain", "bucket", "hammer", "item:79"})
     scene.misc(key);
   for (const core::GatherDef& def : core::kGather) {
@@ -341,6 +341,8 @@ int Scene::finestFor(V3 at, float radius) const {
   if (pixels >= 9) return kFigureFinest;
   return pixels >= 3 ? 1 : 0;
 }
+
+Mesh& Scene::dropMesh(V3 at, float radius) { return misc(finestFor(at, radius) == 0 ? "~0:drop" : "drop"); }
 
 // ---- Section ----
 
