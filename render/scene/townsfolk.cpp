@@ -313,8 +313,8 @@ void warmFigures(Scene& scene, const core::Game& game) {
       for (int part = 0; part < 5; ++part)
         figure.parts[finest][part] = &scene.villagerMesh(v.job, figure.seed, part, finest);
   }
-  for (const char* key : {"selring", "tool:axe", "tool:pick", "tool:basket", "rifle", "bullet", "steam", "drop", "~0:drop",
-                          "wateringcan", "broom", "bowl", "grain", "bucket", "hammer", "item:79"})
+  for (const char* key : {"selring", "tool:axe", "tool:pick", "tool:basket", "rifle", "bullet", "steam", "drop",
+                          "~0:drop", "wateringcan", "broom", "bowl", "grain", "bucket", "hammer", "item:79"})
     scene.misc(key);
   for (const core::GatherDef& def : core::kGather) {
     const core::ItemDef* item = core::item(def.item);
