@@ -26,9 +26,9 @@ void slab(MeshBuilder& builder, float x0, float y0, float z0, float x1, float y1
 void house(MeshBuilder& builder, float x0, float z0, float x1, float z1, float wallHeight, uint32_t wall,
            uint32_t roof, float roofHeight, bool ridgeAlongX) {
   float h = wallHeight;
-  slab(builder, x0, 0, z0, x1, h, z1, wall);
+  builder.roofedBox({x0, 0, z0}, {x1, h, z1}, wall);
   slab(builder, x0 - 0.02f, 0, z0 - 0.02f, x1 + 0.02f, 0.06f, z1 + 0.02f, kPlinth);
-  slab(builder, x0 - 0.012f, h - 0.035f, z0 - 0.012f, x1 + 0.012f, h, z1 + 0.012f, shade(wall, 0.86f));
+  builder.roofedBox({x0 - 0.012f, h - 0.035f, z0 - 0.012f}, {x1 + 0.012f, h, z1 + 0.012f}, shade(wall, 0.86f));
   uint32_t post = shade(wall, 0.8f);
   const float corners[4][2] = {{x0, z0}, {x0, z1}, {x1, z0}, {x1, z1}};
   for (const auto& c : corners)

@@ -119,17 +119,46 @@ void MeshBuilder::quad(V3 a, V3 b, V3 c, V3 d, uint32_t colour) {
   tri(a, c, d, colour);
 }
 
+namespace {
+
+bool g_hiddenTops = false;
+
+// The four sides of a box, front, back, right, left.
+void boxSides(MeshBuilder& b, V3 min, V3 max, uint32_t colour) {
+  float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
+  b.quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, colour);
+  b.quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, colour);
+  b.quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, colour);
+  b.quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, colour);
+}
+
+}  // namespace
+
+void setHiddenTops(bool drawn) { g_hiddenTops = drawn; }
+
 void MeshBuilder::box(V3 min, V3 max, uint32_t colour, bool bottom) {
   const bool solid = max.x > min.x && max.y > min.y && max.z > min.z;
   Piece piece(*this, !solid ? Face::Open : bottom ? Face::Closed : Face::OpenBelow);
   float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
-  uint32_t top = shade(colour, 1.06f);
-  quad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, top);
-  quad({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, colour);
-  quad({x1, y0, z0}, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, colour);
-  quad({x1, y0, z1}, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, colour);
-  quad({x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, colour);
+  quad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, shade(colour, 1.06f));
+  boxSides(*this, min, max, colour);
   if (bottom) quad({x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}, shade(colour, 0.8f));
+}
+
+void MeshBuilder::roofedBox(V3 min, V3 max, uint32_t colour) {
+  if (g_hiddenTops) {
+    box(min, max, colour, false);
+    return;
+  }
+  const bool solid = max.x > min.x && max.y > min.y && max.z > min.z;
+  float x0 = min.x, y1 = max.y, z0 = min.z, x1 = max.x, z1 = max.z;
+  {
+    // `box`'s top turned over: the same corners and diagonal, facing down.
+    Piece piece(*this, solid ? Face::Closed : Face::Open);
+    quad({x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}, shade(colour, 1.06f));
+  }
+  Piece piece(*this, solid ? Face::OpenBelow : Face::Open);
+  boxSides(*this, min, max, colour);
 }
 
 void MeshBuilder::gable(V3 min, V3 max, uint32_t roof, uint32_t gableColour, bool ridgeAlongX, float overhang) {

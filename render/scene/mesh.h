@@ -53,6 +53,10 @@ struct MeshBuilder {
   void triN(V3 a, V3 na, V3 b, V3 nb, V3 c, V3 nc, uint32_t colour);
   void quad(V3 a, V3 b, V3 c, V3 d, uint32_t colour);  // tri(a,b,c), tri(a,c,d)
   void box(V3 min, V3 max, uint32_t colour, bool bottom);  // top ×1.06, bottom ×0.8
+  // A box without bottom under a roof that covers its top from above: the
+  // top faces down, so that it shows only from within the walls, as `box`'s
+  // top seen from there, and passes whose rays come down leave it out.
+  void roofedBox(V3 min, V3 max, uint32_t colour);
   void gable(V3 min, V3 max, uint32_t roof, uint32_t gableColour, bool ridgeAlongX, float overhang);
   void pyramid(V3 min, V3 max, uint32_t colour);
   void cylinder(float x, float z, float y0, float y1, float radius, int segments, uint32_t colour, bool cap);
@@ -116,6 +120,10 @@ void setIndexing(bool on);
 // leave the backs of closed pieces undrawn do so (the default), or neither,
 // as the tests that compare the two ask.
 void setBackCulling(bool on);
+
+// Whether `roofedBox` draws its top as `box` does, for the tests that
+// compare the models with and without the faces no view from above reaches.
+void setHiddenTops(bool drawn);
 
 // Each distinct vertex of the list once, in the order of first use, and the
 // list as indices into them (byte-equal vertices count as one).

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "core/model/calendar.h"
@@ -34,6 +35,30 @@ inline double weatherTimeAt(float hour, int weather) {
   }
 }
 inline double clearTimeAt(float hour) { return weatherTimeAt(hour, 0); }
+
+// Fragments shaded by what `draw` sends (desktop GL's pipeline statistics).
+inline long long fragmentsOf(const std::function<void()>& draw) {
+  using GenQueries = void (*)(GLsizei, GLuint*);
+  using BeginQuery = void (*)(GLenum, GLuint);
+  using EndQuery = void (*)(GLenum);
+  using GetResult = void (*)(GLuint, GLenum, GLuint64*);
+  auto gen = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
+  auto begin = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
+  auto end = reinterpret_cast<EndQuery>(SDL_GL_GetProcAddress("glEndQuery"));
+  auto result = reinterpret_cast<GetResult>(SDL_GL_GetProcAddress("glGetQueryObjectui64v"));
+  using DeleteQueries = void (*)(GLsizei, const GLuint*);
+  auto remove = reinterpret_cast<DeleteQueries>(SDL_GL_GetProcAddress("glDeleteQueries"));
+  if (!gen || !begin || !end || !result || !remove) return -1;
+  GLuint query = 0;
+  gen(1, &query);
+  begin(GL_FRAGMENT_SHADER_INVOCATIONS, query);
+  draw();
+  end(GL_FRAGMENT_SHADER_INVOCATIONS);
+  GLuint64 count = 0;
+  result(query, GL_QUERY_RESULT, &count);
+  remove(1, &query);
+  return static_cast<long long>(count);
+}
 
 class SceneTest : public ContextTest {
  protected:

@@ -52,6 +52,7 @@
 namespace {
 
 using testgl::clearTimeAt;
+using testgl::fragmentsOf;
 using testgl::Picture;
 
 // Mean absolute difference of the colour bytes, in levels of 255.
@@ -302,30 +303,6 @@ int differingPixels(const Picture& a, const Picture& b) {
   for (size_t i = 0; i < a.rgba.size(); i += 4)
     pixels += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
   return pixels;
-}
-
-// Fragments shaded by what `draw` sends (desktop GL's pipeline statistics).
-long long fragmentsOf(const std::function<void()>& draw) {
-  using GenQueries = void (*)(GLsizei, GLuint*);
-  using BeginQuery = void (*)(GLenum, GLuint);
-  using EndQuery = void (*)(GLenum);
-  using GetResult = void (*)(GLuint, GLenum, GLuint64*);
-  auto gen = reinterpret_cast<GenQueries>(SDL_GL_GetProcAddress("glGenQueries"));
-  auto begin = reinterpret_cast<BeginQuery>(SDL_GL_GetProcAddress("glBeginQuery"));
-  auto end = reinterpret_cast<EndQuery>(SDL_GL_GetProcAddress("glEndQuery"));
-  auto result = reinterpret_cast<GetResult>(SDL_GL_GetProcAddress("glGetQueryObjectui64v"));
-  using DeleteQueries = void (*)(GLsizei, const GLuint*);
-  auto remove = reinterpret_cast<DeleteQueries>(SDL_GL_GetProcAddress("glDeleteQueries"));
-  if (!gen || !begin || !end || !result || !remove) return -1;
-  GLuint query = 0;
-  gen(1, &query);
-  begin(GL_FRAGMENT_SHADER_INVOCATIONS, query);
-  draw();
-  end(GL_FRAGMENT_SHADER_INVOCATIONS);
-  GLuint64 count = 0;
-  result(query, GL_QUERY_RESULT, &count);
-  remove(1, &query);
-  return static_cast<long long>(count);
 }
 
 // The water under the flat land is left out, and no pixel shows it: the

@@ -269,6 +269,50 @@ TEST(Box, ShadesTopAndBottomAndKeepsTheSides) {
   EXPECT_TRUE(near(closed.verts[24].nor, {-1, 0, 0}));
 }
 
+// A box under a roof keeps `box`'s top, turned to face down: the same two
+// triangles over the same diagonal, wound the other way with the normal
+// exactly reversed, so that seen from within (first person keeps every face)
+// it shades as the box's top seen from there, and a pass looking down drops
+// it with the backs of closed pieces. Asked for the tops, it is `box`.
+TEST(RoofedBox, TurnsItsTopDownAndKeepsTheSides) {
+  const M4 turned = render::translate(3, 1, -2) * render::rotateY(0.7f) * render::scale(1, 2, 0.5f);
+  for (const M4& place : {M4{}, turned}) {
+    MeshBuilder roofed, plain;
+    roofed.push(place), plain.push(place);
+    roofed.roofedBox({0.2f, 0, 0.3f}, {1.7f, 0.9f, 1.4f}, 0xC08040);
+    plain.box({0.2f, 0, 0.3f}, {1.7f, 0.9f, 1.4f}, 0xC08040, false);
+    ASSERT_EQ(roofed.verts.size(), plain.verts.size());
+    ASSERT_EQ(roofed.faces.size(), plain.faces.size());
+    // The top's triangles (a, b, c) and (a, c, d) are now (a, d, c) and (a, c, b).
+    const int turnedOrder[6] = {3, 5, 4, 0, 2, 1};
+    for (int i = 0; i < 6; ++i) {
+      const render::Vertex &r = roofed.verts[static_cast<size_t>(i)], &p = plain.verts[static_cast<size_t>(turnedOrder[i])];
+      EXPECT_EQ(0, std::memcmp(&r.pos, &p.pos, sizeof r.pos)) << "corner " << i;
+      EXPECT_EQ(r.nor.x, -p.nor.x);
+      EXPECT_EQ(r.nor.y, -p.nor.y);
+      EXPECT_EQ(r.nor.z, -p.nor.z);
+      EXPECT_EQ(colourOf(r), colourOf(p));
+    }
+    EXPECT_EQ(roofed.faces[0], render::Face::Closed);
+    EXPECT_EQ(roofed.faces[1], render::Face::Closed);
+    for (size_t i = 6; i < roofed.verts.size(); ++i)
+      EXPECT_EQ(0, std::memcmp(&roofed.verts[i], &plain.verts[i], sizeof(render::Vertex))) << "side vertex " << i;
+    for (size_t t = 2; t < roofed.faces.size(); ++t) EXPECT_EQ(roofed.faces[t], render::Face::OpenBelow);
+    EXPECT_EQ(roofed.closing, render::Face::Open);
+  }
+  render::setHiddenTops(true);
+  MeshBuilder kept, plain;
+  kept.roofedBox({0, 0, 0}, {1, 1, 1}, 0x646464);
+  plain.box({0, 0, 0}, {1, 1, 1}, 0x646464, false);
+  render::setHiddenTops(false);
+  ASSERT_EQ(kept.verts.size(), plain.verts.size());
+  EXPECT_EQ(0, std::memcmp(kept.verts.data(), plain.verts.data(), kept.verts.size() * sizeof(render::Vertex)));
+  EXPECT_TRUE(kept.faces == plain.faces);
+  MeshBuilder flat;
+  flat.roofedBox({0, 0, 0}, {1, 0, 1}, 0x646464);
+  for (render::Face face : flat.faces) EXPECT_EQ(face, render::Face::Open) << "a flat box has no inside";
+}
+
 TEST(Gable, RoofsBothWaysWithSlopesGablesAndUnderside) {
   for (bool alongX : {true, false}) {
     MeshBuilder builder;
