@@ -61,7 +61,7 @@ void buildLumberjack(MeshBuilder& builder) {
     builder.logX(0.3f, 1.3f, y, 0.4f, 0.05f, 6, colour);
     builder.logX(0.3f, 1.3f, y, 1.2f, 0.05f, 6, colour);
   }
-  box(builder, {0.35f, 0, 0.42f}, {1.25f, 0.55f, 1.18f}, shade(kWood, 0.85f));
+  builder.roofedBox({0.35f, 0, 0.42f}, {1.25f, 0.55f, 1.18f}, shade(kWood, 0.85f));
   builder.gable({0.28f, 0.56f, 0.35f}, {1.32f, 0.9f, 1.25f}, 0x5E8C4A, kWood, true, 0.08f);
   door(builder, 0.8f, 1.25f, 0.2f, 0.34f, kDarkWood);
   builder.cylinder(1.55f, 1.5f, 0, 0.16f, 0.12f, 8, kWood, true);
@@ -132,7 +132,7 @@ void buildHuntLodge(MeshBuilder& builder) {
   // Log courses; the lowest floats a little above the plot.
   for (int k = 0; k < 6; ++k) {
     float y = 0.05f + 0.09f * static_cast<float>(k);
-    box(builder, {0.35f, y, 0.4f}, {1.55f, y + 0.09f, 1.3f}, k % 2 == 0 ? kWood : shade(kWood, 0.92f));
+    builder.roofedBox({0.35f, y, 0.4f}, {1.55f, y + 0.09f, 1.3f}, k % 2 == 0 ? kWood : shade(kWood, 0.92f));
   }
   builder.gable({0.3f, 0.59f, 0.35f}, {1.6f, 0.98f, 1.35f}, 0x4F6B3A, kWood, true, 0.08f);
   door(builder, 0.95f, 1.3f, 0.22f, 0.36f, kDarkWood);

@@ -76,7 +76,7 @@ void buildCowBarn(MeshBuilder& builder) {
 
 void buildSheepPen(MeshBuilder& builder) {
   plot(builder, 3, 3, 0x92BC5C);
-  box(builder, {0.3f, 0, 0.3f}, {1.2f, 0.45f, 0.9f}, kWood);
+  builder.roofedBox({0.3f, 0, 0.3f}, {1.2f, 0.45f, 0.9f}, kWood);
   builder.gable({0.3f, 0.45f, 0.3f}, {1.2f, 0.72f, 0.9f}, 0xD2AE5E, kWood, true, 0.08f);
   fence(builder, 0.15f, 0.15f, 2.85f, 2.85f);
   box(builder, {0.6f, 0, 0.9f}, {0.9f, 0.3f, 0.92f}, kDarkWood);

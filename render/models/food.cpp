@@ -40,7 +40,7 @@ void buildFishingHut(MeshBuilder& builder) {
   const float stilts[4][2] = {{0.3f, 0.3f}, {0.3f, 1.1f}, {1.3f, 0.3f}, {1.3f, 1.1f}};
   for (const auto& s : stilts) box(builder, {s[0] - 0.04f, 0, s[1] - 0.04f}, {s[0] + 0.04f, 0.25f, s[1] + 0.04f}, kDarkWood);
   box(builder, {0.25f, 0.25f, 0.25f}, {1.35f, 0.3f, 1.15f}, kWood);
-  box(builder, {0.35f, 0.3f, 0.35f}, {1.25f, 0.75f, 1.05f}, 0x6C93B5);
+  builder.roofedBox({0.35f, 0.3f, 0.35f}, {1.25f, 0.75f, 1.05f}, 0x6C93B5);
   builder.gable({0.35f, 0.75f, 0.35f}, {1.25f, 1.05f, 1.05f}, kRoofRed, 0x6C93B5, true, 0.08f);
   door(builder, 0.8f, 1.05f, 0.18f, 0.3f, kCream);  // on the ground under the deck, level with its top
   for (float z0 : {0.4f, 1.2f}) box(builder, {1.5f, 0, z0}, {1.53f, 0.5f, z0 + 0.03f}, kDarkWood);

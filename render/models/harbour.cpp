@@ -105,7 +105,7 @@ void buildWarehouse(MeshBuilder& builder, int level) {
   float body = level < 3 ? 1.2f : 1.45f;
   box(builder, {0.05f, 0, 0.05f}, {2.95f, 0.015f, 1.95f}, 0xB9A27E);
   box(builder, {0.95f, 0, 0.3f}, {2.05f, 0.08f, 1.5f}, kPlinth);
-  box(builder, {1.0f, 0.08f, 0.35f}, {2.0f, body, 1.45f}, wall);
+  builder.roofedBox({1.0f, 0.08f, 0.35f}, {2.0f, body, 1.45f}, wall);
   for (int i = 0;; ++i) {
     float c = 0.4f + 0.38f * static_cast<float>(i);
     if (c >= body) break;

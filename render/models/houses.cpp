@@ -171,7 +171,7 @@ void villa(MeshBuilder& builder, int level, int look) {
   // The entrance bay is a closed porch with the columns inside it; the
   // front door sits on the bay's front, under its window, where the path
   // arrives (on the house wall the bay would hide it).
-  box(builder, {1.1f, 0, 2.1f}, {1.9f, 0.9f, 2.35f}, kCream);
+  builder.roofedBox({1.1f, 0, 2.1f}, {1.9f, 0.9f, 2.35f}, kCream);
   builder.gable({1.1f, 0.9f, 2.0f}, {1.9f, 1.25f, 2.4f}, roof, kCream, false, 0.08f);
   builder.cylinder(1.15f, 2.32f, 0, 0.9f, 0.04f, 6, kCream, true);
   builder.cylinder(1.85f, 2.32f, 0, 0.9f, 0.04f, 6, kCream, true);

@@ -32,7 +32,7 @@ void house(MeshBuilder& builder, float x0, float z0, float x1, float z1, float w
   uint32_t post = shade(wall, 0.8f);
   const float corners[4][2] = {{x0, z0}, {x0, z1}, {x1, z0}, {x1, z1}};
   for (const auto& c : corners)
-    slab(builder, c[0] - 0.018f, 0.06f, c[1] - 0.018f, c[0] + 0.018f, h - 0.035f, c[1] + 0.018f, post);
+    builder.roofedBox({c[0] - 0.018f, 0.06f, c[1] - 0.018f}, {c[0] + 0.018f, h - 0.035f, c[1] + 0.018f}, post);
   builder.gable({x0, h, z0}, {x1, h + roofHeight, z1}, roof, wall, ridgeAlongX, 0.08f);
   float top = h + roofHeight;
   uint32_t cap = shade(roof, 0.78f);

@@ -37,7 +37,7 @@ void buildMarket(MeshBuilder& builder) {
   stall(builder, 1.1f, 0x3F72B8);
   box(builder, {0.5f, 0, 1.3f}, {0.56f, 0.75f, 1.36f}, kDarkWood);
   box(builder, {1.44f, 0, 1.3f}, {1.5f, 0.75f, 1.36f}, kDarkWood);
-  box(builder, {0.5f, 0.3f, 1.32f}, {1.5f, 0.75f, 1.36f}, kWood);
+  builder.roofedBox({0.5f, 0.3f, 1.32f}, {1.5f, 0.75f, 1.36f}, kWood);
   builder.gable({0.45f, 0.75f, 1.22f}, {1.55f, 0.88f, 1.46f}, kRoofRed, kWood, true, 0.03f);
   const float noteX[3] = {0.6f, 0.88f, 1.16f};
   const uint32_t lower[3] = {kCream, 0xF6E9A8, 0xF4D2D2}, upper[3] = {kCream, 0xDCEBF6, 0xF6E9A8};
@@ -72,9 +72,9 @@ void buildTownHall(MeshBuilder& builder) {
   box(builder, {0.7f, 0.08f, 1.6f}, {1.3f, 0.2f, 1.75f}, kWood);
   barrel(builder, 2.1f, 1.2f, 0.09f, 0.24f, kWood);
   barrel(builder, 1.9f, 1.05f, 0.08f, 0.22f, kWood);
-  box(builder, {0.4f, 0.62f, 0.45f}, {2.6f, 1.18f, 2.25f}, plaster);
+  builder.roofedBox({0.4f, 0.62f, 0.45f}, {2.6f, 1.18f, 2.25f}, plaster);
   box(builder, {0.38f, 0.6f, 0.43f}, {2.62f, 0.66f, 2.27f}, timber);
-  box(builder, {0.38f, 1.14f, 0.43f}, {2.62f, 1.18f, 2.27f}, timber);
+  builder.roofedBox({0.38f, 1.14f, 0.43f}, {2.62f, 1.18f, 2.27f}, timber);
   for (int k = 0; k < 7; ++k) {
     float x = 0.395f + 0.36f * static_cast<float>(k);
     box(builder, {x, 0.62f, 2.25f}, {x + 0.05f, 1.18f, 2.28f}, timber);
@@ -93,7 +93,7 @@ void buildTownHall(MeshBuilder& builder) {
   window(builder, 2.6f, 0.74f, 1.65f, 0.22f, 0.24f, 'x');
   builder.gable({0.32f, 1.18f, 0.38f}, {2.68f, 2.13f, 2.32f}, roof, plaster, true, 0.08f);
   for (float dx : {0.0f, 1.1f}) {
-    box(builder, {0.79f + dx, 1.33f, 1.85f}, {1.11f + dx, 1.6f, 2.1f}, plaster);
+    builder.roofedBox({0.79f + dx, 1.33f, 1.85f}, {1.11f + dx, 1.6f, 2.1f}, plaster);
     builder.gable({0.76f + dx, 1.6f, 1.82f}, {1.14f + dx, 1.78f, 2.12f}, roof, plaster, false, 0.08f);
     window(builder, 0.95f + dx, 1.38f, 2.1f, 0.14f, 0.16f, 'z');
   }

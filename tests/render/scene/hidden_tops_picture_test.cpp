@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/island/builders.h"
 #include "core/island/newgame.h"
 #include "core/island/queries.h"
 #include "core/model/state.h"
@@ -166,6 +167,48 @@ TEST_P(HiddenTops, NoViewShowsTheTopsLeftOut) {
   ASSERT_GT(before, 0) << "no fragment count from the driver";
   RecordProperty("fragments", std::to_string(before) + " -> " + std::to_string(after));
   EXPECT_LT(static_cast<double>(after), 0.97 * static_cast<double>(before));
+}
+
+// Every kind with a box under its roof, alone on a new island up close from
+// four sides: the same but for the flecks in the gables' slits.
+TEST_P(HiddenTops, EveryRoofedKindLooksTheSameUpClose) {
+  const double time = clearTimeAt(10);
+  const struct {
+    core::Kind kind;
+    int level;
+  } kinds[] = {{core::Kind::cottage, 3},     {core::Kind::villa, 2},      {core::Kind::sheeppen, 1},
+               {core::Kind::fishinghut, 1},  {core::Kind::warehouse, 3},  {core::Kind::townhall, 1},
+               {core::Kind::market, 1},      {core::Kind::huntlodge, 1},  {core::Kind::lumberjack, 1}};
+  const int frame = width * height;
+  for (const auto& k : kinds) {
+    core::Game game;
+    core::newGame(game, time, 7, core::kHomeIslandSeed);
+    game.zoneOpen.fill(1);
+    bool placed = false;
+    for (int z = 14; z < 40 && !placed; ++z)
+      for (int x = 14; x < 40 && !placed; ++x)
+        if (game.canPlace(k.kind, x, z, 0, 0) == core::Result::ok) {
+          core::addBuilding(game, k.kind, x, z);
+          game.buildings.back().level = k.level;
+          placed = true;
+        }
+    ASSERT_TRUE(placed) << static_cast<int>(k.kind);
+    const core::Building& b = game.buildings.back();
+    int w = 0, d = 0;
+    core::footprint(b.kind, b.rot, &w, &d);
+    for (float yaw : {0.785398f, 2.356194f, 3.926991f, 5.497787f}) {
+      resetCamera();
+      camera.zoom = camera.zoomGoal = 2;
+      camera.yaw = camera.yawGoal = yaw;
+      camera.tx = static_cast<float>(b.x) + static_cast<float>(w) / 2;
+      camera.tz = static_cast<float>(b.y) + static_cast<float>(d) / 2;
+      const std::string name = "kind_" + std::to_string(static_cast<int>(k.kind)) + "_" + std::to_string(static_cast<int>(yaw * 10));
+      const Difference diff = compare(game, time, yaw < 1 ? name : "");
+      EXPECT_LE(diff.pixels, frame / 1000) << name;
+      EXPECT_LT(diff.mean, 0.03) << name;
+    }
+  }
+  resetCamera();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HiddenTops, ::testing::ValuesIn(testgl::kBothKinds), testgl::kindParamName);
