@@ -7,15 +7,27 @@
 // pass (water and particles included), counted at the GL table itself so
 // that any build of the renderer can be measured the same way, and the
 // distinct vertices the world passes shaded by the renderer's own count, and
-// the sections the frame's version of the lit program kept.
+// the sections the frame's version of the lit program kept, and the CPU
+// time and the instructions (where the kernel lets them be counted) of all
+// the process's threads a frame.
 //
 // Run alone, since the recording benchmarks replace the GL table:
 //   build-bench/ostrel_bench --benchmark_filter=Frame
 // The rasteriser's thread count is LP_NUM_THREADS (4 unless set).
 #include <benchmark/benchmark.h>
 
+#ifdef __linux__
+#include <dirent.h>
+#include <linux/perf_event.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/island/newgame.h"
 #include "core/model/state.h"
@@ -85,6 +97,57 @@ Bench& bench() {
   return b;
 }
 
+// Instructions retired by every thread of the process between `start` and
+// `stop`, where the kernel lets the process count them (else none).
+struct Instructions {
+  std::vector<int> fds;
+  int mainFd = -1;  // the calling thread's, which bins for the rasteriser
+#ifdef __linux__
+  void start() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return;
+    while (dirent* entry = readdir(tasks)) {
+      if (entry->d_name[0] == '.') continue;
+      perf_event_attr attr{};
+      attr.size = sizeof attr;
+      attr.type = PERF_TYPE_HARDWARE;
+      attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+      attr.exclude_kernel = 1;
+      attr.exclude_hv = 1;
+      const long fd = syscall(SYS_perf_event_open, &attr, std::atoi(entry->d_name), -1, -1, 0);
+      if (fd < 0) continue;
+      fds.push_back(static_cast<int>(fd));
+      if (std::atoi(entry->d_name) == static_cast<int>(syscall(SYS_gettid))) mainFd = static_cast<int>(fd);
+    }
+    closedir(tasks);
+  }
+  // The sum, or -1 when nothing could be counted; `main` the calling thread's part.
+  double stop(double* main) {
+    double sum = fds.empty() ? -1 : 0;
+    *main = -1;
+    for (int fd : fds) {
+      uint64_t count = 0;
+      if (read(fd, &count, sizeof count) == sizeof count) {
+        sum += static_cast<double>(count);
+        if (fd == mainFd) *main = static_cast<double>(count);
+      }
+      close(fd);
+    }
+    fds.clear();
+    return sum;
+  }
+#else
+  void start() {}
+  double stop(double* main) { return *main = -1; }
+#endif
+};
+
+double processSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 const core::Game& island(bool developed, bool night) {
   static core::Game games[2][2];
   static bool made[2][2] = {};
@@ -115,11 +178,21 @@ void frames(benchmark::State& state, bool developed, bool night) {
   for (int i = 0; i < 3; ++i) b.scene.draw(game, camera, time, anim += 0.016f, 0, ghost, true);
   g_finish();
   g_tally = Tally{};
+  const double cpu0 = processSeconds();
+  Instructions instructions;
+  instructions.start();
   for (auto _ : state) {
     b.scene.draw(game, camera, time, anim += 0.016f, 0, ghost, true);
     g_finish();
   }
   double n = static_cast<double>(state.iterations());
+  // CPU time of every thread, the rasteriser's included: the work a frame
+  // costs, steadier than its wall time on a busy machine.
+  state.counters["cpuMs"] = (processSeconds() - cpu0) * 1000 / n;
+  double onMain = 0;
+  const double retired = instructions.stop(&onMain);
+  if (retired >= 0) state.counters["instructions"] = retired / n;
+  if (onMain >= 0) state.counters["mainInstructions"] = onMain / n;
   state.counters["shadowDraws"] = g_tally.draws[0] / n;
   state.counters["shadowVerts"] = g_tally.vertices[0] / n;
   state.counters["litDraws"] = g_tally.draws[1] / n;
