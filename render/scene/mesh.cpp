@@ -1,7 +1,7 @@
 // Mesh builder primitives and the uploaded mesh.
 //
 //   Transform stack .... push, pop
-//   Flat pieces ........ tri, triN, quad, box, gable, pyramid
+//   Flat pieces ........ tri, triN, quad, box, roofedBox, gable, pyramid
 //   Round pieces ....... cone, cylinder, logX, archX
 //   Ball ............... the subdivided icosahedron, cached per level
 //   Mesh ............... upload, draw, release
