@@ -55,18 +55,30 @@ float swayReach(float wind) {
   return 1.01f * std::sqrt(0.05f * 0.05f + 0.03f * 0.03f) * std::max(wind, 0.3f) * gust;
 }
 
-bool letThrough(const DrawGate& gate, const MeshPart& part) {
-  if (!gate.cull) return true;
-  // The box in the world: its centre moved, its half extents through the
-  // absolute values of the model matrix (a hair more for rounding).
+namespace {
+
+// The part's box in the world: its centre moved, its half extents through
+// the absolute values of the model matrix (a hair more for rounding).
+struct WorldBox {
+  V3 c, half;
+  float grow;
+};
+
+WorldBox worldBox(const DrawGate& gate, const MeshPart& part) {
   const float* m = gate.model.m;
   V3 c = transformPoint(gate.model, part.centre);
   V3 h = part.half;
   V3 half{std::fabs(m[0]) * h.x + std::fabs(m[4]) * h.y + std::fabs(m[8]) * h.z,
           std::fabs(m[1]) * h.x + std::fabs(m[5]) * h.y + std::fabs(m[9]) * h.z,
           std::fabs(m[2]) * h.x + std::fabs(m[6]) * h.y + std::fabs(m[10]) * h.z};
-  half = half * 1.0001f;
-  float grow = part.swayTop * gate.sway + gate.margin + 1e-4f;
+  return {c, half * 1.0001f, part.swayTop * gate.sway + gate.margin + 1e-4f};
+}
+
+}  // namespace
+
+bool letThrough(const DrawGate& gate, const MeshPart& part) {
+  if (!gate.cull) return true;
+  const auto [c, half, grow] = worldBox(gate, part);
   if (!gate.shadow) return reaches(gate.view, c, half, grow, c);
   if (!reaches(gate.light, c, half, grow, c)) return false;
   // The shadow falls along the light from the caster down to the lowest lit
@@ -75,6 +87,15 @@ bool letThrough(const DrawGate& gate, const MeshPart& part) {
   float drop = c.y + half.y + grow - gate.floorY;
   float along = gate.fall.y < -0.02f ? drop / -gate.fall.y : 200.0f;
   return reaches(gate.view, c, half, grow, c + gate.fall * std::max(along, 0.0f));
+}
+
+bool wholeInside(const DrawGate& gate, const MeshPart& part) {
+  const auto [c, half, grow] = worldBox(gate, part);
+  for (const auto& plane : (gate.shadow ? gate.light : gate.view).planes) {
+    float reach = std::fabs(plane[0]) * half.x + std::fabs(plane[1]) * half.y + std::fabs(plane[2]) * half.z + grow;
+    if (distance(plane, c) < reach + 1e-3f) return false;
+  }
+  return true;
 }
 
 }  // namespace render

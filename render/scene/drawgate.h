@@ -62,6 +62,11 @@ Volume volumeOf(const M4& viewProjection);
 bool reaches(const Volume& volume, V3 c, V3 half, float grow, V3 to);
 // Whether the gate in its present state lets the part through.
 bool letThrough(const DrawGate& gate, const MeshPart& part);
+// Whether the part lies wholly inside the clip volume the pass draws it
+// through (the light's box in the shadow pass, else the camera's view), sway
+// included (conservative: false when unsure). A software rasteriser takes
+// a slow path for a whole call once any of its vertices needs clipping.
+bool wholeInside(const DrawGate& gate, const MeshPart& part);
 // How far wind sway can move a vertex per unit of sway × height at wind `wind`.
 float swayReach(float wind);
 

@@ -629,16 +629,20 @@ void Mesh::draw() const {
     drawRange(*this, 0, count, whole.shaded, gate.count, backs, &culling);
     return;
   }
-  // The runs the view reaches, neighbours joined into one call, in order.
+  // The runs the view reaches, neighbours joined into one call, in order;
+  // those wholly inside the clip volume apart from those that cross it, so
+  // that only the latter take the rasteriser's clipping path.
   int32_t first = 0, length = 0, shaded = 0;
+  bool inside = false;
   for (const MeshPart& part : parts) {
     if (!letThrough(gate, part)) continue;
-    if (length > 0 && first + length == part.first) {
+    const bool within = wholeInside(gate, part);
+    if (length > 0 && first + length == part.first && within == inside) {
       length += part.count, shaded += part.shaded;
       continue;
     }
     if (length > 0) drawRange(*this, first, length, shaded, gate.count, backs, &culling);
-    first = part.first, length = part.count, shaded = part.shaded;
+    first = part.first, length = part.count, shaded = part.shaded, inside = within;
   }
   if (length > 0) drawRange(*this, first, length, shaded, gate.count, backs, &culling);
 }

@@ -1,6 +1,7 @@
 // The draw gate leaves out only what cannot reach the screen: boxes outside
 // the view, shadows that fall away from it, and the runs of a big mesh the
-// view misses, whose neighbours still go in one call and in their order.
+// view misses, whose neighbours still go in order, in one call as long as
+// they lie all wholly inside the view or all across its edge.
 #include "render/scene/drawgate.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,31 @@ TEST(DrawGate, AShadowCountsWhereItFallsNotWhereItsCasterStands) {
   EXPECT_FALSE(render::letThrough(gate, boxAt({22.5f, 0, 25}))) << "outside the light's box nothing is drawn";
 }
 
+// A part is wholly inside where its box, grown by the sway and the margin,
+// stays clear of every plane of the pass's clip volume: the camera's view,
+// or in the shadow pass the light's box (its shadow's sweep aside).
+TEST(DrawGate, TellsWhatLiesWhollyInsideTheVolumeItIsDrawnThrough) {
+  DrawGate gate = litGate();
+  V3 right{0.7071f, 0, -0.7071f};
+  const V3 target{22.5f, 0, 25};
+  EXPECT_TRUE(render::wholeInside(gate, boxAt(target)));
+  float last = 0;
+  for (float d = 0; d < 40; d += 0.25f)
+    if (render::wholeInside(gate, boxAt(target + right * d))) last = d;
+  EXPECT_GT(last, 13) << "a box 2 wide leaves the 16 tiles to the edge a tile short of it";
+  EXPECT_LT(last, 16);
+  EXPECT_TRUE(render::letThrough(gate, boxAt(target + right * (last + 0.5f)))) << "across the edge: drawn";
+  EXPECT_FALSE(render::wholeInside(gate, boxAt(target + right * (last + 0.5f))));
+  MeshPart swaying = boxAt(target + right * last, 1);
+  gate.sway = render::swayReach(3);
+  EXPECT_FALSE(render::wholeInside(gate, swaying)) << "a tree that may sway across the edge";
+  gate.sway = 0;
+  gate.shadow = true;
+  gate.light = render::volumeOf(render::scale(1.0f / 60));
+  EXPECT_TRUE(render::wholeInside(gate, boxAt({40, 0, -40}))) << "in the light's box, out of the view";
+  EXPECT_FALSE(render::wholeInside(gate, boxAt({59.5f, 0, 0}))) << "across the light's box";
+}
+
 // A long row of small quads: the runs the view misses are left out, the
 // others drawn in order, neighbours joined into one call.
 TEST(DrawGate, ABigMeshDrawsOnlyTheRunsInViewInOrder) {
@@ -109,11 +135,22 @@ TEST(DrawGate, ABigMeshDrawsOnlyTheRunsInViewInOrder) {
   std::vector<const testgl::Call*> draws;
   for (const testgl::Call& call : testgl::recorder().calls)
     if (call.name == "glDrawArrays") draws.push_back(&call);
-  ASSERT_EQ(draws.size(), 1u) << "the row crosses the view once: one run";
+  // One row through the view: the runs across its left edge, those wholly
+  // inside, those across its right edge, one after the other in order.
+  ASSERT_EQ(draws.size(), 3u) << "in, across and out again: three calls";
   EXPECT_GT(draws[0]->args[1], 0) << "the start of the row is out of view";
-  EXPECT_LT(draws[0]->args[1] + draws[0]->args[2], mesh.count) << "so is its end";
-  EXPECT_EQ(count.draws, 1);
-  EXPECT_EQ(count.vertices, static_cast<int64_t>(draws[0]->args[2]));
+  for (size_t i = 1; i < draws.size(); ++i)
+    EXPECT_EQ(draws[i]->args[1], draws[i - 1]->args[1] + draws[i - 1]->args[2]) << "call " << i << " follows on";
+  EXPECT_LT(draws[2]->args[1] + draws[2]->args[2], mesh.count) << "so is its end";
+  EXPECT_EQ(count.draws, 3);
+  EXPECT_EQ(count.vertices, static_cast<int64_t>(draws[0]->args[2] + draws[1]->args[2] + draws[2]->args[2]));
+  gate = litGate();
+  for (const MeshPart& part : mesh.parts) {
+    const int32_t end = part.first + part.count;
+    const bool middle = part.first >= draws[1]->args[1] && end <= draws[1]->args[1] + draws[1]->args[2];
+    if (render::letThrough(gate, part)) EXPECT_EQ(render::wholeInside(gate, part), middle) << part.first;
+  }
+  gate = DrawGate{};
   // Moved far away, the whole mesh is left out without a call.
   gate = litGate();
   gate.count = &count;
