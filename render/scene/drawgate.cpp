@@ -37,11 +37,16 @@ namespace {
 
 float distance(const float* plane, V3 p) { return plane[0] * p.x + plane[1] * p.y + plane[2] * p.z + plane[3]; }
 
+// How far the box of half extents `half`, grown by `grow`, reaches across the plane's normal.
+float reachOf(const float* plane, V3 half, float grow) {
+  return std::fabs(plane[0]) * half.x + std::fabs(plane[1]) * half.y + std::fabs(plane[2]) * half.z + grow;
+}
+
 }  // namespace
 
 bool reaches(const Volume& volume, V3 c, V3 half, float grow, V3 to) {
   for (const auto& plane : volume.planes) {
-    float reach = std::fabs(plane[0]) * half.x + std::fabs(plane[1]) * half.y + std::fabs(plane[2]) * half.z + grow;
+    float reach = reachOf(plane, half, grow);
     if (distance(plane, c) < -reach && distance(plane, to) < -reach) return false;
   }
   return true;
@@ -74,11 +79,15 @@ WorldBox worldBox(const DrawGate& gate, const MeshPart& part) {
   return {c, half * 1.0001f, part.swayTop * gate.sway + gate.margin + 1e-4f};
 }
 
-}  // namespace
+// Whether the box lies wholly inside the volume the pass draws through.
+bool inside(const DrawGate& gate, const WorldBox& box) {
+  for (const auto& plane : (gate.shadow ? gate.light : gate.view).planes)
+    if (distance(plane, box.c) < reachOf(plane, box.half, box.grow) + 1e-3f) return false;
+  return true;
+}
 
-bool letThrough(const DrawGate& gate, const MeshPart& part) {
-  if (!gate.cull) return true;
-  const auto [c, half, grow] = worldBox(gate, part);
+bool letThroughBox(const DrawGate& gate, const WorldBox& box) {
+  const auto [c, half, grow] = box;
   if (!gate.shadow) return reaches(gate.view, c, half, grow, c);
   if (!reaches(gate.light, c, half, grow, c)) return false;
   // The shadow falls along the light from the caster down to the lowest lit
@@ -89,13 +98,19 @@ bool letThrough(const DrawGate& gate, const MeshPart& part) {
   return reaches(gate.view, c, half, grow, c + gate.fall * std::max(along, 0.0f));
 }
 
-bool wholeInside(const DrawGate& gate, const MeshPart& part) {
-  const auto [c, half, grow] = worldBox(gate, part);
-  for (const auto& plane : (gate.shadow ? gate.light : gate.view).planes) {
-    float reach = std::fabs(plane[0]) * half.x + std::fabs(plane[1]) * half.y + std::fabs(plane[2]) * half.z + grow;
-    if (distance(plane, c) < reach + 1e-3f) return false;
-  }
-  return true;
+}  // namespace
+
+bool letThrough(const DrawGate& gate, const MeshPart& part) {
+  return !gate.cull || letThroughBox(gate, worldBox(gate, part));
 }
+
+bool letThrough(const DrawGate& gate, const MeshPart& part, bool* wholeInside) {
+  const WorldBox box = worldBox(gate, part);
+  const bool through = !gate.cull || letThroughBox(gate, box);
+  *wholeInside = through && inside(gate, box);
+  return through;
+}
+
+bool wholeInside(const DrawGate& gate, const MeshPart& part) { return inside(gate, worldBox(gate, part)); }
 
 }  // namespace render

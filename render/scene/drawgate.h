@@ -60,8 +60,10 @@ Volume volumeOf(const M4& viewProjection);
 // Whether the box of centre c and half extents `half`, grown by `grow` and
 // swept from c to `to`, reaches the volume (conservative: true when unsure).
 bool reaches(const Volume& volume, V3 c, V3 half, float grow, V3 to);
-// Whether the gate in its present state lets the part through.
+// Whether the gate in its present state lets the part through; the second
+// form also tells `wholeInside` from the same box.
 bool letThrough(const DrawGate& gate, const MeshPart& part);
+bool letThrough(const DrawGate& gate, const MeshPart& part, bool* wholeInside);
 // Whether the part lies wholly inside the clip volume the pass draws it
 // through (the light's box in the shadow pass, else the camera's view), sway
 // included (conservative: false when unsure). A software rasteriser takes

@@ -635,8 +635,8 @@ void Mesh::draw() const {
   int32_t first = 0, length = 0, shaded = 0;
   bool inside = false;
   for (const MeshPart& part : parts) {
-    if (!letThrough(gate, part)) continue;
-    const bool within = wholeInside(gate, part);
+    bool within = false;
+    if (!letThrough(gate, part, &within)) continue;
     if (length > 0 && first + length == part.first && within == inside) {
       length += part.count, shaded += part.shaded;
       continue;

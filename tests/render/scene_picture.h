@@ -36,6 +36,22 @@ inline double weatherTimeAt(float hour, int weather) {
 }
 inline double clearTimeAt(float hour) { return weatherTimeAt(hour, 0); }
 
+// Mean absolute difference of the colour bytes, in levels of 255.
+inline double meanDifference(const Picture& a, const Picture& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i)
+    if (i % 4 != 3) sum += std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i]));
+  return sum / static_cast<double>(a.rgba.size() / 4 * 3);
+}
+
+// Pixels whose colour differs between two pictures of one size.
+inline int differingPixels(const Picture& a, const Picture& b) {
+  int pixels = 0;
+  for (size_t i = 0; i < a.rgba.size(); i += 4)
+    pixels += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+  return pixels;
+}
+
 // Fragments shaded by what `draw` sends (desktop GL's pipeline statistics).
 inline long long fragmentsOf(const std::function<void()>& draw) {
   using GenQueries = void (*)(GLsizei, GLuint*);

@@ -148,7 +148,9 @@ TEST(DrawGate, ABigMeshDrawsOnlyTheRunsInViewInOrder) {
   for (const MeshPart& part : mesh.parts) {
     const int32_t end = part.first + part.count;
     const bool middle = part.first >= draws[1]->args[1] && end <= draws[1]->args[1] + draws[1]->args[2];
-    if (render::letThrough(gate, part)) EXPECT_EQ(render::wholeInside(gate, part), middle) << part.first;
+    if (render::letThrough(gate, part)) {
+      EXPECT_EQ(render::wholeInside(gate, part), middle) << part.first;
+    }
   }
   gate = DrawGate{};
   // Moved far away, the whole mesh is left out without a call.

@@ -52,16 +52,10 @@
 namespace {
 
 using testgl::clearTimeAt;
+using testgl::differingPixels;
 using testgl::fragmentsOf;
+using testgl::meanDifference;
 using testgl::Picture;
-
-// Mean absolute difference of the colour bytes, in levels of 255.
-double meanDifference(const Picture& a, const Picture& b) {
-  double sum = 0;
-  for (size_t i = 0; i < a.rgba.size(); ++i)
-    if (i % 4 != 3) sum += std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i]));
-  return sum / static_cast<double>(a.rgba.size() / 4 * 3);
-}
 
 class FrameCost : public testgl::SceneTest {
  protected:
@@ -295,14 +289,6 @@ TEST_P(FrameCost, AStormIsTheSame) {
   testisland::atWork(game, time);
   firstPerson();
   EXPECT_EQ(differing(game, time, "storm_first_person"), 0);
-}
-
-// Pixels whose colour differs between two pictures of one size.
-int differingPixels(const Picture& a, const Picture& b) {
-  int pixels = 0;
-  for (size_t i = 0; i < a.rgba.size(); i += 4)
-    pixels += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
-  return pixels;
 }
 
 // The water under the flat land is left out, and no pixel shows it: the

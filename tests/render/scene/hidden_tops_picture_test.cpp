@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,19 +39,6 @@ struct Difference {
   int pixels = 0;
   double mean = 0;  // over every colour byte, in levels of 255
 };
-
-Difference differenceOf(const Picture& a, const Picture& b) {
-  Difference d;
-  double sum = 0;
-  for (size_t i = 0; i < a.rgba.size(); i += 4) {
-    int step = 0;
-    for (size_t c = 0; c < 3; ++c) step += std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c]));
-    d.pixels += step > 0;
-    sum += step;
-  }
-  d.mean = sum / static_cast<double>(a.rgba.size() / 4 * 3);
-  return d;
-}
 
 class HiddenTops : public testgl::SceneTest {
  protected:
@@ -87,7 +73,7 @@ class HiddenTops : public testgl::SceneTest {
     const Picture before = shot(name.empty() ? "" : "tops_kept_" + name);
     for (int i = 0; i < 2; ++i) scene.draw(game, camera, time, 2.5f, 0, ghost, true);
     const Picture after = shot(name.empty() ? "" : "tops_left_" + name);
-    return differenceOf(before, after);
+    return {testgl::differingPixels(before, after), testgl::meanDifference(before, after)};
   }
 
   void resetCamera() {
