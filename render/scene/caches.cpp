@@ -21,9 +21,15 @@ Mesh& Scene::kindMesh(core::Kind kind, int level, int look) {
   MeshBuilder builder;
   buildKind(builder, kind, level, look);
   kindChimneys[key] = chimneyRecord();
+  kindLots[key] = builder.lot;
   Mesh& mesh = kindMeshes[key];
   mesh.upload(builder);
   return mesh;
+}
+
+const MeshBuilder::Lot& Scene::kindLot(core::Kind kind, int level, int look) {
+  kindMesh(kind, level, look);
+  return kindLots[static_cast<int32_t>(kind) * 128 + level * 16 + look];
 }
 
 Mesh& Scene::natureMesh(core::NatureKind kind, uint32_t seed) {

@@ -13,6 +13,7 @@
 #include "render/scene/lampgrid.h"
 #include "render/scene/gl.h"
 #include "render/scene/scene.h"
+#include "render/scene/world.h"
 
 namespace render {
 
@@ -222,7 +223,10 @@ void Scene::draw(const core::Game& game, const Camera& camera, double time, floa
   updateWalkers(game, time);
 
   uint32_t h = layoutHash(game);
-  if (h != terrainHash) {
+  lotsAt = time;
+  lotsHidden = ghost.hiddenBuilding();
+  const uint32_t lots = lotsHash(game, time, lotsHidden);
+  if (h != terrainHash || lots != terrainLots) {
     terrainHash = h;
     terrainDirty = true;
     buildTerrain(game);

@@ -135,9 +135,17 @@ void boxSides(MeshBuilder& b, V3 min, V3 max, uint32_t colour) {
 }  // namespace
 
 void setHiddenTops(bool drawn) { g_hiddenTops = drawn; }
+bool hiddenTopsDrawn() { return g_hiddenTops; }
 
 void MeshBuilder::box(V3 min, V3 max, uint32_t colour, bool bottom) {
   const bool solid = max.x > min.x && max.y > min.y && max.z > min.z;
+  const M4& m = current();
+  const bool moved = m.m[0] == 1 && m.m[5] == 1 && m.m[10] == 1 && m.m[15] == 1 && m.m[1] == 0 && m.m[2] == 0 &&
+                     m.m[3] == 0 && m.m[4] == 0 && m.m[6] == 0 && m.m[7] == 0 && m.m[8] == 0 && m.m[9] == 0 &&
+                     m.m[11] == 0 && m.m[13] == 0;
+  if (solid && moved && min.y == 0 && max.y <= 0.05f &&
+      (max.x - min.x) * (max.z - min.z) > (lot.x1 - lot.x0) * (lot.z1 - lot.z0))
+    lot = {min.x + m.m[12], min.z + m.m[14], max.x + m.m[12], max.z + m.m[14]};
   Piece piece(*this, !solid ? Face::Open : bottom ? Face::Closed : Face::OpenBelow);
   float x0 = min.x, y0 = min.y, z0 = min.z, x1 = max.x, y1 = max.y, z1 = max.z;
   quad({x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, shade(colour, 1.06f));

@@ -41,6 +41,12 @@ struct MeshBuilder {
   int32_t finest = 8;         // most subdivisions of a smooth ball (a model drawn small)
   std::vector<M4> stack;      // transform stack; `base` while empty
   M4 base;                    // identity
+  // The largest box standing on the ground plane, at most 0.05 high and
+  // only moved by the transform (a building's lot), in model units: the
+  // ground under it is hidden from every view. Empty (x1 <= x0) if none.
+  struct Lot {
+    float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+  } lot;
 
   const M4& current() const { return stack.empty() ? base : stack.back(); }
 
@@ -121,9 +127,11 @@ void setIndexing(bool on);
 // as the tests that compare the two ask.
 void setBackCulling(bool on);
 
-// Whether `roofedBox` draws its top as `box` does, for the tests that
-// compare the models with and without the faces no view from above reaches.
+// Whether `roofedBox` draws its top as `box` does and the terrain keeps the
+// ground under lots, for the tests that compare the frames with and without
+// the faces no view reaches (from above, or at all).
 void setHiddenTops(bool drawn);
+bool hiddenTopsDrawn();
 
 // Each distinct vertex of the list once, in the order of first use, and the
 // list as indices into them (byte-equal vertices count as one).

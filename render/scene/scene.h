@@ -127,9 +127,13 @@ struct Scene {
   static constexpr float kSeaFloorY = -1.6f;  // the sea floor's plane, below all the terrain
   float terrainEdgeTop = 0;              // the highest corner on the terrain's outer edge
   std::map<int32_t, std::vector<V3>> kindChimneys;  // chimney tops per kind-mesh key; survives `lost`
+  std::map<int32_t, MeshBuilder::Lot> kindLots;     // the lot of each kind mesh, by the same key
   uint32_t skyProg = 0;
   uint32_t skyVao = 0;                   // empty vertex array bound for the sky triangle
   uint32_t terrainHash = 0;
+  uint32_t terrainLots = 0;              // `lotsHash` the terrain was built for
+  double lotsAt = 0;                     // the frame's time and moved building, for the lots a build leaves out
+  int32_t lotsHidden = 0;
   std::map<int32_t, Mesh> kindMeshes;    // kind × 128 + level × 16 + look
   std::map<int32_t, Mesh> cropMeshes;    // item × 4 + stage
   std::map<uint64_t, Mesh> villagerMeshes;
@@ -275,6 +279,10 @@ struct Scene {
 
   // Ground and nature (rebuilt by the frame on change).
   void buildTerrain(const core::Game& game);
+  // The part of each tile (z × 48 + x) the lot of a building standing
+  // upright at `lotsAt` hides, in world units, a little within it; empty
+  // (x1 <= x0) where none, and everywhere while the hidden faces are drawn.
+  void lotHoles(const core::Game& game, std::vector<MeshBuilder::Lot>* holes);
   void buildNatureBatch(const core::Game& game, double time);
   uint64_t natureKey(const core::Game& game, double time) const;       // fingerprint of the nature batch
   static M4 natureMatrix(const core::Nature& nature, double time);     // on its tile, shrunk or sunk while regrowing
@@ -293,6 +301,7 @@ struct Scene {
 
   // Mesh caches: built on first request, kept until `lost`.
   Mesh& kindMesh(core::Kind kind, int level, int look);
+  const MeshBuilder::Lot& kindLot(core::Kind kind, int level, int look);  // built with the mesh
   Mesh& natureMesh(core::NatureKind kind, uint32_t seed);
   Mesh& cropMesh(core::Item item, int stage);
   Mesh& villagerMesh(core::Job job, uint32_t seed, int part, int finest = kFigureFinest);  // finest: ball subdivisions

@@ -13,6 +13,7 @@
 #include "render/models/nature.h"
 #include "render/scene/gl.h"
 #include "render/scene/scene.h"
+#include "render/scene/world.h"
 
 namespace render {
 
@@ -180,6 +181,7 @@ void zoneFences(MeshBuilder& b, const core::Game& game) {
 
 }  // namespace
 
+
 void landDistance(const std::array<uint8_t, core::kTileCount>& ground, LandDistance* out) {
   LandDistance& d = *out;
   std::array<int, core::kTileCount> queue;
@@ -262,6 +264,9 @@ void Scene::buildTerrain(const core::Game& game) {
   for (const core::Nature& n : game.nature)
     if (inGrid(n.x, n.y)) natured[n.y * kN + n.x] = 1;
 
+  std::vector<MeshBuilder::Lot> holes;
+  lotHoles(game, &holes);
+
   MeshBuilder b;
   for (int z = 0; z < kN; ++z) {
     for (int x = 0; x < kN; ++x) {
@@ -287,8 +292,13 @@ void Scene::buildTerrain(const core::Game& game) {
       float fx = static_cast<float>(x), fz = static_cast<float>(z);
       float h00 = heights[z * kC + x], h10 = heights[z * kC + x + 1];
       float h01 = heights[(z + 1) * kC + x], h11 = heights[(z + 1) * kC + x + 1];
-      b.tri({fx, h00, fz}, {fx, h01, fz + 1}, {fx + 1, h11, fz + 1}, colour);
-      b.tri({fx, h00, fz}, {fx + 1, h11, fz + 1}, {fx + 1, h10, fz}, shade(colour, 0.985f));
+      const MeshBuilder::Lot& hole = holes[i];
+      if (code != 0 && hole.x1 > hole.x0 && h00 == 0 && h10 == 0 && h01 == 0 && h11 == 0) {
+        tileAroundLot(b, fx, fz, hole, colour, shade(colour, 0.985f));
+      } else {
+        b.tri({fx, h00, fz}, {fx, h01, fz + 1}, {fx + 1, h11, fz + 1}, colour);
+        b.tri({fx, h00, fz}, {fx + 1, h11, fz + 1}, {fx + 1, h10, fz}, shade(colour, 0.985f));
+      }
       if ((code == 1 || code == 2) && !occupied[i] && !natured[i])
         decorate(b, f, code == 2, locked, fx, fz, h00, h10, h01, h11);
       float avg = (h00 + h10 + h01 + h11) / 4;
@@ -299,6 +309,7 @@ void Scene::buildTerrain(const core::Game& game) {
   }
   zoneFences(b, game);
   terrainMesh.upload(b);
+  terrainLots = lotsHash(game, lotsAt, lotsHidden);
   terrainEdgeTop = heights[0];
   for (int k = 0; k < kC; ++k)
     terrainEdgeTop = std::max({terrainEdgeTop, heights[k], heights[kN * kC + k], heights[k * kC], heights[k * kC + kN]});

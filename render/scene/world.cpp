@@ -23,6 +23,26 @@ int buildingLook(const core::KindDef& kind, int id) {
   return kind.group == 3 ? static_cast<int>(mixHash(static_cast<uint32_t>(id)) & 7) : 0;
 }
 
+bool standsUpright(const core::Building& b, double now, int hidden) {
+  if (hidden != 0 && b.id == hidden) return false;
+  if (!core::kind(b.kind) || b.buildEnd > 0) return false;
+  // As the world pass draws it: a fire's or the damage's stage 3 tilts the
+  // model or leaves a ruin.
+  const int stage = b.damage >= 1 ? b.damage : core::fireStage(b, now);
+  return stage < 3;
+}
+
+uint32_t lotsHash(const core::Game& game, double now, int hidden) {
+  uint32_t h = 0x811C9DC5u;
+  for (const core::Building& b : game.buildings) {
+    const uint32_t upright = standsUpright(b, now, hidden) ? 1u : 0u;
+    h = (h ^ (static_cast<uint32_t>(b.id) * 2654435761u + static_cast<uint32_t>(b.kind) * 2246822519u +
+              static_cast<uint32_t>(b.level) * 40503u + upright)) *
+        16777619u;
+  }
+  return h;
+}
+
 M4 placeMatrix(const core::KindDef& kind, int x, int z, int rot) {
   int fw = kind.w, fh = kind.h;
   core::footprint(kind.id, rot, &fw, &fh);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/model/content.h"
+#include "core/model/state.h"
 #include "render/scene/particles.h"  // the renderer's hashes
 #include "render/scene/vecmath.h"
 
@@ -15,5 +16,12 @@ namespace render {
 // the unrotated footprint centred, turned, and centred on the occupied cells.
 M4 placeMatrix(const core::KindDef& kind, int x, int z, int rot);
 int buildingLook(const core::KindDef& kind, int id);  // 0..7 for houses, else 0
+// Whether a building's kind mesh stands on its tiles at `now` as built:
+// finished, not a ruin, not tilted by a fire's last stage, and not lifted
+// by the player moving it (`hidden`, 0 for none). Its lot then hides the
+// ground under it.
+bool standsUpright(const core::Building& building, double now, int hidden);
+// A fingerprint of which buildings stand so, with their kinds and levels.
+uint32_t lotsHash(const core::Game& game, double now, int hidden);
 
 }  // namespace render

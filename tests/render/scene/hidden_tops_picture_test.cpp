@@ -6,7 +6,10 @@
 // `box` has them and by the fixture's, both islands, noon and night, from
 // the nearest to the farthest zoom, turned, and in first person from within
 // a townhouse and at house doors, and compared; the fragments of the
-// developed island's default view are counted both ways.
+// developed island's default view are counted both ways. The ground under
+// a building's lot is left out by the same scene and kept by the other
+// (flat land under a standing building only), so the same frames show that
+// nothing there was seen either.
 //
 // The walls' top, the eave band's and the roof's underside lie at one
 // height. Where a ray reached that plane through the slit between a gable
@@ -194,6 +197,47 @@ TEST_P(HiddenTops, EveryRoofedKindLooksTheSameUpClose) {
       EXPECT_LT(diff.mean, 0.03) << name;
     }
   }
+  resetCamera();
+}
+
+// The ground under a lot is left out only while the lot stands on it: when
+// the player lifts the building to move it, when it burns to its last stage
+// and when it lies in ruins, the ground shows there again, as it does in the
+// frames of the scene that keeps all of it; and the lot hides it again
+// after.
+TEST_P(HiddenTops, TheGroundReturnsWhereALotIsLiftedOrFalls) {
+  const double time = clearTimeAt(12);
+  core::Game game;
+  testisland::atWork(game, time);
+  const core::Building* house = nullptr;
+  for (const core::Building& b : game.buildings)
+    if (!house && b.kind == core::Kind::townhouse && b.buildEnd <= 0) house = &b;
+  ASSERT_NE(house, nullptr);
+  const size_t at = static_cast<size_t>(house - game.buildings.data());
+  resetCamera();
+  camera.zoom = camera.zoomGoal = 2;
+  camera.tx = static_cast<float>(house->x) + 1, camera.tz = static_cast<float>(house->y) + 1;
+  const int frame = width * height;
+  auto same = [&](const std::string& name) {
+    const Difference d = compare(game, time, name);
+    EXPECT_LE(d.pixels, frame / 1000) << name;
+    EXPECT_LT(d.mean, 0.03) << name;
+  };
+  same("");
+  ghost.active = 1;
+  ghost.movedId = house->id;
+  ghost.kind = house->kind;
+  ghost.x = house->x + 8, ghost.z = house->y;
+  same("lot_lifted");
+  ghost = render::Ghost{};
+  same("");
+  game.buildings[at].damage = 3;
+  same("lot_ruined");
+  game.buildings[at].damage = 0;
+  game.buildings[at].fireStart = time - 1e6;
+  same("lot_burnt");
+  game.buildings[at].fireStart = 0;
+  same("");
   resetCamera();
 }
 

@@ -3,6 +3,7 @@
 // pure CPU.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,6 +113,91 @@ std::vector<Cell> leftOut(const std::vector<render::Vertex>& whole, const std::v
 // left out when every tile it reaches into is one of them: in the block
 // 10..29 the flat square 11..29 holds the cells from 11.2 to 28.8, 22 a
 // side, those straddling a tile's edge among them.
+// A tile less a lot's part of it, for holes inside it, against one side,
+// across its diagonal, at a corner, over two sides and over all of it:
+// every piece faces up at height 0, lies outside the hole and takes the
+// colour of the tile's triangle it lies in; each colour covers its
+// triangle's area less the hole's part of it; and the tile's edges carry
+// no corner but the tile's and the hole's.
+TEST(Terrain, ATileAroundALotKeepsItsColoursAndEdgesAndLeavesTheHoleOut) {
+  const struct {
+    float x0, z0, x1, z1;  // the hole, in the tile's own units
+  } holes[] = {{0.3f, 0.2f, 0.7f, 0.6f},  {0.05f, 0.05f, 1, 1}, {0, 0.05f, 0.95f, 1},    {0.2f, 0.6f, 0.5f, 0.9f},
+               {0.6f, 0.1f, 0.9f, 0.4f},  {0, 0, 0.4f, 0.4f},    {0.05f, 0, 0.95f, 1}, {0, 0, 1, 1},
+               {0.001f, 0.3f, 0.999f, 0.35f}};
+  const float fx = 17, fz = 29;
+  constexpr uint32_t kFirst = 0x336699, kSecond = 0x996633;
+  for (const auto& h : holes) {
+    SCOPED_TRACE(::testing::Message() << h.x0 << " " << h.z0 << " " << h.x1 << " " << h.z1);
+    const render::MeshBuilder::Lot hole{fx + h.x0, fz + h.z0, fx + h.x1, fz + h.z1};
+    const float hx0 = hole.x0 - fx, hz0 = hole.z0 - fz, hx1 = hole.x1 - fx, hz1 = hole.z1 - fz;
+    render::MeshBuilder b;
+    render::tileAroundLot(b, fx, fz, hole, kFirst, kSecond);
+    ASSERT_EQ(b.verts.size() % 3, 0u);
+    double area[2] = {0, 0};
+    for (size_t v = 0; v < b.verts.size(); v += 3) {
+      const render::Vertex* t3 = &b.verts[v];
+      double cx = 0, cz = 0;
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(t3[k].pos.y, 0);
+        EXPECT_EQ(t3[k].nor.x, 0);
+        EXPECT_EQ(t3[k].nor.y, 1);
+        EXPECT_EQ(t3[k].nor.z, 0);
+        cx += (t3[k].pos.x - fx) / 3, cz += (t3[k].pos.z - fz) / 3;
+        // A corner on the tile's edge is the tile's or the hole's.
+        const float lx = t3[k].pos.x - fx, lz = t3[k].pos.z - fz;
+        if (lx == 0 || lx == 1 || lz == 0 || lz == 1) {
+          const bool tileCorner = (lx == 0 || lx == 1) && (lz == 0 || lz == 1);
+          const bool holeCorner = (lx == hx0 || lx == hx1) && (lz == hz0 || lz == hz1);
+          EXPECT_TRUE(tileCorner || holeCorner) << lx << " " << lz;
+        }
+      }
+      EXPECT_FALSE(cx > hx0 && cx < hx1 && cz > hz0 && cz < hz1) << "a piece within the hole";
+      const bool first = cz - cx > 0;
+      const uint32_t colour = (uint32_t{t3[0].col[0]} << 16) | (uint32_t{t3[0].col[1]} << 8) | t3[0].col[2];
+      EXPECT_EQ(colour, first ? kFirst : kSecond) << cx << " " << cz;
+      const double ax = t3[1].pos.x - t3[0].pos.x, az = t3[1].pos.z - t3[0].pos.z;
+      const double bx = t3[2].pos.x - t3[0].pos.x, bz = t3[2].pos.z - t3[0].pos.z;
+      area[first ? 0 : 1] += std::fabs(ax * bz - az * bx) / 2;
+    }
+    // The hole's part on each side of the diagonal z = x, by integration
+    // over its columns: within a column of width dx the diagonal's side is
+    // the area above (first) or below (second) the line.
+    double holeFirst = 0, holeSecond = 0;
+    const int steps = 20000;
+    for (int i = 0; i < steps; ++i) {
+      const double x = h.x0 + (h.x1 - h.x0) * (i + 0.5) / steps, dx = (h.x1 - h.x0) / steps;
+      const double below = std::clamp(x, static_cast<double>(h.z0), static_cast<double>(h.z1)) - h.z0;
+      holeSecond += below * dx;
+      holeFirst += (h.z1 - h.z0 - below) * dx;
+    }
+    EXPECT_NEAR(area[0], 0.5 - holeFirst, 1e-4);
+    EXPECT_NEAR(area[1], 0.5 - holeSecond, 1e-4);
+  }
+}
+
+// A kind's lot is its largest box on the ground no higher than 0.05, and
+// only where the builder's transform moves it without turning.
+TEST(Terrain, ABuilderKeepsItsLargestLowBoxOnTheGroundAsItsLot) {
+  render::MeshBuilder b;
+  b.box({0.1f, 0, 0.1f}, {0.5f, 0.02f, 0.5f}, 0xFFFFFF, false);
+  b.box({0.05f, 0, 0.05f}, {1.95f, 0.015f, 1.95f}, 0xFFFFFF, false);  // the lot
+  b.box({0, 0, 0}, {2, 0.2f, 2}, 0xFFFFFF, false);                    // too high
+  b.box({0, 0.01f, 0}, {2, 0.03f, 2}, 0xFFFFFF, false);               // off the ground
+  b.push(render::rotateY(0.3f));
+  b.box({0, 0, 0}, {2, 0.01f, 2}, 0xFFFFFF, false);  // turned
+  b.pop();
+  EXPECT_FLOAT_EQ(b.lot.x0, 0.05f);
+  EXPECT_FLOAT_EQ(b.lot.z0, 0.05f);
+  EXPECT_FLOAT_EQ(b.lot.x1, 1.95f);
+  EXPECT_FLOAT_EQ(b.lot.z1, 1.95f);
+  b.push(render::translate(3, 0, 4));
+  b.box({0, 0, 0}, {2, 0.01f, 2.5f}, 0xFFFFFF, false);  // moved: larger still
+  b.pop();
+  EXPECT_FLOAT_EQ(b.lot.x0, 3);
+  EXPECT_FLOAT_EQ(b.lot.z1, 6.5f);
+}
+
 TEST(WaterGrid, LeavesOutTheCellsOverFlatLandOnly) {
   const struct {
     const char* name;
