@@ -10,11 +10,12 @@
 #include "render/models/nature.h"
 #include "render/models/villagers.h"
 #include "render/scene/scene.h"
+#include "render/scene/world.h"
 
 namespace render {
 
 Mesh& Scene::kindMesh(core::Kind kind, int level, int look) {
-  int32_t key = static_cast<int32_t>(kind) * 128 + level * 16 + look;
+  int32_t key = kindMeshKey(kind, level, look);
   auto found = kindMeshes.find(key);
   if (found != kindMeshes.end()) return found->second;
   chimneyRecord().clear();
@@ -29,7 +30,7 @@ Mesh& Scene::kindMesh(core::Kind kind, int level, int look) {
 
 const MeshBuilder::Lot& Scene::kindLot(core::Kind kind, int level, int look) {
   kindMesh(kind, level, look);
-  return kindLots[static_cast<int32_t>(kind) * 128 + level * 16 + look];
+  return kindLots[kindMeshKey(kind, level, look)];
 }
 
 Mesh& Scene::natureMesh(core::NatureKind kind, uint32_t seed) {

@@ -226,7 +226,7 @@ void Scene::drawChimneySmoke(const Pass& pass, const core::Building& b, const co
                  !core::sleepTime(pass.game, pass.now) && pass.game.strike == 0;
   bool house = kd.group == 3 && b.damage <= 1 && b.fireStart <= 0;
   if (!working && !house) return;
-  int32_t key = static_cast<int32_t>(b.kind) * 128 + std::clamp(b.level, 1, 3) * 16 + look;
+  int32_t key = kindMeshKey(b.kind, std::clamp(b.level, 1, 3), look);
   auto found = kindChimneys.find(key);
   if (found == kindChimneys.end() || found->second.empty()) return;
 

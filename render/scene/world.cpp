@@ -23,13 +23,17 @@ int buildingLook(const core::KindDef& kind, int id) {
   return kind.group == 3 ? static_cast<int>(mixHash(static_cast<uint32_t>(id)) & 7) : 0;
 }
 
+int32_t kindMeshKey(core::Kind kind, int level, int look) {
+  return static_cast<int32_t>(kind) * 128 + level * 16 + look;
+}
+
+int buildingStage(const core::Building& b, double now) { return b.damage >= 1 ? b.damage : core::fireStage(b, now); }
+
 bool standsUpright(const core::Building& b, double now, int hidden) {
   if (hidden != 0 && b.id == hidden) return false;
   if (!core::kind(b.kind) || b.buildEnd > 0) return false;
-  // As the world pass draws it: a fire's or the damage's stage 3 tilts the
-  // model or leaves a ruin.
-  const int stage = b.damage >= 1 ? b.damage : core::fireStage(b, now);
-  return stage < 3;
+  // Stage 3 tilts the model or leaves a ruin.
+  return buildingStage(b, now) < 3;
 }
 
 uint32_t lotsHash(const core::Game& game, double now, int hidden) {
@@ -77,7 +81,7 @@ void Scene::drawWorld(const core::Game& game, const Shader& shader, double now, 
       drawSite(pass, b, *kd, m, look, marked);
       continue;
     }
-    int stage = b.damage >= 1 ? b.damage : core::fireStage(b, now);
+    int stage = buildingStage(b, now);
     if (stage >= 1) {
       if (!marked) setTint(shader, 0.16f, 0.13f, 0.11f, stage == 1 ? 0.28f : stage == 2 ? 0.52f : 0.74f);
       float k = stage == 1 ? 1.0f : stage == 2 ? 0.88f : 0.52f;
