@@ -86,6 +86,7 @@ void App::atlasStep(double budget) {
   }
   const auto began = std::chrono::steady_clock::now();
   const int s = kAtlasPicture, t = kAtlasSize;
+  scene.drawingAtlas = true;
   while (atlasNext < int(plan.size())) {
     const AtlasIcon& icon = plan[size_t(atlasNext++)];
     int x = 0, y = 0;
@@ -103,9 +104,11 @@ void App::atlasStep(double budget) {
     }
     if (budget >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() > budget) break;
   }
+  scene.drawingAtlas = false;
   if (atlasNext >= int(plan.size())) {
     atlasNext = -1;
     ui.endAtlas();
+    scene.releaseAtlasMeshes();
     logline("INFO", "ui: icon atlas drawn");
   } else {
     ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());

@@ -1,6 +1,7 @@
 // The parameterised mesh caches: building kinds (with the chimney tops their
 // builder reported), nature objects, crops and villager parts. Every entry is
-// built on its first request and lives until the context is lost.
+// built on its first request and lives until the context is lost, or, if
+// only the icon atlas asked for it, until the atlas is drawn.
 #include <algorithm>
 #include <string>
 
@@ -17,7 +18,7 @@ namespace render {
 Mesh& Scene::kindMesh(core::Kind kind, int level, int look) {
   int32_t key = kindMeshKey(kind, level, look);
   auto found = kindMeshes.find(key);
-  if (found != kindMeshes.end()) return found->second;
+  if (found != kindMeshes.end()) return noteUse(found->second, false);
   chimneyRecord().clear();
   MeshBuilder builder;
   buildKind(builder, kind, level, look);
@@ -25,7 +26,7 @@ Mesh& Scene::kindMesh(core::Kind kind, int level, int look) {
   kindLots[key] = builder.lot;
   Mesh& mesh = kindMeshes[key];
   mesh.upload(builder);
-  return mesh;
+  return noteUse(mesh, true);
 }
 
 const MeshBuilder::Lot& Scene::kindLot(core::Kind kind, int level, int look) {
@@ -61,13 +62,41 @@ Mesh& Scene::villagerMesh(core::Job job, uint32_t seed, int part, int finest) {
                  (((static_cast<uint64_t>(job) << 40) ^ (static_cast<uint64_t>(static_cast<uint32_t>(part + 1)) << 32)) |
                   static_cast<uint64_t>(seed));
   auto found = villagerMeshes.find(key);
-  if (found != villagerMeshes.end()) return found->second;
+  if (found != villagerMeshes.end()) return noteUse(found->second, false);
   MeshBuilder builder;
   builder.finest = finest;
   buildVillager(builder, job, seed, part);
   Mesh& mesh = villagerMeshes[key];
   mesh.upload(builder);
+  return noteUse(mesh, true);
+}
+
+Mesh& Scene::noteUse(Mesh& mesh, bool built) {
+  if (drawingAtlas) {
+    if (built) atlasOnly.insert(&mesh);
+  } else if (!atlasOnly.empty()) {
+    atlasOnly.erase(&mesh);
+  }
   return mesh;
+}
+
+void Scene::releaseAtlasMeshes() {
+  for (auto& entry : iconMeshes) entry.second.release();
+  iconMeshes.clear();
+  auto sweep = [this](auto& cache) {
+    for (auto at = cache.begin(); at != cache.end();) {
+      if (atlasOnly.count(&at->second)) {
+        at->second.release();
+        at = cache.erase(at);
+      } else {
+        ++at;
+      }
+    }
+  };
+  sweep(kindMeshes);
+  sweep(villagerMeshes);
+  sweep(namedMeshes);
+  atlasOnly.clear();
 }
 
 }  // namespace render

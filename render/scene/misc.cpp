@@ -139,7 +139,7 @@ Mesh& Scene::misc(std::string_view wanted) {
     return none;
   }
   auto found = namedMeshes.find(wanted);
-  if (found != namedMeshes.end()) return found->second;
+  if (found != namedMeshes.end()) return noteUse(found->second, false);
   std::string key(wanted);
   MeshBuilder builder;
   // "~1:wild:0:0" is "wild:0:0" with no ball finer than one subdivision: the
@@ -152,7 +152,7 @@ Mesh& Scene::misc(std::string_view wanted) {
   }
   Mesh& mesh = namedMeshes[key];
   mesh.upload(builder);
-  return mesh;
+  return noteUse(mesh, true);
 }
 
 }  // namespace render

@@ -417,6 +417,7 @@ void Scene::lost() {
   villagerMeshes.clear();
   namedMeshes.clear();
   iconMeshes.clear();
+  atlasOnly.clear();
   figuresWarm = false;  // the kept figure parts pointed into the emptied cache
   terrainDirty = true;
 }

@@ -13,6 +13,7 @@
 #include <bitset>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,10 @@ struct Scene {
   std::map<uint64_t, Mesh> villagerMeshes;
   std::map<std::string, Mesh, std::less<>> namedMeshes;  // named meshes and nature meshes ("nat:")
   std::map<int32_t, Mesh> iconMeshes;
+  // The icon atlas's own meshes: nothing draws them once it is drawn, unless
+  // the world asks for one of them while it fills.
+  bool drawingAtlas = false;             // set by the shell around its atlas steps
+  std::set<const Mesh*> atlasOnly;       // cache entries first built for the atlas and asked for by nothing else
   bool terrainDirty = true;
   uint64_t builtNatureKey = 0;
   double frameTime = 0;
@@ -299,7 +304,8 @@ struct Scene {
   bool fireflyGroundNow(const core::Game& game, float x, float z) const;
   void shelterIndex(const core::Game& game);
 
-  // Mesh caches: built on first request, kept until `lost`.
+  // Mesh caches: built on first request, kept until `lost` (the atlas's own
+  // until it is drawn).
   Mesh& kindMesh(core::Kind kind, int level, int look);
   const MeshBuilder::Lot& kindLot(core::Kind kind, int level, int look);  // built with the mesh
   Mesh& natureMesh(core::NatureKind kind, uint32_t seed);
@@ -312,6 +318,9 @@ struct Scene {
   // a few pixels across it keeps its outline with the plain icosahedron.
   Mesh& dropMesh(V3 at, float radius);
   Mesh& misc(std::string_view key);  // the named mesh library; never a "nat:" key; no allocation on a hit
+  // Hands back the meshes only the icon atlas drew (the shell calls it once
+  // the atlas is drawn); a later request builds one again.
+  void releaseAtlasMeshes();
 
   // Icons into square viewports of a render target (x, y from the top-left; only the height is used).
   void drawIconMesh(Mesh& mesh, const M4& model, int x, int y, int size, int targetWidth, int targetHeight, float yaw,
@@ -347,6 +356,9 @@ struct Scene {
   void drawVessels(const Pass& pass);
   void drawZoneSigns(const Pass& pass);
   void drawPreview(const Pass& pass, const Ghost& ghost);
+  // Every cache request passes here: what the atlas builds is marked as its
+  // own, and anything else asking for it takes the mark away.
+  Mesh& noteUse(Mesh& mesh, bool built);
 
  public:
   static void setTint(const Shader& shader, float r, float g, float b, float a);  // nothing without uTint

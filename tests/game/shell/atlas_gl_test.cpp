@@ -52,6 +52,19 @@ void ink(const testgl::Picture& atlas, int cell, int* inside, int* outside) {
     }
 }
 
+// Once the atlas is drawn, the mesh caches hold nothing of its own: no item
+// icon, no portrait (the world draws figures part by part), no symbol.
+void expectOnlyWorldMeshes(const game::App& app) {
+  EXPECT_TRUE(app.scene.iconMeshes.empty());
+  EXPECT_TRUE(app.scene.atlasOnly.empty());
+  for (const auto& entry : app.scene.villagerMeshes)
+    EXPECT_NE((entry.first >> 32) & 0xFF, 0u) << "a whole figure, as only a portrait draws it";
+  for (const auto& entry : app.scene.namedMeshes) {
+    EXPECT_FALSE(entry.first.starts_with("icon:")) << entry.first;
+    EXPECT_FALSE(entry.first.starts_with("gearicon:")) << entry.first;
+  }
+}
+
 TEST_P(AtlasOnContext, EveryListedCellHoldsItsPictureAndNoOtherCellHasInk) {
   fs::path dir = fs::path(std::getenv("TMPDIR")) / ("atlas-gl-" + std::string(testgl::kindName(GetParam())));
   fs::remove_all(dir);
@@ -80,6 +93,7 @@ TEST_P(AtlasOnContext, EveryListedCellHoldsItsPictureAndNoOtherCellHasInk) {
   app->atlasStep(-1);
   EXPECT_FALSE(app->atlasFilling());
   testgl::Picture atlas = readAtlas(*app);
+  expectOnlyWorldMeshes(*app);
 
   // Half size is plenty to look at and a quarter of the file.
   testgl::Picture half;
@@ -117,6 +131,7 @@ TEST_P(AtlasOnContext, EveryListedCellHoldsItsPictureAndNoOtherCellHasInk) {
   EXPECT_FALSE(app->atlasFilling()) << "a restore draws the whole atlas at once";
   testgl::Picture again = readAtlas(*app);
   EXPECT_TRUE(again.rgba == atlas.rgba) << "the rebuilt atlas differs";
+  expectOnlyWorldMeshes(*app);
 
   app.reset();
   store::resetRun();

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include <SDL.h>
+
 #include "core/island/newgame.h"
 #include "core/model/calendar.h"
 #include "render/scene/gl.h"
 #include "render/scene/scene.h"
+#include "render/scene/world.h"
 #include "tests/render/gl_context.h"
 #include "tests/render/gl_recorder.h"
 #include "tests/render/scene_picture.h"
@@ -104,6 +107,61 @@ TEST_P(IconPicture, AnIconLooksTheSameWhateverTheStartAndTheFramesBetween) {
   for (int yy = 0; yy < 64; ++yy)
     for (int xx = 0; xx < 64; ++xx) lit += first.at(xx, yy)[0] > 100;
   EXPECT_GT(lit, 300) << "the coin shows";
+}
+
+// What the atlas alone drew goes once it is drawn: the item icons, the
+// portraits, the symbols and the kinds and parts nothing else asked for.
+// What the world asked for meanwhile stays as it is, and an icon drawn again
+// after the release looks the same.
+TEST_P(IconPicture, TheAtlasHandsBackTheMeshesOnlyItDrew) {
+  std::string error;
+  Scene scene;
+  ASSERT_TRUE(scene.init(&error)) << error;
+  auto icons = [&] {
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
+    ztogl::glViewport(0, 0, width, height);
+    ztogl::glClearColor(0, 0, 0, 0);
+    ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene.drawMiscIcon("coin", 0, 0, 64, width, height);
+    scene.drawKindIcon(core::Kind::windmill, 64, 0, 64, width, height);
+    scene.drawItemIcon(core::Item::bread, 128, 0, 64, width, height);
+    scene.drawVillagerIcon(core::Job::farmer, 42, 192, 0, 64, width, height);
+    scene.drawKindIcon(core::Kind::bakery, 0, 64, 64, width, height);
+    testgl::Picture picture;
+    EXPECT_TRUE(testgl::readScreen(context, &picture, &error)) << error;
+    return picture;
+  };
+  // The world built the bakery before the atlas, and asks for the windmill
+  // while the atlas fills.
+  const uint32_t bakery = scene.kindMesh(core::Kind::bakery, 1, 0).vao;
+  scene.drawingAtlas = true;
+  const testgl::Picture before = icons();
+  scene.drawingAtlas = false;
+  const uint32_t windmill = scene.kindMesh(core::Kind::windmill, 1, 0).vao;
+  ASSERT_EQ(scene.iconMeshes.size(), 1u);
+  const uint32_t breadBuffer = scene.iconMeshes.begin()->second.vbo;
+  ASSERT_NE(breadBuffer, 0u);
+  EXPECT_EQ(scene.atlasOnly.size(), 3u) << "the coin, the blades and the portrait";
+
+  scene.releaseAtlasMeshes();
+  EXPECT_TRUE(scene.iconMeshes.empty());
+  EXPECT_TRUE(scene.atlasOnly.empty());
+  EXPECT_TRUE(scene.villagerMeshes.empty()) << "the portrait";
+  EXPECT_EQ(scene.namedMeshes.count("icon:coin"), 0u);
+  EXPECT_EQ(scene.namedMeshes.count("blades"), 0u) << "no windmill in the world asked for its blades";
+  ASSERT_EQ(scene.kindMeshes.size(), 2u);
+  EXPECT_EQ(scene.kindMeshes.at(render::kindMeshKey(core::Kind::windmill, 1, 0)).vao, windmill);
+  EXPECT_EQ(scene.kindMeshes.at(render::kindMeshKey(core::Kind::bakery, 1, 0)).vao, bakery);
+  auto isBuffer = reinterpret_cast<GLboolean(APIENTRY*)(GLuint)>(SDL_GL_GetProcAddress("glIsBuffer"));
+  ASSERT_NE(isBuffer, nullptr);
+  EXPECT_FALSE(isBuffer(breadBuffer)) << "the bread's buffer was handed back to the driver";
+
+  // Drawn again outside the atlas, they are built again, look the same, and stay.
+  const testgl::Picture after = icons();
+  EXPECT_TRUE(after.rgba == before.rgba);
+  EXPECT_TRUE(scene.atlasOnly.empty());
+  scene.releaseAtlasMeshes();
+  EXPECT_EQ(scene.namedMeshes.count("icon:coin"), 1u) << "a test view's icons are not the atlas's";
 }
 
 class LineupPicture : public testgl::ContextTest {
