@@ -10,11 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "game/shell/app.h"
+#include "game/shell/heap.h"
 #include "game/shell/program.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -39,15 +37,6 @@ double steadySeconds() {
   return double(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count()) / 1e9;
 }
 
-// Drawing the icon atlas queues hundreds of small scenes at once; the heap
-// they grew stays the process's until it is handed back, some 40-50 MiB a
-// new island's frames never use again.
-void giveBackFreeMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
 // What the loop keeps from pass to pass.
 struct Loop {
   double start = 0, previous = 0, lastSave = 0;
@@ -57,6 +46,8 @@ struct Loop {
   long long frames = 0;
   bool unseen = false;  // the window was minimised or hidden at the last pass
   bool atlasWasFilling = false;
+  double heldLookedAt = 0;
+  HeldMemory held;
   int refresh = 60;  // of the display; a swap that does not wait is paced to it
 };
 
@@ -239,8 +230,19 @@ bool pass(App& app, const Program& p, Loop& loop) {
   }
   if (!unseen) render::swapWindow(p.window);
   const bool filling = app.atlasFilling();
-  if (loop.atlasWasFilling && !filling) giveBackFreeMemory();  // the swap waited: its work is done
+  // Drawing the icon atlas queues hundreds of small scenes at once; the heap
+  // they grew, some 40-50 MiB a new island's frames never use again, goes
+  // back once the swap has waited for their work.
+  if (loop.atlasWasFilling && !filling) {
+    giveBackFreeMemory();
+    loop.held = HeldMemory{};
+    loop.heldLookedAt = passStart;
+  }
   loop.atlasWasFilling = filling;
+  if (!filling && passStart - loop.heldLookedAt >= kHeldLookSeconds) {
+    loop.heldLookedAt = passStart;
+    if (regrew(loop.held, residentKiB())) giveBackFreeMemory();
+  }
   if (loop.frames == 1 && !unseen) {
     char first[64];
     std::snprintf(first, sizeof first, "first frame after %.2f s", steadySeconds() - p.mainEntered);
