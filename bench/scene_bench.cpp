@@ -156,11 +156,23 @@ void BM_BuildTerrain(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTerrain)->Unit(benchmark::kMillisecond);
 
+// Arg 0: every object built again, as when the grown nature changes (and
+// each time, before the growing was batched apart). Arg 1: a sixteenth of
+// growth passing for one object in ten, the grown batch kept.
 void BM_BuildNatureBatch(benchmark::State& state) {
-  const core::Game& game = developed();
+  core::Game game = developed();
   render::Scene& s = scene();
-  for (auto _ : state) s.buildNatureBatch(game, 5000);
+  const bool apart = state.range(0) != 0;
+  for (size_t i = 0; i < game.nature.size(); i += 10) game.nature[i].bornAt = 4990, game.nature[i].growSeconds = 320;
+  s.natureApart = apart;
+  s.buildNatureBatch(game, 5000);
+  double time = 5000;
+  for (auto _ : state) {
+    if (apart) time = time < 5300 ? time + 20 : 5000;
+    s.buildNatureBatch(game, time);
+  }
+  s.natureApart = true;
 }
-BENCHMARK(BM_BuildNatureBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildNatureBatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

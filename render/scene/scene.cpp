@@ -408,6 +408,7 @@ void Scene::lost() {
   lightsChosen = false;
   terrainMesh = Mesh{};
   natureBatch = Mesh{};
+  natureGrowing = Mesh{};
   waterMesh = Mesh{};
   waterFitted = false;
   floorMesh = Mesh{};

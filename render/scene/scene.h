@@ -123,6 +123,12 @@ struct Scene {
   int shadowBits = 16;  // the shadow map's depth: 16 (8 MiB) or 24 (16 MiB), read at init
   bool shadowOk = false;                 // the shadow framebuffer is complete
   Mesh terrainMesh, natureBatch, waterMesh, floorMesh;
+  // What still grows changes its look every sixteenth of its growth, what has
+  // grown (most of an island) only when it is cut, worked or locked away: the
+  // two are batched apart, `natureBatch` the grown, so that a growing sapling
+  // rebuilds the few that grow.
+  Mesh natureGrowing;
+  uint64_t builtGrownKey = 0;            // `grownNatureKey` of what `natureBatch` holds
   bool waterFitted = false;              // waterMesh is the terrain build's for `groundSeen`, not init's whole grid
   bool waterCulled = false;              // and was built with `cullToView` so
   static constexpr float kSeaFloorY = -1.6f;  // the sea floor's plane, below all the terrain
@@ -246,10 +252,11 @@ struct Scene {
   std::vector<int32_t> shelterStart;     // per tile (and one past the last) into `shelterList`
   std::vector<int32_t> shelterList;      // indices of the buildings that may keep fireflies off the tile
   struct {
-    int natureKeys = 0, lamps = 0, lightChoices = 0, shelters = 0;
+    int natureKeys = 0, lamps = 0, lightChoices = 0, shelters = 0, grownBatches = 0;
   } recomputed;                          // how often each was redone (for tests and the benchmark)
   FrameCount counts;                     // draws and vertices of the last frame's passes
   bool cullToView = true;                // false: every pass draws everything (the plain way, for tests)
+  bool natureApart = true;               // false: all nature in one batch (the plain way, for tests)
   bool plainShading = false;             // before `init`: the lit program shades every fragment the long way
   bool detailBySize = true;              // false: every figure in full detail however small it shows
 
@@ -290,6 +297,7 @@ struct Scene {
   void lotHoles(const core::Game& game, std::vector<MeshBuilder::Lot>* holes);
   void buildNatureBatch(const core::Game& game, double time);
   uint64_t natureKey(const core::Game& game, double time) const;       // fingerprint of the nature batch
+  uint64_t grownNatureKey(const core::Game& game, double time) const;  // of the grown part alone
   static M4 natureMatrix(const core::Nature& nature, double time);     // on its tile, shrunk or sunk while regrowing
   uint64_t natureKeyNow(const core::Game& game, double time);          // `natureKey`, redone only on change
 

@@ -369,10 +369,25 @@ bool worked(const core::Game& game, int x, int z) {
 
 }  // namespace
 
+namespace {
+
+// Whether a nature object has stopped growing at `time` (natureMatrix's g is 1).
+bool grownAt(const core::Nature& n, double time) {
+  if (!(n.growSeconds > 0 && n.bornAt > 0)) return true;
+  return (time - n.bornAt) / static_cast<double>(n.growSeconds) >= 1;
+}
+
+}  // namespace
+
 void Scene::buildNatureBatch(const core::Game& game, double time) {
-  MeshBuilder b;
+  const uint64_t grownKey = natureApart ? grownNatureKey(game, time) : 0;
+  const bool grownToo = !natureApart || natureBatch.vao == 0 || grownKey != builtGrownKey;
+  MeshBuilder grown, growing;
   for (const core::Nature& n : game.nature) {
     if (worked(game, n.x, n.y)) continue;
+    const bool apart = natureApart && !grownAt(n, time);
+    if (!apart && !grownToo) continue;
+    MeshBuilder& b = apart ? growing : grown;
     b.push(natureMatrix(n, time));
     size_t first = b.verts.size();
     buildNature(b, n.kind, n.seed);
@@ -386,8 +401,27 @@ void Scene::buildNatureBatch(const core::Game& game, double time) {
     }
     b.pop();
   }
-  natureBatch.upload(b);
+  if (grownToo) {
+    natureBatch.upload(grown);
+    builtGrownKey = grownKey;
+    ++recomputed.grownBatches;
+  }
+  natureGrowing.upload(growing);
   builtNatureKey = natureKey(game, time);
+}
+
+uint64_t Scene::grownNatureKey(const core::Game& game, double time) const {
+  constexpr uint64_t P = 0x100000001B3ull;
+  uint64_t h = 0x2E4A7C1D95B3F601ull;
+  for (const core::Nature& n : game.nature) {
+    if (!grownAt(n, time) || worked(game, n.x, n.y)) continue;
+    uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(n.x)) |
+                   (static_cast<uint64_t>(static_cast<uint32_t>(n.y)) << 8) |
+                   (static_cast<uint64_t>(n.kind) << 16) | (static_cast<uint64_t>(n.seed) << 32);
+    uint64_t open = game.zoneOpenAt(n.x, n.y) ? 1 : 0;
+    h = ((h ^ key) * P ^ open) * P;
+  }
+  return h;
 }
 
 uint64_t Scene::natureKey(const core::Game& game, double time) const {

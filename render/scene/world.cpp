@@ -63,6 +63,7 @@ void Scene::drawWorld(const core::Game& game, const Shader& shader, double now, 
   if (!depthPass) particles.puffs.clear();
   if (!depthPass) terrainMesh.draw();
   natureBatch.draw();
+  natureGrowing.draw();
 
   Pass pass{game, shader, now, anim, depthPass};
   float pulse = 0.12f + 0.08f * std::sin(6 * anim);

@@ -74,6 +74,7 @@ class FrameCost : public testgl::SceneTest {
     ASSERT_TRUE(plain.init(&error)) << error;
     plain.cullToView = false;
     plain.detailBySize = false;
+    plain.natureApart = false;
     scene.detailBySize = false;  // kept exactly; the detail tests switch it on
     scene.cloudsByMap = false;   // likewise; the cloud tests and the player's view switch it on
     render::setIndexing(true);
@@ -198,6 +199,26 @@ TEST_P(FrameCost, DevelopedIslandIsTheSameAtEveryZoomDayAndNight) {
     EXPECT_EQ(differing(game, time, name + "_turned"), 0);
     resetCamera();
   }
+}
+
+// Saplings and regrowing bushes in every stage of their growth, batched
+// apart from the grown nature, draw the same as one batch of everything.
+TEST_P(FrameCost, GrowingNatureIsTheSame) {
+  core::Game game;
+  const double time = clearTimeAt(12);
+  testisland::atWork(game, time);
+  int growing = 0;
+  for (size_t i = 0; i < game.nature.size(); i += 3, ++growing) {
+    game.nature[i].growSeconds = 320;
+    game.nature[i].bornAt = time - 20.0 * static_cast<double>(growing % 17);
+  }
+  ASSERT_GT(growing, 20);
+  sweepZooms(game, time, "growing_noon");
+  for (int i = 0; i < 2; ++i) scene.draw(game, camera, time, 2.5f, 0, ghost, true);
+  EXPECT_GT(scene.natureGrowing.count, 0) << "the growing batch was drawn";
+  firstPerson();
+  EXPECT_EQ(differing(game, time, "growing_first_person"), 0);
+  resetCamera();
 }
 
 TEST_P(FrameCost, FirstPersonIsTheSame) {

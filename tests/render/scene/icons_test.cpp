@@ -48,6 +48,13 @@ class IconPicture : public testgl::ContextTest {
     width = 256;
     height = 128;
   }
+  // The screen cleared to transparent black for a row of icons.
+  void clearScreen() {
+    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
+    ztogl::glViewport(0, 0, width, height);
+    ztogl::glClearColor(0, 0, 0, 0);
+    ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
 };
 
 // Icons shade in daylight whatever the hour: a start at full night (no
@@ -62,10 +69,7 @@ TEST_P(IconPicture, AnIconLooksTheSameWhateverTheStartAndTheFramesBetween) {
   camera.w = width, camera.h = height;
   render::Ghost ghost;
   auto icons = [&](Scene& scene, const std::string& name) {
-    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
-    ztogl::glViewport(0, 0, width, height);
-    ztogl::glClearColor(0, 0, 0, 0);
-    ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearScreen();
     scene.drawMiscIcon("coin", 0, 0, 64, width, height);
     scene.drawKindIcon(core::Kind::windmill, 64, 0, 64, width, height);
     scene.drawItemIcon(core::Item::bread, 128, 0, 64, width, height);
@@ -118,10 +122,7 @@ TEST_P(IconPicture, TheAtlasHandsBackTheMeshesOnlyItDrew) {
   Scene scene;
   ASSERT_TRUE(scene.init(&error)) << error;
   auto icons = [&] {
-    ztogl::glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
-    ztogl::glViewport(0, 0, width, height);
-    ztogl::glClearColor(0, 0, 0, 0);
-    ztogl::glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearScreen();
     scene.drawMiscIcon("coin", 0, 0, 64, width, height);
     scene.drawKindIcon(core::Kind::windmill, 64, 0, 64, width, height);
     scene.drawItemIcon(core::Item::bread, 128, 0, 64, width, height);

@@ -136,7 +136,7 @@ TEST_F(SteadyFrame, NatureFingerprintFollowsEveryChangeAndNothingElse) {
   EXPECT_EQ(scene.natureKeyNow(game, t + 5), scene.natureKey(game, t + 5));
 }
 
-TEST_F(SteadyFrame, AChangedNatureObjectRebuildsTheBatchASteadyFrameDoesNot) {
+TEST_F(SteadyFrame, AChangedNatureObjectRebuildsItsBatchASteadyFrameDoesNot) {
   core::Game game;
   testisland::developed(game);
   double t = 3 * 1920.0 + 900;
@@ -149,12 +149,32 @@ TEST_F(SteadyFrame, AChangedNatureObjectRebuildsTheBatchASteadyFrameDoesNot) {
   EXPECT_EQ(scene.recomputed.natureKeys, keys) << "a steady frame computes no fingerprint";
   int steady = uploads();  // the particles' stream alone
   uint64_t built = scene.builtNatureKey;
+  // A tree cut and planted again leaves the grown batch for the growing one.
   game.nature[4].bornAt = t, game.nature[4].growSeconds = 300;
+  int grown = scene.recomputed.grownBatches;
   testgl::recorder().calls.clear();
   scene.draw(game, camera, t + 0.3, 1.3f, 0, ghost, true);
-  EXPECT_EQ(uploads(), steady + 1) << "and the nature batch";
+  EXPECT_EQ(uploads(), steady + 2) << "and both nature batches";
+  EXPECT_EQ(scene.recomputed.grownBatches, grown + 1);
   EXPECT_NE(scene.builtNatureKey, built);
   EXPECT_EQ(scene.builtNatureKey, scene.natureKey(game, t + 0.3));
+  ASSERT_GT(scene.natureGrowing.count, 0);
+  // Each sixteenth of its growth rebuilds the growing batch alone, until it
+  // has grown and goes back.
+  const render::MeshPart sapling = scene.natureGrowing.whole;
+  for (double at : {t + 300.0 / 16 + 0.5, t + 300.0 * 15 / 16 + 0.5}) {
+    testgl::recorder().calls.clear();
+    scene.draw(game, camera, at, 1.4f, 0, ghost, true);
+    EXPECT_EQ(uploads(), steady + 1) << at - t << " s in: the growing batch alone";
+    EXPECT_EQ(scene.recomputed.grownBatches, grown + 1);
+    EXPECT_EQ(scene.builtNatureKey, scene.natureKey(game, at));
+  }
+  const render::MeshPart grownUp = scene.natureGrowing.whole;
+  EXPECT_TRUE(grownUp.half.y > sapling.half.y * 1.5f || grownUp.centre.y > sapling.centre.y + 0.2f)
+      << "it grew (or rose from the ground)";
+  scene.draw(game, camera, t + 301, 1.5f, 0, ghost, true);
+  EXPECT_EQ(scene.recomputed.grownBatches, grown + 2) << "grown, it is batched with the rest again";
+  EXPECT_EQ(scene.natureGrowing.count, 0);
 }
 
 // The night lights kept from frame to frame are the plain choice after every
