@@ -6,8 +6,9 @@ namespace game {
 // Types -----------------------------------------------------------------------
 // A passing peak (a terrain rebuild, frames the driver queued up) leaves its
 // memory free in the middle of the heap, where glibc keeps it. The loop looks
-// at what the process holds every few seconds and gives free memory back once
-// it holds kRegrowKiB more than the least it held at a look since it last did.
+// at what the process holds every kHeldLookSeconds and gives free memory back
+// once it holds kRegrowKiB more than the least it held at a look since it
+// last did.
 struct HeldMemory {
   long lowestKiB = 0;  // 0 until the first look after giving back sets it
 };

@@ -367,10 +367,6 @@ bool worked(const core::Game& game, int x, int z) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether a nature object has stopped growing at `time` (natureMatrix's g is 1).
 bool grownAt(const core::Nature& n, double time) {
   if (!(n.growSeconds > 0 && n.bornAt > 0)) return true;
