@@ -142,9 +142,9 @@ struct Instructions {
 #endif
 };
 
-double processSeconds() {
+double cpuSeconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -178,7 +178,7 @@ void frames(benchmark::State& state, bool developed, bool night) {
   for (int i = 0; i < 3; ++i) b.scene.draw(game, camera, time, anim += 0.016f, 0, ghost, true);
   g_finish();
   g_tally = Tally{};
-  const double cpu0 = processSeconds();
+  const double cpu0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID), main0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   Instructions instructions;
   instructions.start();
   for (auto _ : state) {
@@ -188,7 +188,10 @@ void frames(benchmark::State& state, bool developed, bool night) {
   double n = static_cast<double>(state.iterations());
   // CPU time of every thread, the rasteriser's included: the work a frame
   // costs, steadier than its wall time on a busy machine.
-  state.counters["cpuMs"] = (processSeconds() - cpu0) * 1000 / n;
+  state.counters["cpuMs"] = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1000 / n;
+  // The calling thread's part: the scene's own work, the vertex programs and
+  // the binning, which the rasteriser's threads wait for.
+  state.counters["mainMs"] = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) * 1000 / n;
   double onMain = 0;
   const double retired = instructions.stop(&onMain);
   if (retired >= 0) state.counters["instructions"] = retired / n;

@@ -1,4 +1,4 @@
-// The one door to OpenGL: a table of the 75 entry points the program uses,
+// The one door to OpenGL: a table of the 76 entry points the program uses,
 // filled at run time through SDL, the context kind (OpenGL ES 3.0 or desktop
 // OpenGL 3.3 core) with the GLSL prologue every shader source gets, the
 // framebuffer that stands for the screen, the SDL calls for swapping and the
@@ -96,7 +96,8 @@ struct SDL_Window;
   X(glGetError, PFNGLGETERRORPROC)                              \
   X(glFenceSync, PFNGLFENCESYNCPROC)                            \
   X(glClientWaitSync, PFNGLCLIENTWAITSYNCPROC)                  \
-  X(glDeleteSync, PFNGLDELETESYNCPROC)
+  X(glDeleteSync, PFNGLDELETESYNCPROC)                          \
+  X(glFlush, PFNGLFLUSHPROC)
 
 // ---- The function table (all null until render::loadGL) ----
 // glCullFace and glFrontFace are loaded but never called: the renderer draws
@@ -106,7 +107,7 @@ namespace ztogl {
 ZTOGL_ENTRY_POINTS(ZTOGL_DECLARE)
 #undef ZTOGL_DECLARE
 
-inline constexpr int kEntryPointCount = 75;
+inline constexpr int kEntryPointCount = 76;
 extern const char* const kEntryPointNames[kEntryPointCount];  // in lookup order
 }  // namespace ztogl
 

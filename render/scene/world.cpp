@@ -17,7 +17,13 @@ namespace render {
 
 namespace {
 constexpr float kPi = 3.14159265f;
-}
+
+// Hands what the pass has drawn so far to the rasteriser. A software GL bins
+// a pass's triangles on this thread and starts its own threads on them only
+// at a flush; handed over at the pass's big steps, they shade the first
+// while the rest is still being binned.
+void handOver() { ztogl::glFlush(); }
+}  // namespace
 
 int buildingLook(const core::KindDef& kind, int id) {
   return kind.group == 3 ? static_cast<int>(mixHash(static_cast<uint32_t>(id)) & 7) : 0;
@@ -64,6 +70,7 @@ void Scene::drawWorld(const core::Game& game, const Shader& shader, double now, 
   if (!depthPass) terrainMesh.draw();
   natureBatch.draw();
   natureGrowing.draw();
+  handOver();
 
   Pass pass{game, shader, now, anim, depthPass};
   float pulse = 0.12f + 0.08f * std::sin(6 * anim);
@@ -126,9 +133,11 @@ void Scene::drawWorld(const core::Game& game, const Shader& shader, double now, 
     if (marked) setTint(shader, 0, 0, 0, 0);
   }
 
+  handOver();
   drawGatherSites(pass);
   drawWorkplaces(pass);
   drawVillagers(pass, ghost);
+  handOver();
   drawWildAnimals(pass);
   drawFires(pass);
   drawGull(pass);

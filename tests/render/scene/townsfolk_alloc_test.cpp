@@ -30,6 +30,7 @@ TEST(VillagerFrames, ASteadyWorldPassAllocatesNothing) {
   ztogl::glBindVertexArray = [](GLuint) {};
   ztogl::glDrawArrays = [](GLenum, GLint, GLsizei) {};
   ztogl::glDrawElements = [](GLenum, GLsizei, GLenum, const void*) {};
+  ztogl::glFlush = [] {};
   render::Ghost ghost;
   double now = start + 40;
   auto seconds = [&] {

@@ -4,7 +4,11 @@
 // walkers of a new island.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/island/builders.h"
 #include "core/island/newgame.h"
@@ -43,6 +47,49 @@ TEST_F(RecordedWorld, TheDepthPassSkipsTheTerrainAndNeverTints) {
   int depth = testgl::recorder().draws();
   EXPECT_EQ(testgl::recorder().count("glUniform4f"), 0) << "the depth program has no tint";
   EXPECT_EQ(lit, depth + 1) << "only the terrain is left out (no signs, preview or lit-only effects here)";
+}
+
+// Each pass hands its work to the rasteriser three times: after the
+// nature, after the buildings and after the villagers, so that the first
+// steps are shaded while the rest is being binned.
+TEST_F(RecordedWorld, EachPassHandsItsWorkOverAfterTheNatureTheBuildingsAndTheVillagers) {
+  ASSERT_FALSE(game.buildings.empty());
+  ASSERT_FALSE(game.villagers.empty());
+  scene.buildTerrain(game);
+  for (bool depth : {true, false}) {
+    SCOPED_TRACE(depth ? "shadow pass" : "lit pass");
+    const render::Scene::Shader& shader = depth ? scene.depth : scene.lit;
+    scene.drawWorld(game, shader, 2000, 1, 0, ghost, depth);  // every mesh built
+    testgl::recorder().calls.clear();
+    scene.drawWorld(game, shader, 2000, 1, 0, ghost, depth);
+    std::map<uint32_t, std::string> names = testgl::meshNames(scene);
+    names[scene.natureBatch.vao] = "nature", names[scene.natureGrowing.vao] = "nature";
+    // What each call binds, and where the flushes fall among them.
+    std::vector<std::string> steps;
+    for (const testgl::Call& call : testgl::recorder().calls) {
+      if (call.name == "glFlush") steps.push_back("flush");
+      if (call.name != "glBindVertexArray") continue;
+      const std::string& name = names[static_cast<uint32_t>(call.args[0])];
+      steps.push_back(name.rfind("kind:", 0) == 0 ? "kind" : name.rfind("villager:", 0) == 0 ? "villager" : name);
+    }
+    std::vector<size_t> flushes;
+    for (size_t i = 0; i < steps.size(); ++i)
+      if (steps[i] == "flush") flushes.push_back(i);
+    ASSERT_EQ(flushes.size(), 3u);
+    auto last = [&](const std::string& what) {
+      for (size_t i = steps.size(); i-- > 0;)
+        if (steps[i] == what) return i;
+      return steps.size();
+    };
+    auto first = [&](const std::string& what) {
+      return static_cast<size_t>(std::find(steps.begin(), steps.end(), what) - steps.begin());
+    };
+    EXPECT_LT(last("nature"), flushes[0]);
+    EXPECT_LT(flushes[0], first("kind"));
+    EXPECT_LT(last("kind"), flushes[1]);
+    EXPECT_LT(flushes[1], first("villager"));
+    EXPECT_LT(last("villager"), flushes[2]);
+  }
 }
 
 TEST_F(RecordedWorld, SteadyFramesBuildNothingNew) {
