@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #if defined(__GLIBC__)
@@ -69,14 +70,30 @@ void pinLoadedLibraries() {
 #endif
 }
 
+// True for the video drivers that draw to no screen: a box there would have
+// nobody to click it, and SDL would put it on whatever display it finds.
+bool headlessDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 // The box waits for the player, and its own event loop never looks at the
 // stop flag: a watcher ends the process when a termination signal comes while
 // it shows. Log, journal and save are on disk by then; only the line saying
 // so is left to write. A signal before the box skips it.
+//
+// SDL shows the X11 box from a forked child. The watcher is running its loop
+// before that fork, so that the child never inherits a lock its start-up held.
 void errorBox(const char* text, SDL_Window* parent) {
   if (gStop.load() != 0) return;
+  if (headlessDriver()) {
+    logline("INFO", std::string("no error box on the ") + SDL_GetCurrentVideoDriver() + " driver");
+    return;
+  }
   std::atomic<bool> closed{false};
-  std::thread watcher([&closed] {
+  std::atomic<bool> watching{false};
+  std::thread watcher([&closed, &watching] {
+    watching.store(true);
     while (!closed.load()) {
       if (gStop.load() != 0) {
         logline("INFO", "terminated while the error box was shown");
@@ -85,6 +102,7 @@ void errorBox(const char* text, SDL_Window* parent) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   });
+  while (!watching.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kDisplayName, text, parent) != 0)
     logline("WARN", std::string("the error box could not be shown: ") + SDL_GetError());
   closed.store(true);

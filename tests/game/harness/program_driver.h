@@ -102,7 +102,10 @@ struct Launch {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
-      if (entry.rfind("ZTOSTREL_", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0) continue;
+      // The runner's own display stays out of it: a run that wants one names it.
+      if (entry.rfind("ZTOSTREL_", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0 ||
+          entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
+        continue;
       env.push_back(entry);
     }
     fs::create_directories(home / "data");

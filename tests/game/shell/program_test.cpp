@@ -213,6 +213,8 @@ TEST(Program, MissingFontsEndWithTheReason) {
   EXPECT_TRUE(WIFEXITED(run.status)) << "the program crashed";
   std::string log = run.log();
   EXPECT_NE(log.find("[WARN] init failed: font not found: "), std::string::npos) << log;
+  // Nobody could click a box on the offscreen driver: it is not shown at all.
+  EXPECT_NE(log.find("[INFO] no error box on the offscreen driver"), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(run.data() / "saves.dat")) << "the island made at start-up is gone";
 }
 
