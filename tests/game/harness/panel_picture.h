@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "core/model/calendar.h"
+#include "core/model/content.h"
 #include "game/shell/app.h"
 #include "i18n/i18n.h"
 #include "platform/paths.h"
@@ -125,6 +127,10 @@ class PanelPicture : public testgl::ContextTest {
              int frames = 2, const Drawing& over = {}) {
     useLanguage(*app, language);
     if (panel) app->panel = panel;
+    // A level the test set comes with the experience that reaches it, as in
+    // play: the HUD's bar then reads as a player's would.
+    core::Game& game = store::game();
+    game.xp = std::max(game.xp, core::xpToReachLevel(game.level));
     for (int i = 0; i + 1 < frames; ++i) app->frame(1.0 / 60);  // the next frame shows their hover
     watch(file);
     app->frame(1.0 / 60);
