@@ -70,11 +70,12 @@ void pinLoadedLibraries() {
 #endif
 }
 
-// True for the video drivers that draw to no screen: a box there would have
-// nobody to click it, and SDL would put it on whatever display it finds.
-bool headlessDriver() {
+// The name of the video driver when it draws to no screen, else null: a box
+// there would have nobody to click it, and SDL would put it on whatever
+// display it finds.
+const char* headlessDriver() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) ? driver : nullptr;
 }
 
 // The box waits for the player, and its own event loop never looks at the
@@ -86,8 +87,8 @@ bool headlessDriver() {
 // before that fork, so that the child never inherits a lock its start-up held.
 void errorBox(const char* text, SDL_Window* parent) {
   if (gStop.load() != 0) return;
-  if (headlessDriver()) {
-    logline("INFO", std::string("no error box on the ") + SDL_GetCurrentVideoDriver() + " driver");
+  if (const char* driver = headlessDriver()) {
+    logline("INFO", std::string("no error box on the ") + driver + " driver");
     return;
   }
   std::atomic<bool> closed{false};

@@ -14,11 +14,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -100,13 +102,13 @@ struct Launch {
   void start(const std::vector<std::string>& extra, const std::vector<std::string>& args = {},
              const std::string& tag = "run", std::string program = programPath()) {
     std::vector<std::string> env;
+    // The runner's own switches, home and display stay out of it: a run that
+    // wants a display names it.
+    const char* const leftOut[] = {"ZTOSTREL_", "HOME=", "XDG_", "DISPLAY=", "WAYLAND_DISPLAY="};
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
-      // The runner's own display stays out of it: a run that wants one names it.
-      if (entry.rfind("ZTOSTREL_", 0) == 0 || entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0 ||
-          entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
-        continue;
-      env.push_back(entry);
+      if (std::none_of(std::begin(leftOut), std::end(leftOut), [&](const char* p) { return entry.rfind(p, 0) == 0; }))
+        env.push_back(entry);
     }
     fs::create_directories(home / "data");
     env.push_back("HOME=" + home.string());
