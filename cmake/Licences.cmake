@@ -4,7 +4,8 @@
 # Versions come from pkg-config and the headers at configure time, so the
 # screen never names a version the program was not built with. The licence
 # texts are Debian's copyright files of the packages the build uses, joined
-# into <build>/THIRD_PARTY_LICENSES.txt (nothing third-party is committed).
+# into <build>/THIRD_PARTY_LICENSES.txt with the full text of every licence
+# they point at (nothing third-party is committed).
 pkg_check_modules(OSTREL_SDL REQUIRED sdl2)
 file(STRINGS /usr/include/stb/stb_truetype.h ostrel_stb_line REGEX "stb_truetype\\.h - v[0-9.]+" LIMIT_COUNT 1)
 string(REGEX MATCH "v([0-9.]+)" ostrel_stb_match "${ostrel_stb_line}")
@@ -15,6 +16,8 @@ endif()
 set(OSTREL_SDL2_VERSION "${OSTREL_SDL_VERSION}")
 set(OSTREL_HARFBUZZ_VERSION "${OSTREL_TEXT_harfbuzz_VERSION}")
 set(OSTREL_FRIBIDI_VERSION "${OSTREL_TEXT_fribidi_VERSION}")
+# OpenSSL's libcrypto seals the save slots and the settings.
+set(OSTREL_LIBCRYPTO_VERSION "${OPENSSL_VERSION}")
 # The fonts' own revision, as their head tables give it.
 foreach(which NOTO:${OSTREL_NOTO_DIR}/NotoSans-Regular.ttf NOTO_CJK:${OSTREL_NOTO_CJK_DIR}/NotoSansCJK-Regular.ttc)
   string(REGEX MATCH "^[A-Z_]+" key "${which}")
@@ -31,7 +34,7 @@ foreach(which NOTO:${OSTREL_NOTO_DIR}/NotoSans-Regular.ttf NOTO_CJK:${OSTREL_NOT
 endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/licence_versions.h.in ${CMAKE_BINARY_DIR}/generated/licence_versions.h @ONLY)
 
-set(OSTREL_LICENCE_PACKAGES libstb0 libsdl2-2.0-0 libharfbuzz0b libfribidi0 fonts-noto-core fonts-noto-cjk)
+set(OSTREL_LICENCE_PACKAGES libstb0 libsdl2-2.0-0 libharfbuzz0b libfribidi0 libssl3 fonts-noto-core fonts-noto-cjk)
 set(OSTREL_LICENCE_SOURCES)
 foreach(package IN LISTS OSTREL_LICENCE_PACKAGES)
   list(APPEND OSTREL_LICENCE_SOURCES /usr/share/doc/${package}/copyright)

@@ -24,6 +24,7 @@ const LicenceRow kLicenses[kLicenceRows] = {
     {"lic.group_compiled", "HarfBuzz", OSTREL_HARFBUZZ_VERSION, "MIT (Old MIT)", "https://harfbuzz.github.io/"},
     {"lic.group_compiled", "GNU FriBidi", OSTREL_FRIBIDI_VERSION, "LGPL-2.1-or-later",
      "https://github.com/fribidi/fribidi"},
+    {"lic.group_compiled", "OpenSSL libcrypto", OSTREL_LIBCRYPTO_VERSION, "Apache-2.0", "https://www.openssl.org/"},
     {"lic.group_fonts", "Noto Sans", OSTREL_NOTO_VERSION, "OFL-1.1", "https://notofonts.github.io/"},
     {"lic.group_fonts", "Varnolle Ostrel script fonts (subsets of Noto Sans)", "Noto " OSTREL_NOTO_VERSION,
      "OFL-1.1", "https://notofonts.github.io/"},

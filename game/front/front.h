@@ -33,7 +33,7 @@ struct LicenceRow {
   const char* licence;
   const char* url;
 };
-inline constexpr int kLicenceRows = 7;
+inline constexpr int kLicenceRows = 8;
 extern const LicenceRow kLicenses[kLicenceRows];
 
 // The makers' addresses, opened by the about screen's links.

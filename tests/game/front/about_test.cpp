@@ -5,9 +5,12 @@
 #include <SDL.h>
 #include <fribidi.h>
 #include <hb.h>
+#include <openssl/opensslv.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "game/front/front.h"
@@ -109,6 +112,10 @@ TEST_F(About, LicenceRowsNameWhatThisBuildLinks) {
       {"HarfBuzz", hb_version_string(), "MIT (Old MIT)"},
       {"GNU FriBidi", fribidi.substr(fribidi.find(") ") + 2, fribidi.find('\n') - fribidi.find(") ") - 2),
        "LGPL-2.1-or-later"},
+      {"OpenSSL libcrypto",
+       std::to_string(OPENSSL_VERSION_MAJOR) + "." + std::to_string(OPENSSL_VERSION_MINOR) + "." +
+           std::to_string(OPENSSL_VERSION_PATCH),
+       "Apache-2.0"},
   };
   app().panel = 14;
   h->draw([](game::App& a) { a.drawLicenses(100, 80, 900, 1200); });
@@ -127,7 +134,7 @@ TEST_F(About, LicenceRowsNameWhatThisBuildLinks) {
   EXPECT_TRUE(shows(paths::asset("THIRD_PARTY_LICENSES.txt")));
   int rows = 0;
   for (const game::App::Hit& hit : app().lastHits) rows += bool(hit.handler);
-  EXPECT_EQ(rows, 7) << "a tall list: every row can be tapped";
+  EXPECT_EQ(rows, game::kLicenceRows) << "a tall list: every row can be tapped";
   EXPECT_EQ(app().panelScrollMax, 0);
 }
 
@@ -136,9 +143,36 @@ TEST_F(About, TheFullLicenceTextsLieBesideTheProgram) {
   ASSERT_TRUE(in) << paths::asset("THIRD_PARTY_LICENSES.txt");
   std::stringstream text;
   text << in.rdbuf();
-  for (const char* part : {"libsdl2-2.0-0", "libharfbuzz0b", "libfribidi0", "libstb0", "fonts-noto-core",
+  for (const char* part : {"libsdl2-2.0-0", "libharfbuzz0b", "libfribidi0", "libssl3", "libstb0", "fonts-noto-core",
                            "GNU Lesser General Public", "SIL OPEN FONT LICENSE", "zlib"})
     EXPECT_NE(text.str().find(part), std::string::npos) << part;
+  // A licence a section only points at comes along in full: the player's
+  // machine need not have Debian's common licences.
+  const std::string all = text.str();
+  const std::string common = "/usr/share/common-licenses/";
+  std::set<std::string> named;
+  for (std::size_t at = all.find(common); at != std::string::npos; at = all.find(common, at + 1)) {
+    // The name runs on over letters, digits, + and -, and a dot before a digit.
+    std::size_t end = at + common.size();
+    auto digit = [&](std::size_t i) { return i < all.size() && std::isdigit(static_cast<unsigned char>(all[i])); };
+    while (end < all.size() && (std::isalnum(static_cast<unsigned char>(all[end])) || all[end] == '+' ||
+                                all[end] == '-' || (all[end] == '.' && digit(end + 1))))
+      ++end;
+    named.insert(all.substr(at, end - at));
+  }
+  for (const char* licence : {"/usr/share/common-licenses/LGPL-2.1", "/usr/share/common-licenses/Apache-2.0"})
+    EXPECT_EQ(named.count(licence), 1u) << licence;
+  for (const std::string& path : named) {
+    SCOPED_TRACE(path);
+    const std::size_t header = all.find("Full text: " + path + "\n");
+    ASSERT_NE(header, std::string::npos);
+    std::ifstream original(path);
+    ASSERT_TRUE(original);
+    std::stringstream body;
+    body << original.rdbuf();
+    EXPECT_NE(all.find(body.str(), header), std::string::npos);
+  }
+  EXPECT_NE(all.find("Apache License\n                           Version 2.0, January 2004"), std::string::npos);
   EXPECT_TRUE(fs::exists(paths::asset("assets/fonts/OFL.txt")));
 }
 
@@ -159,8 +193,8 @@ TEST_F(About, RowsCutByTheListsEdgeCannotBeTapped) {
     EXPECT_LE(hit.y + hit.h, listBottom + 0.01f);
   }
   EXPECT_GT(whole, 0);
-  EXPECT_LT(whole, 7);
-  EXPECT_TRUE(shows(std::string(game::kLicenses[6].url)));
+  EXPECT_LT(whole, game::kLicenceRows);
+  EXPECT_TRUE(shows(std::string(game::kLicenses[game::kLicenceRows - 1].url)));
 }
 
 struct Crash : FrontTest {
