@@ -132,11 +132,27 @@ class Panel {
     point(x, y);
     app_->pressX = x, app_->pressY = y;
     app_->pressed = true;
-    app_->repeatCount = 0;
-    app_->repeatNext = app_->appTime + 0.45;
+    app_->armHold();
     for (double held = 0; held < seconds; held += step) {
       advance(step);
       app_->repeatHeld();
+    }
+    app_->pressed = false;
+    app_->repeatNext = 0;
+  }
+  // The same press held the way the program runs it: every `step` the frame's
+  // repeat, then `drawing` draws the frame anew, so a list that changes under
+  // the pointer is what the next repeat tests.
+  template <typename F>
+  void holdDrawing(float x, float y, double seconds, F&& drawing, double step = 1.0 / 60) {
+    point(x, y);
+    app_->pressX = x, app_->pressY = y;
+    app_->pressed = true;
+    app_->armHold();
+    for (double held = 0; held < seconds; held += step) {
+      advance(step);
+      app_->repeatHeld();
+      draw(drawing);
     }
     app_->pressed = false;
     app_->repeatNext = 0;
