@@ -1,7 +1,8 @@
 // The market and goods tabs: one card per good, the goods in store first.
 // The market sells and buys in steps of the amount selector, repeating while
-// a button is held; the goods tab shows the day's flows and how long the
-// stock lasts at them.
+// a button is held; it keeps its cards in the order they came on screen, so
+// that a purchase or a sale never slides another good under the finger. The
+// goods tab shows the day's flows and how long the stock lasts at them.
 #include <algorithm>
 #include <string>
 #include <string_view>

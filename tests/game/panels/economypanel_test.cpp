@@ -422,15 +422,31 @@ struct MarketCase {
   int wantPotato;
 };
 
-// The potato's row as the player sees it when the case begins, and its button there.
-std::pair<float, float> potatoButton(Economy& e, bool sell) {
-  std::array<core::Item, core::kItemCount> items{};
-  game::marketItems(e.g(), &items);
-  const int row = int(std::find(items.begin(), items.end(), core::Item::potato) - items.begin());
-  return {kX + kCardW - (sell ? 318 : 158) + 75, marketCardTop(row) + 30};
-}
-
-std::vector<int> stocks(const core::Game& g) { return std::vector<int>(g.inventory.begin(), g.inventory.end()); }
+// The market tab with a case's stock drawn once; the potato's button where
+// the player sees it then, and the stock of every good at that moment.
+struct PotatoMarket : Economy {
+  float x = 0, y = 0;
+  std::vector<int> before;
+  explicit PotatoMarket(const MarketCase& c) : Economy(1) {
+    g().coins = 100000;
+    for (const auto& [item, n] : c.stock) g().inventory[std::size_t(item)] = n;
+    draw();
+    std::array<core::Item, core::kItemCount> items{};
+    game::marketItems(g(), &items);
+    const int row = int(std::find(items.begin(), items.end(), core::Item::potato) - items.begin());
+    x = kX + kCardW - (c.sell ? 318 : 158) + 75;
+    y = marketCardTop(row) + 30;
+    before = stocks();
+  }
+  int potatoes() { return g().inventory[std::size_t(core::Item::potato)]; }
+  std::vector<int> stocks() { return std::vector<int>(g().inventory.begin(), g().inventory.end()); }
+  // Every other good's stock as the case began: nothing else was bought or sold.
+  std::vector<int> othersBefore() {
+    std::vector<int> want = before;
+    want[std::size_t(core::Item::potato)] = potatoes();
+    return want;
+  }
+};
 
 TEST(EconomyMarket, AHeldButtonStaysWithItsGood) {
   using core::Item;
@@ -442,19 +458,11 @@ TEST(EconomyMarket, AHeldButtonStaysWithItsGood) {
   };
   for (const MarketCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Economy e(1);
-    core::Game& g = e.g();
-    g.coins = 100000;
-    for (const auto& [item, n] : c.stock) g.inventory[std::size_t(item)] = n;
-    e.draw();
-    const auto [x, y] = potatoButton(e, c.sell);
-    std::vector<int> want = stocks(g);
-    e.h.holdDrawing(x, y, c.sell ? 7.0 : 4.0, [](game::App& app) { app.drawEconomy(kX, kY, kW, kH); });
-    const int potatoes = g.inventory[std::size_t(Item::potato)];
-    if (c.wantPotato >= 0) EXPECT_EQ(potatoes, c.wantPotato);
-    if (c.wantPotato < 0) EXPECT_GE(potatoes, 10) << "4 s of repeats buy potatoes all along";
-    want[std::size_t(Item::potato)] = potatoes;
-    EXPECT_EQ(stocks(g), want) << "no other good was bought or sold";
+    PotatoMarket e(c);
+    e.h.holdDrawing(e.x, e.y, c.sell ? 7.0 : 4.0, [](game::App& app) { app.drawEconomy(kX, kY, kW, kH); });
+    if (c.wantPotato >= 0) EXPECT_EQ(e.potatoes(), c.wantPotato);
+    if (c.wantPotato < 0) EXPECT_GE(e.potatoes(), 10) << "4 s of repeats buy potatoes all along";
+    EXPECT_EQ(e.stocks(), e.othersBefore()) << "no other good was bought or sold";
   }
 }
 
@@ -468,20 +476,13 @@ TEST(EconomyMarket, TwoTapsAtOnePlaceActOnTheSameGood) {
   };
   for (const MarketCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Economy e(1);
-    core::Game& g = e.g();
-    g.coins = 100000;
-    for (const auto& [item, n] : c.stock) g.inventory[std::size_t(item)] = n;
-    e.draw();
-    const auto [x, y] = potatoButton(e, c.sell);
-    std::vector<int> want = stocks(g);
-    EXPECT_EQ(e.h.tap(x, y), harness::Tap::Ran);
+    PotatoMarket e(c);
+    EXPECT_EQ(e.h.tap(e.x, e.y), harness::Tap::Ran);
     e.draw();  // the frame between the taps
-    const bool lastOne = c.sell && g.inventory[std::size_t(Item::potato)] == 0;
-    EXPECT_EQ(e.h.tap(x, y), lastOne ? harness::Tap::Blocked : harness::Tap::Ran);
-    EXPECT_EQ(g.inventory[std::size_t(Item::potato)], c.wantPotato);
-    want[std::size_t(Item::potato)] = c.wantPotato;
-    EXPECT_EQ(stocks(g), want) << "no other good was bought or sold";
+    const bool lastOne = c.sell && e.potatoes() == 0;
+    EXPECT_EQ(e.h.tap(e.x, e.y), lastOne ? harness::Tap::Blocked : harness::Tap::Ran);
+    EXPECT_EQ(e.potatoes(), c.wantPotato);
+    EXPECT_EQ(e.stocks(), e.othersBefore()) << "no other good was bought or sold";
   }
 }
 
