@@ -274,8 +274,7 @@ void App::event(const SDL_Event& e) {
         pointerY = pressY = py;
         pressed = true;
         dragging = false;
-        repeatNext = appTime + 0.45;
-        repeatCount = 0;
+        armHold();
         pressOverPanel = panel != 0;
         paintingWay = false;
         if (placingWay() && panel == 0 && !hitAt(px, py)) {

@@ -5,6 +5,8 @@
 // panel never share storage.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,17 @@ struct LogRow {
   float height = 0, offset = 0;
 };
 
+// The market tab's cards in the order the player works with them: taken
+// afresh (goods in store first) when the tab comes on screen or the amount
+// step changes, and kept while the tab stays drawn frame after frame, so that
+// buying a good's first units or selling its last moves no card under the
+// pointer. Fixed storage: keeping it allocates nothing.
+struct MarketOrder {
+  std::array<core::Item, core::kItemCount> items{};
+  std::uint32_t drawnUpTo = 0;  // the hit frame after the last one that drew the tab; 0 never drawn
+  int step = -1;                // the amount step the order was taken at
+};
+
 struct PanelLists {
   std::vector<int> order;               // villager list, clothes bag, wear picker, crew, log: the rows shown
   std::vector<int> pieces;              // villager page: the wardrobe of one slot
@@ -33,6 +46,7 @@ struct PanelLists {
   std::vector<core::JobOffer> offers;   // a villager card's job offers
   std::vector<LogRow> logRows;          // events log
   std::vector<NeedCard> needs;          // happiness
+  MarketOrder market;                   // economy panel, market tab
 };
 
 }  // namespace game

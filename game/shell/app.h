@@ -70,6 +70,13 @@ inline constexpr int kBuildNumber = 1325;
 inline constexpr int kSplash = 0, kTitle = 1, kGame = 2;
 // How long a first tap of a two-tap button stays armed, seconds of App time.
 inline constexpr double kConfirmSeconds = 4;
+// App::heldId of a press that began on no repeating button.
+inline constexpr std::uint32_t kNotHeld = 0xFFFFFFFFu;
+// The hold id of a panel's repeating button: which of its buttons (0..) for
+// which entry (a good, 0..255); never 0.
+constexpr std::uint32_t holdId(int button, int entry) {
+  return (std::uint32_t(button) + 1) << 8 | (std::uint32_t(entry) & 0xFFu);
+}
 
 // Queries ---------------------------------------------------------------------
 // Name of a panel for journal lines and the layout checker; "build-3" style for
@@ -103,7 +110,8 @@ struct App {
     float x = 0, y = 0, w = 0, h = 0;
     Handler handler;       // empty for a blocker
     bool blocker = false;  // set by block
-    bool repeat = false;   // repeats while held (steppers); panels set it on the hit just added
+    bool repeat = false;   // repeats while held (steppers); set through repeatLast
+    std::uint32_t holdId = 0;  // which button a repeat hit is (a good and an action); 0 none given
     int tap = -1;          // a text button's entry in its frame's ButtonTaps, else -1
     std::uint32_t nameAt = 0, nameSize = 0;  // a round button's label in ButtonTaps::labels (trace lines)
   };
@@ -174,6 +182,9 @@ struct App {
   bool heldKeys[8] = {};         // w, a, s, d, Up, Left, Down, Right
   double repeatNext = 0;
   int repeatCount = 0;
+  // The repeat button the press began on: its hold id, kNotHeld when the press
+  // began on none, 0 when no press was seen (taken from the first repeat then).
+  std::uint32_t heldId = 0;
   int fingers = 0;               // on the touch device after the last finger event
   bool pinchPair = false;        // pinchIds hold the two fingers of the pinch
   std::int64_t pinchIds[2] = {0, 0};
@@ -580,6 +591,11 @@ struct App {
   void clearHits();                  // start of the 2D pass: the list being drawn emptied
   void swapHits();                   // end of the 2D pass: what was drawn is what input tests
   const Hit* hitAt(float x, float y) const;  // the topmost hit of the last frame there, or null
+  // Marks the hit added after `before` (unless a blocker or clipped away) to
+  // repeat while held, as the button `holdId` (not 0): a held press repeats
+  // only the button it began on.
+  void repeatLast(std::size_t before, std::uint32_t holdId);
+  void armHold();                    // a press at pressX, pressY: the first repeat 0.45 s on, its button noted
   void repeatHeld();                 // a held repeat hit runs again: 0.32 x 0.85^n s apart, at least 0.05
   // Two-tap confirmations: one pending key at a time, armed for 4 s of App time.
   bool confirmArmed(std::string_view key) const;

@@ -92,11 +92,27 @@ const App::Hit* App::hitAt(float x, float y) const {
   return nullptr;
 }
 
+void App::repeatLast(std::size_t before, std::uint32_t holdId) {
+  if (hits.size() <= before || hits.back().blocker) return;
+  hits.back().repeat = true;
+  hits.back().holdId = holdId;
+}
+
+void App::armHold() {
+  repeatNext = appTime + 0.45;
+  repeatCount = 0;
+  // What the player pressed is what the last frame showed there; a list that
+  // moves a row afterwards must not hand the hold to the button that slides in.
+  const Hit* pressedOn = hitAt(pressX, pressY);
+  heldId = pressedOn && pressedOn->repeat && pressedOn->handler ? pressedOn->holdId : kNotHeld;
+}
+
 void App::repeatHeld() {
   if (!pressed || dragging || pinching || repeatNext <= 0 || appTime < repeatNext) return;
   const Hit* top = hitAt(pointerX, pointerY);
   const float moved = std::hypot(pointerX - pressX, pointerY - pressY);
-  if (!top || !top->repeat || !top->handler || moved >= 12 * uiScale) {
+  if (top && top->repeat && heldId == 0) heldId = top->holdId;  // no press seen: the first repeat names it
+  if (!top || !top->repeat || !top->handler || top->holdId != heldId || moved >= 12 * uiScale) {
     repeatNext = 0;
     return;
   }

@@ -1,7 +1,8 @@
 // The market and goods tabs: one card per good, the goods in store first.
 // The market sells and buys in steps of the amount selector, repeating while
-// a button is held; the goods tab shows the day's flows and how long the
-// stock lasts at them.
+// a button is held; it keeps its cards in the order they came on screen, so
+// that a purchase or a sale never slides another good under the finger. The
+// goods tab shows the day's flows and how long the stock lasts at them.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -53,12 +54,16 @@ void buyTap(App& app, core::Item item, int amount) {
   app.afterAction();
 }
 
+// The market's two buttons of a good, for the hold: a held Sell repeats
+// only on the good it was pressed on.
+enum MarketButton { kSellButton, kBuyButton };
+
 // A button whose hit runs again while held; a disabled or clipped-away one marks nothing.
 void repeatingButton(App& app, float x, float y, float w, float h, std::string_view label, Handler handler,
-                     bool enabled, std::uint32_t colour) {
+                     bool enabled, std::uint32_t colour, std::uint32_t holdId) {
   const std::size_t before = app.hits.size();
   app.button(x, y, w, h, label, std::move(handler), enabled, colour);
-  if (app.hits.size() > before && !app.hits.back().blocker) app.hits.back().repeat = true;
+  app.repeatLast(before, holdId);
 }
 
 // What both tabs show of a good: its icon with the tip, its name and its stock.
@@ -80,6 +85,19 @@ int marketItems(const core::Game& game, std::array<core::Item, core::kItemCount>
   for (int i = 0; i < core::kItemCount; ++i) (*items)[std::size_t(i)] = core::Item(i);
   storedFirst(game, items, core::kItemCount);
   return core::kItemCount;
+}
+
+const std::array<core::Item, core::kItemCount>& marketOrder(const core::Game& game, MarketOrder* kept,
+                                                            std::uint32_t hitFrame, int step) {
+  // Drawn by the last frame (or already by this one, as a layout sweep draws
+  // twice) at the same step: the player is working in the tab, keep the order.
+  const bool onScreen = kept->drawnUpTo != 0 && (kept->drawnUpTo == hitFrame || kept->drawnUpTo == hitFrame + 1);
+  if (!onScreen || kept->step != step) {
+    marketItems(game, &kept->items);
+    kept->step = step;
+  }
+  kept->drawnUpTo = hitFrame + 1;
+  return kept->items;
 }
 
 int goodsItems(const core::Game& game, const core::EcoTotals& day, std::array<core::Item, core::kItemCount>* items) {
@@ -111,8 +129,9 @@ void drawEcoMarket(App& app, const EcoBody& body) {
   render::UI& ui = app.ui;
   const core::Game& game = store::game();
   drawAmountSelector(app, body.x, body.top, body.w);
-  std::array<core::Item, core::kItemCount> items{};
-  const int n = marketItems(game, &items);
+  const std::array<core::Item, core::kItemCount>& items =
+      marketOrder(game, &app.lists.market, app.hitFrame, app.economyStep);
+  const int n = core::kItemCount;
   const int amount = amountStep(app.economyStep);
   const CardList list = beginCards(app, body.x, body.top + 52 * s, body.w, body.h - 52 * s, n, kCardH * s, kGap * s);
   const float x = list.x, cw = list.cardW;
@@ -129,10 +148,10 @@ void drawEcoMarket(App& app, const EcoBody& body) {
     const int stock = game.inventory[std::size_t(item)];
     repeatingButton(app, x + cw - 318 * s, top + 9 * s, 150 * s, 42 * s, i18n::tr("eco.sell"),
                     [&app, item, amount] { sellTap(app, item, amount); },
-                    !game.locked[std::size_t(item)] && stock >= amount, kGold);
+                    !game.locked[std::size_t(item)] && stock >= amount, kGold, holdId(kSellButton, int(item)));
     repeatingButton(app, x + cw - 158 * s, top + 9 * s, 150 * s, 42 * s, i18n::tr("eco.buy"),
                     [&app, item, amount] { buyTap(app, item, amount); },
-                    std::int64_t(game.coins) >= std::int64_t(buyPrice) * amount, kGreen);
+                    std::int64_t(game.coins) >= std::int64_t(buyPrice) * amount, kGreen, holdId(kBuyButton, int(item)));
   }
   endCards(app);
 }

@@ -5,7 +5,7 @@
 // while that piece still stands there: the wardrobe changes under the panel
 // (work, chests, the outfitter), and an index alone would then name another piece.
 //   Orders and keys   bagOrder, wearPickOrder, gearDiscardKey
-//   Handlers          dressAllTap, sellGearTap, discardGearTap, putOnTap
+//   Handlers          dressAllTap, pieceDone, sellGearTap, discardGearTap, putOnTap
 //   Drawing           drawGearBag, drawWearPick
 #include <algorithm>
 #include <cmath>
@@ -48,6 +48,13 @@ void dressAllTap(App& app) {
   app.afterAction();
 }
 
+// The selected piece left the wardrobe through the player's tap: nothing is
+// selected, and no other piece is preselected into its buttons under the finger.
+void pieceDone(App& app) {
+  app.bagPiece = -1;
+  app.storagePreselect = false;
+}
+
 void sellGearTap(App& app, int index, core::Gear piece) {
   core::Game& game = store::game();
   if (!stillThere(game, index, piece)) return app.result(core::Result::invalid, true);
@@ -57,7 +64,7 @@ void sellGearTap(App& app, int index, core::Gear piece) {
   if (r != core::Result::ok) return;
   sound::play(sound::Sfx::Coins);
   app.toast("+" + app.num(std::int64_t(game.coins) - before), false);  // what arrived, a full purse included
-  app.bagPiece = -1;
+  pieceDone(app);
   app.afterAction();
 }
 
@@ -69,7 +76,7 @@ void discardGearTap(App& app, int index, core::Gear piece) {
   app.result(r, true);
   if (r != core::Result::ok) return;
   app.keyToast("inv.discarded", false);
-  app.bagPiece = -1;
+  pieceDone(app);
   app.afterAction();
 }
 
@@ -82,7 +89,7 @@ void putOnTap(App& app, int villagerId, int index, core::Gear piece) {
   sound::play(sound::Sfx::Bustle);
   if (const core::Villager* v = game.villager(villagerId)) app.toast(i18n::fmt("inv.worn", {v->name}), false);
   app.wearPicker = false;
-  app.bagPiece = -1;
+  pieceDone(app);
   app.panelScroll = 0;
   app.afterAction();
 }

@@ -114,8 +114,9 @@ void sellGridCells(const core::Game& game, int group, bool inStorage, std::vecto
   }
 }
 
-void reviseSellSelection(const core::Game& game, const std::vector<int>& cells, bool preselect, int* good, int* boat) {
+bool reviseSellSelection(const core::Game& game, const std::vector<int>& cells, bool preselect, int* good, int* boat) {
   const auto listed = [&](int cell) { return std::find(cells.begin(), cells.end(), cell) != cells.end(); };
+  const bool hadOne = *good >= 0 || *boat != 0;
   if (*boat != 0) {
     const core::Vessel* selected = core::vessel(game, *boat);
     if (!selected || !stowedHere(game, *selected)) {
@@ -135,12 +136,16 @@ void reviseSellSelection(const core::Game& game, const std::vector<int>& cells, 
       *good = -1;
   }
   if (*good >= 0 && !listed(*good)) *good = -1;
-  if (preselect && *good < 0 && *boat == 0 && !cells.empty()) {
+  // A selection that ran out (sold, thrown away) is not replaced: the bar
+  // would put another good's buttons where the player is tapping.
+  const bool ended = hadOne && *good < 0 && *boat == 0;
+  if (preselect && !ended && *good < 0 && *boat == 0 && !cells.empty()) {
     if (cells.front() < 0)
       *boat = -cells.front();
     else
       *good = cells.front();
   }
+  return ended;
 }
 
 float sellDetailHeight(int good, int boat, bool inStorage) {
@@ -163,7 +168,7 @@ void App::drawSellGrid(float x, float y, float w, float h, int group, bool inSto
   const float s = uiScale;
   const core::Game& game = store::game();
   sellGridCells(game, group, inStorage, &sellCells);
-  reviseSellSelection(game, sellCells, storagePreselect, &sellItem, &sellGridVessel);
+  if (reviseSellSelection(game, sellCells, storagePreselect, &sellItem, &sellGridVessel)) storagePreselect = false;
   const float detail = sellDetailHeight(sellItem, sellGridVessel, inStorage) * s;
 
   const float pitch = kPitch * s, cell = kCell * s;
@@ -284,7 +289,9 @@ void App::drawSellGrid(float x, float y, float w, float h, int group, bool inSto
       else
         button(ax, top, 64 * s, 50 * s, amountLabel(amount), [this, good, amount] { discardTap(*this, good, amount); },
                enabled, colour);
-      if (enabled && hits.size() > before) hits.back().repeat = true;
+      // The good is part of the button: a held 10x that sells out the good
+      // stops there, whatever the bar shows next.
+      repeatLast(before, holdId(selling ? i : 5 + i, int(good)));
     }
   };
   amountRow(y0, kGold, true);

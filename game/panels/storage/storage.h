@@ -19,8 +19,9 @@ void sellGridCells(const core::Game& game, int group, bool inStorage, std::vecto
 int stowedBoats(const core::Game& game, core::VesselType type);  // of this island
 // The selection made to fit this frame's cells: a boat follows its type's
 // cell, a good or boat not listed is dropped, and with `preselect` an empty
-// selection takes the first cell. Good -1 and boat 0 are none.
-void reviseSellSelection(const core::Game& game, const std::vector<int>& cells, bool preselect, int* good,
+// selection takes the first cell, unless it has just ended: true then, and
+// the caller stops preselecting. Good -1 and boat 0 are none.
+bool reviseSellSelection(const core::Game& game, const std::vector<int>& cells, bool preselect, int* good,
                          int* boat);
 float sellDetailHeight(int good, int boat, bool inStorage);  // design units: 70, 128 or 0
 int sellGridColumns(float width, float uiScale);             // 92-wide cells 10 apart, at least 1

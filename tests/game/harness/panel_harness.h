@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -129,14 +130,22 @@ class Panel {
   // The pointer pressed at (x, y) and held for `seconds`, frames of `step`
   // apart, as the frame's hold-to-repeat sees it (armed 0.45 s after the press).
   void hold(float x, float y, double seconds, double step = 1.0 / 120) {
+    holdDrawing(x, y, seconds, nullptr, step);
+  }
+  // The same press held the way the program runs it: every `step` the frame's
+  // repeat, then `drawing` draws the frame anew, so a list that changes under
+  // the pointer is what the next repeat tests. Without a drawing the list of
+  // the press stays.
+  template <typename F>
+  void holdDrawing(float x, float y, double seconds, F&& drawing, double step = 1.0 / 60) {
     point(x, y);
     app_->pressX = x, app_->pressY = y;
     app_->pressed = true;
-    app_->repeatCount = 0;
-    app_->repeatNext = app_->appTime + 0.45;
+    app_->armHold();
     for (double held = 0; held < seconds; held += step) {
       advance(step);
       app_->repeatHeld();
+      if constexpr (!std::is_null_pointer_v<std::decay_t<F>>) draw(drawing);
     }
     app_->pressed = false;
     app_->repeatNext = 0;

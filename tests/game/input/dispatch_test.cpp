@@ -114,6 +114,27 @@ TEST_F(InputTest, HeldButtonRepeatsCancelItsTap) {
   EXPECT_EQ(tapped, 1);
 }
 
+// The press notes which repeating button it began on, for the frame's repeat
+// to hold on to; a press anywhere else holds none.
+TEST_F(InputTest, APressNotesTheRepeatingButtonItBeganOn) {
+  addHit(0, 0, 200, 200, [] {}, true);
+  app.lastHits.back().holdId = game::holdId(1, 3);
+  addHit(300, 0, 200, 200, [] {});  // no repeat flag
+  addHit(600, 0, 200, 200, nullptr);  // a disabled button
+  app.lastHits.back().repeat = true;
+  const struct {
+    float x;
+    std::uint32_t held;
+  } cases[] = {{50, game::holdId(1, 3)}, {350, game::kNotHeld}, {650, game::kNotHeld}, {900, game::kNotHeld}};
+  for (const auto& c : cases) {
+    moveTo(c.x, 50);
+    press(c.x, 50);
+    EXPECT_EQ(app.heldId, c.held) << c.x;
+    EXPECT_DOUBLE_EQ(app.repeatNext, app.appTime + 0.45) << "the first repeat is armed all the same";
+    release(c.x, 50);
+  }
+}
+
 TEST_F(InputTest, EscapeOnTheGameScreenUndoesOneThingAtATime) {
   app.selectedVillager = app.scene.selectedVillager = 3;
   app.panel = 6;

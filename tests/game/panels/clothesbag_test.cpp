@@ -116,6 +116,26 @@ TEST(ClothesBag, StacksSellAndSelection) {
   EXPECT_EQ(b.app().bagPiece, 0);  // the epic hat, now at index 0
 }
 
+// Opened by name the bag preselects its best piece. Selling it must not put
+// the next piece under the same Sell button for the next tap.
+TEST(ClothesBag, ASoldPieceHandsItsButtonsToNoOther) {
+  Bag b;
+  core::Game& g = b.g();
+  g.wardrobe = {piece(1, 2, 1), piece(0, 4, 2, 1)};
+  b.app().storagePreselect = true;
+  b.draw();
+  ASSERT_EQ(b.app().bagPiece, 1);  // the epic hat
+  const game::App::Hit* sell = b.h.labelled(i18n::fmt("gear.sell", {b.app().num(core::gearPrice(g.wardrobe[1]))}));
+  ASSERT_NE(sell, nullptr);
+  const float x = sell->x + sell->w / 2, y = sell->y + sell->h / 2;
+  EXPECT_EQ(b.h.tap(x, y), harness::Tap::Ran);
+  b.draw();  // the frame between the taps
+  EXPECT_NE(b.h.tap(x, y), harness::Tap::Ran);
+  EXPECT_EQ(g.wardrobe.size(), 1u) << "the shirt is still there";
+  EXPECT_EQ(b.app().bagPiece, -1);
+  EXPECT_FALSE(b.shows(tr("inv.wear")));
+}
+
 TEST(ClothesBag, ThrowAwayTakesTwoTapsOnTheArmedPiece) {
   Bag b;
   core::Game& g = b.g();

@@ -7,9 +7,11 @@
 // self-test lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/economy/economy.h"
@@ -362,8 +364,10 @@ TEST(EconomyMarket, SellAndBuyAtTheMarketsPrices) {
   g.inventory[2] = g.storageCap() - g.storageUsed() - 5;
   e.draw();
   const int before = g.inventory[2];
-  e.h.tap(kX + kCardW - 158 + 75, marketCardTop(1) + 30);  // stored goods first: item 0, then 2
+  // The tab stayed on screen: the cards keep the order they came in, item 2 in its own row.
+  e.h.tap(kX + kCardW - 158 + 75, marketCardTop(2) + 30);
   EXPECT_EQ(g.inventory[2], before);
+  EXPECT_EQ(g.inventory[1], 0);
   EXPECT_EQ(e.h.sounds, (std::vector<int>{0, 5}));
   EXPECT_EQ(e.h.toasts().back(), tr("msg.storage_full"));
   EXPECT_EQ(g.coins, 1000000);
@@ -405,6 +409,125 @@ TEST(EconomyMarket, HeldBuyRepeatsUntilTheCoinsRunOut) {
   ASSERT_NE(hit, nullptr);
   EXPECT_FALSE(hit->handler);  // drawn disabled: nothing repeats
   EXPECT_EQ(std::count(e.h.sounds.begin(), e.h.sounds.end(), 5), 0) << "the repeat stopped, no refusals";
+}
+
+// The fault seen in play: buying the first units of a good, or selling its
+// last, moved its card, and the held button or the next tap at the same place
+// went on with the good that slid in. A table of stocks; the finger stays on
+// the potato's button while every frame is drawn anew.
+struct MarketCase {
+  const char* what;
+  std::vector<std::pair<core::Item, int>> stock;
+  bool sell;  // else buy
+  int wantPotato;
+};
+
+// The market tab with a case's stock drawn once; the potato's button where
+// the player sees it then, and the stock of every good at that moment.
+struct PotatoMarket : Economy {
+  float x = 0, y = 0;
+  std::vector<int> before;
+  explicit PotatoMarket(const MarketCase& c) : Economy(1) {
+    g().coins = 100000;
+    for (const auto& [item, n] : c.stock) g().inventory[std::size_t(item)] = n;
+    draw();
+    std::array<core::Item, core::kItemCount> items{};
+    game::marketItems(g(), &items);
+    const int row = int(std::find(items.begin(), items.end(), core::Item::potato) - items.begin());
+    x = kX + kCardW - (c.sell ? 318 : 158) + 75;
+    y = marketCardTop(row) + 30;
+    before = stocks();
+  }
+  int potatoes() { return g().inventory[std::size_t(core::Item::potato)]; }
+  std::vector<int> stocks() { return std::vector<int>(g().inventory.begin(), g().inventory.end()); }
+  // Every other good's stock as the case began: nothing else was bought or sold.
+  std::vector<int> othersBefore() {
+    std::vector<int> want = before;
+    want[std::size_t(core::Item::potato)] = potatoes();
+    return want;
+  }
+};
+
+TEST(EconomyMarket, AHeldButtonStaysWithItsGood) {
+  using core::Item;
+  const MarketCase cases[] = {
+      // In play: 4 s on Buy bought 1 potato and 5 gold ore.
+      {"held Buy on a good with no stock", {{Item::wheat, 5}, {Item::goldore, 5}}, false, -1},
+      // In play: 7 s on Sell sold 5 potatoes and 3 sugarcane.
+      {"held Sell on the last units", {{Item::potato, 5}, {Item::sugarcane, 3}}, true, 0},
+  };
+  for (const MarketCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PotatoMarket e(c);
+    e.h.holdDrawing(e.x, e.y, c.sell ? 7.0 : 4.0, [](game::App& app) { app.drawEconomy(kX, kY, kW, kH); });
+    if (c.wantPotato >= 0) EXPECT_EQ(e.potatoes(), c.wantPotato);
+    if (c.wantPotato < 0) EXPECT_GE(e.potatoes(), 10) << "4 s of repeats buy potatoes all along";
+    EXPECT_EQ(e.stocks(), e.othersBefore()) << "no other good was bought or sold";
+  }
+}
+
+TEST(EconomyMarket, TwoTapsAtOnePlaceActOnTheSameGood) {
+  using core::Item;
+  const MarketCase cases[] = {
+      {"buying the first potatoes", {{Item::wheat, 5}, {Item::goldore, 5}}, false, 2},
+      {"selling the last two potatoes", {{Item::potato, 2}, {Item::sugarcane, 3}}, true, 0},
+      {"selling the last potato: the second tap meets its disabled button", {{Item::potato, 1}, {Item::sugarcane, 3}},
+       true, 0},
+  };
+  for (const MarketCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PotatoMarket e(c);
+    EXPECT_EQ(e.h.tap(e.x, e.y), harness::Tap::Ran);
+    e.draw();  // the frame between the taps
+    const bool lastOne = c.sell && e.potatoes() == 0;
+    EXPECT_EQ(e.h.tap(e.x, e.y), lastOne ? harness::Tap::Blocked : harness::Tap::Ran);
+    EXPECT_EQ(e.potatoes(), c.wantPotato);
+    EXPECT_EQ(e.stocks(), e.othersBefore()) << "no other good was bought or sold";
+  }
+}
+
+TEST(EconomyMarket, TheOrderIsTakenAgainWhenTheTabComesBackOrTheAmountChanges) {
+  Economy e(1);
+  core::Game& g = e.g();
+  const struct {
+    const char* what;
+    std::uint32_t drawnUpTo;  // as the last drawing left it; the frame now is 10
+    int step;                 // the step it was taken at; the step now is 0
+    bool fresh;
+  } cases[] = {
+      {"drawn in the frame before", 10, 0, false},
+      {"drawn already in this frame", 11, 0, false},
+      {"never drawn", 0, 0, true},
+      {"not drawn in the frame before: the tab was left", 9, 0, true},
+      {"the amount step changed", 10, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::MarketOrder kept;
+    g.inventory[std::size_t(core::Item::potato)] = 0;
+    game::marketOrder(g, &kept, 0, 0);  // taken with nothing in store: id order
+    kept.drawnUpTo = c.drawnUpTo;
+    kept.step = c.step;
+    g.inventory[std::size_t(core::Item::potato)] = 1;
+    const auto& items = game::marketOrder(g, &kept, 10, 0);
+    EXPECT_EQ(items[0], c.fresh ? core::Item::potato : core::Item::wheat);
+    EXPECT_EQ(kept.drawnUpTo, 11u);
+    EXPECT_EQ(kept.step, 0);
+  }
+  // Through the panel: a potato bought, the overview shown, the market again: it leads.
+  g.inventory[std::size_t(core::Item::potato)] = 0;
+  g.inventory[std::size_t(core::Item::wheat)] = 4;
+  e.draw();
+  EXPECT_EQ(e.h.tap(kX + kCardW - 158 + 75, marketCardTop(3) + 30), harness::Tap::Ran);  // wheat, corn, carrot, potato
+  e.draw();
+  EXPECT_EQ(g.inventory[std::size_t(core::Item::potato)], 1);
+  e.app().economyTab = 0;
+  e.draw();
+  e.app().economyTab = 1;
+  e.draw();
+  EXPECT_EQ(e.h.tap(kX + kCardW - 318 + 75, marketCardTop(1) + 30), harness::Tap::Ran);  // wheat, potato, corn
+  EXPECT_EQ(g.inventory[std::size_t(core::Item::potato)], 0);
+  EXPECT_EQ(g.inventory[std::size_t(core::Item::wheat)], 4);
 }
 
 TEST(EconomyGoods, OutlookTable) {

@@ -117,6 +117,9 @@ TEST(SellGrid, SelectionFollowsTheCells) {
       {"a boat that is gone is dropped", false, -1, 999, -1, 0, 0},
       {"preselect takes the first cell", true, -1, 0, -1, first, 70},
       {"preselect keeps a selection", true, wheat, 0, wheat, 0, 128},
+      // Sold out under the player's finger: the bar goes, no other good takes its buttons.
+      {"preselect does not replace a good that ran out", true, milk, 0, -1, 0, 0},
+      {"preselect does not replace a boat that is gone", true, -1, 999, -1, 0, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -215,6 +218,43 @@ TEST(Storage, AmountsAboveTheStockAreDisabledAndHoldingRepeats) {
   s.h.hold(kX + kW - 540 + 70 + 32, kRow1 + 25, 0.9);
   EXPECT_EQ(g.inventory[at(Item::stone)], 5);  // at 0.45 s and 0.77 s
   EXPECT_EQ(s.h.toasts().back(), tr("inv.discarded"));
+}
+
+// Opened by name the grid preselects its first good. Selling out the selected
+// good must not hand the held 10x or the next tap to the good that comes first
+// then: a table of the two ways of pressing, frame by frame.
+TEST(Storage, ASoldOutGoodHandsItsButtonsToNoOther) {
+  const struct {
+    const char* what;
+    bool hold;  // else two taps with a frame between
+  } cases[] = {{"held 10x", true}, {"two taps on 10x", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Storage s;
+    core::Game& g = s.g();
+    g.inventory[at(Item::wheat)] = 20;  // the first cell, preselected
+    g.inventory[at(Item::wood)] = 50;
+    s.app().storagePreselect = true;
+    s.draw();
+    ASSERT_EQ(s.app().sellItem, int(Item::wheat));
+    const float x = kX + kW - 540 + 70 + 32, y = kRow0 + 25;
+    const int coins = g.coins;
+    if (c.hold) {
+      s.h.holdDrawing(x, y, 3.0, [](game::App& app) { app.drawStorage(kX, kY, kW, kH); });
+    } else {
+      EXPECT_EQ(s.h.tap(x, y), harness::Tap::Ran);
+      s.draw();
+      EXPECT_EQ(s.h.tap(x, y), harness::Tap::Ran);  // the last ten
+      s.draw();
+      EXPECT_NE(s.h.tap(x, y), harness::Tap::Ran) << "no sell button left there";
+    }
+    s.draw();
+    EXPECT_EQ(g.inventory[at(Item::wheat)], 0);
+    EXPECT_EQ(g.inventory[at(Item::wood)], 50) << "the wood was never sold";
+    EXPECT_GT(g.coins, coins);
+    EXPECT_EQ(s.app().sellItem, -1);
+    EXPECT_FALSE(s.app().storagePreselect) << "the preselect ends with the selection the player used up";
+  }
 }
 
 TEST(Storage, LockAndUnlock) {

@@ -198,6 +198,66 @@ TEST(HoldToRepeat, RepeatsAtShrinkingIntervalsWhileTheFingerStays) {
   EXPECT_TRUE(at.empty());
 }
 
+// A list that moves a row under a held finger: the frame draws button `shown`
+// at the spot, and the hold must stay with the one the press began on.
+TEST(HoldToRepeat, RepeatsOnlyTheButtonThePressBeganOn) {
+  const std::uint32_t potato = game::holdId(1, 3), sugarcane = game::holdId(1, 4);
+  const struct Case {
+    const char* what;
+    bool pressOnRepeat;         // the spot is a repeating button when the press begins
+    std::uint32_t afterFirst;   // the button the frames show there after the first run
+    int wantPotato, wantOther;  // runs in 2 s of holding
+  } cases[] = {
+      {"the same button stays under the finger", true, potato, 11, 0},  // at 0.45 s, 0.72 s, ... 1.98 s
+      {"another good's button slides in", true, sugarcane, 1, 0},
+      {"pressed on a plain area, a repeating button slides in", false, potato, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness::Panel h;
+    int potatoRuns = 0, otherRuns = 0;
+    std::uint32_t shown = potato;
+    const auto drawing = [&](game::App& app) {
+      const std::size_t before = app.hits.size();
+      app.addHit(0, 0, 200, 60, [&, id = shown] { (id == potato ? potatoRuns : otherRuns) += 1; });
+      app.repeatLast(before, shown);
+      if (potatoRuns > 0) shown = c.afterFirst;  // the row moved after the first purchase
+    };
+    if (c.pressOnRepeat)
+      h.draw(drawing);
+    else
+      h.draw([](game::App& app) { app.addHit(0, 0, 200, 60, [] {}); });
+    h.holdDrawing(100, 30, 2.0, drawing);
+    EXPECT_EQ(potatoRuns, c.wantPotato);
+    EXPECT_EQ(otherRuns, c.wantOther);
+  }
+}
+
+TEST(HoldToRepeat, RepeatLastMarksOnlyAnActiveHitItAdded) {
+  harness::Panel h;
+  h.draw([](game::App& app) {
+    std::size_t before = app.hits.size();
+    app.addHit(0, 0, 50, 50, [] {});
+    app.repeatLast(before, game::holdId(0, 1));
+    before = app.hits.size();
+    app.block(60, 0, 50, 50);  // a disabled button
+    app.repeatLast(before, game::holdId(0, 2));
+    app.clipPush(0, 100, 10, 10);
+    before = app.hits.size();
+    app.addHit(200, 200, 50, 50, [] {});  // clipped away: nothing added
+    app.repeatLast(before, game::holdId(0, 3));
+    app.clipPop();
+  });
+  const game::App& app = h.app();
+  ASSERT_EQ(app.lastHits.size(), 2u);
+  EXPECT_TRUE(app.lastHits[0].repeat);
+  EXPECT_EQ(app.lastHits[0].holdId, game::holdId(0, 1));
+  EXPECT_FALSE(app.lastHits[1].repeat);
+  EXPECT_EQ(app.lastHits[1].holdId, 0u);
+  EXPECT_NE(game::holdId(0, 0), 0u) << "an id is never 0, which means none given";
+  EXPECT_NE(game::holdId(0, 5), game::holdId(1, 5));
+}
+
 TEST(HoldToRepeat, MovingTwelveScaledPixelsAwayStops) {
   harness::Panel h(1920, 1080);  // scale 1.5: the limit is 18 pixels
   int runs = 0;
