@@ -34,6 +34,9 @@ struct UnlockCells {
 
 // Reward icons ----------------------------------------------------------------
 int rewardCell(const core::Reward& reward);  // card, else goods, else coins, else the star
+// Beside the floating text of a reward found on the island (gull, drift crate):
+// the goods' icon, else the coin, whatever else the reward holds.
+int floatCell(const core::Reward& reward);
 
 // Level chest -----------------------------------------------------------------
 float chestRattle(double u);                 // turn angle while it shakes, 0 after 0.63 s

@@ -62,6 +62,28 @@ TEST(RewardIcons, TiersAndCells) {
   }
 }
 
+// The icon beside a found reward's floating text knows goods and coins only:
+// a card, or a reward whose coins the purse could not take, shows the coin.
+TEST(RewardIcons, FloatingTextShowsTheGoodsElseTheCoin) {
+  const struct {
+    const char* what;
+    core::Reward reward;
+    int cell;
+  } rows[] = {
+      {"coins", reward(50), 128},
+      {"nothing", reward(0), 128},  // rewardCell gives the star here
+      {"one cake", reward(0, 1, core::Item::cake), game::itemCell(int(core::Item::cake))},
+      {"goods and coins", reward(40, 2, core::Item::fish), game::itemCell(int(core::Item::fish))},
+      {"a late item", reward(0, 3, core::Item(70)), 70 + 96},
+      {"a card", reward(0, 0, core::Item::plank, 6), 128},  // rewardCell gives the album cell here
+      {"a card and coins", reward(20, 0, core::Item::plank, 2), 128},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(game::floatCell(row.reward), row.cell);
+  }
+}
+
 TEST(RewardIcons, FlightsOfEachKind) {
   const struct {
     core::Reward reward;
