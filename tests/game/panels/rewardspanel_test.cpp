@@ -316,6 +316,37 @@ TEST(RewardsPanel, TaskRowsClaimAndGaps) {
   EXPECT_EQ(r.h.labelled("+20"), nullptr);
 }
 
+// The figures beside a task's bar count what its title counts: the coins task,
+// kept in tens of coins, shows coins on both sides of the slash; the stored
+// task keeps its tens.
+TEST(RewardsPanel, TaskProgressInTheUnitOfItsTitle) {
+  const struct {
+    int type, target, progress;
+    const char* title;
+    const char* figures;
+  } rows[] = {
+      {7, 17, 3, "Earn 170 coins", "30/170"},
+      {7, 17, 25, "Earn 170 coins", "170/170"},  // shown no further than the target
+      {7, 200, 150, "Earn 2,000 coins", "1,500/2,000"},
+      {7, 5, 0, "Earn 50 coins", "0/50"},
+      {0, 5, 2, "Harvest 5 times", "2/5"},
+      {6, 3, 0, "Open 3 flotsam crates", "0/3"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.figures);
+    Rewards r;
+    core::Game& g = r.h.game();
+    g.taskDay = r.today();
+    g.earned = 10000;  // a thousand tens of coins so far
+    g.tasks[0] = {row.type, row.target, core::taskCounter(g, row.type) - row.progress, 20};
+    r.draw();
+    EXPECT_TRUE(r.shows(row.title));
+    EXPECT_TRUE(r.shows(row.figures));
+    EXPECT_EQ(g.tasks[0].target, row.target);
+    EXPECT_EQ(core::taskProgress(g, 0), row.progress);
+  }
+}
+
 TEST(RewardsPanel, GoalsClaimAndRefusal) {
   Rewards r(1);
   core::Game& g = r.h.game();
