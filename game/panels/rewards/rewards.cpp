@@ -123,9 +123,11 @@ void drawToday(App& app, float x, float y, float w, float h) {
     const float barX = x + 0.5f * w + 24 * s, barW = w - 0.5f * w - 230 * s;
     bar(ui, barX, mid - 4 * s, barW, 8 * s, float(shown) / float(std::max(task.target, 1)), 8 * s,
         claimed ? 0xB8A890 : kGreen);
-    ui.text(kSmall, barX + barW + 8 * s, mid - ui.lineHeight(kSmall) / 2,
-            app.frameText().append(taskFigure(app, task, shown)).append("/").append(target), render::rgba(kGrey),
-            kLeft);
+    // Coins run to five digits and more on each side: kept clear of the button.
+    const float figuresX = barX + barW + 8 * s;
+    ui.fitText(kSmall, figuresX, mid - ui.lineHeight(kSmall) / 2,
+               app.frameText().append(taskFigure(app, task, shown)).append("/").append(target), render::rgba(kGrey),
+               x + w - 126 * s - 6 * s - figuresX, kLeft);
     const std::string_view claim = claimed ? std::string_view(i18n::tr("rew.done"))
                                            : app.frameText().append("+").append(std::to_string(task.points));
     app.button(x + w - 126 * s, mid - 17 * s, 120 * s, 34 * s, claim,
