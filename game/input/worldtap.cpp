@@ -184,7 +184,7 @@ void App::clickWorld(float sx, float sy) {
       core::Reward reward;
       if (core::claimGull(g, t, &reward) != core::Result::ok) return;
       sound::play(sound::Sfx::Confirm, 1.0f);
-      floatAt(x, z, "+" + rewardText(reward), rewardCell(reward), kRewardColour);
+      floatAt(x, z, "+" + rewardText(reward), floatCell(reward), kRewardColour);
       keyToast("gull.got", false);
       afterAction();
       return;
@@ -204,7 +204,7 @@ void App::clickWorld(float sx, float sy) {
       return;
     }
     sound::play(sound::Sfx::Confirm, 1.0f);
-    floatAt(cx, cz, "+" + rewardText(reward), rewardCell(reward), kRewardColour);
+    floatAt(cx, cz, "+" + rewardText(reward), floatCell(reward), kRewardColour);
     keyToast("drift.got", false);
     afterAction();
     return;

@@ -194,6 +194,9 @@ void boatsAndIsles(core::Game& g, double now) {
 }  // namespace
 
 void buildDemoVillage(core::Game& g, double now, bool sites) {
+  // Events are stamped with the game clock, which a new island has not started
+  // yet: start it now, so the log reads "just now" rather than the year 1970.
+  g.lastTick = std::max(g.lastTick, now);
   richPlayer(g);
   for (int k = 0; k < kKindCount; ++k) {
     const core::KindDef* def = core::kind(core::Kind(k));

@@ -68,13 +68,16 @@ void App::openPanel(const std::string& name) {
   const std::string_view full(name);
   if (const std::size_t colon = full.find(':'); colon != std::string_view::npos) {
     const std::string after(full.substr(colon + 1));
+    const std::string_view head = full.substr(0, colon);
     const int n = std::atoi(after.c_str());
-    buildTab = std::clamp(n, 0, 6);
-    ordersTab = std::clamp(n, 0, 2);
-    rewardsTab = std::clamp(n, 0, 3);
-    if (startsWith(full, "villagers")) villagersTab = std::clamp(n, 0, 3);
-    if (startsWith(full, "economy")) economyTab = std::clamp(n, 0, 5);
-    if (startsWith(full, "storage")) {
+    // Only the named panel's tab: the others stay as the player left them,
+    // and the frame copies every remembered tab into the settings.
+    if (head == "build") buildTab = std::clamp(n, 0, 6);
+    if (head == "orders") ordersTab = std::clamp(n, 0, 2);
+    if (head == "rewards") rewardsTab = std::clamp(n, 0, 3);
+    if (head == "villagers") villagersTab = std::clamp(n, 0, 3);
+    if (head == "economy") economyTab = std::clamp(n, 0, 5);
+    if (head == "storage") {
       storagePreselect = true;
       if (full == "storage:2" && !store::game().wardrobe.empty()) {
         storageTab = 7;
@@ -85,7 +88,7 @@ void App::openPanel(const std::string& name) {
         storagePreselect = false;
       }
     }
-    openPanel(std::string(full.substr(0, colon)));
+    openPanel(std::string(head));
     if (startsWith(full, "levelup")) {
       const double t = std::atof(after.c_str());
       chestOpened = true;

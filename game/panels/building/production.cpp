@@ -74,7 +74,11 @@ void queueTap(App& app, int buildingId, int recipeIndex) {
     app.toast(i18n::fmt("msg.item_locked_n", {list}), true);
     return;
   }
-  // A full fleet is reported like any other refusal, with its sound and journal line.
+  // A full fleet says why in its own words, without the refusal's sound or result line.
+  if (r == core::Result::max_reached && recipe->boat >= 0) {
+    app.keyToast("sea.fleet_full", true);
+    return;
+  }
   app.result(r, true);
   if (r == core::Result::ok) app.afterAction();
 }

@@ -30,6 +30,8 @@ int rewardCell(const core::Reward& reward) {
   return kStarCell;
 }
 
+int floatCell(const core::Reward& reward) { return reward.count >= 1 ? itemCell(int(reward.item)) : kCoinCell; }
+
 int App::rewardTier(const core::Reward& reward) const {
   // The last card of every set of five is its rare one.
   if (reward.card >= 0) return reward.card % 5 == 4 ? 2 : 1;

@@ -4,6 +4,7 @@
 // album.cpp. Every claim is one command, reported like any other.
 //   rewTabs, drawRewards  the tabs and the tab switch
 //   today, goals          the first two tabs
+//   taskFigure            a task's counts in the unit of its title
 //   reportClaim           what every successful claim shows
 #include <algorithm>
 #include <cmath>
@@ -116,14 +117,17 @@ void drawToday(App& app, float x, float y, float w, float h) {
     const int progress = core::taskProgress(game, slot), shown = std::min(progress, task.target);
     const bool claimed = game.taskClaimed[std::size_t(slot)] != 0, ready = progress >= task.target && !claimed;
     app.card(x, top, w, th, ready);
-    const std::string amount = task.type == kCoinsTask ? app.num(std::int64_t(task.target) * 10) : std::to_string(task.target);
+    const std::string target = taskFigure(app, task, task.target);
     ui.fitText(kBody, x + 12 * s, mid - ui.lineHeight(kBody) / 2,
-               app.tf(("task." + std::to_string(task.type)).c_str(), {amount}), render::rgba(kDark), 0.5f * w, kLeft);
+               app.tf(("task." + std::to_string(task.type)).c_str(), {target}), render::rgba(kDark), 0.5f * w, kLeft);
     const float barX = x + 0.5f * w + 24 * s, barW = w - 0.5f * w - 230 * s;
     bar(ui, barX, mid - 4 * s, barW, 8 * s, float(shown) / float(std::max(task.target, 1)), 8 * s,
         claimed ? 0xB8A890 : kGreen);
-    ui.text(kSmall, barX + barW + 8 * s, mid - ui.lineHeight(kSmall) / 2,
-            std::to_string(shown) + "/" + std::to_string(task.target), render::rgba(kGrey), kLeft);
+    // Coins run to five digits and more on each side: kept clear of the button.
+    const float figuresX = barX + barW + 8 * s;
+    ui.fitText(kSmall, figuresX, mid - ui.lineHeight(kSmall) / 2,
+               app.frameText().append(taskFigure(app, task, shown)).append("/").append(target), render::rgba(kGrey),
+               x + w - 126 * s - 6 * s - figuresX, kLeft);
     const std::string_view claim = claimed ? std::string_view(i18n::tr("rew.done"))
                                            : app.frameText().append("+").append(std::to_string(task.points));
     app.button(x + w - 126 * s, mid - 17 * s, 120 * s, 34 * s, claim,
@@ -199,6 +203,10 @@ void App::rewTabs(float x, float y, float w, float* height) {
     });
   }
   *height = 50 * s;
+}
+
+std::string taskFigure(const App& app, const core::Game::DailyTask& task, int value) {
+  return task.type == kCoinsTask ? app.num(std::int64_t(value) * 10) : std::to_string(value);
 }
 
 void App::drawRewards(float x, float y, float w, float h) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "core/model/records.h"
 #include "core/model/result.h"
@@ -34,6 +35,9 @@ struct UnlockCells {
 
 // Reward icons ----------------------------------------------------------------
 int rewardCell(const core::Reward& reward);  // card, else goods, else coins, else the star
+// Beside the floating text of a reward found on the island (gull, drift crate):
+// the goods' icon, else the coin, whatever else the reward holds.
+int floatCell(const core::Reward& reward);
 
 // Level chest -----------------------------------------------------------------
 float chestRattle(double u);                 // turn angle while it shakes, 0 after 0.63 s
@@ -67,6 +71,9 @@ struct App;
 void reportClaim(App& app, core::Result r, const core::Reward& reward, int effect, int flights);
 void drawAchievements(App& app, float x, float y, float w, float h);  // the twelve medals (album.cpp)
 void drawAlbum(App& app, float x, float y, float w, float h);         // the three card sets (album.cpp)
+// A daily task's figure as its title words it: the coins task keeps tens of
+// coins and shows coins (17 -> "170"), every other task its plain count.
+std::string taskFigure(const App& app, const core::Game::DailyTask& task, int value);
 // The day card the daily gift points at: the next day when it can be claimed, else today's.
 int markedDay(const core::Game& game, double now);
 

@@ -86,7 +86,7 @@ void App::drawWheel(float x, float y, float w, float h) {
         toast(i18n::fmt("rew.got", {text}), false);
         if (wheelPrize.spins < 1) {
           flyReward(wheelPrize, cx, cy);
-          const int icon = wheelPrize.card < 0 && wheelPrize.count < 1 ? kCoinCell : rewardCell(wheelPrize);
+          const int icon = wheelPrize.card >= 0 ? albumCell(wheelPrize.card) : floatCell(wheelPrize);
           floatAt(camera.tx, camera.tz, "+" + text, icon, 0xFFE08A);
         }
       }

@@ -4,6 +4,7 @@
 // a selected villager, and the camera moving to a villager.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "core/island/builders.h"
@@ -138,13 +139,17 @@ TEST_F(TapTest, AnOpenedCrateFloatsTheIconOfWhatWasInIt) {
   const struct {
     const char* what;
     std::uint32_t roll;
+    int coins;
     std::string text;
     int icon;
   } cases[] = {
-      {"20 coins", 6, "+20", game::kCoinCell},
-      {"three wood", 1055, "+3\u00D7", game::itemCell(int(core::Item::wood))},
+      {"20 coins", 6, 0, "+20", game::kCoinCell},
+      {"three wood", 1055, 0, "+3\u00D7", game::itemCell(int(core::Item::wood))},
+      // The purse takes nothing more: still the coin, not the star of an empty reward.
+      {"coins into a full purse", 6, std::numeric_limits<int>::max(), "+", game::kCoinCell},
   };
   for (const auto& c : cases) {
+    g.coins = c.coins;
     g.drifts = {{7, 20, 20, c.roll}};
     app.floaters.clear();
     tapAt(screenOf(20.5f, 0.12f, 20.5f));

@@ -92,7 +92,7 @@ TEST_P(RewardPictures, RewardsTabs) {
   g.taskPoints = 75;
   g.chestOpened = {1, 0, 0};
   g.tasks[0] = {0, 10, core::taskCounter(g, 0) - 12, 20};
-  g.tasks[1] = {7, 50, core::taskCounter(g, 7), 20};
+  g.tasks[1] = {7, 795, core::taskCounter(g, 7) - 312, 20};  // coins on both sides: 3,120/7,950
   g.tasks[2] = {-1, 0, 0, 0};
   g.tasks[3] = {4, 8, core::taskCounter(g, 4) - 3, 20};
   g.tasks[4] = {6, 2, core::taskCounter(g, 6), 20};

@@ -62,6 +62,28 @@ TEST(RewardIcons, TiersAndCells) {
   }
 }
 
+// The icon beside a found reward's floating text knows goods and coins only:
+// a card, or a reward whose coins the purse could not take, shows the coin.
+TEST(RewardIcons, FloatingTextShowsTheGoodsElseTheCoin) {
+  const struct {
+    const char* what;
+    core::Reward reward;
+    int cell;
+  } rows[] = {
+      {"coins", reward(50), 128},
+      {"nothing", reward(0), 128},  // rewardCell gives the star here
+      {"one cake", reward(0, 1, core::Item::cake), game::itemCell(int(core::Item::cake))},
+      {"goods and coins", reward(40, 2, core::Item::fish), game::itemCell(int(core::Item::fish))},
+      {"a late item", reward(0, 3, core::Item(70)), 70 + 96},
+      {"a card", reward(0, 0, core::Item::plank, 6), 128},  // rewardCell gives the album cell here
+      {"a card and coins", reward(20, 0, core::Item::plank, 2), 128},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(game::floatCell(row.reward), row.cell);
+  }
+}
+
 TEST(RewardIcons, FlightsOfEachKind) {
   const struct {
     core::Reward reward;
@@ -292,6 +314,37 @@ TEST(RewardsPanel, TaskRowsClaimAndGaps) {
   EXPECT_TRUE(r.shows(tr("rew.done")));
   EXPECT_EQ(r.h.labelled(tr("rew.done")), nullptr);
   EXPECT_EQ(r.h.labelled("+20"), nullptr);
+}
+
+// The figures beside a task's bar count what its title counts: the coins task,
+// kept in tens of coins, shows coins on both sides of the slash; the stored
+// task keeps its tens.
+TEST(RewardsPanel, TaskProgressInTheUnitOfItsTitle) {
+  const struct {
+    int type, target, progress;
+    const char* title;
+    const char* figures;
+  } rows[] = {
+      {7, 17, 3, "Earn 170 coins", "30/170"},
+      {7, 17, 25, "Earn 170 coins", "170/170"},  // shown no further than the target
+      {7, 200, 150, "Earn 2,000 coins", "1,500/2,000"},
+      {7, 5, 0, "Earn 50 coins", "0/50"},
+      {0, 5, 2, "Harvest 5 times", "2/5"},
+      {6, 3, 0, "Open 3 flotsam crates", "0/3"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.figures);
+    Rewards r;
+    core::Game& g = r.h.game();
+    g.taskDay = r.today();
+    g.earned = 10000;  // a thousand tens of coins so far
+    g.tasks[0] = {row.type, row.target, core::taskCounter(g, row.type) - row.progress, 20};
+    r.draw();
+    EXPECT_TRUE(r.shows(row.title));
+    EXPECT_TRUE(r.shows(row.figures));
+    EXPECT_EQ(g.tasks[0].target, row.target);
+    EXPECT_EQ(core::taskProgress(g, 0), row.progress);
+  }
 }
 
 TEST(RewardsPanel, GoalsClaimAndRefusal) {

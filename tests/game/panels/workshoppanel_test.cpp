@@ -170,6 +170,39 @@ TEST(Production, QueueUntilFullThenCancelWithTwoTaps) {
   EXPECT_EQ(w.h.sounds.back(), int(sound::Sfx::Fail));
 }
 
+// A boat recipe with sixteen boats owned and queued: the fleet-full notice,
+// important, with neither the refusal sound nor a result line; one boat fewer
+// and the same tap queues the boat.
+TEST(Production, BoatRecipeWithTheFleetFullSaysSoQuietly) {
+  for (const int boats : {core::kMaxBoats, core::kMaxBoats - 1}) {
+    SCOPED_TRACE(boats);
+    Workshop w(core::Kind::shipyard);
+    core::Game& g = w.h.game();
+    ASSERT_GE(core::recipesFor(core::Kind::shipyard)[0]->boat, 0) << "the shipyard's first card is a boat";
+    for (int i = 0; i < boats; ++i) {
+      core::Vessel boat;
+      boat.id = g.nextVesselId++;
+      boat.home = g.isleId;
+      g.vessels.push_back(boat);
+    }
+    w.draw();
+    w.h.journal();
+    w.h.sounds.clear();
+    EXPECT_EQ(w.tapFirstRecipe(), harness::Tap::Ran);
+    EXPECT_EQ(w.h.sounds, (std::vector<int>{int(sound::Sfx::Tap)})) << "the tap's click and nothing more";
+    if (boats == core::kMaxBoats) {
+      EXPECT_TRUE(w.b().queue.empty());
+      EXPECT_EQ(w.h.journal(), (std::vector<std::string>{"toast! " + tr("sea.fleet_full")}));
+      ASSERT_EQ(w.h.app().toasts.size(), 1u);
+      EXPECT_EQ(w.h.app().toasts[0].text, tr("sea.fleet_full"));
+      EXPECT_TRUE(w.h.app().toasts[0].important);
+    } else {
+      EXPECT_EQ(w.b().queue.size(), 1u);
+      EXPECT_TRUE(w.h.app().toasts.empty());
+    }
+  }
+}
+
 TEST(Production, WaitingGoodsShowAtMostEight) {
   Workshop w;
   w.b().ready.assign(12, std::uint8_t(core::recipesFor(core::Kind::bakery)[0]->out));

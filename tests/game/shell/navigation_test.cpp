@@ -38,28 +38,51 @@ TEST(OpenPanel, EveryNameOpensItsPanel) {
   }
 }
 
-TEST(OpenPanel, ATabAfterTheColonSetsTheTabsClamped) {
+// A name, a colon and a number set the remembered tab of that panel alone,
+// clamped to its range; every other remembered tab keeps its value.
+TEST(OpenPanel, ATabAfterTheColonSetsThatPanelsTabClamped) {
+  struct Tabs {
+    int build, orders, rewards, villagers, economy;
+    bool operator==(const Tabs&) const = default;
+  };
+  constexpr Tabs kBefore{1, 1, 1, 1, 1};
+  const struct {
+    const char* name;
+    int panel;
+    Tabs after;
+  } table[] = {
+      {"economy:5", 29, {1, 1, 1, 1, 5}},
+      {"economy:9", 29, {1, 1, 1, 1, 5}},   // clamped to 0..5
+      {"villagers:2", 7, {1, 1, 1, 2, 1}},
+      {"villagers:7", 7, {1, 1, 1, 3, 1}},  // 0..3
+      {"build:4", 1, {4, 1, 1, 1, 1}},
+      {"build:-3", 1, {0, 1, 1, 1, 1}},     // 0..6
+      {"build:12", 1, {6, 1, 1, 1, 1}},
+      {"orders:2", 4, {1, 2, 1, 1, 1}},
+      {"orders:5", 4, {1, 2, 1, 1, 1}},     // 0..2
+      {"rewards:3", 17, {1, 1, 3, 1, 1}},
+      {"rewards:x", 17, {1, 1, 0, 1, 1}},   // no digits read as 0
+      {"log:2", 24, kBefore},               // panels without a tab of these five move none
+      {"storage:1", 6, kBefore},
+      {"wheel:3", 18, kBefore},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.name);
+    harness::Panel h;
+    game::App& app = h.app();
+    app.buildTab = app.ordersTab = app.rewardsTab = app.villagersTab = app.economyTab = 1;
+    app.openPanel(std::string(row.name));
+    EXPECT_EQ(app.panel, row.panel);
+    const Tabs after{app.buildTab, app.ordersTab, app.rewardsTab, app.villagersTab, app.economyTab};
+    EXPECT_EQ(after, row.after) << "build " << after.build << " orders " << after.orders << " rewards "
+                                << after.rewards << " villagers " << after.villagers << " economy "
+                                << after.economy;
+  }
+}
+
+TEST(OpenPanel, StorageForms) {
   harness::Panel h;
   game::App& app = h.app();
-  app.openPanel(std::string("villagers:2"));
-  EXPECT_EQ(app.panel, 7);
-  EXPECT_EQ(app.villagersTab, 2);
-  EXPECT_EQ(app.buildTab, 2);
-  EXPECT_EQ(app.ordersTab, 2);
-  EXPECT_EQ(app.rewardsTab, 2);
-  app.openPanel(std::string("economy:9"));
-  EXPECT_EQ(app.panel, 29);
-  EXPECT_EQ(app.economyTab, 5);
-  EXPECT_EQ(app.buildTab, 6);
-  EXPECT_EQ(app.ordersTab, 2);
-  EXPECT_EQ(app.rewardsTab, 3);
-  EXPECT_EQ(app.villagersTab, 2);  // only a villagers name moves it
-  app.openPanel(std::string("build:-3"));
-  EXPECT_EQ(app.panel, 1);
-  EXPECT_EQ(app.buildTab, 0);
-  app.openPanel(std::string("rewards:x"));  // no digits read as 0
-  EXPECT_EQ(app.rewardsTab, 0);
-  EXPECT_EQ(app.panel, 17);
   // The storage forms: the bag with the wear picker only when there are clothes.
   app.openPanel(std::string("storage:2"));
   EXPECT_EQ(app.panel, 6);

@@ -195,6 +195,18 @@ TEST_F(Switches, DemoVillageHasOneOfEveryKindAndThreeSitesWithSites) {
   EXPECT_TRUE(g.news.empty());
 }
 
+// A new island's clock has not run yet; what the demo village logs while it is
+// made is stamped with the moment it is made, not with the clock's zero.
+TEST_F(Switches, DemoVillageEventsAreStampedWhenItIsMade) {
+  core::Game& g = h.game();
+  ASSERT_EQ(g.lastTick, 0) << "a new island, not ticked yet";
+  ASSERT_TRUE(g.events.empty());
+  apply(SwitchWhen::Game, {{"ZTOSTREL_DEMO", "1"}, {"ZTOSTREL_LEVEL", "20"}});
+  ASSERT_GT(g.events.size(), 20u) << "the buildings' payments at least";
+  for (const core::Game::Event& event : g.events) EXPECT_EQ(event.time, kNow) << event.key;
+  EXPECT_EQ(g.lastTick, kNow);
+}
+
 TEST_F(Switches, ViewSwitchesEachShowTheirEffect) {
   core::Game& g = h.game();
   game::App& app = h.app();
