@@ -59,6 +59,22 @@ TEST(FontCheck, EveryDerivedFontPasses) {
   }
 }
 
+// No glyph of a font the game ships is taken for damaged, compound glyphs
+// placed by offsets and matrices among them.
+TEST(FontCheck, EveryGlyphOfTheShippedFontsPasses) {
+  std::vector<std::string> names = {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"};
+  for (const auto& row : render::kFontFiles) names.push_back(row.file);
+  for (const std::string& name : names) {
+    const std::string font = readFont(name);
+    std::string error;
+    render::FontLayout layout;
+    ASSERT_TRUE(render::checkFont(font, &layout, &error)) << name << ": " << error;
+    int refused = 0;
+    for (int glyph = 0; glyph < layout.glyphCount; ++glyph) refused += !render::checkGlyph(font, layout, glyph);
+    EXPECT_EQ(refused, 0) << name;
+  }
+}
+
 TEST(FontCheck, TruncatedFilesAreRefusedAtEveryLength) {
   const std::string whole = readFont("NotoSans-Regular.ttf");
   for (std::size_t length : {std::size_t(0), std::size_t(11), std::size_t(100), whole.size() / 2, whole.size() - 1})
