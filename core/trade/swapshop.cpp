@@ -25,8 +25,13 @@ int levelOf(int64_t volume) {
   return level;
 }
 
-// UTC days since the epoch, floored, so the day before the epoch is -1.
-int64_t dayOf(double now) { return static_cast<int64_t>(std::floor(now / kSecondsPerDay)); }
+// UTC days since the epoch, floored, so the day before the epoch is -1. A
+// time the game cannot work with (not finite, or beyond kMaxGameTime) has no
+// day number that fits: it reads as day 0.
+int64_t dayOf(double now) {
+  if (!validTime(now)) return 0;
+  return static_cast<int64_t>(std::floor(now / kSecondsPerDay));
+}
 
 int rateOfDay(int64_t day) {
   uint64_t z = static_cast<uint64_t>(day) * 0x9E3779B97F4A7C15ull + 0x5AFF2A11ull;
@@ -61,7 +66,7 @@ bool swapBestOfWeek(double now) {
 }
 
 int swapQuote(const Game& game, Item give, int n, Item want, double now) {
-  if (n < 1 || give == want || !validItem(give) || !validItem(want)) return 0;
+  if (!validTime(now) || n < 1 || give == want || !validItem(give) || !validItem(want)) return 0;
   const int64_t giveValue = marketPrice(game, give);
   const int64_t wantValue = std::max(1, marketPrice(game, want));
   // 128 bits: a huge lot at a damaged market price must not wrap into a gift.

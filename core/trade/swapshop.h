@@ -24,10 +24,12 @@ inline constexpr int kSwapFee[kSwapLevels] = {40, 34, 28, 23, 18};              
 int swapLevel(const Game& game);       // 1..5 by swapVolume
 int swapFeePct(const Game& game);      // the fee of that level
 int64_t swapNextAt(const Game& game);  // volume still missing to the next level; 0 at level 5
+// The rate and the week read a time that is not valid (validTime) as day 0.
 int swapRatePct(double now);           // the rate of the UTC day holding now, 78..112
 bool swapBestOfWeek(double now);       // today's rate is the top one of its Thursday-to-Wednesday week
 // Units of want offered for n units of give: n x rate x price(give) x (100 - fee)
-// / (price(want) x 10000), truncated; 0 for n < 1, give = want or an unknown item.
+// / (price(want) x 10000), truncated; 0 for n < 1, give = want, an unknown item
+// or a time that is not valid.
 int swapQuote(const Game& game, Item give, int n, Item want, double now);
 
 // ---- Commands ----

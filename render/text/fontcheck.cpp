@@ -2,6 +2,7 @@
 #include "render/text/fontcheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace render {
@@ -200,7 +201,74 @@ bool glyphRange(std::string_view b, const FontLayout& f, int glyph, std::uint64_
   return true;
 }
 
-bool glyphSound(std::string_view b, const FontLayout& f, int glyph, int depth) {
+// The box around every coordinate of a glyph's outline as stb_truetype holds
+// it, control points included.
+struct Box {
+  bool any = false;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  void add(double x, double y) {
+    if (!any) x0 = x1 = x, y0 = y1 = y, any = true;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+};
+
+// One coordinate's delta: a byte whose sign is the "same" bit, nothing when
+// only that bit is set, else a signed 16-bit number.
+std::int32_t delta(std::string_view b, std::uint64_t* at, std::uint32_t flags, std::uint32_t byteBit,
+                   std::uint32_t sameBit) {
+  if (flags & byteBit) {
+    const std::int32_t d = static_cast<std::int32_t>(u8(b, (*at)++));
+    return (flags & sameBit) ? d : -d;
+  }
+  if (flags & sameBit) return 0;
+  const std::int32_t d = s16(b, *at);
+  *at += 2;
+  return d;
+}
+
+// The points of a simple outline (its flags, x and y arrays already checked):
+// stb_truetype sums the deltas in 32 bits and keeps each point in 16, and its
+// straight segments carry the origin as their control point.
+void outlineBox(std::string_view b, std::uint64_t flagsAt, std::uint64_t xAt, std::uint64_t yAt,
+                std::uint64_t points, Box* box) {
+  box->add(0, 0);
+  std::int32_t x = 0, y = 0;
+  for (std::uint64_t p = 0; p < points;) {
+    const std::uint32_t flags = u8(b, flagsAt++);
+    std::uint64_t repeat = 1;
+    if (flags & 8) repeat += u8(b, flagsAt++);
+    for (repeat = std::min(repeat, points - p); repeat > 0; --repeat, ++p) {
+      x += delta(b, &xAt, flags, 2, 16);
+      y += delta(b, &yAt, flags, 4, 32);
+      box->add(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    }
+  }
+}
+
+// A component's placement as stb_truetype applies it: p' = (m (a x + c y + e),
+// n (b x + d y + f)), m and n the lengths of the matrix's columns.
+struct Placement {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+
+// Places the component's box into the compound's; false when a point would
+// leave 16 bits, which stb_truetype's float-to-short conversion does not
+// survive. Its float arithmetic rounds differently from ours by far less than
+// one unit: the bounds keep one unit in hand and the box grows by one.
+bool place(const Box& part, const Placement& t, Box* box) {
+  if (!part.any) return true;
+  const double m = std::sqrt(t.a * t.a + t.b * t.b), n = std::sqrt(t.c * t.c + t.d * t.d);
+  for (const double x : {part.x0, part.x1})
+    for (const double y : {part.y0, part.y1}) {
+      const double px = m * (t.a * x + t.c * y + t.e), py = n * (t.b * x + t.d * y + t.f);
+      if (px < -32768 || px > 32767 || py < -32768 || py > 32767) return false;
+      box->add(px - 1, py - 1);
+      box->add(px + 1, py + 1);
+    }
+  return true;
+}
+
+bool glyphSound(std::string_view b, const FontLayout& f, int glyph, int depth, Box* box) {
   if (depth > 8) return false;  // stb_truetype follows components without a limit
   std::uint64_t start = 0, end = 0;
   if (!glyphRange(b, f, glyph, &start, &end)) return false;
@@ -221,6 +289,7 @@ bool glyphSound(std::string_view b, const FontLayout& f, int glyph, int depth) {
     std::uint64_t points = std::uint64_t(previous) + 1;
     at += contours * 2ull;
     at += 2 + u16(b, start + at);
+    const std::uint64_t flagsAt = at;
     std::uint64_t xBytes = 0, yBytes = 0;
     for (std::uint64_t p = 0; p < points;) {
       if (at >= length) return false;
@@ -238,7 +307,9 @@ bool glyphSound(std::string_view b, const FontLayout& f, int glyph, int depth) {
       yBytes += repeat * ((flags & 4) ? 1 : ((flags & 32) ? 0 : 2));
       p += repeat;
     }
-    return at + xBytes + yBytes <= length;
+    if (at + xBytes + yBytes > length) return false;
+    outlineBox(b, start + flagsAt, start + at, start + at + xBytes, points, box);
+    return true;
   }
   if (contours == 0) return true;
   std::uint64_t at = 10;
@@ -250,12 +321,30 @@ bool glyphSound(std::string_view b, const FontLayout& f, int glyph, int depth) {
     // placed by matching points it skips no arguments (asserting in a debug
     // build) and reads the rest of the record from the wrong bytes.
     if (!(flags & 2)) return false;
-    at += 4 + ((flags & 1) ? 4 : 2);
-    if (flags & 8) at += 2;
-    else if (flags & 64) at += 4;
-    else if (flags & 128) at += 8;
-    if (at > length) return false;
-    if (component == glyph || !glyphSound(b, f, component, depth + 1)) return false;
+    std::uint64_t next = at + 4 + ((flags & 1) ? 4 : 2);
+    const std::uint64_t matrixAt = start + next;
+    if (flags & 8) next += 2;
+    else if (flags & 64) next += 4;
+    else if (flags & 128) next += 8;
+    if (next > length) return false;
+    Placement t;
+    if (flags & 1) {
+      t.e = s16(b, start + at + 4), t.f = s16(b, start + at + 6);
+    } else {
+      t.e = static_cast<std::int8_t>(u8(b, start + at + 4)), t.f = static_cast<std::int8_t>(u8(b, start + at + 5));
+    }
+    auto f2dot14 = [&](int i) { return s16(b, matrixAt + i * 2ull) / 16384.0; };
+    if (flags & 8) {
+      t.a = t.d = f2dot14(0);
+    } else if (flags & 64) {
+      t.a = f2dot14(0), t.d = f2dot14(1);
+    } else if (flags & 128) {
+      t.a = f2dot14(0), t.b = f2dot14(1), t.c = f2dot14(2), t.d = f2dot14(3);
+    }
+    at = next;
+    Box part;
+    if (component == glyph || !glyphSound(b, f, component, depth + 1, &part)) return false;
+    if (!place(part, t, box)) return false;
     if (!(flags & 32)) return true;
   }
 }
@@ -320,7 +409,8 @@ bool checkFont(std::string_view b, FontLayout* layout, std::string* error) {
 
 bool checkGlyph(std::string_view bytes, const FontLayout& layout, int glyph) {
   if (!layout.trueType) return true;
-  return glyphSound(bytes, layout, glyph, 0);
+  Box box;
+  return glyphSound(bytes, layout, glyph, 0, &box);
 }
 
 }  // namespace render

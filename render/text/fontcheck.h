@@ -23,8 +23,9 @@ struct FontLayout {
 // tables and (for CFF) outline structures lie inside it; else the reason.
 bool checkFont(std::string_view bytes, FontLayout* layout, std::string* error);
 // True when glyph's outline, and those of its components, can be read
-// without leaving the glyph's bytes. Always true for CFF fonts, whose reader
-// bounds itself once checkFont passed.
+// without leaving the glyph's bytes, and every point of a compound glyph,
+// placed by its components' offsets and matrices, stays within 16 bits.
+// Always true for CFF fonts, whose reader bounds itself once checkFont passed.
 bool checkGlyph(std::string_view bytes, const FontLayout& layout, int glyph);
 
 }  // namespace render

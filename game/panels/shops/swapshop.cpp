@@ -140,7 +140,8 @@ void App::drawSwap(float x, float y, float w, float h) {
     const float bx = x2 + cw - (direction < 0 ? 96 : 44) * s, by = lower - 4 * s;
     button(bx, by, 44 * s, pageH, "", [this, direction, pages] { swapPage = swapPageStep(swapPage, direction, pages); },
            pages > 1, kBlue);
-    const float mx = bx + 22 * s, my = by + pageH / 2, half = 7 * s, white = render::rgba(0xFFFFFF);
+    const float mx = bx + 22 * s, my = by + pageH / 2, half = 7 * s;
+    const render::RGBA white = render::rgba(0xFFFFFF);
     if (direction < 0)
       ui.tri(mx - half, my, white, mx + half * 0.8f, my - half, white, mx + half * 0.8f, my + half, white);
     else

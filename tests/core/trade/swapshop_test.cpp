@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "core/island/builders.h"
+#include "core/model/calendar.h"
 #include "tests/core/trade/trade_island.h"
 
 namespace {
@@ -96,6 +98,33 @@ TEST(SwapQuote, ValueForValueLessTheFee) {
   game.mktFactor[int(Item::goldchain)] = 2.2f;
   game.mktFactor[int(Item::wheat)] = 0.45f;
   EXPECT_EQ(core::swapQuote(game, Item::goldchain, 2'000'000'000, Item::wheat, now), INT32_MAX);
+}
+
+// A time the game cannot work with (a damaged clock or save): the quote is
+// nothing, the rate and the week are those of day 0, and a swap is refused.
+TEST(SwapQuote, ATimeThatIsNoTimeQuotesNothing) {
+  const double times[] = {std::nan(""), INFINITY, -INFINITY, 1e300, -1e300, core::kMaxGameTime * 2,
+                          -core::kMaxGameTime * 2};
+  for (const double now : times) {
+    SCOPED_TRACE(now);
+    core::Game game = shopIsland();
+    stock(game, Item::wool) = 10;
+    EXPECT_EQ(core::swapQuote(game, Item::wool, 10, Item::butter, now), 0);
+    EXPECT_EQ(core::swapRatePct(now), 108);
+    EXPECT_FALSE(core::swapBestOfWeek(now));
+    const std::string before = fingerprint(game);
+    int got = -1;
+    EXPECT_EQ(core::swapGoods(game, Item::wool, 10, Item::butter, now, &got), Result::invalid);
+    EXPECT_EQ(got, 0);
+    EXPECT_EQ(fingerprint(game), before);
+  }
+  // The first and last valid seconds still trade, at the rates of their own
+  // days -1157408 (106) and 1157407 (86), not day 0's.
+  core::Game game = shopIsland();
+  EXPECT_GT(core::swapQuote(game, Item::goldchain, 1, Item::wheat, core::kMaxGameTime), 0);
+  EXPECT_GT(core::swapQuote(game, Item::goldchain, 1, Item::wheat, -core::kMaxGameTime), 0);
+  EXPECT_EQ(core::swapRatePct(core::kMaxGameTime), 86);
+  EXPECT_EQ(core::swapRatePct(-core::kMaxGameTime), 106);
 }
 
 // ---- Swapping ----

@@ -321,6 +321,19 @@ TEST(SwapShop, OnePieceTooLittleAndPaging) {
   for (const auto& hit : app.lastHits)
     if (hit.tap >= 0 && app.tapLabel(hit).empty()) arrows.push_back(&hit);
   ASSERT_EQ(arrows.size(), 2u);
+  // Each arrow button carries a white triangle, back pointing left and forward right.
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "back" : "forward");
+    const game::App::Hit& button = *arrows[i];
+    const render::DrawOp* arrow = nullptr;
+    for (const render::DrawOp* op : s.h.ops(render::DrawOp::Tri))
+      if (op->x > button.x && op->x < button.x + button.w && op->y > button.y && op->y < button.y + button.h) arrow = op;
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->colour, render::rgba(0xFFFFFF));
+    EXPECT_EQ(arrow->colour2, render::rgba(0xFFFFFF));
+    EXPECT_EQ(arrow->x < arrow->w, i == 0);  // the tip against the other corners
+    EXPECT_FLOAT_EQ(arrow->w, arrow->x3);
+  }
   const float backX = arrows[0]->x + 5, backY = arrows[0]->y + 5;
   EXPECT_EQ(s.h.tap(backX, backY), harness::Tap::Ran);
   EXPECT_EQ(app.swapPage, pages - 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/files.h"
 #include "render/text/engine_impl.h"
 #include "tests/render/text/fontdir.h"
+#include "tests/render/text/tiny_font.h"
 
 namespace {
 
@@ -54,6 +56,22 @@ TEST(FontCheck, EveryDerivedFontPasses) {
     render::FontLayout layout;
     EXPECT_TRUE(render::checkFont(readFont(name), &layout, &error)) << name << ": " << error;
     EXPECT_EQ(layout.trueType, name.find(".otf") == std::string::npos) << name;
+  }
+}
+
+// No glyph of a font the game ships is taken for damaged, compound glyphs
+// placed by offsets and matrices among them.
+TEST(FontCheck, EveryGlyphOfTheShippedFontsPasses) {
+  std::vector<std::string> names = {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf"};
+  for (const auto& row : render::kFontFiles) names.push_back(row.file);
+  for (const std::string& name : names) {
+    const std::string font = readFont(name);
+    std::string error;
+    render::FontLayout layout;
+    ASSERT_TRUE(render::checkFont(font, &layout, &error)) << name << ": " << error;
+    int refused = 0;
+    for (int glyph = 0; glyph < layout.glyphCount; ++glyph) refused += !render::checkGlyph(font, layout, glyph);
+    EXPECT_EQ(refused, 0) << name;
   }
 }
 
@@ -158,6 +176,58 @@ TEST(FontCheck, AComponentPlacedByMatchingPointsIsRefused) {
   ASSERT_TRUE(broken.addFontData(damaged, false, "", &error)) << error;
   EXPECT_FALSE(broken.raster(0, compound, 40, 0, &bitmap));
   EXPECT_TRUE(broken.raster(0, compound - 1, 40, 0, &bitmap) || compound == 0) << "its neighbour is untouched";
+}
+
+// Compound glyphs whose components' offsets and matrices carry a point out of
+// 16 bits (stb_truetype turns each placed point into a short: undefined past
+// the range, as a fuzzer found) are refused; healthy ones, nested, mirrored or
+// reaching the very edge of the range, draw.
+TEST(FontCheck, ACompoundGlyphPlacingAPointPast16BitsIsRefused) {
+  using tinyfont::kOne;
+  using tinyfont::Part;
+  const int big = 0x7FFF;  // just under 2.0 in F2Dot14
+  const struct {
+    const char* what;
+    std::string glyph;
+    bool draws;
+  } cases[] = {
+      // Glyph 1 is a simple box (100..500, 0..700); glyph 2 and 3 build on it.
+      {"a simple glyph", tinyfont::polygon({{100, 0}, {500, 0}, {500, 700}, {100, 700}}), true},
+      {"a component moved", tinyfont::compound({{0, 1, 50, 20, {}}}, 150, 20, 550, 720), true},
+      {"a compound of a compound", tinyfont::compound({{0, 2, 20000, 0, {}}}, 20150, 20, 20550, 720), true},
+      {"a mirrored component", tinyfont::compound({{tinyfont::kTwoByTwo, 1, 1000, 0, {-kOne, 0, 0, kOne}}},
+                                                  500, 0, 900, 700), true},
+      {"a point on the very edge", tinyfont::compound({{0, 1, 32267, -32768, {}}}, 32367, -32768, 32767, -32068),
+       true},
+      {"an offset past the range", tinyfont::compound({{0, 1, 32700, 0, {}}}, 150, 0, 550, 700), false},
+      {"an offset that fits, scaled past", tinyfont::compound({{tinyfont::kScale, 1, 16000, 0, {big}}}, 0, 0, 500, 700),
+       false},
+      {"mirrored below the range", tinyfont::compound({{tinyfont::kTwoByTwo, 1, -32700, 0, {-kOne, 0, 0, kOne}}},
+                                                       -500, 0, -100, 700), false},
+      {"x sheared into y past the range",
+       tinyfont::compound({{tinyfont::kTwoByTwo, 1, 0, 31500, {kOne, big, 0, kOne}}}, 0, 0, 500, 700), false},
+      {"nested, each level fitting alone", tinyfont::compound({{0, 3, 13000, 0, {}}}, 150, 20, 550, 720), false},
+      {"the second component past", tinyfont::compound({{0, 1, 0, 0, {}}, {0, 1, 32700, 0, {}}}, 0, 0, 500, 700),
+       false},
+  };
+  std::vector<std::string> glyphs = {""};  // glyph 0 has no outline
+  for (const auto& c : cases) glyphs.push_back(c.glyph);
+  const std::string font = tinyfont::font(glyphs);
+  std::string error;
+  render::FontLayout layout;
+  ASSERT_TRUE(render::checkFont(font, &layout, &error)) << error;
+  render::TextEngine engine;
+  ASSERT_TRUE(engine.addFontData(font, false, "", &error)) << error;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const int glyph = int(i) + 1;
+    EXPECT_EQ(render::checkGlyph(font, layout, glyph), cases[i].draws);
+    render::GlyphBitmap bitmap;
+    EXPECT_EQ(engine.raster(0, glyph, 40, 0, &bitmap), cases[i].draws);
+    if (cases[i].draws) {
+      EXPECT_NE(std::count_if(bitmap.pixels.begin(), bitmap.pixels.end(), [](auto p) { return p > 128; }), 0);
+    }
+  }
 }
 
 TEST(FontCheck, ADamagedBaseFontFailsLoadingWithTheReason) {

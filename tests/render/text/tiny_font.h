@@ -1,0 +1,111 @@
+// A TrueType font made byte by byte for the font check's tests: the tables
+// the check and stb_truetype ask for (an empty cmap, long loca offsets, 1000
+// units per em) around outlines the test writes itself, so a damaged glyph can
+// be exactly the one a fuzzer found.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tinyfont {
+
+inline void put16(std::string& b, unsigned v) { b += char(v >> 8), b += char(v); }
+inline void put32(std::string& b, std::uint32_t v) { put16(b, v >> 16), put16(b, v & 0xFFFF); }
+
+// A glyph's record in the glyf table: the contour count and box, then the rest.
+inline std::string glyphHeader(int contours, int xMin, int yMin, int xMax, int yMax) {
+  std::string g;
+  for (const int v : {contours, xMin, yMin, xMax, yMax}) put16(g, unsigned(v) & 0xFFFF);
+  return g;
+}
+
+// One contour of on-curve corners, every coordinate a 16-bit delta.
+inline std::string polygon(const std::vector<std::pair<int, int>>& corners) {
+  int xMin = corners[0].first, yMin = corners[0].second, xMax = xMin, yMax = yMin;
+  for (const auto& [x, y] : corners) {
+    xMin = std::min(xMin, x), yMin = std::min(yMin, y), xMax = std::max(xMax, x), yMax = std::max(yMax, y);
+  }
+  std::string g = glyphHeader(1, xMin, yMin, xMax, yMax);
+  put16(g, unsigned(corners.size() - 1));  // the contour's last point
+  put16(g, 0);                             // no instructions
+  for (std::size_t i = 0; i < corners.size(); ++i) g += char(1);
+  int previous = 0;
+  for (const auto& corner : corners) put16(g, unsigned(corner.first - previous) & 0xFFFF), previous = corner.first;
+  previous = 0;
+  for (const auto& corner : corners) put16(g, unsigned(corner.second - previous) & 0xFFFF), previous = corner.second;
+  return g;
+}
+
+// A component record: its flags (more components and the matrix kind are the
+// caller's), the glyph, 16-bit x and y offsets and the matrix's F2Dot14 values.
+struct Part {
+  unsigned flags;
+  int glyph, dx, dy;
+  std::vector<int> matrix;
+};
+inline constexpr unsigned kWords = 0x0001, kOffsets = 0x0002, kScale = 0x0008, kMore = 0x0020, kTwoByTwo = 0x0080;
+inline constexpr int kOne = 0x4000;  // 1.0 in F2Dot14
+
+// A compound glyph claiming the box given (a fuzzer's glyph claims a small one).
+inline std::string compound(const std::vector<Part>& parts, int xMin, int yMin, int xMax, int yMax) {
+  std::string g = glyphHeader(-1, xMin, yMin, xMax, yMax);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Part& part = parts[i];
+    put16(g, part.flags | kWords | kOffsets | (i + 1 < parts.size() ? kMore : 0));
+    put16(g, unsigned(part.glyph));
+    put16(g, unsigned(part.dx) & 0xFFFF);
+    put16(g, unsigned(part.dy) & 0xFFFF);
+    for (const int v : part.matrix) put16(g, unsigned(v) & 0xFFFF);
+  }
+  return g;
+}
+
+// The whole file around the glyphs (glyph 0 is the first given).
+inline std::string font(const std::vector<std::string>& glyphs) {
+  const unsigned count = unsigned(glyphs.size());
+  std::string glyf, loca;
+  for (const std::string& g : glyphs) {
+    put32(loca, std::uint32_t(glyf.size()));
+    glyf += g;
+    while (glyf.size() % 4) glyf += char(0);
+  }
+  put32(loca, std::uint32_t(glyf.size()));
+  std::string head;
+  put32(head, 0x00010000), put32(head, 0), put32(head, 0), put32(head, 0x5F0F3CF5);
+  put16(head, 0), put16(head, 1000);  // flags, units per em
+  head.append(16, char(0));          // created, modified
+  for (const int v : {-1000, -1000, 1000, 1000}) put16(head, unsigned(v) & 0xFFFF);
+  put16(head, 0), put16(head, 8), put16(head, 2), put16(head, 1), put16(head, 0);  // ... long loca offsets
+  std::string hhea;
+  put32(hhea, 0x00010000), put16(hhea, 800), put16(hhea, unsigned(-200) & 0xFFFF), put16(hhea, 0);
+  put16(hhea, 1000);
+  hhea.append(22, char(0));
+  put16(hhea, count);  // advance widths for every glyph
+  std::string hmtx;
+  for (unsigned i = 0; i < count; ++i) put16(hmtx, 600), put16(hmtx, 0);
+  std::string maxp;
+  put32(maxp, 0x00005000), put16(maxp, count);
+  std::string cmap;  // one Windows Unicode subtable mapping nothing
+  put16(cmap, 0), put16(cmap, 1), put16(cmap, 3), put16(cmap, 1), put32(cmap, 12);
+  put16(cmap, 6), put16(cmap, 10), put16(cmap, 0), put16(cmap, 0), put16(cmap, 0);
+
+  const std::pair<const char*, const std::string*> tables[] = {
+      {"cmap", &cmap}, {"glyf", &glyf}, {"head", &head}, {"hhea", &hhea},
+      {"hmtx", &hmtx}, {"loca", &loca}, {"maxp", &maxp}};  // in tag order
+  std::string file;
+  put32(file, 0x00010000), put16(file, 7), put16(file, 64), put16(file, 2), put16(file, 48);
+  std::uint32_t offset = 12 + 7 * 16;
+  std::string body;
+  for (const auto& [tag, bytes] : tables) {
+    file += tag;
+    put32(file, 0), put32(file, offset + std::uint32_t(body.size())), put32(file, std::uint32_t(bytes->size()));
+    body += *bytes;
+    while (body.size() % 4) body += char(0);
+  }
+  return file + body;
+}
+
+}  // namespace tinyfont
