@@ -182,9 +182,9 @@ struct App {
   bool heldKeys[8] = {};         // w, a, s, d, Up, Left, Down, Right
   double repeatNext = 0;
   int repeatCount = 0;
-  // The repeat button the press began on: its hold id, kNotHeld when the press
-  // began on none, 0 when no press was seen (taken from the first repeat then).
-  std::uint32_t heldId = 0;
+  // The repeat button the press began on (armHold): its hold id, kNotHeld
+  // when the press began on none.
+  std::uint32_t heldId = kNotHeld;
   int fingers = 0;               // on the touch device after the last finger event
   bool pinchPair = false;        // pinchIds hold the two fingers of the pinch
   std::int64_t pinchIds[2] = {0, 0};

@@ -111,7 +111,6 @@ void App::repeatHeld() {
   if (!pressed || dragging || pinching || repeatNext <= 0 || appTime < repeatNext) return;
   const Hit* top = hitAt(pointerX, pointerY);
   const float moved = std::hypot(pointerX - pressX, pointerY - pressY);
-  if (top && top->repeat && heldId == 0) heldId = top->holdId;  // no press seen: the first repeat names it
   if (!top || !top->repeat || !top->handler || top->holdId != heldId || moved >= 12 * uiScale) {
     repeatNext = 0;
     return;

@@ -7,9 +7,9 @@
 #include <hb.h>
 #include <openssl/opensslv.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -150,16 +150,11 @@ TEST_F(About, TheFullLicenceTextsLieBesideTheProgram) {
   // machine need not have Debian's common licences.
   const std::string all = text.str();
   const std::string common = "/usr/share/common-licenses/";
+  // The name runs on over letters, digits, + and -, and a dot before a digit.
+  const std::regex licencePath(common + "[A-Za-z0-9+-]+(\\.[0-9]+)*");
   std::set<std::string> named;
-  for (std::size_t at = all.find(common); at != std::string::npos; at = all.find(common, at + 1)) {
-    // The name runs on over letters, digits, + and -, and a dot before a digit.
-    std::size_t end = at + common.size();
-    auto digit = [&](std::size_t i) { return i < all.size() && std::isdigit(static_cast<unsigned char>(all[i])); };
-    while (end < all.size() && (std::isalnum(static_cast<unsigned char>(all[end])) || all[end] == '+' ||
-                                all[end] == '-' || (all[end] == '.' && digit(end + 1))))
-      ++end;
-    named.insert(all.substr(at, end - at));
-  }
+  for (auto m = std::sregex_iterator(all.begin(), all.end(), licencePath); m != std::sregex_iterator(); ++m)
+    named.insert(m->str());
   for (const char* licence : {"/usr/share/common-licenses/LGPL-2.1", "/usr/share/common-licenses/Apache-2.0"})
     EXPECT_EQ(named.count(licence), 1u) << licence;
   for (const std::string& path : named) {

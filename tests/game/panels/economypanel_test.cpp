@@ -385,8 +385,7 @@ TEST(EconomyMarket, HeldBuyRepeatsUntilTheCoinsRunOut) {
   // Press, then frames: the shell's repeat runs the held hit between draws.
   app.pointerX = x, app.pointerY = y, app.pressX = x, app.pressY = y;
   app.pressed = true;
-  app.repeatCount = 0;
-  app.repeatNext = app.appTime + 0.45;
+  app.armHold();
   std::int64_t paid = 0;
   int bought = 0;
   for (int frame = 0; frame < 600; ++frame) {
@@ -460,8 +459,11 @@ TEST(EconomyMarket, AHeldButtonStaysWithItsGood) {
     SCOPED_TRACE(c.what);
     PotatoMarket e(c);
     e.h.holdDrawing(e.x, e.y, c.sell ? 7.0 : 4.0, [](game::App& app) { app.drawEconomy(kX, kY, kW, kH); });
-    if (c.wantPotato >= 0) EXPECT_EQ(e.potatoes(), c.wantPotato);
-    if (c.wantPotato < 0) EXPECT_GE(e.potatoes(), 10) << "4 s of repeats buy potatoes all along";
+    if (c.wantPotato >= 0) {
+      EXPECT_EQ(e.potatoes(), c.wantPotato);
+    } else {
+      EXPECT_GE(e.potatoes(), 10) << "4 s of repeats buy potatoes all along";
+    }
     EXPECT_EQ(e.stocks(), e.othersBefore()) << "no other good was bought or sold";
   }
 }

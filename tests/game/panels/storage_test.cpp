@@ -203,7 +203,7 @@ TEST(Storage, AmountsAboveTheStockAreDisabledAndHoldingRepeats) {
   s.app().pressX = s.app().pointerX;
   s.app().pressY = s.app().pointerY;
   s.app().pressed = true;
-  s.app().repeatNext = s.app().appTime + 0.45;
+  s.app().armHold();
   for (int frame = 0; frame < 600; ++frame) {
     s.h.advance(1.0 / 60);
     s.app().repeatHeld();

@@ -269,7 +269,7 @@ TEST(HoldToRepeat, MovingTwelveScaledPixelsAwayStops) {
   app.pressed = true;
   app.pressX = app.pressY = 100;
   h.point(117, 100);
-  app.repeatNext = 0.45;
+  app.armHold();
   app.appTime = 0.5;
   app.repeatHeld();
   EXPECT_EQ(runs, 1) << "17 pixels away still repeats";
