@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
@@ -124,6 +125,63 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
   EXPECT_EQ(field->x, ghost->x);
   EXPECT_EQ(field->y, ghost->z);
   EXPECT_EQ(field->rot, 1);
+  store::resetRun();
+  store::setDataDir("");
+}
+
+// Holding Sell on a good's last units sells that good and no other: once it
+// is sold out its card stays where it was, its button disabled, and the held
+// press ends there instead of moving on to the good that would slide up.
+TEST_F(RealInput, HoldingSellOnTheLastUnitsSellsThatGoodOnly) {
+  ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+  // An island whose storage holds 5 potatoes and 3 sugarcane, nothing else:
+  // the market lists them first, potatoes on top.
+  fs::create_directories(game.data());
+  store::resetRun();
+  store::setDataDir(game.data().string());
+  store::init(double(time(nullptr)));
+  store::game().inventory.fill(0);
+  store::game().inventory[std::size_t(core::Item::potato)] = 5;
+  store::game().inventory[std::size_t(core::Item::sugarcane)] = 3;
+  ASSERT_TRUE(store::saveGame());
+  store::resetRun();
+  store::setDataDir("");
+
+  launch({"ZTOSTREL_PANEL=economy:1", "ZTOSTREL_TIMESCALE=0"}, "market", kWindowW, kWindowH);
+  // The top card's Sell: the potatoes'.
+  std::optional<Area> sell;
+  ASSERT_TRUE(waitButton("Sell", 0)) << game.log();
+  for (const Area& area : hits())
+    if (area.label == "Sell" && (!sell || area.y < sell->y)) sell = area;
+  ASSERT_TRUE(sell) << lastHitsLine();
+  const int x = sell->x + sell->w / 2, y = sell->y + sell->h / 2;
+  shot("market_1_before");
+
+  // Held until no Sell is left under the pointer.
+  const size_t mark = logMark();
+  EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                               "mousedown", "1"}),
+            0);
+  bool soldOut = false;
+  for (size_t at = mark; !soldOut;) {
+    const std::string line = waitLine("trace: hits", at);
+    ASSERT_FALSE(line.empty()) << "the button under the pointer never changed: " << lastHitsLine();
+    at = game.log().find(line, at) + line.size();
+    soldOut = true;
+    for (const Area& area : parseHits(line)) soldOut &= !(area.label == "Sell" && area.near(x, y, 0));
+  }
+  // Frames drawn while the button is still held (the picture waits on
+  // them): a repeat that wandered to another good would sell it now.
+  shot("market_2_held");
+  EXPECT_EQ(run(display.name, {"xdotool", "mouseup", "1"}), 0);
+  ASSERT_TRUE(closeWindow());
+  ASSERT_EQ(game.wait(60), 0) << game.log();
+
+  store::resetRun();
+  store::setDataDir(game.data().string());
+  store::init(double(time(nullptr)));
+  EXPECT_EQ(store::game().inventory[std::size_t(core::Item::potato)], 0);
+  EXPECT_EQ(store::game().inventory[std::size_t(core::Item::sugarcane)], 3) << "the held Sell sold no sugarcane";
   store::resetRun();
   store::setDataDir("");
 }
