@@ -234,6 +234,14 @@ TEST(Orders, TabsInTheirPlacesWithTheWishCount) {
   EXPECT_NE(m.h.labelled(tr("wish.fulfill")), nullptr);
 }
 
+// The journal's result lines since the last look: one per command a tap ran.
+std::vector<std::string> resultLines(harness::Panel& h) {
+  std::vector<std::string> results;
+  for (const std::string& line : h.journal())
+    if (line.rfind("result ", 0) == 0) results.push_back(line);
+  return results;
+}
+
 // The taps of one drawn frame, in order; a "tick" between them is a pass
 // nobody saw: the clock moves on and the island with it, the hits stay.
 enum class Step { Deliver0, Drop0, Deliver1, Tick30, Tick130 };
@@ -285,10 +293,7 @@ TEST(Orders, ATapActsOnlyOnTheOrderItWasDrawnFor) {
         core::tick(g, m.app().now());
       }
     }
-    std::vector<std::string> results;
-    for (const std::string& line : m.h.journal())
-      if (line.rfind("result ", 0) == 0) results.push_back(line);
-    EXPECT_EQ(results, row.results);
+    EXPECT_EQ(resultLines(m.h), row.results);
     EXPECT_EQ(g.stats[std::size_t(core::Stat::Orders)], row.delivered);
     EXPECT_EQ(g.coins, coins + (row.delivered > 0 ? 77 : 0) + (row.delivered > 1 ? 50 : 0));
     EXPECT_EQ(!g.orders[0].lines.empty(), row.slot0Open);
@@ -444,10 +449,7 @@ TEST(ShipPanel, ATapFillsOnlyTheCrateItWasDrawnFor) {
       s.h.app().clockOrigin += step == ShipStep::Leave ? 3601 : step == ShipStep::Dock ? core::kShipBackUnfilled + 1 : 30;
       core::tick(g, s.h.app().now());
     }
-    std::vector<std::string> results;
-    for (const std::string& line : s.h.journal())
-      if (line.rfind("result ", 0) == 0) results.push_back(line);
-    EXPECT_EQ(results, row.results);
+    EXPECT_EQ(resultLines(s.h), row.results);
     EXPECT_EQ(g.shipState == 1 && g.shipTime2 == leaves, row.sameShip);
     std::vector<int> filled;
     for (std::size_t k = 0; k < g.shipCrates.size(); ++k)
