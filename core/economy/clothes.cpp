@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,7 +186,7 @@ void updateShop(Game& game, double now) {
   game.shopNext = (std::floor(now / kShopRestockSeconds) + 1) * kShopRestockSeconds;
 }
 
-Result buyGear(Game& game, int offer, double now) {
+Result buyGear(Game& game, int offer, double now, const Gear* shown) {
   if (!validTime(now)) return Result::invalid;
 
   if (offer < 0 || offer >= kShopOffers) return Result::invalid;
@@ -193,6 +194,8 @@ Result buyGear(Game& game, int offer, double now) {
   updateShop(game, now);
   Gear& wanted = game.shopOffers[offer];
   if (wanted.rarity == Rarity::Plain) return Result::nothing;
+  // Equal bytes are the same piece, so also the same price.
+  if (shown && std::memcmp(&wanted, shown, sizeof wanted) != 0) return Result::nothing;
   const int price = gearBuyPrice(wanted);
   if (game.coins < price) return Result::no_coins;
   addCoins(game, -price);

@@ -37,7 +37,9 @@ int equipBest(Game& game, int villagerId);  // pieces put on; 0 for a child
 int equipBestAll(Game& game);               // every adult, highest level chooses first
 void updateShop(Game& game, double now);    // restocks all three offers once shopNext has come
 // Buys an offer (restocking first when due; that stays even when the purchase fails).
-Result buyGear(Game& game, int offer, double now);
+// Given the piece a button showed, buys only that piece at its price: nothing
+// when the offer is no longer it (restocked or sold since it was drawn).
+Result buyGear(Game& game, int offer, double now, const Gear* shown = nullptr);
 Result sellGear(Game& game, int wardrobeIndex);     // sale value to coins and earnings
 Result discardGear(Game& game, int wardrobeIndex);  // gone without payment
 

@@ -30,19 +30,41 @@ void floatOverMarkets(App& app, const core::Game& game, const std::string& text)
     if (b.kind == core::Kind::market) app.floatAt(float(b.x) + 1, float(b.y) + 1, text, kCoinCell, 0xFFE08A);
 }
 
-void deliverTap(App& app, int slot) {
+// The order a card's buttons were drawn for. A slot refills with a new order
+// soon after one leaves it, so the slot alone could name an order nobody saw;
+// an open order keeps the moment it was made, and with its pay and customer
+// that tells it from the next one in its slot.
+struct ShownOrder {
+  int slot;
+  double made;
+  int coins, xp, look;
+};
+
+ShownOrder shownOrder(int slot, const core::Order& order) { return {slot, order.time, order.coins, order.xp, order.look}; }
+
+bool stillShown(const core::Game& game, const ShownOrder& shown) {
+  if (shown.slot < 0 || shown.slot >= core::kOrderSlots) return false;
+  const core::Order& order = game.orders[std::size_t(shown.slot)];
+  return !order.lines.empty() && order.time == shown.made && order.coins == shown.coins && order.xp == shown.xp &&
+         order.look == shown.look;
+}
+
+void deliverTap(App& app, const ShownOrder& shown) {
   core::Game& game = store::game();
-  const int before = game.coins;
-  const core::Result r = core::deliverOrder(game, slot, app.now());
+  if (!stillShown(game, shown)) return;
+  const core::Result r = core::deliverOrder(game, shown.slot, app.now());
   app.result(r, true);
   if (r != core::Result::ok) return;
   sound::play(sound::Sfx::Trumpet);
-  floatOverMarkets(app, game, "+" + app.num(std::int64_t(game.coins) - before));
+  // The pay the card showed: a level reached with the order's experience pays
+  // its chest inside the command, and that is the chest's to show.
+  floatOverMarkets(app, game, "+" + app.num(shown.coins));
   app.afterAction();
 }
 
-void dropTap(App& app, int slot) {
-  const core::Result r = core::dropOrder(store::game(), slot, app.now());
+void dropTap(App& app, const ShownOrder& shown) {
+  if (!stillShown(store::game(), shown)) return;
+  const core::Result r = core::dropOrder(store::game(), shown.slot, app.now());
   app.result(r, true);
   if (r == core::Result::ok) app.afterAction();  // a refused drop changed nothing to save
 }
@@ -124,9 +146,11 @@ void App::drawOrders(float x, float y, float w, float h) {
     const float coinsW = ui.text(kBold, cx + 40 * s, rewardTop + 2 * s, num(order.coins), render::rgba(kDark), kLeft);
     ui.icon(kStarCell, cx + 52 * s + coinsW, rewardTop, 26 * s, 1);
     ui.text(kBold, cx + 80 * s + coinsW, rewardTop + 2 * s, num(order.xp), render::rgba(kDark), kLeft);
+    const ShownOrder shown = shownOrder(k, order);
     button(cx + 10 * s, cy + ch - 54 * s, std::max(cw - 74 * s, 0.0f), 44 * s, i18n::tr("orders.deliver"),
-           [this, k] { deliverTap(*this, k); }, orderDeliverable(game, order));
-    button(cx + cw - 56 * s, cy + ch - 54 * s, 46 * s, 44 * s, "\u00D7", [this, k] { dropTap(*this, k); }, true, kRed);
+           [this, shown] { deliverTap(*this, shown); }, orderDeliverable(game, order));
+    button(cx + cw - 56 * s, cy + ch - 54 * s, 46 * s, 44 * s, "\u00D7", [this, shown] { dropTap(*this, shown); },
+           true, kRed);
   }
 }
 

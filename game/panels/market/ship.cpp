@@ -22,20 +22,38 @@ constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kRed = 0xD2533F;
 constexpr int kShipCell = 136, kCrateCell = 131, kCheckCell = 135;
 constexpr int kShipLevel = 3;
 
-void crateTap(App& app, int crate) {
-  const core::Result r = core::fillCrate(store::game(), crate);
+// The crate a card was drawn for. A pass nobody saw can send this ship away
+// and dock the next with other crates at the same places; a docked ship is
+// told from the next by the moment it leaves, set when it arrives.
+struct ShownCrate {
+  double leaves;
+  int index;
+  core::Item item;
+  int quantity;
+};
+
+bool stillShown(const core::Game& game, const ShownCrate& shown) {
+  if (game.shipState != 1 || game.shipTime2 != shown.leaves) return false;
+  if (shown.index < 0 || shown.index >= int(game.shipCrates.size())) return false;
+  const core::Crate& crate = game.shipCrates[std::size_t(shown.index)];
+  return crate.item == shown.item && crate.quantity == shown.quantity;
+}
+
+void crateTap(App& app, const ShownCrate& shown) {
+  if (!stillShown(store::game(), shown)) return;
+  const core::Result r = core::fillCrate(store::game(), shown.index);
   app.result(r, true);
   if (r == core::Result::ok) app.afterAction();
 }
 
 void sailTap(App& app) {
   core::Game& game = store::game();
-  const int before = game.coins;
+  const int reward = game.shipCoins;  // the pay on the panel; a level chest reached on the way shows its own
   const core::Result r = core::sendShip(game, app.now());
   app.result(r, true);
   if (r != core::Result::ok) return;
   sound::play(sound::Sfx::ShipSent);
-  const std::string text = "+" + app.num(std::int64_t(game.coins) - before);
+  const std::string text = "+" + app.num(reward);
   for (const core::Building& b : game.buildings)
     if (b.kind == core::Kind::harbor) app.floatAt(float(b.x) + 1.5f, float(b.y) + 2, text, kCoinCell, 0xFFE08A);
   app.afterAction();
@@ -98,8 +116,8 @@ void App::drawShip(float x, float y, float w, float h) {
     const int stock = game.inventory[std::size_t(id)];
     ui.fitText(kSmall, cx + 100 * s, cy + ch - 34 * s, tf("ship.have", {std::to_string(stock)}),
                render::rgba(stock < crate.quantity ? kRed : kGrey), std::max(cw - 110 * s, 0.0f), kLeft);
-    const int index = int(k);
-    addHit(cx, cy, cw, ch, [this, index] { crateTap(*this, index); });
+    const ShownCrate shown{game.shipTime2, int(k), crate.item, crate.quantity};
+    addHit(cx, cy, cw, ch, [this, shown] { crateTap(*this, shown); });
   }
 
   const float ry = y + h - 54 * s;

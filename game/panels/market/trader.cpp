@@ -2,6 +2,8 @@
 // as he still wants) and his three offers; while he is away, when he comes
 // back, or from which level on he calls at all.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/trade/trader.h"
@@ -22,6 +24,41 @@ constexpr render::Align kLeft = 0, kCentre = 1;
 constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kBrown = 0x8A5A35, kGreen = 0x5FA544, kGold = 0xF2B33D;
 constexpr int kTokenCell = 155;
 constexpr core::Item kBricks = core::Item::brick;
+
+// A row's buttons act on the good they were drawn beside, in the visit they
+// were drawn in: a pass nobody saw can bring his next visit with other goods
+// (and other offers) at the same places.
+bool wantStill(const core::Game& game, std::int64_t visit, int index, core::Item item) {
+  return game.traderVisit == visit && index >= 0 && index < int(game.traderBuys.size()) &&
+         game.traderBuys[std::size_t(index)].item == item;
+}
+
+bool offerStill(const core::Game& game, std::int64_t visit, int index, const core::TraderSell& drawn) {
+  if (game.traderVisit != visit || index < 0 || index >= int(game.traderSells.size())) return false;
+  const core::TraderSell& offer = game.traderSells[std::size_t(index)];
+  return offer.kind == drawn.kind && offer.quantity == drawn.quantity && offer.price == drawn.price &&
+         std::memcmp(&offer.gear, &drawn.gear, sizeof offer.gear) == 0;
+}
+
+void sellTap(App& app, std::int64_t visit, int index, core::Item item, int amount) {
+  core::Game& game = store::game();
+  if (!wantStill(game, visit, index, item)) return;
+  const core::Result r = core::sellToTrader(game, index, amount, app.now());
+  app.result(r, true);
+  if (r != core::Result::ok) return;
+  sound::play(sound::Sfx::Coins, 1.0f);
+  app.afterAction();
+}
+
+void buyTap(App& app, std::int64_t visit, int index, const core::TraderSell& drawn) {
+  core::Game& game = store::game();
+  if (!offerStill(game, visit, index, drawn)) return;
+  const core::Result r = core::buyFromTrader(game, index, app.now());
+  app.result(r, true);
+  if (r != core::Result::ok) return;
+  sound::play(sound::Sfx::Collect, 1.0f);
+  app.afterAction();
+}
 
 }  // namespace
 
@@ -68,18 +105,13 @@ void App::drawTrader(float x, float y, float w, float h) {
           .append("  \xC2\xB7  ")
           .append(tf("wish.have", {numView(stock), numView(wanted)}));
     ui.fitText(kSmall, tx, first + lh1 + 4 * s, second, render::rgba(kGrey), textW, kLeft);
-    auto sell = [this](int want, int amount) {
-      const core::Result r = core::sellToTrader(store::game(), want, amount, now());
-      result(r, true);
-      if (r != core::Result::ok) return;
-      sound::play(sound::Sfx::Coins, 1.0f);
-      afterAction();
-    };
+    const std::int64_t visit = game.traderVisit;
+    const core::Item item = want.item;
     const float by = v + (r - 42 * s) / 2;
-    button(x + w - 276 * s, by, 90 * s, 42 * s, "1\xC3\x97", [sell, index] { sell(index, 1); },
-           wanted > 0 && stock > 0, kGold);
+    button(x + w - 276 * s, by, 90 * s, 42 * s, "1\xC3\x97",
+           [this, visit, index, item] { sellTap(*this, visit, index, item, 1); }, wanted > 0 && stock > 0, kGold);
     button(x + w - 178 * s, by, 170 * s, 42 * s, tf("trader.sell_all", {numView(most)}),
-           [sell, index, most] { sell(index, most); }, most > 0, kGreen);
+           [this, visit, index, item, most] { sellTap(*this, visit, index, item, most); }, most > 0, kGreen);
     v += r + 8 * s;
   }
 
@@ -117,13 +149,9 @@ void App::drawTrader(float x, float y, float w, float h) {
                  kCentre);
       continue;
     }
-    button(cx + 8 * s, buttonTop, std::max(c - 16 * s, 0.0f), 42 * s, numView(offer.price), [this, i] {
-      const core::Result r = core::buyFromTrader(store::game(), i, now());
-      result(r, true);
-      if (r != core::Result::ok) return;
-      sound::play(sound::Sfx::Collect, 1.0f);
-      afterAction();
-    }, game.coins >= offer.price, kGold);
+    const std::int64_t visit = game.traderVisit;
+    button(cx + 8 * s, buttonTop, std::max(c - 16 * s, 0.0f), 42 * s, numView(offer.price),
+           [this, visit, i, offer] { buyTap(*this, visit, i, offer); }, game.coins >= offer.price, kGold);
   }
 }
 

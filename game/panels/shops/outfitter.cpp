@@ -71,8 +71,10 @@ void App::drawOutfitter(float x, float y, float w, float h) {
     const int price = core::gearBuyPrice(piece);
     const float b = std::min(0.22f * ch, 46 * s);
     button(cx + 10 * s, top + ch - b - 10 * s, std::max(cw - 20 * s, 0.0f), b,
-           tf("outfitter.buy", {numView(price)}), [this, i] {
-             const core::Result r = core::buyGear(store::game(), i, now());
+           tf("outfitter.buy", {numView(price)}), [this, i, piece = piece] {
+             // Only the piece on this card, at its price: a restock due since the
+             // frame (or done in a pass nobody saw) refuses it.
+             const core::Result r = core::buyGear(store::game(), i, now(), &piece);
              logline("INFO", "action: buy gear " + std::to_string(i) + " -> " + core::resultKey(r));
              result(r, true);
              if (r != core::Result::ok) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -409,6 +410,50 @@ TEST(BuyGear, SoldOfferComesBackAtTheMark) {
   EXPECT_EQ(core::buyGear(game, 2, kMark), core::Result::ok);
   EXPECT_EQ(game.wardrobe.size(), 2u);
   EXPECT_EQ(game.shopNext, kMark + 14400);
+}
+
+// A panel's Buy names the piece it showed: only that piece, at that price.
+TEST(BuyGear, TheShownPieceOnly) {
+  const core::Gear hat = piece(0, 1, 1, 0, 0);  // rarity 1: sells for 15, costs 60
+  const struct {
+    const char* what;
+    double now;            // kMark is the restock due
+    bool sold;             // the offer was sold before the tap
+    bool another;          // the button showed another piece
+    int coins;
+    core::Result result;
+    int paid;
+  } rows[] = {
+      {"the piece shown, before the mark", kMark - 1, false, false, 1000, core::Result::ok, 60},
+      {"the piece shown, at the mark: restocked under the button", kMark, false, false, 100000,
+       core::Result::nothing, 0},
+      {"the piece shown, long after the mark", kMark + 3 * 14400, false, false, 100000, core::Result::nothing, 0},
+      {"another piece than the one shown", kMark - 1, false, true, 1000, core::Result::nothing, 0},
+      {"the piece shown, sold since", kMark - 1, true, false, 1000, core::Result::nothing, 0},
+      {"the piece shown, coins short", kMark - 1, false, false, 59, core::Result::no_coins, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    core::Game game = shopGame();
+    game.shopOffers = {piece(1, 2, 1, 1), hat, piece(2, 3, 1, 1, 1)};
+    game.shopNext = kMark;
+    game.coins = row.coins;
+    if (row.sold) game.shopOffers[1] = core::Gear{};
+    const core::Gear shown = row.another ? piece(0, 1, 0, 1, 0) : hat;
+    EXPECT_EQ(core::buyGear(game, 1, row.now, &shown), row.result);
+    EXPECT_EQ(game.coins, row.coins - row.paid);
+    EXPECT_EQ(game.wardrobe.size(), row.paid > 0 ? 1u : 0u);
+    if (row.paid > 0) { EXPECT_TRUE(same(game.wardrobe[0], hat)); }
+    EXPECT_EQ(game.shopNext, row.now >= kMark ? std::floor(row.now / 14400 + 1) * 14400 : kMark);
+  }
+  // Without a piece named, the other callers buy what is on offer after the restock.
+  core::Game game = shopGame();
+  game.shopOffers = {piece(1, 2, 1, 1), hat, piece(2, 3, 1, 1, 1)};
+  game.shopNext = kMark;
+  game.coins = 100000;
+  EXPECT_EQ(core::buyGear(game, 1, kMark), core::Result::ok);
+  ASSERT_EQ(game.wardrobe.size(), 1u);
+  EXPECT_FALSE(same(game.wardrobe[0], hat));
 }
 
 TEST(SellGear, PaysTheSaleValueAndKeepsTheOrder) {

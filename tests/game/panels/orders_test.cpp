@@ -1,15 +1,18 @@
 // The market's orders and the export ship through the panel harness: the
 // order board's columns, countdowns, stock counts, delivery and drop against
 // core (refusals too), the market's tabs, and the ship's three views with
-// filling crates and setting sail.
+// filling crates and setting sail. A tap acts only on the order or crate it
+// was drawn for, and the floating pay is the pay the panel showed.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/island/builders.h"
+#include "core/model/content.h"
 #include "core/model/state.h"
 #include "core/trade/supply.h"
+#include "core/work/tick.h"
 #include "game/panels/market/orders.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
@@ -168,14 +171,16 @@ TEST(Orders, DropEmptiesTheSlotAndOnlyASuccessSaves) {
   EXPECT_TRUE(m.app().saveSoon);
   m.draw();
   EXPECT_NE(m.h.text(i18n::fmt("orders.next_in", {"2:00"})), nullptr);
-  // Dropped elsewhere between the frame and the tap: refused, nothing to save.
+  // Dropped elsewhere between the frame and the tap: the order drawn is gone,
+  // the tap does nothing, and there is nothing to save.
   m.order(5, {{Item::stone, 30}});
   m.draw();
   g.orders[5].lines.clear();
   m.app().saveSoon = false;
   m.h.journal();
   ASSERT_EQ(m.drop(5), harness::Tap::Ran);
-  EXPECT_EQ(m.h.journal()[1], "result msg.invalid");
+  EXPECT_EQ(m.h.journal().size(), 1u);  // the tap's own line only
+  EXPECT_TRUE(m.h.toasts().empty());
   EXPECT_FALSE(m.app().saveSoon);
 }
 
@@ -227,6 +232,92 @@ TEST(Orders, TabsInTheirPlacesWithTheWishCount) {
   g.inventory[at(Item::bread)] = 1;
   m.draw();
   EXPECT_NE(m.h.labelled(tr("wish.fulfill")), nullptr);
+}
+
+// The journal's result lines since the last look: one per command a tap ran.
+std::vector<std::string> resultLines(harness::Panel& h) {
+  std::vector<std::string> results;
+  for (const std::string& line : h.journal())
+    if (line.rfind("result ", 0) == 0) results.push_back(line);
+  return results;
+}
+
+// The taps of one drawn frame, in order; a "tick" between them is a pass
+// nobody saw: the clock moves on and the island with it, the hits stay.
+enum class Step { Deliver0, Drop0, Deliver1, Tick30, Tick130 };
+
+TEST(Orders, ATapActsOnlyOnTheOrderItWasDrawnFor) {
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+    int delivered;                    // orders paid for
+    bool slot0Open;                   // slot 0 holds an order afterwards
+    std::vector<std::string> results; // the result lines of the journal
+  } rows[] = {
+      {"two taps on Deliver in one frame", {Step::Deliver0, Step::Deliver0}, 1, false, {"result msg.ok"}},
+      {"Drop, then Deliver of the same card", {Step::Drop0, Step::Deliver0}, 0, false, {"result msg.ok"}},
+      {"Deliver, a pass refills the slot, Deliver", {Step::Deliver0, Step::Tick30, Step::Deliver0}, 1, true,
+       {"result msg.ok"}},
+      {"Drop, a pass refills the slot, Drop", {Step::Drop0, Step::Tick130, Step::Drop0}, 0, true, {"result msg.ok"}},
+      {"Drop, a pass refills the slot, Deliver", {Step::Drop0, Step::Tick130, Step::Deliver0}, 0, true,
+       {"result msg.ok"}},
+      // Still there: the next card's Deliver after the first one's, and after a pass.
+      {"Deliver, then the next card's Deliver", {Step::Deliver0, Step::Deliver1}, 2, false,
+       {"result msg.ok", "result msg.ok"}},
+      {"a pass, then Deliver", {Step::Tick30, Step::Deliver0}, 1, false, {"result msg.ok"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Market m;
+    core::Game& g = m.g();
+    g.inventory.fill(500);  // whatever a refilled slot asks for is in stock
+    m.order(0, {{Item::bread, 2}}, 77, 5);
+    m.order(1, {{Item::wheat, 3}}, 50, 5);
+    m.draw();
+    m.h.journal();
+    const core::Order shown = g.orders[0];
+    const int coins = g.coins;
+    for (const Step step : row.steps) {
+      if (step == Step::Deliver0 || step == Step::Deliver1) {
+        const game::App::Hit* deliver = nullptr;
+        int seen = 0;
+        for (const auto& hit : m.app().lastHits)
+          if (hit.tap >= 0 && m.app().tapLabel(hit) == tr("orders.deliver") && seen++ == (step == Step::Deliver1))
+            deliver = &hit;
+        ASSERT_NE(deliver, nullptr);
+        EXPECT_EQ(m.h.tap(deliver->x + deliver->w / 2, deliver->y + deliver->h / 2), harness::Tap::Ran);
+      } else if (step == Step::Drop0) {
+        EXPECT_EQ(m.drop(0), harness::Tap::Ran);
+      } else {
+        m.app().clockOrigin += step == Step::Tick30 ? 30 : 130;
+        core::tick(g, m.app().now());
+      }
+    }
+    EXPECT_EQ(resultLines(m.h), row.results);
+    EXPECT_EQ(g.stats[std::size_t(core::Stat::Orders)], row.delivered);
+    EXPECT_EQ(g.coins, coins + (row.delivered > 0 ? 77 : 0) + (row.delivered > 1 ? 50 : 0));
+    EXPECT_EQ(!g.orders[0].lines.empty(), row.slot0Open);
+    if (row.slot0Open) { EXPECT_NE(g.orders[0].time, shown.time) << "a new order, untouched"; }
+    EXPECT_TRUE(m.h.toasts().empty());
+  }
+}
+
+TEST(Orders, DeliverFloatsTheOrdersPayNotTheLevelChestsToo) {
+  Market m;
+  core::Game& g = m.g();
+  g.level = 3;
+  g.chestSeen = 3;
+  g.xp = core::xpToReachLevel(4) - 1;
+  core::addBuilding(g, core::Kind::market, 10, 10);
+  m.order(0, {{Item::bread, 1}}, 77, 4);
+  g.inventory[at(Item::bread)] = 1;
+  m.draw();
+  const int coins = g.coins;
+  ASSERT_EQ(m.h.tapLabel(tr("orders.deliver")), harness::Tap::Ran);
+  EXPECT_EQ(g.level, 4);
+  EXPECT_EQ(g.coins, coins + 77 + 160);  // the level-4 chest paid inside the delivery
+  ASSERT_EQ(m.app().floaters.size(), 1u);
+  EXPECT_EQ(m.app().floaters[0].text, "+77");
 }
 
 // ---- The export ship ----
@@ -318,6 +409,72 @@ TEST(ShipPanel, FillCratesThenSetSail) {
   s.draw();
   EXPECT_NE(s.h.text(i18n::fmt("ship.arrives_in", {"15:00"})), nullptr);
   EXPECT_NE(s.h.text(i18n::fmt("ship.done", {"1"})), nullptr);
+}
+
+// A pass nobody saw between the taps: the clock moves on and the island with it.
+enum class ShipStep { Crate0, Crate1, Leave, Dock, Tick30 };
+
+TEST(ShipPanel, ATapFillsOnlyTheCrateItWasDrawnFor) {
+  const struct {
+    const char* what;
+    std::vector<ShipStep> steps;
+    bool sameShip;                    // the ship drawn is still in
+    std::vector<int> filled;          // crates of the ship in the harbour filled afterwards
+    std::vector<std::string> results; // the result lines of the journal
+  } rows[] = {
+      {"the ship leaves and the next docks", {ShipStep::Leave, ShipStep::Dock, ShipStep::Crate0}, false, {}, {}},
+      {"a crate, then the next ship docks", {ShipStep::Crate0, ShipStep::Leave, ShipStep::Dock, ShipStep::Crate1},
+       false, {}, {"result msg.ok"}},
+      {"the ship leaves, none docked yet", {ShipStep::Leave, ShipStep::Crate0}, false, {}, {}},
+      // Still there: the command decides.
+      {"two taps on one crate", {ShipStep::Crate0, ShipStep::Crate0}, true, {0}, {"result msg.ok", "result msg.invalid"}},
+      {"a crate, then the next crate", {ShipStep::Crate0, ShipStep::Crate1}, true, {0, 1},
+       {"result msg.ok", "result msg.ok"}},
+      {"a pass with the ship still in", {ShipStep::Tick30, ShipStep::Crate1}, true, {1}, {"result msg.ok"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Ship s;
+    core::Game& g = s.g();
+    g.inventory.fill(500);  // whatever the next ship asks for is in stock
+    s.dock({{Item::wheat, 3, 0}, {Item::egg, 2, 0}, {Item::wood, 4, 0}});
+    const double leaves = g.shipTime2;
+    s.draw();
+    s.h.journal();
+    for (const ShipStep step : row.steps) {
+      if (step == ShipStep::Crate0 || step == ShipStep::Crate1) {
+        EXPECT_EQ(s.tapCrate(step == ShipStep::Crate0 ? 0 : 1), harness::Tap::Ran);
+        continue;
+      }
+      s.h.app().clockOrigin += step == ShipStep::Leave ? 3601 : step == ShipStep::Dock ? core::kShipBackUnfilled + 1 : 30;
+      core::tick(g, s.h.app().now());
+    }
+    EXPECT_EQ(resultLines(s.h), row.results);
+    EXPECT_EQ(g.shipState == 1 && g.shipTime2 == leaves, row.sameShip);
+    std::vector<int> filled;
+    for (std::size_t k = 0; k < g.shipCrates.size(); ++k)
+      if (g.shipCrates[k].filled) filled.push_back(int(k));
+    EXPECT_EQ(filled, row.filled);
+  }
+}
+
+TEST(ShipPanel, SetSailFloatsTheShipsPayNotTheLevelChestsToo) {
+  Ship s;
+  core::Game& g = s.g();
+  g.level = 3;
+  g.chestSeen = 3;
+  g.xp = core::xpToReachLevel(4) - 1;
+  core::addBuilding(g, core::Kind::harbor, 30, 5);
+  s.dock({{Item::wheat, 3, 1}});
+  g.shipCoins = 150;
+  g.shipXp = 10;
+  s.draw();
+  const int coins = g.coins;
+  ASSERT_EQ(s.h.tapLabel(tr("ship.send")), harness::Tap::Ran);
+  EXPECT_EQ(g.level, 4);
+  EXPECT_EQ(g.coins, coins + 150 + 160);  // the level-4 chest paid on the way
+  ASSERT_EQ(s.h.app().floaters.size(), 1u);
+  EXPECT_EQ(s.h.app().floaters[0].text, "+150");
 }
 
 TEST(ShipPanel, DepartureDueReadsZero) {

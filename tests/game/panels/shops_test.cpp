@@ -12,6 +12,7 @@
 #include "core/island/builders.h"
 #include "core/model/state.h"
 #include "core/trade/swapshop.h"
+#include "core/work/tick.h"
 #include "game/panels/shops/swapshop.h"
 #include "game/shell/iconatlas.h"
 #include "render/scene/gl.h"
@@ -158,6 +159,50 @@ TEST(Outfitter, AllSoldAndRestockDueAndShortPanels) {
   EXPECT_LT(button->h, 46);
   EXPECT_GT(button->h, 10);
   for (const render::DrawOp* op : small.h.ops(render::DrawOp::IconTint)) EXPECT_LT(op->w, 0.88f * 64);
+}
+
+// Buy acts on the piece its card showed, at the price on the button: when the
+// offers changed since the frame (the restock mark passed, with or without a
+// tick), it is refused and no coin is taken.
+TEST(Outfitter, BuyTakesOnlyThePieceAndPriceItShowed) {
+  enum Step { Buy0, Buy1, Mark, Restock };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+    int spent;                        // coins the taps took
+    std::size_t bought;               // pieces in the wardrobe afterwards
+    std::vector<std::string> results; // the result lines of the journal
+  } rows[] = {
+      {"the mark passed, not yet ticked", {Mark, Buy0}, 0, 0, {"result msg.nothing"}},
+      {"a pass restocked the shop", {Restock, Buy0}, 0, 0, {"result msg.nothing"}},
+      // Still there: each tap acts, and the command decides.
+      {"two taps on one Buy", {Buy0, Buy0}, 60, 1, {"result msg.ok", "result msg.nothing"}},
+      {"one Buy, then the next card's", {Buy0, Buy1}, 60 + 360, 2, {"result msg.ok", "result msg.ok"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Outfitter o;
+    core::Game& g = o.h.game();
+    g.coins = 100000;
+    const std::string buy0 = o.buy(0), buy1 = o.buy(1);
+    ASSERT_EQ(buy0, i18n::fmt("outfitter.buy", {"60"}));  // a rarity-1 piece
+    o.draw();
+    o.h.journal();
+    for (const Step step : row.steps) {
+      if (step == Buy0 || step == Buy1) {
+        EXPECT_EQ(o.h.tapLabel(step == Buy0 ? buy0 : buy1), harness::Tap::Ran);
+        continue;
+      }
+      o.h.app().clockOrigin = g.shopNext + 1;
+      if (step == Restock) core::tick(g, o.h.app().now());
+    }
+    std::vector<std::string> results;
+    for (const std::string& line : o.h.journal())
+      if (line.rfind("result ", 0) == 0) results.push_back(line);
+    EXPECT_EQ(results, row.results);
+    EXPECT_EQ(100000 - g.coins, row.spent);
+    EXPECT_EQ(g.wardrobe.size(), row.bought);
+  }
 }
 
 // ---- Swap shop ----

@@ -1,6 +1,7 @@
 // The trader panel through the panel harness: the away and locked texts, his
 // buy list with its one and all buttons, his three offers with their price
-// buttons and "Sold", and every handler's success and refusal.
+// buttons and "Sold", and every handler's success and refusal; a button acts
+// only on the good or offer it was drawn for, in the visit it was drawn in.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/island/builders.h"
 #include "core/model/state.h"
 #include "core/trade/trader.h"
+#include "core/work/tick.h"
 #include "i18n/i18n.h"
 #include "tests/game/harness/panel_harness.h"
 
@@ -171,6 +173,61 @@ TEST(TraderPanel, OffersBoughtOnceAndRefusedAfterHeLeft) {
   empty.draw();
   EXPECT_TRUE(empty.shows(tr("trader.sells")));
   EXPECT_TRUE(empty.h.app().lastHits.empty());
+}
+
+// The taps of one drawn frame, in order; a pass between them is one nobody
+// saw: the clock moves on and the island with it, the hits stay.
+enum class Step { One0, All0, Price0, NextVisit, Leave, Tick30 };
+
+TEST(TraderPanel, AButtonActsOnlyOnTheRowItWasDrawnFor) {
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+    int coins;                        // gained (or spent) by the taps after the last pass
+    std::vector<std::string> results; // the result lines of the journal
+  } rows[] = {
+      {"a pass into his next visit, 1\u00D7", {Step::NextVisit, Step::One0}, 0, {}},
+      {"a pass into his next visit, a price", {Step::NextVisit, Step::Price0}, 0, {}},
+      {"a pass in which he left, 1\u00D7", {Step::Leave, Step::One0}, 0, {}},
+      {"a pass in which he left, a price", {Step::Leave, Step::Price0}, 0, {}},
+      // Still there: each tap acts, and the command decides.
+      {"two taps on 1\u00D7", {Step::One0, Step::One0}, 20, {"result msg.ok", "result msg.ok"}},
+      {"All, then 1\u00D7 of the same row", {Step::All0, Step::One0}, 50, {"result msg.ok", "result msg.invalid"}},
+      {"a pass with him still here, 1\u00D7", {Step::Tick30, Step::One0}, 10, {"result msg.ok"}},
+      {"two taps on a price", {Step::Price0, Step::Price0}, -3000, {"result msg.ok", "result msg.invalid"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Trader t;
+    core::Game& g = t.h.game();
+    g.traderVisit = core::traderVisitAt(t.h.app().now());  // his lists are this visit's
+    g.traderBuys[0] = want(core::Item::plank, 5, 10);
+    g.inventory.fill(500);  // whatever his next visit wants is in stock
+    g.coins = 100000;
+    t.draw();
+    t.h.journal();
+    int coins = g.coins;
+    for (const Step step : row.steps) {
+      if (step == Step::One0) {
+        EXPECT_EQ(t.tapNth("1\xC3\x97", 0), harness::Tap::Ran);
+      } else if (step == Step::All0) {
+        EXPECT_EQ(t.h.tapLabel(i18n::fmt("trader.sell_all", {"5"})), harness::Tap::Ran);
+      } else if (step == Step::Price0) {
+        EXPECT_EQ(t.h.tapLabel("3,000"), harness::Tap::Ran);
+      } else {
+        t.h.app().clockOrigin += step == Step::NextVisit ? core::kTraderPeriod
+                                 : step == Step::Leave   ? core::kTraderStay
+                                                         : 30;
+        core::tick(g, t.h.app().now());
+        coins = g.coins;
+      }
+    }
+    std::vector<std::string> results;
+    for (const std::string& line : t.h.journal())
+      if (line.rfind("result ", 0) == 0) results.push_back(line);
+    EXPECT_EQ(results, row.results);
+    EXPECT_EQ(g.coins - coins, row.coins);
+  }
 }
 
 }  // namespace
