@@ -12,7 +12,6 @@
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
-#include "platform/log.h"
 #include "sound/sound.h"
 #include "store/store.h"
 
@@ -140,8 +139,8 @@ void App::drawFestival(float x, float y, float w, float h) {
            [this, i] {
              const core::Result r = core::buyFestOffer(store::game(), i);
              if (r == core::Result::no_coins) {
-               // Short of tokens, not of coins: the answer's line, with the tokens' own words.
-               journalline(std::string("result ") + core::resultKey(r));
+               // Short of tokens, not of coins: the tokens' own words, and no
+               // result line, as the coins' answer is not what happened.
                sound::play(sound::Sfx::Fail);
                keyToast("fest.no_marks", true);
                return;
