@@ -94,6 +94,7 @@ void App::endRename(bool commit) {
 // ---- Taps --------------------------------------------------------------------
 
 void App::tap() {
+  if (hitsStale) return;  // nothing drawn since the game moved on: nothing of it to act on
   if (const Hit* top = hitAt(pointerX, pointerY)) {
     if (top->handler) {
       sound::play(sound::Sfx::Tap, 1.0f);
@@ -277,7 +278,7 @@ void App::event(const SDL_Event& e) {
         armHold();
         pressOverPanel = panel != 0;
         paintingWay = false;
-        if (placingWay() && panel == 0 && !hitAt(px, py)) {
+        if (placingWay() && panel == 0 && !hitsStale && !hitAt(px, py)) {
           paintingWay = true;
           lastPaintCell[0] = lastPaintCell[1] = -1;
         }

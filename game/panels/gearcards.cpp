@@ -20,12 +20,12 @@ constexpr render::Font kBold = 1, kSmall = 2;
 constexpr render::Align kLeft = 0;
 constexpr std::uint32_t kRing[6] = {0xB9B1A0, 0x3A7D36, 0xB88A12, 0x2E5690, 0x6A4290, 0xB65A0C};
 
+}  // namespace
+
 bool samePiece(const core::Gear& a, const core::Gear& b) {
   return a.slot == b.slot && a.rarity == b.rarity && a.loot == b.loot && a.pace == b.pace && a.carry == b.carry &&
          a.metal == b.metal;
 }
-
-}  // namespace
 
 std::uint32_t gearRingColour(int rarity) { return kRing[std::clamp(rarity, 0, 5)]; }
 
@@ -52,6 +52,14 @@ void gearStacks(const core::Game& game, const std::vector<int>& indices, GearSta
       if (stacks->of[i] == stack) stacks->members.push_back(indices[i]);
     stacks->ends.push_back(int(stacks->members.size()));
   }
+}
+
+int gearIndexOf(const core::Game& game, int index, const core::Gear& piece) {
+  const std::vector<core::Gear>& wardrobe = game.wardrobe;
+  if (index >= 0 && index < int(wardrobe.size()) && samePiece(wardrobe[std::size_t(index)], piece)) return index;
+  const auto found =
+      std::find_if(wardrobe.begin(), wardrobe.end(), [&](const core::Gear& other) { return samePiece(other, piece); });
+  return found == wardrobe.end() ? -1 : int(found - wardrobe.begin());
 }
 
 std::vector<std::vector<int>> gearStacks(const core::Game& game, const std::vector<int>& indices) {

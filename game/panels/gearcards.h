@@ -18,6 +18,9 @@ std::uint32_t gearRingColour(int rarity);
 void gearNameInto(const core::Gear& piece, std::string* out);
 void gearStatsInto(const core::Gear& piece, std::string* out);
 
+// Equal in all six bytes: the same piece to the player.
+bool samePiece(const core::Gear& a, const core::Gear& b);
+
 // Wardrobe indices grouped by pieces equal in all six bytes: stacks in the
 // order of their first piece, indices in input order inside each. An index
 // outside the wardrobe is left out. Kept flat, so that refilling a kept one
@@ -32,6 +35,11 @@ struct GearStacks {
   int size(int stack) const { return ends[std::size_t(stack)] - begin(stack); }
 };
 void gearStacks(const core::Game& game, const std::vector<int>& indices, GearStacks* stacks);
+// Where a piece drawn at wardrobe index `index` stands now: that index while
+// an equal piece is still there, else the first equal piece (equal pieces are
+// one stack, the same to the player), -1 when none is left. A tap on a piece
+// acts on that piece, never on whatever slid into its place.
+int gearIndexOf(const core::Game& game, int index, const core::Gear& piece);
 std::vector<std::vector<int>> gearStacks(const core::Game& game, const std::vector<int>& indices);  // as lists
 
 }  // namespace game

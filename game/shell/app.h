@@ -193,6 +193,7 @@ struct App {
   std::vector<Hit> lastHits;     // drawn by the last frame; input tests these
   ButtonTaps buttonTaps, lastButtonTaps;  // beside hits and lastHits, swapped with them
   std::uint32_t hitFrame = 0;    // swaps so far: tells a button's handler which list holds it
+  bool hitsStale = false;        // a pass that drew nothing forgot the last hits: taps wait for a drawn frame
   std::vector<Clip> clipStack;   // each intersected with the one below it
 
   // ---- Screens, panels and selection ----
@@ -590,6 +591,10 @@ struct App {
   void nameHit(std::size_t before, std::string_view label);  // labels a hit added after `before`, for the trace
   void clearHits();                  // start of the 2D pass: the list being drawn emptied
   void swapHits();                   // end of the 2D pass: what was drawn is what input tests
+  // A pass that drew nothing (the game moved on unseen): the last hits, their
+  // button taps and the held button's repeat are forgotten, and a tap read
+  // before the next drawn frame does nothing.
+  void forgetHits();
   const Hit* hitAt(float x, float y) const;  // the topmost hit of the last frame there, or null
   // Marks the hit added after `before` (unless a blocker or clipped away) to
   // repeat while held, as the button `holdId` (not 0): a held press repeats

@@ -234,8 +234,11 @@ void App::frame(double dt) {
 }
 
 // A minimised or hidden window: the clock, the simulation and the journal
-// go on as in a frame, and neither the scene nor the interface is drawn.
+// go on as in a frame, and neither the scene nor the interface is drawn. The
+// game moves on under the last frame's buttons, so they are forgotten: the
+// click that shows the window again must not act on a list that has changed.
 void App::unseenFrame(double dt) {
+  forgetHits();
   appTime += dt;
   core::Game& g = store::game();
   g.dayNight = store::settings().dayNight;

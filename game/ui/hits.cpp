@@ -84,6 +84,19 @@ void App::swapHits() {
   std::swap(hits, lastHits);
   std::swap(buttonTaps, lastButtonTaps);
   ++hitFrame;
+  hitsStale = false;
+}
+
+void App::forgetHits() {
+  // Storage kept, as in clearHits: a hidden window's passes allocate nothing.
+  lastHits.clear();
+  lastButtonTaps.taps.clear();
+  lastButtonTaps.labels.clear();
+  // A press held over a stepper repeats no more; its repeat count stays, so
+  // that its release is still no tap.
+  repeatNext = 0;
+  heldId = kNotHeld;
+  hitsStale = true;
 }
 
 const App::Hit* App::hitAt(float x, float y) const {

@@ -2,6 +2,7 @@
 // the festival tasks that earn them, and the shop where tokens buy the three
 // festival buildings and bundles of wheel spins.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
-#include "platform/log.h"
 #include "sound/sound.h"
 #include "store/store.h"
 
@@ -26,6 +26,31 @@ constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kGreen = 0x5FA544, k
 constexpr int kSpinCell = 243;
 
 std::string_view tokens(App& app, int amount) { return app.tf("fest.marks", {std::to_string(amount)}); }
+
+bool sameTask(const core::FestTask& a, const core::FestTask& b) {
+  return a.item == b.item && a.quantity == b.quantity && a.tokens == b.tokens && a.coins == b.coins;
+}
+
+// The task drawn, handed in where it stands at the tap: a task handed in
+// earlier in the frame moves the ones behind it up, and a festival that has
+// ended since has tasks of its own. Nothing happens once it is gone.
+void deliverTap(App& app, int drawnAt, core::FestTask task, std::int64_t festival) {
+  core::Game& game = store::game();
+  const double clock = app.now();
+  if (core::festivalPeriod(clock) != festival) return;
+  const std::vector<core::FestTask>& tasks = game.festTasks;
+  int index = drawnAt;
+  if (index < 0 || index >= int(tasks.size()) || !sameTask(tasks[std::size_t(index)], task)) {
+    const auto found = std::find_if(tasks.begin(), tasks.end(), [&](const core::FestTask& t) { return sameTask(t, task); });
+    if (found == tasks.end()) return;
+    index = int(found - tasks.begin());
+  }
+  const core::Result r = core::deliverFestTask(game, index, clock);
+  app.result(r, true);
+  if (r != core::Result::ok) return;
+  sound::play(sound::Sfx::Notice);
+  app.afterAction();
+}
 
 }  // namespace
 
@@ -45,6 +70,7 @@ void App::drawFestival(float x, float y, float w, float h) {
   float D = y + line + 12 * s;
 
   if (running && !game.festTasks.empty()) {
+    const std::int64_t festival = core::festivalPeriod(clock);
     for (int i = 0; i < int(game.festTasks.size()); ++i) {
       const core::FestTask& task = game.festTasks[std::size_t(i)];
       const int stock = game.inventory[std::size_t(task.item)];
@@ -66,14 +92,7 @@ void App::drawFestival(float x, float y, float w, float h) {
       ui.fitText(kSmall, rx + 22 * s, m + 2 * s + (18 * s - ui.lineHeight(kSmall)) / 2, numView(task.coins),
                  render::rgba(kDark), 190 * s, kLeft);
       button(x + w - 178 * s, D + 8 * s, 170 * s, 44 * s, i18n::tr("fest.deliver"),
-             [this, i] {
-               const core::Result r = core::deliverFestTask(store::game(), i, now());
-               result(r, true);
-               if (r != core::Result::ok) return;
-               sound::play(sound::Sfx::Notice);
-               afterAction();
-             },
-             ready, kGreen);
+             [this, i, drawn = task, festival] { deliverTap(*this, i, drawn, festival); }, ready, kGreen);
       D += 68 * s;
     }
   } else {
@@ -120,8 +139,8 @@ void App::drawFestival(float x, float y, float w, float h) {
            [this, i] {
              const core::Result r = core::buyFestOffer(store::game(), i);
              if (r == core::Result::no_coins) {
-               // Short of tokens, not of coins: the answer's line, with the tokens' own words.
-               journalline(std::string("result ") + core::resultKey(r));
+               // Short of tokens, not of coins: the tokens' own words, and no
+               // result line, as the coins' answer is not what happened.
                sound::play(sound::Sfx::Fail);
                keyToast("fest.no_marks", true);
                return;

@@ -221,7 +221,12 @@ void App::drawPerson(float x, float y, float w, float h) {
       });
       if (tw > 0) {
         const float bh = std::min(rowH - 16 * s, 40 * s);
-        button(rx + colW - tw - 4 * s, cy + (rowH - bh) / 2, tw - 6 * s, bh, i18n::tr("gear.take_off"), [this, id, slot] {
+        const core::Gear worn = piece;
+        button(rx + colW - tw - 4 * s, cy + (rowH - bh) / 2, tw - 6 * s, bh, i18n::tr("gear.take_off"),
+               [this, id, slot, worn] {
+          // Only the piece shown: one put on in its place since (a tap earlier in the frame) stays on.
+          const core::Villager* wearer = store::game().villager(id);
+          if (wearer && !samePiece(wearer->gear[std::size_t(slot)], worn)) return;
           const core::Result r = core::unequipGear(store::game(), id, slot);
           result(r, true);
           if (r == core::Result::ok) afterAction();
@@ -263,13 +268,18 @@ void App::drawPerson(float x, float y, float w, float h) {
     const float cy = listTop + float(j) * pitch - panelScroll;
     if (cy + cardH < listTop || cy > listTop + listH) continue;
     const int index = stacks.first(j);
-    const core::Gear& piece = game.wardrobe[index];
+    const core::Gear piece = game.wardrobe[std::size_t(index)];
     gearCard(rx, cy, colW - 156 * s, cardH, piece, false, 0);
     if (cy >= listTop && cy + cardH <= listTop + listH)
       stackBadge(rx + cardH - 13 * s, cy + cardH - 13 * s, stacks.size(j));
     const float bw = 150 * s, bh = (cardH - 18 * s) / 2, bx = rx + colW - bw;
-    button(bx, cy + 6 * s, bw, bh, i18n::tr("gear.put_on"), [this, id, index] {
-      const core::Result r = core::equipGear(store::game(), id, index);
+    // Each captures the piece shown beside its index: a tap earlier in the
+    // frame may have moved or taken it, and the index then names another piece.
+    button(bx, cy + 6 * s, bw, bh, i18n::tr("gear.put_on"), [this, id, index, piece] {
+      core::Game& g = store::game();
+      const int at = gearIndexOf(g, index, piece);
+      if (at < 0) return;
+      const core::Result r = core::equipGear(g, id, at);
       result(r, true);
       if (r != core::Result::ok) return;
       sound::play(sound::Sfx::Bustle, 1.0f);
@@ -277,8 +287,11 @@ void App::drawPerson(float x, float y, float w, float h) {
       afterAction();
     });
     button(bx, cy + 12 * s + bh, bw, bh, tf("gear.sell", {std::to_string(core::gearPrice(piece))}),
-           [this, index] {
-             const core::Result r = core::sellGear(store::game(), index);
+           [this, index, piece] {
+             core::Game& g = store::game();
+             const int at = gearIndexOf(g, index, piece);
+             if (at < 0) return;
+             const core::Result r = core::sellGear(g, at);
              result(r, true);
              if (r != core::Result::ok) return;
              sound::play(sound::Sfx::Confirm, 1.0f);

@@ -1,15 +1,16 @@
 // The clothes bag (the storage panel's eighth tab) and the wear picker: the
 // wardrobe as stacks of equal pieces, best first, with dressing everyone,
 // selling, throwing away and "Put on…", which lists who could wear the piece.
-// A handler holds the piece it was drawn with beside its index and acts only
-// while that piece still stands there: the wardrobe changes under the panel
-// (work, chests, the outfitter), and an index alone would then name another piece.
+// A handler holds the piece it was drawn with beside its index and acts on
+// that piece (or one equal to it) wherever it stands at the tap, and not at
+// all once none is left: the wardrobe changes under the panel (work, chests,
+// the outfitter, a tap earlier in the same frame), and an index alone would
+// then name another piece.
 //   Orders and keys   bagOrder, wearPickOrder, gearDiscardKey
 //   Handlers          dressAllTap, pieceDone, sellGearTap, discardGearTap, putOnTap
 //   Drawing           drawGearBag, drawWearPick
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,6 @@ constexpr render::Align kLeft = 0;
 constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kRed = 0xD2533F, kGreen = 0x5FA544, kGold = 0xF2B33D,
                         kBlue = 0x3F7FBF;
 
-// The piece a handler was drawn with, if it still stands at its index (a
-// piece is six plain bytes, so equal bytes are the same piece).
-bool stillThere(const core::Game& game, int index, const core::Gear& piece) {
-  return index >= 0 && index < int(game.wardrobe.size()) &&
-         std::memcmp(&game.wardrobe[std::size_t(index)], &piece, sizeof piece) == 0;
-}
-
 void dressAllTap(App& app) {
   journalline("tap \"dress all\" in storage");
   const int n = core::equipBestAll(store::game());
@@ -55,9 +49,10 @@ void pieceDone(App& app) {
   app.storagePreselect = false;
 }
 
-void sellGearTap(App& app, int index, core::Gear piece) {
+void sellGearTap(App& app, int drawnAt, core::Gear piece) {
   core::Game& game = store::game();
-  if (!stillThere(game, index, piece)) return app.result(core::Result::invalid, true);
+  const int index = gearIndexOf(game, drawnAt, piece);
+  if (index < 0) return;  // the piece drawn is gone: the tap has nothing to act on
   const int before = game.coins;
   const core::Result r = core::sellGear(game, index);
   app.result(r, true);
@@ -68,10 +63,11 @@ void sellGearTap(App& app, int index, core::Gear piece) {
   app.afterAction();
 }
 
-void discardGearTap(App& app, int index, core::Gear piece) {
-  if (!app.confirmTap(gearDiscardKey(index, piece))) return;  // the first tap only arms it
+void discardGearTap(App& app, int drawnAt, core::Gear piece) {
+  if (!app.confirmTap(gearDiscardKey(drawnAt, piece))) return;  // the first tap only arms it
   core::Game& game = store::game();
-  if (!stillThere(game, index, piece)) return app.result(core::Result::invalid, true);
+  const int index = gearIndexOf(game, drawnAt, piece);
+  if (index < 0) return;
   const core::Result r = core::discardGear(game, index);
   app.result(r, true);
   if (r != core::Result::ok) return;
@@ -80,9 +76,10 @@ void discardGearTap(App& app, int index, core::Gear piece) {
   app.afterAction();
 }
 
-void putOnTap(App& app, int villagerId, int index, core::Gear piece) {
+void putOnTap(App& app, int villagerId, int drawnAt, core::Gear piece) {
   core::Game& game = store::game();
-  if (!stillThere(game, index, piece)) return app.result(core::Result::invalid, true);
+  const int index = gearIndexOf(game, drawnAt, piece);
+  if (index < 0) return;
   const core::Result r = core::equipGear(game, villagerId, index);
   app.result(r, true);
   if (r != core::Result::ok) return;  // the picker stays for another try
@@ -181,11 +178,15 @@ void App::drawGearBag(float x, float y, float w, float h) {
     const auto stackEnd = stacks.members.begin() + stacks.ends[std::size_t(j)];
     const bool selected = std::find(stacks.members.begin() + stacks.begin(j), stackEnd, bagPiece) != stackEnd;
     const int first = stacks.first(j);
-    gearCard(sx, sy, cw, cardH, game.wardrobe[std::size_t(first)], selected || hover(sx, sy, cw, cardH), 0);
+    const core::Gear shown = game.wardrobe[std::size_t(first)];
+    gearCard(sx, sy, cw, cardH, shown, selected || hover(sx, sy, cw, cardH), 0);
     if (sy >= ly && sy + cardH <= ly + gh) stackBadge(sx + 87 * s, sy + 87 * s, stacks.size(j));
     if (selected) ui.ring(sx, sy, cw, cardH, render::rgba(kGold), 12 * s, 3 * s);
-    addHit(sx, sy, cw, cardH, [this, first] {
-      bagPiece = first;
+    addHit(sx, sy, cw, cardH, [this, first, shown] {
+      // A sale earlier in the frame moves the pieces behind it up: select the piece drawn here.
+      const int at = gearIndexOf(store::game(), first, shown);
+      if (at < 0) return;
+      bagPiece = at;
       confirmKey.clear();
     });
   }

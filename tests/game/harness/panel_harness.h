@@ -41,8 +41,9 @@
 namespace harness {
 
 // What a tap did: ran a handler, was swallowed by a blocker (or an empty
-// handler), or found no hit area and would reach the island.
-enum class Tap { Ran, Blocked, Missed };
+// handler), found no hit area and would reach the island, or came after a
+// pass that drew nothing and did nothing at all.
+enum class Tap { Ran, Blocked, Missed, Stale };
 
 inline std::vector<int>* gSounds = nullptr;
 inline void heard(int effect, float) {
@@ -102,11 +103,16 @@ class Panel {
     app_->fromTouch = touch;
   }
   void advance(double seconds) { app_->appTime += seconds; }
+  // A pass of a minimised or hidden window: the App's own unseen frame (the
+  // clock, the game's tick and the journal, nothing drawn). What the test
+  // changes in the game before it is what the world did meanwhile.
+  void hiddenPass(double seconds = 0.25) { app_->unseenFrame(seconds); }
 
   // A tap released at (x, y): the topmost hit of the last drawn list there
   // decides alone; one with a handler plays the click and runs a copy of it.
   Tap tap(float x, float y) {
     point(x, y, app_->fromTouch);
+    if (app_->hitsStale) return Tap::Stale;
     const game::App::Hit* hit = app_->hitAt(x, y);
     if (!hit) return Tap::Missed;
     if (!hit->handler) return Tap::Blocked;
@@ -117,15 +123,24 @@ class Panel {
   }
   // A tap in the middle of the last registered text button with this label;
   // Missed when there is none (a disabled button registers only a blocker).
-  Tap tapLabel(std::string_view label) {
-    const game::App::Hit* button = labelled(label);
-    if (!button) return Tap::Missed;
-    return tap(button->x + button->w / 2, button->y + button->h / 2);
-  }
+  Tap tapLabel(std::string_view label) { return tapAt(labelled(label)); }
+  // The same with the nth (0 the first drawn) of the buttons with this label.
+  Tap tapLabel(std::string_view label, int nth) { return tapAt(labelled(label, nth)); }
   const game::App::Hit* labelled(std::string_view label) const {
     for (auto it = app_->lastHits.rbegin(); it != app_->lastHits.rend(); ++it)
       if (it->tap >= 0 && app_->tapLabel(*it) == label) return &*it;
     return nullptr;
+  }
+  const game::App::Hit* labelled(std::string_view label, int nth) const {
+    for (const game::App::Hit& hit : app_->lastHits)
+      if (hit.tap >= 0 && app_->tapLabel(hit) == label && nth-- == 0) return &hit;
+    return nullptr;
+  }
+  // A tap in the middle of a hit area; Missed for none.
+  Tap tapAt(const game::App::Hit* hit) {
+    if (app_->hitsStale) return Tap::Stale;
+    if (!hit) return Tap::Missed;
+    return tap(hit->x + hit->w / 2, hit->y + hit->h / 2);
   }
   // The pointer pressed at (x, y) and held for `seconds`, frames of `step`
   // apart, as the frame's hold-to-repeat sees it (armed 0.45 s after the press).

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -184,6 +185,72 @@ TEST_F(RealInput, HoldingSellOnTheLastUnitsSellsThatGoodOnly) {
   EXPECT_EQ(store::game().inventory[std::size_t(core::Item::sugarcane)], 3) << "the held Sell sold no sugarcane";
   store::resetRun();
   store::setDataDir("");
+}
+
+// Occurrences of a text in a journal from a mark on.
+int countFrom(const std::string& text, const std::string& what, size_t mark) {
+  int n = 0;
+  for (size_t at = text.find(what, mark); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// A fast double click lands both clicks on one frame's buttons (the program
+// reads every pending event before it draws again): on the wardrobe's first
+// stack it sells that piece alone, not the piece that moves into its place.
+TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
+  ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+  // The clock stands: nothing but the clicks changes the wardrobe.
+  launch({"ZTOSTREL_DEMO=1", "ZTOSTREL_PANEL=wardrobe", "ZTOSTREL_TIMESCALE=0"}, "wardrobe", kWindowW, kWindowH);
+  const auto sells = [](const std::vector<Area>& areas) {
+    std::vector<Area> found;
+    for (const Area& area : areas)
+      if (area.label.rfind("Sell ", 0) == 0) found.push_back(area);
+    return found;
+  };
+  // The head slot's stacks, each with its Sell, once the page is drawn.
+  std::vector<Area> before;
+  for (size_t at = 0; before.size() < 2;) {
+    const std::string line = waitLine("trace: hits", at);
+    ASSERT_FALSE(line.empty()) << "no wardrobe with two stacks: " << lastHitsLine();
+    at = game.log().find(line, at) + line.size();
+    before = sells(parseHits(line));
+  }
+  const Area first = *std::min_element(before.begin(), before.end(),
+                                       [](const Area& a, const Area& b) { return a.y < b.y; });
+  shot("wardrobe_1_before");
+
+  const size_t mark = game.journal().size(), logAt = logMark();
+  EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(first.x + first.w / 2),
+                               std::to_string(first.y + first.h / 2), "click", "--repeat", "2", "--delay", "1", "1"}),
+            0);
+  // Both clicks arrive as taps; the journal's next look at the game tells
+  // what the wardrobe lost.
+  ASSERT_TRUE(waitJournal("wardrobe ", mark)) << game.journal().substr(mark);
+  const std::string tap = "tap \"" + first.label + "\" in person";
+  for (size_t at = mark; countFrom(game.journal(), tap, mark) < 2;) {
+    const std::string line = waitLine("trace: villagers", at);
+    ASSERT_FALSE(line.empty()) << "the second click never came: " << game.journal().substr(mark);
+    at = game.log().find(line, at) + line.size();
+  }
+  // Frames on, past the journal's next look: a second sale would show by now.
+  size_t at = logAt;
+  for (int frames = 0; frames < 4; ++frames) {
+    const std::string line = waitLine("trace: villagers", at);
+    ASSERT_FALSE(line.empty());
+    at = game.log().find(line, at) + line.size();
+  }
+  shot("wardrobe_2_after");
+  const std::string journal = game.journal();
+  EXPECT_EQ(countFrom(journal, "result msg.ok", mark), 1) << journal.substr(mark);
+  const std::regex lost(R"(wardrobe (\d+) -> (\d+) pieces)");
+  std::smatch change;
+  const std::string after = journal.substr(mark);
+  ASSERT_TRUE(std::regex_search(after, change, lost)) << after;
+  EXPECT_EQ(std::stoi(change[1]) - std::stoi(change[2]), 1) << after;
+  EXPECT_EQ(countFrom(journal, "wardrobe ", mark), 1) << "the wardrobe changed again: " << after;
+  EXPECT_EQ(sells(hits()).size(), before.size() - 1) << lastHitsLine();
+  ASSERT_TRUE(closeWindow());
+  ASSERT_EQ(game.wait(60), 0) << game.log();
 }
 
 }  // namespace

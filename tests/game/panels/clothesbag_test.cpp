@@ -162,13 +162,14 @@ TEST(ClothesBag, ThrowAwayTakesTwoTapsOnTheArmedPiece) {
   EXPECT_EQ(b.h.labelled(tr("inv.sure")), nullptr);
   ASSERT_EQ(b.h.tapLabel(tr("inv.discard")), harness::Tap::Ran);
   EXPECT_EQ(g.wardrobe.size(), 1u);
-  // Armed and drawn, then changed before the second tap: refused and reported.
+  // Armed and drawn, then changed before the second tap: the piece drawn is
+  // gone, so the tap throws nothing away and has nothing to report.
   b.draw();
   g.wardrobe[0] = piece(0, 5);
   b.h.journal();
   ASSERT_EQ(b.h.tapLabel(tr("inv.sure")), harness::Tap::Ran);
   EXPECT_EQ(g.wardrobe.size(), 1u);
-  EXPECT_EQ(b.h.journal()[1], "result msg.invalid");
+  EXPECT_EQ(b.h.journal(), (std::vector<std::string>{"tap \"" + tr("inv.sure") + "\" in storage"}));
   // The warning lasts four seconds.
   g.wardrobe = {piece(2, 3)};
   b.app().bagPiece = 0;

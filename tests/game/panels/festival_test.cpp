@@ -75,9 +75,11 @@ TEST(FestivalPanel, TokensShortAtTheTapAndOwnedBuildings) {
   f.h.journal();
   f.h.sounds.clear();
   ASSERT_EQ(f.h.tapLabel(i18n::fmt("fest.marks", {"20"})), harness::Tap::Ran);
+  // The tokens' own words and the failure sound; no result line, which would
+  // speak of coins.
   EXPECT_EQ(f.h.journal(), (std::vector<std::string>{"tap \"" + i18n::fmt("fest.marks", {"20"}) + "\" in festival",
-                                                    "result msg.no_coins", "toast! " + tr("fest.no_marks")}));
-  EXPECT_EQ(f.h.sounds.back(), int(sound::Sfx::Fail));
+                                                    "toast! " + tr("fest.no_marks")}));
+  EXPECT_EQ(f.h.sounds, (std::vector<int>{int(sound::Sfx::Tap), int(sound::Sfx::Fail)}));
   EXPECT_EQ(f.h.app().toasts.back().text, tr("fest.no_marks"));
   EXPECT_TRUE(f.h.app().toasts.back().important);
   EXPECT_EQ(g.festUnlocks, 0u);

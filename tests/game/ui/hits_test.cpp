@@ -3,6 +3,8 @@
 // delay between drawing and tapping, hold-to-repeat and two-tap buttons.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -169,6 +171,73 @@ TEST(HitAreas, AHandlerMayEmptyTheListsItCameFrom) {
   });
   EXPECT_EQ(h.tap(10, 10), Tap::Ran);
   EXPECT_EQ(seen, (std::vector<int>{2}));
+}
+
+// A pass that drew nothing (a hidden window's) leaves nothing to tap: a
+// click read before the next drawn frame runs no button, closes no panel and
+// reaches no island, a held button stops repeating, and the next drawn frame
+// is tapped as usual. Driven through the App's own input dispatch.
+TEST(HitAreas, AHiddenPassForgetsTheLastHitsUntilTheNextDrawnFrame) {
+  harness::Panel h;
+  game::App& app = h.app();
+  app.screen = game::kGame;
+  app.panel = 6;  // a click on nothing would close it
+  int sold = 0, stepped = 0;
+  const auto drawing = [&](game::App& a) {
+    a.button(100, 100, 200, 50, "Sell", [&] { ++sold; });
+    const std::size_t before = a.hits.size();
+    a.addHit(400, 100, 50, 50, [&] { ++stepped; });
+    a.repeatLast(before, game::holdId(1, 1));
+  };
+  const auto mouse = [&](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(x);
+    e.button.y = int(y);
+    app.event(e);
+  };
+  const auto click = [&](float x, float y) {
+    mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    mouse(SDL_MOUSEBUTTONUP, x, y);
+  };
+  struct Case {
+    const char* what;
+    float x, y;
+  } const cases[] = {{"on the button", 200, 125}, {"on the stepper", 425, 125}, {"on nothing", 700, 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.draw(drawing);
+    h.hiddenPass();
+    EXPECT_TRUE(app.lastHits.empty());
+    EXPECT_TRUE(app.lastButtonTaps.taps.empty());
+    EXPECT_TRUE(app.lastButtonTaps.labels.empty());
+    h.sounds.clear();
+    click(c.x, c.y);
+    EXPECT_EQ(sold + stepped, 0);
+    EXPECT_EQ(app.panel, 6);
+    EXPECT_TRUE(h.sounds.empty()) << "not even the click";
+  }
+  // A stepper held while the window hides repeats no more, and its release taps nothing.
+  h.draw(drawing);
+  mouse(SDL_MOUSEBUTTONDOWN, 425, 125);
+  h.advance(0.5);
+  app.repeatHeld();
+  EXPECT_EQ(stepped, 1);
+  h.hiddenPass();
+  h.draw(drawing);
+  for (int i = 0; i < 20; ++i) {
+    h.advance(0.1);
+    app.repeatHeld();
+  }
+  mouse(SDL_MOUSEBUTTONUP, 425, 125);
+  EXPECT_EQ(stepped, 1);
+  // Drawn again: the taps work.
+  h.draw(drawing);
+  click(200, 125);
+  click(425, 125);
+  EXPECT_EQ(sold, 1);
+  EXPECT_EQ(stepped, 2);
 }
 
 TEST(HoldToRepeat, RepeatsAtShrinkingIntervalsWhileTheFingerStays) {
