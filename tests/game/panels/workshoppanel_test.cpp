@@ -27,9 +27,11 @@ constexpr float kX = 180, kY = 130, kW = 900, kH = 480;
 
 struct Workshop {
   harness::Panel h;
+  float s = 1;  // the UI scale of the window, which scales the content rectangle too
   int id = 0;
 
-  explicit Workshop(core::Kind kind = core::Kind::bakery, bool staffed = true) {
+  explicit Workshop(core::Kind kind = core::Kind::bakery, bool staffed = true, float scale = 1)
+      : h(int(1280 * scale), int(720 * scale)), s(scale) {
     core::Game& g = h.game();
     g.level = 30;
     g.chestSeen = g.level;
@@ -47,7 +49,7 @@ struct Workshop {
   }
   core::Building& b() { return *h.game().building(id); }
   void draw() {
-    h.draw([](game::App& app) { app.drawBuilding(kX, kY, kW, kH); });
+    h.draw([this](game::App& app) { app.drawBuilding(kX * s, kY * s, kW * s, kH * s); });
   }
   // The middle of the first recipe card.
   harness::Tap tapFirstRecipe() { return h.tap(kX + 100, kY + 164 + 60); }
@@ -439,6 +441,35 @@ TEST(AutoMode, GearBadgeAndBar) {
   EXPECT_EQ(w.b().autoOn, 0);
   w.draw();
   EXPECT_NE(w.h.text(tr("wauto.pick")), nullptr);
+}
+
+// The badge's tap area is the disc's square grown by 4 design units on every
+// side: at every UI scale a tap 3 units beside the disc reaches it and one 5
+// units beside it does not. The bar's badge sits at (x + 24, top + 20), radius 15.
+TEST(AutoMode, BadgeMarginGrowsWithTheScale) {
+  const struct {
+    float dx, dy;  // design units from the disc's centre
+    harness::Tap tap;
+  } taps[] = {
+      {15 + 3, 0, harness::Tap::Ran},   {-15 - 3, 0, harness::Tap::Ran},  {0, 15 + 3, harness::Tap::Ran},
+      {0, -15 - 3, harness::Tap::Ran},  {15 + 5, 0, harness::Tap::Missed}, {0, -15 - 5, harness::Tap::Missed},
+  };
+  for (const float scale : {0.55f, 1.0f, 1.5f, 2.0f, 3.0f}) {
+    Workshop w(core::Kind::bakery, true, scale);
+    ASSERT_FLOAT_EQ(w.h.app().uiScale, scale);
+    int listed = -1;
+    for (const core::Recipe* r : core::recipesFor(core::Kind::bakery))
+      if (listed < 0 && core::autoAllowed(*r) && r->level <= w.h.game().level && r->tier <= w.b().level)
+        listed = int(r - core::allRecipes().data());
+    ASSERT_EQ(core::toggleAutoRecipe(w.h.game(), w.id, listed), core::Result::ok);
+    for (const auto& t : taps) {
+      SCOPED_TRACE(::testing::Message() << "scale " << scale << ", tap at " << t.dx << ", " << t.dy);
+      const int before = w.b().autoOn;
+      w.draw();
+      EXPECT_EQ(w.h.tap((kX + 24 + t.dx) * scale, (kY + 164 + 20 + t.dy) * scale), t.tap);
+      EXPECT_EQ(w.b().autoOn != before, t.tap == harness::Tap::Ran) << "a tap that reached the badge switched it";
+    }
+  }
 }
 
 }  // namespace
