@@ -35,12 +35,10 @@ bool sameTask(const core::Task& a, const core::Task& b) {
   return a.recipe == b.recipe && a.start == b.start && a.end == b.end;
 }
 
-// The task a slot's X was drawn on, when the slot still holds it; else null.
-const core::Task* drawnTask(int buildingId, int index, const core::Task& drawn) {
+// Whether the slot still holds the task its X was drawn on.
+bool slotHolds(int buildingId, int index, const core::Task& drawn) {
   const core::Building* b = store::game().building(buildingId);
-  if (!b || index < 0 || index >= int(b->queue.size())) return nullptr;
-  const core::Task& task = b->queue[std::size_t(index)];
-  return sameTask(task, drawn) ? &task : nullptr;
+  return b && index >= 0 && index < int(b->queue.size()) && sameTask(b->queue[std::size_t(index)], drawn);
 }
 
 bool cancelArmed(const App& app, int buildingId, int index, const core::Task& task) {
@@ -53,7 +51,7 @@ bool cancelArmed(const App& app, int buildingId, int index, const core::Task& ta
 // or was cancelled before the tap moves the next one into its slot, and that
 // one the player never saw under this X.
 void cancelTap(App& app, int buildingId, int index, const core::Task& drawn) {
-  if (!drawnTask(buildingId, index, drawn)) return;
+  if (!slotHolds(buildingId, index, drawn)) return;
   if (cancelArmed(app, buildingId, index, drawn)) {
     const core::Result r = core::cancelTask(store::game(), buildingId, index, app.now());
     app.result(r, true);
