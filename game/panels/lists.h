@@ -29,14 +29,13 @@ struct LogRow {
 };
 
 // The market tab's cards in the order the player works with them: taken
-// afresh (goods in store first) when the tab comes on screen or the amount
-// step changes, and kept while the tab stays drawn frame after frame, so that
+// afresh (goods in store first) when the tab comes on screen, and kept while
+// the tab stays drawn frame after frame, whatever the amount step, so that
 // buying a good's first units or selling its last moves no card under the
 // pointer. Fixed storage: keeping it allocates nothing.
 struct MarketOrder {
   std::array<core::Item, core::kItemCount> items{};
   std::uint32_t drawnUpTo = 0;  // the hit frame after the last one that drew the tab; 0 never drawn
-  int step = -1;                // the amount step the order was taken at
 };
 
 struct PanelLists {

@@ -243,6 +243,7 @@ struct App {
   std::array<int, 2> tileCell{}; // the land zone's column and row, or the nature tile's x and y
   // Building panels.
   int cancelBuilding = 0, cancelSlot = -1;  // the production queue's armed cancel
+  core::Task cancelEntry;        // the task it was armed on: a slot holding another one is not armed
   double cancelTime = 0;
   int hireFor = 0;               // the building the villager list hires for
   int economyStep = 0;           // the economy panel's amount step, 0..4

@@ -73,8 +73,10 @@ void App::autoBadge(float x, float y, float r, const core::Building& b, bool int
           std::max(0.14f * r, 1.5f));
   ui.icon(kGearCell, x - 0.78f * r, y - 0.78f * r, 1.56f * r, on && !empty ? 1.0f : 0.55f);
   if (!interactive || empty) return;
+  // The margin is a finger's slack in design units: it grows with the scale, as the disc does.
   const int id = b.id;
-  addHit(x - r - 4, y - r - 4, 2 * r + 8, 2 * r + 8, [this, id] { badgeTap(*this, id); });
+  const float margin = 4 * uiScale;
+  addHit(x - r - margin, y - r - margin, 2 * (r + margin), 2 * (r + margin), [this, id] { badgeTap(*this, id); });
 }
 
 bool hasAutoBar(const core::Building& b) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "game/panels/building/building.h"
+
 #include "core/building/buildcmds.h"
 #include "core/building/upgrades.h"
 #include "core/island/queries.h"
@@ -67,6 +69,10 @@ const char* guardEffect(int guard) {
 }
 
 }  // namespace
+
+bool houseUpgradeEnabled(const core::Game& game, const core::Building& house) {
+  return house.damage <= 0 && core::canAfford(game, core::houseUpgradeCost(house));
+}
 
 void App::drawBuilding(float x, float y, float w, float h) {
   const float s = uiScale;
@@ -190,13 +196,18 @@ void App::drawBuilding(float x, float y, float w, float h) {
       ui.text(kBold, x, textTop, i18n::tr("house.upgrade"), render::rgba(kDark), kLeft);
       const core::Cost cost = core::houseUpgradeCost(*b);
       costLine(x, bottom - 76 * s, cost, false, 0);
+      // Damaged while still burning: the upgrade waits for the repair, and the
+      // row says so left of Move, where the repair row has its damage line.
+      if (b->damage > 0)
+        ui.fitText(kBold, x, bottom - 50 * s + (50 * s - line1) / 2, i18n::tr("house.repair_first"),
+                   render::rgba(kRed), std::max(w - 520 * s, 0.0f), kLeft);
       button(x + w - 240 * s, bottom - 50 * s, 240 * s, 50 * s, i18n::tr("house.upgrade_btn"), [this, id] {
         const core::Result r = core::upgradeHouse(store::game(), id);
         result(r, true);
         if (r != core::Result::ok) return;
         sound::play(sound::Sfx::Bustle, 1.0f);
         afterAction();
-      }, core::canAfford(game, cost));
+      }, houseUpgradeEnabled(game, *b));
     } else {
       ui.fitText(kBold, x, textTop, tf("repair.damage", {numView(b->damage)}), render::rgba(kRed),
                  std::max(w - 520 * s, 0.0f), kLeft);

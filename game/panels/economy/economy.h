@@ -66,10 +66,10 @@ int chartScale(const std::array<int, 24>& nets);         // largest |net|, at le
 // Market and goods: items in store first, each group in id order.
 int marketItems(const core::Game& game, std::array<core::Item, core::kItemCount>* items);
 // The market tab's order for a frame: the kept one while the tab was drawn in
-// the frame before (`hitFrame` is App::hitFrame) at the same amount step, else
-// marketItems taken afresh; notes this frame's drawing in `kept`.
+// the frame before (`hitFrame` is App::hitFrame), whatever the amount step,
+// else marketItems taken afresh; notes this frame's drawing in `kept`.
 const std::array<core::Item, core::kItemCount>& marketOrder(const core::Game& game, MarketOrder* kept,
-                                                            std::uint32_t hitFrame, int step);
+                                                            std::uint32_t hitFrame);
 int goodsItems(const core::Game& game, const core::EcoTotals& day, std::array<core::Item, core::kItemCount>* items);
 // How long the stock lasts at the 24-hour flows: text and colour 0xRRGGBB.
 std::string_view goodsOutlook(App& app, std::int64_t inflow, std::int64_t outflow, int stock, std::uint32_t* colour);

@@ -88,14 +88,13 @@ int marketItems(const core::Game& game, std::array<core::Item, core::kItemCount>
 }
 
 const std::array<core::Item, core::kItemCount>& marketOrder(const core::Game& game, MarketOrder* kept,
-                                                            std::uint32_t hitFrame, int step) {
+                                                            std::uint32_t hitFrame) {
   // Drawn by the last frame (or already by this one, as a layout sweep draws
-  // twice) at the same step: the player is working in the tab, keep the order.
+  // twice): the player is working in the tab, keep the order. A new amount
+  // step is work in the tab too: the card the player just sold out stays
+  // where it was, under the finger that goes back to it.
   const bool onScreen = kept->drawnUpTo != 0 && (kept->drawnUpTo == hitFrame || kept->drawnUpTo == hitFrame + 1);
-  if (!onScreen || kept->step != step) {
-    marketItems(game, &kept->items);
-    kept->step = step;
-  }
+  if (!onScreen) marketItems(game, &kept->items);
   kept->drawnUpTo = hitFrame + 1;
   return kept->items;
 }
@@ -130,7 +129,7 @@ void drawEcoMarket(App& app, const EcoBody& body) {
   const core::Game& game = store::game();
   drawAmountSelector(app, body.x, body.top, body.w);
   const std::array<core::Item, core::kItemCount>& items =
-      marketOrder(game, &app.lists.market, app.hitFrame, app.economyStep);
+      marketOrder(game, &app.lists.market, app.hitFrame);
   const int n = core::kItemCount;
   const int amount = amountStep(app.economyStep);
   const CardList list = beginCards(app, body.x, body.top + 52 * s, body.w, body.h - 52 * s, n, kCardH * s, kGap * s);

@@ -196,8 +196,9 @@ void App::drawField(float x, float y, float w, float h) {
 
   const core::Item all = fieldCrop(plantCrop);
   button(x, y + h - 50 * s, std::min(460 * s, 0.6f * w), 50 * s, tf("field.plant_all", {itemText(all)}),
-         [this] {
-           const core::Item crop = fieldCrop(plantCrop);
+         [this, crop = all] {
+           // The crop the label named: a crop card tapped in the same frame changes
+           // the remembered one, but that is not what this button said it sows.
            const PlantAll sown = plantAllFields(store::game(), crop, now());
            if (sown.planted < 1) return result(sown.stop, true);
            sound::play(sound::Sfx::Sow, 1.0f);

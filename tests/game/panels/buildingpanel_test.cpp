@@ -4,6 +4,7 @@
 // enabled exactly when their command would go through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/island/queries.h"
 #include "core/life/fire.h"
 #include "core/model/state.h"
+#include "game/panels/building/building.h"
 #include "i18n/i18n.h"
 #include "tests/game/harness/panel_harness.h"
 
@@ -214,6 +216,43 @@ TEST(BuildingPanel, UpgradesEnabledExactlyWhenTheyWouldSucceed) {
   EXPECT_EQ(shop.h.tapLabel(tr("blevel.upgrade")), harness::Tap::Ran);
   EXPECT_EQ(shop.b().level, 2);
   EXPECT_EQ(shop.h.sounds.back(), int(sound::Sfx::Reward));
+}
+
+// The house upgrade refuses any fire damage, so Upgrade is enabled only on a
+// house without damage that the player can pay for. A burning house shows the
+// upgrade row: its damage is named there instead of a tap that fails.
+TEST(BuildingPanel, HouseUpgradeWaitsForTheRepair) {
+  const struct {
+    int damage;
+    bool burning, coins, enabled;
+  } cases[] = {
+      {0, false, true, true},  {0, false, false, false}, {0, true, true, true},
+      {1, true, true, false},  {2, true, true, false},   {1, true, false, false},
+      {3, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "damage " << c.damage << (c.burning ? ", burning" : "")
+                                      << (c.coins ? ", coins enough" : ", coins short"));
+    Open o(core::Kind::cottage);
+    core::Game& g = o.h.game();
+    g.inventory.fill(1000);
+    o.b().damage = c.damage;
+    o.b().fireStart = c.burning ? o.h.app().now() - 10 : 0;
+    const core::Cost cost = core::houseUpgradeCost(o.b());
+    g.coins = c.coins ? cost.coins : cost.coins - 1;
+    EXPECT_EQ(game::houseUpgradeEnabled(g, o.b()), c.enabled);
+    o.draw();
+    ASSERT_TRUE(o.shows(tr("house.upgrade")));
+    EXPECT_EQ(o.h.text(tr("house.repair_first"), render::rgba(0xD2533F)) != nullptr, c.damage > 0);
+    o.h.journal();
+    o.h.sounds.clear();
+    // An enabled Upgrade goes through; a disabled one takes no tap, with no
+    // failure sound and no "no room" toast.
+    EXPECT_EQ(o.h.tapLabel(tr("house.upgrade_btn")), c.enabled ? harness::Tap::Ran : harness::Tap::Missed);
+    EXPECT_EQ(o.b().level, c.enabled ? 2 : 1);
+    EXPECT_TRUE(o.h.toasts().empty());
+    EXPECT_EQ(std::count(o.h.sounds.begin(), o.h.sounds.end(), int(sound::Sfx::Fail)), 0);
+  }
 }
 
 TEST(BuildingPanel, NextLevelTexts) {

@@ -1,7 +1,7 @@
 // The game screen with the build menu or the building panel open, drawn for
 // real: the menu's workshops and services tabs (available, unaffordable,
 // level-locked and already built cards) and the building panel of a site, a
-// house, the storage shed, a decoration, workshops and a hospital in English, Arabic,
+// house, a burning house, the storage shed, a decoration, workshops and a hospital in English, Arabic,
 // Japanese and Hindi; and the workshops tab in every language the game has,
 // for the translators to check their texts in place. The layout checker
 // watches every picture ("<build>/pictures/buildmenu_*.png",
@@ -65,6 +65,11 @@ TEST_P(BuildMenuOnContext, BuildingPanelStatesInFourScripts) {
   house->damage = 1;
   const int houseId = house->id;
   for (int i = 0; i < 4; ++i) core::addVillager(game, core::Job::none)->home = houseId;
+  // Damaged and still burning: the upgrade row, its Upgrade grey until the repair.
+  core::Building* burning = core::addBuilding(game, core::Kind::cottage, 42, 30);
+  burning->damage = 1;
+  burning->fireStart = app->now() - 10;
+  const int burningId = burning->id;
   const int depotId = core::addBuilding(game, core::Kind::depot, 36, 30)->id;
   const int decoId = core::addBuilding(game, core::Kind::fountain, 39, 30)->id;
   core::Building* shop = core::addBuilding(game, core::Kind::sawmill, 30, 34);
@@ -90,7 +95,7 @@ TEST_P(BuildMenuOnContext, BuildingPanelStatesInFourScripts) {
   const struct {
     const char* name;
     int id;
-  } states[] = {{"site", siteId}, {"house", houseId}, {"depot", depotId}, {"deco", decoId}, {"workshop", shopId}, {"staffed", bakeryId}, {"hospital", hospitalId}};
+  } states[] = {{"site", siteId}, {"house", houseId}, {"burning", burningId}, {"depot", depotId}, {"deco", decoId}, {"workshop", shopId}, {"staffed", bakeryId}, {"hospital", hospitalId}};
   for (const char* language : {"en", "ar", "ja", "hi"})
     for (const auto& state : states) {
       SCOPED_TRACE(std::string(language) + " " + state.name);
@@ -100,6 +105,8 @@ TEST_P(BuildMenuOnContext, BuildingPanelStatesInFourScripts) {
       EXPECT_EQ(app->panel, 2);
       // Move (or, at the hospital, Pick another) is blue on every one of these.
       EXPECT_GT(near(picture, 170, 100, 1110, 640, 0x3F7FBF), 200);
+      // The burning house says in red, left of Move, why its Upgrade is grey.
+      if (state.id == burningId) EXPECT_GT(near(picture, 180, 540, 560, 610, 0xD2533F), 100);
     }
 }
 

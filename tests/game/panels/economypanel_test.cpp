@@ -488,33 +488,29 @@ TEST(EconomyMarket, TwoTapsAtOnePlaceActOnTheSameGood) {
   }
 }
 
-TEST(EconomyMarket, TheOrderIsTakenAgainWhenTheTabComesBackOrTheAmountChanges) {
+TEST(EconomyMarket, TheOrderIsTakenAgainWhenTheTabComesBack) {
   Economy e(1);
   core::Game& g = e.g();
   const struct {
     const char* what;
     std::uint32_t drawnUpTo;  // as the last drawing left it; the frame now is 10
-    int step;                 // the step it was taken at; the step now is 0
     bool fresh;
   } cases[] = {
-      {"drawn in the frame before", 10, 0, false},
-      {"drawn already in this frame", 11, 0, false},
-      {"never drawn", 0, 0, true},
-      {"not drawn in the frame before: the tab was left", 9, 0, true},
-      {"the amount step changed", 10, 1, true},
+      {"drawn in the frame before", 10, false},
+      {"drawn already in this frame", 11, false},
+      {"never drawn", 0, true},
+      {"not drawn in the frame before: the tab was left", 9, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     game::MarketOrder kept;
     g.inventory[std::size_t(core::Item::potato)] = 0;
-    game::marketOrder(g, &kept, 0, 0);  // taken with nothing in store: id order
+    game::marketOrder(g, &kept, 0);  // taken with nothing in store: id order
     kept.drawnUpTo = c.drawnUpTo;
-    kept.step = c.step;
     g.inventory[std::size_t(core::Item::potato)] = 1;
-    const auto& items = game::marketOrder(g, &kept, 10, 0);
+    const auto& items = game::marketOrder(g, &kept, 10);
     EXPECT_EQ(items[0], c.fresh ? core::Item::potato : core::Item::wheat);
     EXPECT_EQ(kept.drawnUpTo, 11u);
-    EXPECT_EQ(kept.step, 0);
   }
   // Through the panel: a potato bought, the overview shown, the market again: it leads.
   g.inventory[std::size_t(core::Item::potato)] = 0;
@@ -530,6 +526,42 @@ TEST(EconomyMarket, TheOrderIsTakenAgainWhenTheTabComesBackOrTheAmountChanges) {
   EXPECT_EQ(e.h.tap(kX + kCardW - 318 + 75, marketCardTop(1) + 30), harness::Tap::Ran);  // wheat, potato, corn
   EXPECT_EQ(g.inventory[std::size_t(core::Item::potato)], 0);
   EXPECT_EQ(g.inventory[std::size_t(core::Item::wheat)], 4);
+}
+
+// Seen in play: the potato sold out at 1x (its row stays, Sell grey), then
+// 10x and back to 1x, and the next tap on that row sold sugarcane; Buy at 10x
+// on it bought another good. A new amount step is work in the tab: the rows
+// stay where they are until the tab comes on screen again.
+TEST(EconomyMarket, TheOrderStaysWhenTheAmountChanges) {
+  using core::Item;
+  const struct {
+    const char* what;
+    std::vector<const char*> steps;  // tapped after the last potato was sold
+    bool sell;                        // the next tap: Sell, else Buy, on the potato's row
+    harness::Tap tap;
+    int wantPotato;
+  } cases[] = {
+      {"10x and back to 1x, then Sell: grey, nothing sold", {"10\xC3\x97", "1\xC3\x97"}, true, harness::Tap::Blocked, 0},
+      {"10x, then Buy: ten potatoes", {"10\xC3\x97"}, false, harness::Tap::Ran, 10},
+      {"50x, 100x and back to 1x, then Buy: one potato", {"50\xC3\x97", "100\xC3\x97", "1\xC3\x97"}, false,
+       harness::Tap::Ran, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MarketCase start{"the last potato sold", {{Item::potato, 1}, {Item::sugarcane, 3}}, true, 0};
+    PotatoMarket e(start);
+    const float buyX = e.x + 160;  // the Buy button beside the Sell one
+    EXPECT_EQ(e.h.tap(e.x, e.y), harness::Tap::Ran);
+    ASSERT_EQ(e.potatoes(), 0);
+    for (const char* step : c.steps) {
+      e.draw();
+      EXPECT_EQ(e.h.tapLabel(step), harness::Tap::Ran) << step;
+    }
+    e.draw();
+    EXPECT_EQ(e.h.tap(c.sell ? e.x : buyX, e.y), c.tap);
+    EXPECT_EQ(e.potatoes(), c.wantPotato);
+    EXPECT_EQ(e.stocks(), e.othersBefore()) << "no other good was bought or sold";
+  }
 }
 
 TEST(EconomyGoods, OutlookTable) {

@@ -184,6 +184,30 @@ TEST(FieldPanel, FruitTappedInAnOrchardNeverReachesTheFields) {
   EXPECT_EQ(game::fieldCrop(200), core::Item::wheat);
 }
 
+// "Plant all" sows the crop its label named when it was drawn. A crop card
+// tapped in the same frame (a fast pair of taps) remembers a new crop, but the
+// button under the second tap still said wheat.
+TEST(FieldPanel, PlantAllSowsTheCropItsLabelNamed) {
+  for (const bool cardSows : {true, false}) {
+    SCOPED_TRACE(cardSows ? "the card sowed this field" : "the card was refused for want of coins");
+    Plot p(core::Kind::field);
+    core::Game& g = p.h.game();
+    g.level = 2;
+    g.coins = cardSows ? 10 : 0;
+    core::addVillager(g, core::Job::farmer);
+    const int other = core::addBuilding(g, core::Kind::field, 20, 20)->id;
+    p.draw();
+    const std::string wheat = i18n::fmt("field.plant_all", {cropName(core::Item::wheat)});
+    ASSERT_NE(p.h.labelled(wheat), nullptr);
+    EXPECT_EQ(p.tapCrop(core::Item::corn), harness::Tap::Ran);
+    EXPECT_EQ(p.h.app().plantCrop, int(core::Item::corn));
+    EXPECT_EQ(p.h.tapLabel(wheat), harness::Tap::Ran);
+    EXPECT_EQ(g.building(other)->planted, 1);
+    EXPECT_EQ(g.building(other)->crop, core::Item::wheat);
+    EXPECT_EQ(p.b().crop, cardSows ? core::Item::corn : core::Item::wheat);
+  }
+}
+
 TEST(FieldPanel, SowingEveryEmptyField) {
   Plot p(core::Kind::field);
   core::Game& g = p.h.game();

@@ -14,6 +14,7 @@
 #include "core/life/fire.h"
 #include "core/life/health.h"
 #include "core/model/state.h"
+#include "core/work/tick.h"
 #include "game/panels/building/production.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -26,9 +27,11 @@ constexpr float kX = 180, kY = 130, kW = 900, kH = 480;
 
 struct Workshop {
   harness::Panel h;
+  float s = 1;  // the UI scale of the window, which scales the content rectangle too
   int id = 0;
 
-  explicit Workshop(core::Kind kind = core::Kind::bakery, bool staffed = true) {
+  explicit Workshop(core::Kind kind = core::Kind::bakery, bool staffed = true, float scale = 1)
+      : h(int(1280 * scale), int(720 * scale)), s(scale) {
     core::Game& g = h.game();
     g.level = 30;
     g.chestSeen = g.level;
@@ -46,7 +49,7 @@ struct Workshop {
   }
   core::Building& b() { return *h.game().building(id); }
   void draw() {
-    h.draw([](game::App& app) { app.drawBuilding(kX, kY, kW, kH); });
+    h.draw([this](game::App& app) { app.drawBuilding(kX * s, kY * s, kW * s, kH * s); });
   }
   // The middle of the first recipe card.
   harness::Tap tapFirstRecipe() { return h.tap(kX + 100, kY + 164 + 60); }
@@ -161,13 +164,104 @@ TEST(Production, QueueUntilFullThenCancelWithTwoTaps) {
   EXPECT_EQ(int(w.b().queue.size()), places - 1);
   EXPECT_EQ(w.h.app().cancelSlot, 0);
 
-  // A cancel that is refused leaves the save-soon flag alone.
+  // The armed task gone before the tap (the queue emptied): the X has nothing
+  // left to cancel, so the tap does nothing at all, and the save-soon flag stays.
   w.draw();
   w.h.app().saveSoon = false;
   g.building(w.id)->queue.clear();
+  w.h.journal();
+  w.h.sounds.clear();
+  const std::size_t toasts = w.h.toasts().size();
   w.tapCancel(0);
   EXPECT_FALSE(w.h.app().saveSoon);
-  EXPECT_EQ(w.h.sounds.back(), int(sound::Sfx::Fail));
+  EXPECT_EQ(w.h.sounds, (std::vector<int>{int(sound::Sfx::Tap)})) << "the tap's click, no refusal";
+  EXPECT_EQ(w.h.toasts().size(), toasts);
+  EXPECT_TRUE(w.h.journal().empty());
+}
+
+// A slot's X acts only on the task it was drawn on. Two taps can meet one
+// frame's hits (a fast double click) and a tick can run between the drawing
+// and the tap (a hidden window): a task that finished or was cancelled moves
+// the next one into its slot, and the X drawn there must not take that one,
+// whose inputs would be lost. Queue [A running, B, C] of three recipes.
+TEST(Production, CancelActsOnlyOnTheTaskDrawnUnderIt) {
+  enum { A, B, C };
+  const struct {
+    const char* what;
+    void (*play)(Workshop&);
+    std::vector<int> left;  // the tasks still queued, of A, B, C
+  } cases[] = {
+      {"a double click on an armed X cancels its task, not the next",
+       [](Workshop& w) {
+         w.draw();
+         w.tapCancel(1);  // armed on B
+         w.draw();
+         w.tapCancel(1);  // B cancelled
+         w.tapCancel(1);  // the same frame's X: C sits there now
+         w.draw();
+         w.tapCancel(1);  // C drawn under it: a first tap only warns
+       },
+       {A, C}},
+      {"a tap after an earlier tap of the same frame changed the list",
+       [](Workshop& w) {
+         w.draw();
+         w.tapCancel(0);
+         w.draw();
+         w.tapCancel(0);  // A cancelled, B and C move up
+         w.tapCancel(1);  // drawn on B
+         w.tapCancel(1);
+       },
+       {B, C}},
+      {"a tap after the game moved on without a draw",
+       [](Workshop& w) {
+         w.draw();
+         w.tapCancel(1);  // armed on B
+         core::tick(w.h.game(), w.b().queue[0].end);  // A finishes unseen
+         w.tapCancel(1);  // the X drawn on B; C sits there now
+       },
+       {B, C}},
+      {"the list moved on between two drawn frames",
+       [](Workshop& w) {
+         w.draw();
+         w.tapCancel(1);
+         core::tick(w.h.game(), w.b().queue[0].end);
+         w.draw();
+         w.tapCancel(1);  // C drawn there, not the task armed: a warning
+       },
+       {B, C}},
+      {"two taps in one frame on a task still there cancel it",
+       [](Workshop& w) {
+         w.draw();
+         w.tapCancel(1);
+         w.tapCancel(1);
+       },
+       {A, C}},
+      {"two taps a frame apart on a task still there cancel it",
+       [](Workshop& w) {
+         w.draw();
+         w.tapCancel(2);
+         w.draw();
+         w.tapCancel(2);
+       },
+       {A, B}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workshop w;
+    core::Game& g = w.h.game();
+    ASSERT_GE(core::buildingSlots(w.b()), 3);
+    std::vector<int> recipes;
+    for (const core::Recipe* r : core::recipesFor(core::Kind::bakery))
+      if (recipes.size() < 3 && g.level >= r->level && w.b().level >= r->tier)
+        recipes.push_back(int(r - core::allRecipes().data()));
+    ASSERT_EQ(recipes.size(), 3u);
+    for (const int r : recipes) ASSERT_EQ(core::enqueue(g, w.id, r, w.h.app().now()), core::Result::ok);
+    c.play(w);
+    std::vector<int> want, left;
+    for (const int task : c.left) want.push_back(recipes[std::size_t(task)]);
+    for (const core::Task& task : w.b().queue) left.push_back(task.recipe);
+    EXPECT_EQ(left, want);
+  }
 }
 
 // A boat recipe with sixteen boats owned and queued: the fleet-full notice,
@@ -347,6 +441,35 @@ TEST(AutoMode, GearBadgeAndBar) {
   EXPECT_EQ(w.b().autoOn, 0);
   w.draw();
   EXPECT_NE(w.h.text(tr("wauto.pick")), nullptr);
+}
+
+// The badge's tap area is the disc's square grown by 4 design units on every
+// side: at every UI scale a tap 3 units beside the disc reaches it and one 5
+// units beside it does not. The bar's badge sits at (x + 24, top + 20), radius 15.
+TEST(AutoMode, BadgeMarginGrowsWithTheScale) {
+  const struct {
+    float dx, dy;  // design units from the disc's centre
+    harness::Tap tap;
+  } taps[] = {
+      {15 + 3, 0, harness::Tap::Ran},   {-15 - 3, 0, harness::Tap::Ran},  {0, 15 + 3, harness::Tap::Ran},
+      {0, -15 - 3, harness::Tap::Ran},  {15 + 5, 0, harness::Tap::Missed}, {0, -15 - 5, harness::Tap::Missed},
+  };
+  for (const float scale : {0.55f, 1.0f, 1.5f, 2.0f, 3.0f}) {
+    Workshop w(core::Kind::bakery, true, scale);
+    ASSERT_FLOAT_EQ(w.h.app().uiScale, scale);
+    int listed = -1;
+    for (const core::Recipe* r : core::recipesFor(core::Kind::bakery))
+      if (listed < 0 && core::autoAllowed(*r) && r->level <= w.h.game().level && r->tier <= w.b().level)
+        listed = int(r - core::allRecipes().data());
+    ASSERT_EQ(core::toggleAutoRecipe(w.h.game(), w.id, listed), core::Result::ok);
+    for (const auto& t : taps) {
+      SCOPED_TRACE(::testing::Message() << "scale " << scale << ", tap at " << t.dx << ", " << t.dy);
+      const int before = w.b().autoOn;
+      w.draw();
+      EXPECT_EQ(w.h.tap((kX + 24 + t.dx) * scale, (kY + 164 + 20 + t.dy) * scale), t.tap);
+      EXPECT_EQ(w.b().autoOn != before, t.tap == harness::Tap::Ran) << "a tap that reached the badge switched it";
+    }
+  }
 }
 
 }  // namespace
