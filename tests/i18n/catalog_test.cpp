@@ -93,7 +93,7 @@ TEST(Catalog, BlocksFollowTheLanguageTableAndHoldTheSameKeys) {
   const auto list = blocks();
   const Block* english = blockOf(list, "en");
   ASSERT_NE(english, nullptr);
-  ASSERT_EQ(english->rows.size(), 950u);
+  ASSERT_EQ(english->rows.size(), 951u);
   std::set<std::string> seen;
   int lastIndex = -1;
   for (const Block& block : list) {
@@ -164,7 +164,7 @@ TEST(Catalog, EnglishFamiliesAndTheirSizes) {
       {"ev", 44}, {"fam", 5}, {"farm", 4}, {"fest", 18}, {"field", 10}, {"fire", 11},
       {"fireguard", 11}, {"firm", 15}, {"fleet", 6}, {"fp", 1}, {"gather", 8}, {"gear", 18},
       {"goal", 6}, {"gt", 4}, {"gull", 1}, {"hint", 11}, {"hire", 7}, {"hospital", 4},
-      {"house", 5}, {"hud", 6}, {"hunt", 2}, {"inv", 21}, {"isle", 1}, {"item", 86},
+      {"house", 6}, {"hud", 6}, {"hunt", 2}, {"inv", 21}, {"isle", 1}, {"item", 86},
       {"job", 25}, {"jobpick", 2}, {"joy", 5}, {"levelup", 5}, {"lic", 6}, {"lodge", 1},
       {"log", 12}, {"luck", 5}, {"market", 3}, {"master", 1}, {"menu", 7}, {"miss", 2},
       {"mkt", 2}, {"msg", 25}, {"nature", 21}, {"needs", 20}, {"night", 1}, {"orchard", 1},
