@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 constexpr render::Font kBody = 0, kBold = 1, kSmall = 2;
-constexpr render::Align kLeft = 0, kCentre = 1;
+constexpr render::Align kLeft = 0, kCentre = 1, kRight = 2;
 constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kGreen = 0x5FA544, kGold = 0xF2B33D;
 constexpr int kWheelPanel = 18, kCheckCell = 135, kChestCell = 240;
 constexpr int kChestPoints[3] = {40, 70, 100};
@@ -154,12 +154,18 @@ void drawGoals(App& app, float x, float y, float w, float h) {
     ui.fitText(kBold, x + 14 * s, top + 8 * s,
                app.tf(("goal." + std::to_string(goal.type)).c_str(), {std::to_string(goal.target)}),
                render::rgba(kDark), tw, kLeft);
+    // The figure ends where the title's column ends and the bar takes the rest,
+    // so the reward column's coin to its right stays clear at any width.
     const float barY = top + gh - 22 * s;
-    bar(ui, x + 14 * s, barY, tw, 10 * s, float(std::min(progress, goal.target)) / float(std::max(goal.target, 1)),
-        10 * s, reached ? kGold : kGreen);
-    ui.text(kSmall, x + 14 * s + tw + 8 * s, barY - 4 * s,
-            std::to_string(std::min(progress, goal.target)) + "/" + std::to_string(goal.target), render::rgba(kGrey),
-            kLeft);
+    const std::string_view figure = app.frameText()
+                                        .append(std::to_string(std::min(progress, goal.target)))
+                                        .append("/")
+                                        .append(std::to_string(goal.target));
+    const float figureW = std::min(ui.measure(kSmall, figure), std::max(tw, 0.0f));
+    bar(ui, x + 14 * s, barY, std::max(tw - figureW - 8 * s, 0.0f),
+        10 * s, float(std::min(progress, goal.target)) / float(std::max(goal.target, 1)), 10 * s,
+        reached ? kGold : kGreen);
+    ui.fitText(kSmall, x + 14 * s + tw, barY - 4 * s, figure, render::rgba(kGrey), std::max(tw, 0.0f), kRight);
     const float rx = x + w - 326 * s, lineTop = mid - ui.lineHeight(kBold) / 2;
     ui.icon(kCoinCell, rx, mid - 13 * s, 26 * s, 1);
     const std::string coins = app.num(goal.coins);

@@ -373,6 +373,54 @@ TEST(RewardsPanel, GoalsClaimAndRefusal) {
   again.expectRefused("msg.not_ready");
 }
 
+// A goal's "p/target" sits at the end of its bar, left of the reward column:
+// its text box never meets the coin's box nor the coins beside it, at every
+// window the panel is drawn in and in languages of long texts and wide digits.
+TEST(RewardsPanel, GoalFigureStaysClearOfTheRewardColumn) {
+  struct Case {
+    int width, height;
+    const char* language;
+  };
+  const Case cases[] = {{1280, 720, "en"}, {640, 400, "en"},  {1920, 1080, "de"}, {2560, 1440, "fi"},
+                        {1280, 720, "ar"}, {1280, 720, "ja"}, {1280, 720, "hi"},  {3840, 2160, "ta"},
+                        {1024, 768, "my"}};
+  auto meets = [](float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    harness::Panel h(c.width, c.height, c.language);
+    game::App& app = h.app();
+    core::Game& g = h.game();
+    app.rewardsTab = 1;
+    for (auto& goal : g.goals) goal.type = -1;
+    g.goals[0] = {0, 25, core::goalCounter(g, core::GoalType::harvest) - 25, 150, 30};      // "25/25"
+    g.goals[1] = {1, 1000, core::goalCounter(g, core::GoalType::gather) - 999, 12500, 1250};  // "999/1000"
+    g.goals[2] = {2, 4, core::goalCounter(g, core::GoalType::orders), 90, 12};               // "0/4"
+    const game::PanelBox box = game::panelBox(17, c.width, c.height, app.uiScale, 0);
+    const float s = app.uiScale, x = box.x + 24 * s, w = box.w - 48 * s;
+    h.draw([&](game::App& a) { a.drawRewards(x, box.y + 37 * s, w, box.h - 61 * s); });
+    std::vector<const render::DrawOp*> coins;
+    for (const render::DrawOp* icon : h.ops(render::DrawOp::Icon))
+      if (icon->id == game::kCoinCell) coins.push_back(icon);
+    ASSERT_EQ(coins.size(), 3u);
+    const char* figures[3] = {"25/25", "999/1000", "0/4"};
+    const std::string amounts[3] = {app.num(150), app.num(12500), app.num(90)};
+    for (int row = 0; row < 3; ++row) {
+      const render::DrawOp* figure = h.text(figures[row]);
+      const render::DrawOp* amount = h.text(amounts[row]);
+      ASSERT_TRUE(figure && amount) << figures[row];
+      const float fx = render::alignStart(figure->x, figure->w, figure->align);
+      const float ax = render::alignStart(amount->x, amount->w, amount->align);
+      for (const render::DrawOp* coin : coins)
+        EXPECT_FALSE(meets(fx, figure->y, figure->w, figure->h, coin->x, coin->y, coin->w, coin->h))
+            << figures[row] << " meets a coin at " << coin->x << "," << coin->y;
+      EXPECT_FALSE(meets(fx, figure->y, figure->w, figure->h, ax, amount->y, amount->w, amount->h)) << figures[row];
+      EXPECT_GE(fx, x) << figures[row];  // and still inside the row
+    }
+  }
+}
+
 TEST(RewardsPanel, AchievementsGridStagesAndClaims) {
   const struct {
     float width;
