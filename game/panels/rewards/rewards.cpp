@@ -139,11 +139,28 @@ void drawToday(App& app, float x, float y, float w, float h) {
   }
 }
 
+// A goal's "p/target", put together in a text of the pass.
+std::string_view goalFigure(App& app, const core::Game& game, int slot) {
+  const core::Game::Goal& goal = game.goals[std::size_t(slot)];
+  return app.frameText()
+      .append(std::to_string(std::min(core::goalProgress(game, slot), goal.target)))
+      .append("/")
+      .append(std::to_string(goal.target));
+}
+
 void drawGoals(App& app, float x, float y, float w, float h) {
   render::UI& ui = app.ui;
   const float s = app.uiScale, g = 8 * s;
   const core::Game& game = store::game();
-  const float gh = std::min((h - 2 * g) / 3, 64 * s), tw = w - 360 * s;
+  const float gh = std::min((h - 2 * g) / 3, 64 * s), tw = std::max(w - 360 * s, 0.0f);
+  // The figures end where the title's column ends and the bars take the rest,
+  // all of one length, so the reward column's coin to their right stays clear
+  // at any width.
+  float figureW = 0;
+  for (int slot = 0; slot < core::kGoalSlots; ++slot)
+    if (game.goals[std::size_t(slot)].type >= 0)
+      figureW = std::max(figureW, std::min(ui.measure(kSmall, goalFigure(app, game, slot)), tw));
+  const float barW = std::max(tw - figureW - 8 * s, 0.0f);
   for (int slot = 0; slot < core::kGoalSlots; ++slot) {
     const core::Game::Goal& goal = game.goals[std::size_t(slot)];
     if (goal.type < 0) continue;
@@ -154,18 +171,10 @@ void drawGoals(App& app, float x, float y, float w, float h) {
     ui.fitText(kBold, x + 14 * s, top + 8 * s,
                app.tf(("goal." + std::to_string(goal.type)).c_str(), {std::to_string(goal.target)}),
                render::rgba(kDark), tw, kLeft);
-    // The figure ends where the title's column ends and the bar takes the rest,
-    // so the reward column's coin to its right stays clear at any width.
     const float barY = top + gh - 22 * s;
-    const std::string_view figure = app.frameText()
-                                        .append(std::to_string(std::min(progress, goal.target)))
-                                        .append("/")
-                                        .append(std::to_string(goal.target));
-    const float figureW = std::min(ui.measure(kSmall, figure), std::max(tw, 0.0f));
-    bar(ui, x + 14 * s, barY, std::max(tw - figureW - 8 * s, 0.0f),
-        10 * s, float(std::min(progress, goal.target)) / float(std::max(goal.target, 1)), 10 * s,
-        reached ? kGold : kGreen);
-    ui.fitText(kSmall, x + 14 * s + tw, barY - 4 * s, figure, render::rgba(kGrey), std::max(tw, 0.0f), kRight);
+    bar(ui, x + 14 * s, barY, barW, 10 * s, float(std::min(progress, goal.target)) / float(std::max(goal.target, 1)),
+        10 * s, reached ? kGold : kGreen);
+    ui.fitText(kSmall, x + 14 * s + tw, barY - 4 * s, goalFigure(app, game, slot), render::rgba(kGrey), tw, kRight);
     const float rx = x + w - 326 * s, lineTop = mid - ui.lineHeight(kBold) / 2;
     ui.icon(kCoinCell, rx, mid - 13 * s, 26 * s, 1);
     const std::string coins = app.num(goal.coins);
