@@ -40,6 +40,15 @@ void bar(render::UI& ui, float x, float y, float w, float h, float share, float 
   ui.rect(x, y, std::max(w * std::clamp(share, 0.0f, 1.0f), minimum), h, render::rgba(fill), h / 2);
 }
 
+// A task or goal slot holds the row that was drawn: after a claim, or on a
+// new day, the slot holds another, and a tap meant for the old one does nothing.
+bool sameTask(const core::Game::DailyTask& a, const core::Game::DailyTask& b) {
+  return a.type == b.type && a.target == b.target && a.start == b.start && a.points == b.points;
+}
+bool sameGoal(const core::Game::Goal& a, const core::Game::Goal& b) {
+  return a.type == b.type && a.target == b.target && a.start == b.start && a.coins == b.coins && a.xp == b.xp;
+}
+
 void drawToday(App& app, float x, float y, float w, float h) {
   render::UI& ui = app.ui;
   const float s = app.uiScale, g = 8 * s, line = ui.lineHeight(kBold);
@@ -95,7 +104,11 @@ void drawToday(App& app, float x, float y, float w, float h) {
     if (!opened && game.taskPoints >= kChestPoints[k]) {
       app.fancyIcon(kChestCell + k, bx, top - 3 * s * float(std::abs(std::sin(4 * t))), 40 * s, k, true, 1);
       app.attentionBadge(bx + 36 * s, top + 4 * s, 16 * s);
-      app.addHit(bx, top, 40 * s, 40 * s, [ap = &app, k] {
+      // The chest of this round and day: a tap after the round was completed
+      // (a second tap of one frame) or the day turned opens nothing.
+      app.addHit(bx, top, 40 * s, 40 * s, [ap = &app, k, day = game.taskDay, round = game.chestRound] {
+        const core::Game& live = store::game();
+        if (live.taskDay != day || live.chestRound != round) return;
         core::Reward reward;
         const core::Result r = core::openChest(store::game(), k, &reward);
         reportClaim(*ap, r, reward, int(sound::Sfx::Reward), 3);
@@ -131,7 +144,9 @@ void drawToday(App& app, float x, float y, float w, float h) {
     const std::string_view claim = claimed ? std::string_view(i18n::tr("rew.done"))
                                            : app.frameText().append("+").append(std::to_string(task.points));
     app.button(x + w - 126 * s, mid - 17 * s, 120 * s, 34 * s, claim,
-               [ap = &app, slot] {
+               [ap = &app, slot, task, day = game.taskDay] {
+                 const core::Game& live = store::game();
+                 if (live.taskDay != day || !sameTask(live.tasks[std::size_t(slot)], task)) return;
                  const core::Result r = core::claimTask(store::game(), slot, ap->now());
                  reportClaim(*ap, r, core::Reward{}, int(sound::Sfx::Confirm), 0);
                },
@@ -182,7 +197,8 @@ void drawGoals(App& app, float x, float y, float w, float h) {
     ui.icon(kStarCell, rx + 40 * s + coinsW, mid - 12 * s, 24 * s, 1);
     ui.text(kBold, rx + 68 * s + coinsW, lineTop, app.num(goal.xp), render::rgba(kDark), kLeft);
     app.button(x + w - 158 * s, mid - 20 * s, 150 * s, 40 * s, i18n::tr("rew.claim"),
-               [ap = &app, slot] {
+               [ap = &app, slot, goal] {
+                 if (!sameGoal(store::game().goals[std::size_t(slot)], goal)) return;
                  core::Reward reward;
                  const core::Result r = core::claimGoal(store::game(), slot, &reward);
                  reportClaim(*ap, r, reward, int(sound::Sfx::Reward), 1);
