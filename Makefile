@@ -54,7 +54,10 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The program and what it reads at run time (its fonts and the licence texts;
+# the language catalogue is built into it), none of the tests.
+run: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostrel ostrel_fonts ostrel_licences
 	./$(BUILD_DIR)/ostrel
 
 test: build

@@ -36,6 +36,14 @@ std::string savedText(double seconds) {
 
 enum class Adopt { Load, NewGame, NewIsland };
 
+// A slot's button acts only on the slots as they were drawn: the same slot
+// current and the same two-tap state. A second tap of one frame, after the
+// first took up another game, deleted a slot or armed its confirmation,
+// meets another state and does nothing.
+bool asDrawn(const App& app, int slot, int current, bool armed) {
+  return store::currentSlot() == current && app.confirmArmed(kSlotKeys[slot]) == armed;
+}
+
 }  // namespace
 
 int App::slotConfirm() const {
@@ -90,10 +98,15 @@ void App::drawSlots(float x, float y, float w, float h) {
     const float by = cy + (ch - 46 * s) / 2, right = x + w - 14 * s - 170 * s, left = right - 12 * s - 170 * s;
     const bool armed = confirming == slot;
     if (newGame && !info.exists) {
-      button(right, by, 170 * s, 46 * s, i18n::tr("slots.here"), [this, slot] { newGameIn(slot); }, true, 0xF2B33D);
+      button(right, by, 170 * s, 46 * s, i18n::tr("slots.here"),
+             [this, slot, current, armed] {
+               if (asDrawn(*this, slot, current, armed)) newGameIn(slot);
+             },
+             true, 0xF2B33D);
     } else if (newGame) {
       button(left, by, 352 * s, 46 * s, i18n::tr(armed ? "slots.overwrite_sure" : "slots.overwrite"),
-             [this, slot, armed] {
+             [this, slot, current, armed] {
+               if (!asDrawn(*this, slot, current, armed)) return;
                if (armed) {
                  confirmKey.clear();
                  newGameIn(slot);
@@ -103,10 +116,15 @@ void App::drawSlots(float x, float y, float w, float h) {
              },
              true, 0xD2533F);
     } else if (!info.exists) {
-      button(right, by, 170 * s, 46 * s, i18n::tr("slots.new"), [this, slot] { loadSlot(slot); }, true, 0xF2B33D);
+      button(right, by, 170 * s, 46 * s, i18n::tr("slots.new"),
+             [this, slot, current, armed] {
+               if (asDrawn(*this, slot, current, armed)) loadSlot(slot);
+             },
+             true, 0xF2B33D);
     } else {
       button(left, by, 170 * s, 46 * s, i18n::tr(active ? "menu.continue" : "slots.play"),
-             [this, slot, current] {
+             [this, slot, current, armed] {
+               if (!asDrawn(*this, slot, current, armed)) return;
                if (slot != current)
                  loadSlot(slot);
                else
@@ -114,7 +132,8 @@ void App::drawSlots(float x, float y, float w, float h) {
              },
              true, 0x5FA544);
       button(right, by, 170 * s, 46 * s, i18n::tr(armed ? "slots.sure" : "slots.delete"),
-             [this, slot, armed] {
+             [this, slot, current, armed] {
+               if (!asDrawn(*this, slot, current, armed)) return;
                if (!armed) {
                  confirmTap(kSlotKeys[slot]);
                  return;

@@ -72,7 +72,7 @@ void App::drawFirstPersonBar() {
   ui.fitText(kBold, bar.x + 60 * s, bar.y + (h - ui.lineHeight(kBold)) / 2, text, white,
              std::max(bar.w - 76 * s, 0.0f), kLeft);
 
-  // The arrows: each handler looks the neighbour up when tapped, not when drawn.
+  // The arrows: each handler looks the neighbour up when tapped, not when drawn, as the keys do.
   for (const int step : {-1, 1}) {
     const float ax = step < 0 ? bar.leftX : bar.rightX;
     const std::uint32_t colour = hover(ax, bar.y, h, h) ? kArrowHover : kBarColour;
@@ -81,10 +81,7 @@ void App::drawFirstPersonBar() {
     const float cx = ax + h / 2, tip = cx + float(step) * 0.18f * h, back = cx - float(step) * 0.12f * h;
     ui.tri(tip, mid, white, back, mid - 0.22f * h, white, back, mid + 0.22f * h, white);
     const std::size_t before = hits.size();
-    addHit(ax, bar.y, h, h, [this, step] {
-      const int next = firstPersonNeighbour(store::game(), fpVillager, step);
-      if (next) enterFirstPerson(next);
-    });
+    addHit(ax, bar.y, h, h, [this, step] { stepFirstPerson(step); });
     nameHit(before, step < 0 ? "fp previous" : "fp next");
   }
 

@@ -51,10 +51,12 @@ void App::leaveFirstPerson() {
   scene.firstPersonVillager = 0;
 }
 
+// The keys and the bar's arrows both step here. First person stays on while
+// entering the next villager, so a step at night leaves it as Escape does:
+// the ordinary camera back and the villager drawn again.
 void App::stepFirstPerson(int step) {
   const int next = firstPersonNeighbour(store::game(), fpVillager, step);
   if (next == 0) return;
-  fpVillager = 0;
   enterFirstPerson(next);
   if (faceCloseUp) scene.firstPersonVillager = 0;
 }

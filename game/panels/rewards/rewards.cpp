@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 constexpr render::Font kBody = 0, kBold = 1, kSmall = 2;
-constexpr render::Align kLeft = 0, kCentre = 1;
+constexpr render::Align kLeft = 0, kCentre = 1, kRight = 2;
 constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kGreen = 0x5FA544, kGold = 0xF2B33D;
 constexpr int kWheelPanel = 18, kCheckCell = 135, kChestCell = 240;
 constexpr int kChestPoints[3] = {40, 70, 100};
@@ -38,6 +38,15 @@ void bar(render::UI& ui, float x, float y, float w, float h, float share, float 
          std::uint32_t trackAlpha = 0x59) {
   ui.rect(x, y, w, h, render::rgba(0x5A4636, trackAlpha), h / 2);
   ui.rect(x, y, std::max(w * std::clamp(share, 0.0f, 1.0f), minimum), h, render::rgba(fill), h / 2);
+}
+
+// A task or goal slot holds the row that was drawn: after a claim, or on a
+// new day, the slot holds another, and a tap meant for the old one does nothing.
+bool sameTask(const core::Game::DailyTask& a, const core::Game::DailyTask& b) {
+  return a.type == b.type && a.target == b.target && a.start == b.start && a.points == b.points;
+}
+bool sameGoal(const core::Game::Goal& a, const core::Game::Goal& b) {
+  return a.type == b.type && a.target == b.target && a.start == b.start && a.coins == b.coins && a.xp == b.xp;
 }
 
 void drawToday(App& app, float x, float y, float w, float h) {
@@ -95,7 +104,11 @@ void drawToday(App& app, float x, float y, float w, float h) {
     if (!opened && game.taskPoints >= kChestPoints[k]) {
       app.fancyIcon(kChestCell + k, bx, top - 3 * s * float(std::abs(std::sin(4 * t))), 40 * s, k, true, 1);
       app.attentionBadge(bx + 36 * s, top + 4 * s, 16 * s);
-      app.addHit(bx, top, 40 * s, 40 * s, [ap = &app, k] {
+      // The chest of this round and day: a tap after the round was completed
+      // (a second tap of one frame) or the day turned opens nothing.
+      app.addHit(bx, top, 40 * s, 40 * s, [ap = &app, k, day = game.taskDay, round = game.chestRound] {
+        const core::Game& live = store::game();
+        if (live.taskDay != day || live.chestRound != round) return;
         core::Reward reward;
         const core::Result r = core::openChest(store::game(), k, &reward);
         reportClaim(*ap, r, reward, int(sound::Sfx::Reward), 3);
@@ -131,7 +144,9 @@ void drawToday(App& app, float x, float y, float w, float h) {
     const std::string_view claim = claimed ? std::string_view(i18n::tr("rew.done"))
                                            : app.frameText().append("+").append(std::to_string(task.points));
     app.button(x + w - 126 * s, mid - 17 * s, 120 * s, 34 * s, claim,
-               [ap = &app, slot] {
+               [ap = &app, slot, task, day = game.taskDay] {
+                 const core::Game& live = store::game();
+                 if (live.taskDay != day || !sameTask(live.tasks[std::size_t(slot)], task)) return;
                  const core::Result r = core::claimTask(store::game(), slot, ap->now());
                  reportClaim(*ap, r, core::Reward{}, int(sound::Sfx::Confirm), 0);
                },
@@ -139,11 +154,28 @@ void drawToday(App& app, float x, float y, float w, float h) {
   }
 }
 
+// A goal's "p/target", put together in a text of the pass.
+std::string_view goalFigure(App& app, const core::Game& game, int slot) {
+  const core::Game::Goal& goal = game.goals[std::size_t(slot)];
+  return app.frameText()
+      .append(std::to_string(std::min(core::goalProgress(game, slot), goal.target)))
+      .append("/")
+      .append(std::to_string(goal.target));
+}
+
 void drawGoals(App& app, float x, float y, float w, float h) {
   render::UI& ui = app.ui;
   const float s = app.uiScale, g = 8 * s;
   const core::Game& game = store::game();
-  const float gh = std::min((h - 2 * g) / 3, 64 * s), tw = w - 360 * s;
+  const float gh = std::min((h - 2 * g) / 3, 64 * s), tw = std::max(w - 360 * s, 0.0f);
+  // The figures end where the title's column ends and the bars take the rest,
+  // all of one length, so the reward column's coin to their right stays clear
+  // at any width.
+  float figureW = 0;
+  for (int slot = 0; slot < core::kGoalSlots; ++slot)
+    if (game.goals[std::size_t(slot)].type >= 0)
+      figureW = std::max(figureW, std::min(ui.measure(kSmall, goalFigure(app, game, slot)), tw));
+  const float barW = std::max(tw - figureW - 8 * s, 0.0f);
   for (int slot = 0; slot < core::kGoalSlots; ++slot) {
     const core::Game::Goal& goal = game.goals[std::size_t(slot)];
     if (goal.type < 0) continue;
@@ -155,11 +187,9 @@ void drawGoals(App& app, float x, float y, float w, float h) {
                app.tf(("goal." + std::to_string(goal.type)).c_str(), {std::to_string(goal.target)}),
                render::rgba(kDark), tw, kLeft);
     const float barY = top + gh - 22 * s;
-    bar(ui, x + 14 * s, barY, tw, 10 * s, float(std::min(progress, goal.target)) / float(std::max(goal.target, 1)),
+    bar(ui, x + 14 * s, barY, barW, 10 * s, float(std::min(progress, goal.target)) / float(std::max(goal.target, 1)),
         10 * s, reached ? kGold : kGreen);
-    ui.text(kSmall, x + 14 * s + tw + 8 * s, barY - 4 * s,
-            std::to_string(std::min(progress, goal.target)) + "/" + std::to_string(goal.target), render::rgba(kGrey),
-            kLeft);
+    ui.fitText(kSmall, x + 14 * s + tw, barY - 4 * s, goalFigure(app, game, slot), render::rgba(kGrey), tw, kRight);
     const float rx = x + w - 326 * s, lineTop = mid - ui.lineHeight(kBold) / 2;
     ui.icon(kCoinCell, rx, mid - 13 * s, 26 * s, 1);
     const std::string coins = app.num(goal.coins);
@@ -167,7 +197,8 @@ void drawGoals(App& app, float x, float y, float w, float h) {
     ui.icon(kStarCell, rx + 40 * s + coinsW, mid - 12 * s, 24 * s, 1);
     ui.text(kBold, rx + 68 * s + coinsW, lineTop, app.num(goal.xp), render::rgba(kDark), kLeft);
     app.button(x + w - 158 * s, mid - 20 * s, 150 * s, 40 * s, i18n::tr("rew.claim"),
-               [ap = &app, slot] {
+               [ap = &app, slot, goal] {
+                 if (!sameGoal(store::game().goals[std::size_t(slot)], goal)) return;
                  core::Reward reward;
                  const core::Result r = core::claimGoal(store::game(), slot, &reward);
                  reportClaim(*ap, r, reward, int(sound::Sfx::Reward), 1);

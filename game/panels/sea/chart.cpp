@@ -32,9 +32,13 @@ void disc(render::UI& ui, float cx, float cy, float r, render::RGBA colour) {
 }
 
 // A tap on a cell: the waiting expedition ship sails there, or the island
-// next to it is selected.
-void cellTap(App& app, int column, int row) {
+// next to it is selected. Each acts only as drawn: the ship that was waiting
+// (none once an earlier tap of the frame sent it or the pick was cancelled),
+// and the island the cell showed (not one charted since).
+void cellTap(App& app, int column, int row, int ship, int pick) {
   core::Game& game = store::game();
+  if (app.chartShip != ship) return;
+  if (ship == 0 && chartPick(game, column, row) != pick) return;
   if (app.chartShip != 0) {
     const core::Result r = core::sendExpedition(game, app.chartShip, column, row, app.now());
     app.chartShip = 0;  // a refused target ends the pick as well
@@ -50,6 +54,14 @@ void cellTap(App& app, int column, int row) {
 }
 
 void settleTap(App& app, int isleId, int boatId) {
+  // As drawn: the island still waiting for settlers and the rowing boat still
+  // lying in port. A second tap of the frame, with the boat gone already,
+  // sends nobody and says nothing.
+  const core::Game& game = store::game();
+  const core::Isle* island = core::isle(game, isleId);
+  const core::Vessel* boat = core::vessel(game, boatId);
+  if (!island || island->status != core::IsleStatus::Discovered || !boat || boat->state != core::VesselState::Docked)
+    return;
   const core::Result r = core::settleIsle(store::game(), isleId, boatId, app.now());
   app.result(r, true);
   if (r != core::Result::ok) return;
@@ -102,7 +114,9 @@ void App::drawChart(float x, float y, float w, float h) {
         ui.rect(cx, cy, c + 0.5f, c + 0.5f, render::rgba(odd ? 0x223548 : 0x26394D), 0);
       else if (odd)
         ui.rect(cx, cy, c, c, render::rgba(0x3574A0, 127), 0);
-      addHit(cx, cy, c, c, [this, column, row] { cellTap(*this, column, row); });
+      addHit(cx, cy, c, c, [this, column, row, ship = chartShip, pick = chartPick(game, column, row)] {
+        cellTap(*this, column, row, ship, pick);
+      });
     }
 
   // Islands: a glow for the one being played and for the selection, sand,
@@ -170,7 +184,12 @@ void App::drawChart(float x, float y, float w, float h) {
   ui.fitText(kBold, tx, nameY, isleTitleView(id), render::rgba(kDark), room, kLeft);
   ui.fitText(kSmall, tx, nameY + lineBold + 2 * s, second, render::rgba(kGrey), room, kLeft);
   if (settled) {
-    if (id != game.isleId) button(bx, by, bw, bh, i18n::tr("sea.go"), [this, id] { switchTo(id); });
+    // From the island being played when drawn: a second tap, landed on the
+    // other island already, goes nowhere.
+    if (id != game.isleId)
+      button(bx, by, bw, bh, i18n::tr("sea.go"), [this, id, from = game.isleId] {
+        if (store::game().isleId == from) switchTo(id);
+      });
     return;
   }
   // Only a rowing boat lying afloat in this harbour can take the settlers.

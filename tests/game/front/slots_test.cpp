@@ -219,3 +219,69 @@ TEST_F(Slots, AShortPanelShrinksTheCardsEvenly) {
 }
 
 }  // namespace
+
+// Taps run on the hits of the frame drawn before them: two taps of one frame
+// meet the slots as the first left them. Each button acts only on the slots
+// as drawn (the slot being played, its two-tap state); a button whose slot
+// is still as drawn answers.
+TEST_F(Slots, ATapActsOnlyOnTheSlotsAsDrawn) {
+  struct Case {
+    const char* why;
+    bool newGame;
+    int armed;                 // the card whose confirmation is armed before the draw, -1 none
+    const char* label;         // the button tapped
+    int first, second;         // its cards, tapped in one frame
+    const char* armedAfter;    // the label shown on `second` drawn afterwards, or null
+    int deleted, overwritten;  // islands set aside
+    int adopted;               // "slot N" or "new game in slot N" journal lines (a deleted slot being
+                               // played takes up the island the store puts in its place)
+  };
+  const Case cases[] = {
+      {"Sure on the slot being played, twice: the fresh island in its place stays", false, 0, "slots.sure", 0, 0,
+       nullptr, 1, 0, 1},
+      {"Delete twice: armed, not armed and disarmed", false, -1, "slots.delete", 0, 0, "slots.sure", 0, 0, 0},
+      {"Delete on two cards: the second card armed", false, -1, "slots.delete", 0, 1, "slots.sure", 0, 0, 0},
+      {"Overwrite, armed, twice: one new island", true, 0, "slots.overwrite_sure", 0, 0, nullptr, 0, 1, 1},
+      {"New in an empty slot, twice: it is taken up once", false, -1, "slots.new", 2, 2, nullptr, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TearDown();
+    SetUp();
+    app().loadSlot(1);  // islands in slots 1 and 2, slot 1 played
+    app().loadSlot(0);
+    app().screen = game::kTitle;
+    app().panel = 25;
+    app().slotsNewGame = c.newGame;
+    app().slotInfosAt = -100;
+    if (c.armed >= 0) {
+      app().confirmKey = "slot:" + std::to_string(c.armed + 1);
+      app().confirmTime = app().appTime;
+    }
+    if (c.first == 0 && c.armed == 0 && !c.newGame) std::filesystem::remove(store::slotPath(1));  // the only island
+    drawSlots();
+    h->journal();
+    ASSERT_EQ(tapOn(c.first, tr(c.label)), Tap::Ran);
+    // The second tap runs on the hits of the same frame, whatever the first did.
+    const game::App::Hit* again = nullptr;
+    for (const game::App::Hit* hit : buttons(tr(c.label)))
+      if (cardOf(hit) == c.second) again = hit;
+    ASSERT_NE(again, nullptr);
+    const game::App::Hit hit = *again;
+    h->tap(hit.x + hit.w / 2, hit.y + hit.h / 2);
+    EXPECT_EQ(setAside(dir, ".geloescht"), c.deleted);
+    EXPECT_EQ(setAside(dir, ".ueberschrieben"), c.overwritten);
+    int adopted = 0;
+    for (const std::string& line : h->journal())
+      adopted += line.rfind("slot ", 0) == 0 || line.rfind("new game in slot ", 0) == 0;
+    EXPECT_EQ(adopted, c.adopted);
+    if (c.armedAfter) {
+      app().screen = game::kTitle;
+      app().panel = 25;
+      drawSlots();
+      const std::vector<const game::App::Hit*> shown = buttons(tr(c.armedAfter));
+      EXPECT_EQ(shown.size(), 1u);
+      if (!shown.empty()) EXPECT_EQ(cardOf(shown[0]), c.second);
+    }
+  }
+}

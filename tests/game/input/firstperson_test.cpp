@@ -64,6 +64,54 @@ TEST_F(FirstPersonTest, AtNightItExplainsAndLeaves) {
   EXPECT_EQ(app.fpVillager, 0);
 }
 
+// A step with Right or Left enters the neighbour by day; once night has come
+// it leaves first person the way Escape does, whichever villager it was on.
+TEST_F(FirstPersonTest, AStepAtNightLeavesAsEscapeDoes) {
+  struct Case {
+    const char* why;
+    double clock;
+    SDL_Keycode key;
+    int from;  // index in ids
+    int fp;    // expected first-person villager, by index; -1 = off
+  };
+  const Case cases[] = {
+      {"Right by day enters the next", inputtest::kNoon, SDLK_RIGHT, 0, 1},
+      {"Left by day wraps to the last", inputtest::kNoon, SDLK_LEFT, 0, 2},
+      {"Right at night leaves", inputtest::kNight, SDLK_RIGHT, 0, -1},
+      {"Left at night on the first leaves", inputtest::kNight, SDLK_LEFT, 0, -1},
+      {"Right at night on the last leaves", inputtest::kNight, SDLK_RIGHT, 2, -1},
+  };
+  for (const Case& c : cases) {
+    app.leaveFirstPerson();
+    setClock(inputtest::kNoon);
+    app.camera = render::Camera{};
+    app.camera.w = 1280;
+    app.camera.h = 720;
+    app.camera.tx = 17;
+    app.camera.zoomGoal = 5;
+    app.enterFirstPerson(ids[c.from]);
+    ASSERT_EQ(app.fpVillager, ids[c.from]) << c.why;
+    app.camera.tx = 3;  // the frame has moved the eye
+    app.camera.fp = true;
+    app.toasts.clear();
+    setClock(c.clock);
+    key(c.key);
+    if (c.fp < 0) {
+      EXPECT_EQ(app.fpVillager, 0) << c.why;
+      EXPECT_EQ(app.scene.firstPersonVillager, 0) << c.why;  // drawn again
+      EXPECT_FLOAT_EQ(app.camera.tx, 17) << c.why;            // the saved camera is back
+      EXPECT_FLOAT_EQ(app.camera.zoomGoal, 5) << c.why;
+      EXPECT_FALSE(app.camera.fp) << c.why;
+      EXPECT_EQ(lastToast(), i18n::tr("fp.night")) << c.why;
+    } else {
+      EXPECT_EQ(app.fpVillager, ids[c.fp]) << c.why;
+      EXPECT_EQ(app.scene.firstPersonVillager, ids[c.fp]) << c.why;
+      EXPECT_FLOAT_EQ(app.camera.tx, 3) << c.why;  // still the eye, until the frame moves it
+      EXPECT_TRUE(app.toasts.empty()) << c.why;
+    }
+  }
+}
+
 TEST_F(FirstPersonTest, EnteringClosesPanelAndEditorButKeepsTheSelection) {
   app.panel = 21;
   app.personVillager = ids[0];

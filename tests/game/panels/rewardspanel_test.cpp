@@ -4,6 +4,7 @@
 // album, every claim with its success and its refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -367,10 +368,168 @@ TEST(RewardsPanel, GoalsClaimAndRefusal) {
   core::Game& g2 = again.h.game();
   g2.goals[0] = {0, 10, core::goalCounter(g2, core::GoalType::harvest) - 10, 150, 30};
   again.draw();
-  g2.goals[0].start = core::goalCounter(g2, core::GoalType::harvest);
+  g2.stats[std::size_t(core::Stat::Harvests)] -= 10;  // the same goal, no longer reached
   again.h.journal();
   ASSERT_EQ(again.h.tapLabel(tr("rew.claim")), harness::Tap::Ran);
   again.expectRefused("msg.not_ready");
+}
+
+// A goal's "p/target" sits at the end of its bar, left of the reward column:
+// its text box never meets the coin's box nor the coins beside it, at every
+// window the panel is drawn in and in languages of long texts and wide digits.
+TEST(RewardsPanel, GoalFigureStaysClearOfTheRewardColumn) {
+  struct Case {
+    int width, height;
+    const char* language;
+  };
+  const Case cases[] = {{1280, 720, "en"}, {640, 400, "en"},  {1920, 1080, "de"}, {2560, 1440, "fi"},
+                        {1280, 720, "ar"}, {1280, 720, "ja"}, {1280, 720, "hi"},  {3840, 2160, "ta"},
+                        {1024, 768, "my"}};
+  auto meets = [](float ax, float ay, float aw, float ah, float bx, float by, float bw, float bh) {
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    harness::Panel h(c.width, c.height, c.language);
+    game::App& app = h.app();
+    core::Game& g = h.game();
+    app.rewardsTab = 1;
+    for (auto& goal : g.goals) goal.type = -1;
+    g.goals[0] = {0, 25, core::goalCounter(g, core::GoalType::harvest) - 25, 150, 30};      // "25/25"
+    g.goals[1] = {1, 1000, core::goalCounter(g, core::GoalType::gather) - 999, 12500, 1250};  // "999/1000"
+    g.goals[2] = {2, 4, core::goalCounter(g, core::GoalType::orders), 90, 12};               // "0/4"
+    const game::PanelBox box = game::panelBox(17, c.width, c.height, app.uiScale, 0);
+    const float s = app.uiScale, x = box.x + 24 * s, w = box.w - 48 * s;
+    h.draw([&](game::App& a) { a.drawRewards(x, box.y + 37 * s, w, box.h - 61 * s); });
+    std::vector<const render::DrawOp*> coins;
+    for (const render::DrawOp* icon : h.ops(render::DrawOp::Icon))
+      if (icon->id == game::kCoinCell) coins.push_back(icon);
+    ASSERT_EQ(coins.size(), 3u);
+    const char* figures[3] = {"25/25", "999/1000", "0/4"};
+    const std::string amounts[3] = {app.num(150), app.num(12500), app.num(90)};
+    for (int row = 0; row < 3; ++row) {
+      const render::DrawOp* figure = h.text(figures[row]);
+      const render::DrawOp* amount = h.text(amounts[row]);
+      ASSERT_TRUE(figure && amount) << figures[row];
+      const float fx = render::alignStart(figure->x, figure->w, figure->align);
+      const float ax = render::alignStart(amount->x, amount->w, amount->align);
+      for (const render::DrawOp* coin : coins)
+        EXPECT_FALSE(meets(fx, figure->y, figure->w, figure->h, coin->x, coin->y, coin->w, coin->h))
+            << figures[row] << " meets a coin at " << coin->x << "," << coin->y;
+      EXPECT_FALSE(meets(fx, figure->y, figure->w, figure->h, ax, amount->y, amount->w, amount->h)) << figures[row];
+      EXPECT_GE(fx, x) << figures[row];  // and still inside the row
+    }
+  }
+}
+
+// Every tap runs on the hits of the frame drawn before it: two taps of one
+// frame, or a tap after the game moved on without a draw, meet a slot that
+// may hold another task, goal or chest round by then. A tap acts only on the
+// row it was drawn for; rows still there keep answering every tap.
+TEST(RewardsPanel, ATapClaimsOnlyTheRowItWasDrawnFor) {
+  using Setup = void (*)(core::Game&);
+  using Taps = void (*)(Rewards&);
+  struct Case {
+    const char* why;
+    int tab;
+    Setup drawn;      // the rows as drawn
+    Setup meanwhile;  // what the game does after the draw, before the taps
+    Taps taps;
+    int claims;       // "result msg.ok" lines
+    bool (*after)(const core::Game&);
+  };
+  static auto buttons = [](Rewards& r, std::string_view label) {
+    std::vector<const game::App::Hit*> found;
+    for (const game::App::Hit& hit : r.h.app().lastHits)
+      if (hit.tap >= 0 && r.h.app().tapLabel(hit) == label) found.push_back(&hit);
+    return found;
+  };
+  static auto tapButton = [](Rewards& r, std::string_view label, std::size_t which) {
+    const std::vector<const game::App::Hit*> found = buttons(r, label);
+    ASSERT_GT(found.size(), which) << label;
+    const game::App::Hit hit = *found[which];
+    r.h.tap(hit.x + hit.w / 2, hit.y + hit.h / 2);
+  };
+  static auto tapChest = [](Rewards& r, int k) {
+    const float line = r.h.app().ui.lineHeight(1), bw = kW - 190 - 30;
+    const float yb = kY + 50 + line + 4 + 84 + 12 + line + 22, top = yb + 6 - 20;
+    const float bx = std::min(kX + bw * float(k == 0 ? 40 : k == 1 ? 70 : 100) / 100 - 20, kX + bw - 40);
+    r.h.tap(bx + 20, top + 20);
+  };
+  static auto harvestGoal = [](core::Game& g, int slot, int coins) {
+    g.goals[std::size_t(slot)] = {0, 10, core::goalCounter(g, core::GoalType::harvest) - 10, coins, 30};
+  };
+  static auto harvestTask = [](core::Game& g, int slot) {
+    g.taskDay = core::dayNumber(kNow);
+    g.tasks[std::size_t(slot)] = {0, 5, core::taskCounter(g, 0) - 5, 20};
+  };
+  const Case cases[] = {
+      {"goal: two taps of one frame claim it once", 1, [](core::Game& g) { harvestGoal(g, 0, 150); }, nullptr,
+       [](Rewards& r) { tapButton(r, tr("rew.claim"), 0); tapButton(r, tr("rew.claim"), 0); }, 1,
+       [](const core::Game& g) { return core::goalProgress(g, 0) < g.goals[0].target; }},  // a fresh goal
+      {"goal: another goal drawn into the slot meanwhile is not claimed", 1,
+       [](core::Game& g) { harvestGoal(g, 0, 150); },
+       [](core::Game& g) { g.goals[0] = {4, 3, core::goalCounter(g, core::GoalType::produce) - 3, 777, 9}; },
+       [](Rewards& r) { tapButton(r, tr("rew.claim"), 0); }, 0,
+       [](const core::Game& g) { return g.goals[0].coins == 777; }},
+      {"goal: two goals still there both claim", 1,
+       [](core::Game& g) {
+         harvestGoal(g, 0, 150);
+         g.goals[2] = {2, 4, core::goalCounter(g, core::GoalType::orders) - 4, 90, 12};
+       },
+       nullptr, [](Rewards& r) { tapButton(r, tr("rew.claim"), 0); tapButton(r, tr("rew.claim"), 1); }, 2,
+       [](const core::Game& g) {
+         return core::goalProgress(g, 0) < g.goals[0].target && core::goalProgress(g, 2) < g.goals[2].target;
+       }},
+      {"task: two taps of one frame claim it once", 0, [](core::Game& g) { harvestTask(g, 1); }, nullptr,
+       [](Rewards& r) { tapButton(r, "+20", 0); tapButton(r, "+20", 0); }, 1,
+       [](const core::Game& g) { return g.taskPoints == 20; }},
+      {"task: the slot's next task, done meanwhile, is not claimed", 0, [](core::Game& g) { harvestTask(g, 1); },
+       [](core::Game& g) { g.tasks[1] = {4, 2, core::taskCounter(g, 4) - 2, 20}; },
+       [](Rewards& r) { tapButton(r, "+20", 0); }, 0, [](const core::Game& g) { return g.taskPoints == 0; }},
+      {"task: two tasks still there both claim", 0,
+       [](core::Game& g) {
+         harvestTask(g, 1);
+         g.tasks[3] = {4, 2, core::taskCounter(g, 4) - 2, 20};
+       },
+       nullptr, [](Rewards& r) { tapButton(r, "+20", 0); tapButton(r, "+20", 1); }, 2,
+       [](const core::Game& g) { return g.taskPoints == 40; }},
+      {"chest: the tap that ends the round, then one more, opens nothing of the next round", 0,
+       [](core::Game& g) {
+         g.taskDay = core::dayNumber(kNow);
+         g.taskPoints = 200;
+         g.chestOpened = {1, 1, 0};
+       },
+       nullptr, [](Rewards& r) { tapChest(r, 2); tapChest(r, 2); }, 1,
+       [](const core::Game& g) { return g.chestRound == 1 && g.chestOpened[2] == 0 && g.taskPoints == 100; }},
+      {"chest: two chests of the round still there both open", 0,
+       [](core::Game& g) {
+         g.taskDay = core::dayNumber(kNow);
+         g.taskPoints = 80;
+         g.chestOpened = {0, 0, 0};
+       },
+       nullptr, [](Rewards& r) { tapChest(r, 0); tapChest(r, 1); }, 2,
+       [](const core::Game& g) { return g.chestOpened[0] == 1 && g.chestOpened[1] == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Rewards r(c.tab);
+    core::Game& g = r.h.game();
+    c.drawn(g);
+    r.draw();
+    if (c.meanwhile) c.meanwhile(g);
+    r.h.journal();
+    r.h.sounds.clear();
+    c.taps(r);
+    int claims = 0;
+    for (const std::string& line : r.h.journal()) {
+      claims += line == "result msg.ok";
+      EXPECT_EQ(line.rfind("result msg.", 0) == 0 && line != "result msg.ok", false) << line;
+    }
+    EXPECT_EQ(claims, c.claims);
+    for (const int effect : r.h.sounds) EXPECT_NE(effect, int(sound::Sfx::Fail));
+    EXPECT_TRUE(c.after(g));
+  }
 }
 
 TEST(RewardsPanel, AchievementsGridStagesAndClaims) {

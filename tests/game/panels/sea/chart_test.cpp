@@ -115,6 +115,92 @@ TEST(SeaChart, TheWaitingExpeditionShipSailsToTheTappedCell) {
   EXPECT_EQ(sea.app().chartShip, 0);
 }
 
+// Taps run on the hits of the frame drawn before them: two taps of one frame,
+// or a tap after the chart changed without a draw, act only on what their
+// cell or button showed; what is still there keeps answering.
+TEST(SeaChart, ATapActsOnlyOnWhatItWasDrawnFor) {
+  using Step = void (*)(Chart&);
+  struct Case {
+    const char* why;
+    Step drawn, meanwhile, taps;
+    int chartIsle;       // the selection afterwards
+    int sailed;          // boats under way afterwards
+    int isleId;          // the island being played afterwards
+    int oks, refusals;   // result lines
+  };
+  static auto ready = [](Chart& sea) {  // settlers, goods, a rowing boat and an expedition ship in port
+    for (int i = 0; i < 5; ++i) core::addVillager(sea.game(), core::Job::none);
+    sea.game().inventory[std::size_t(core::Item::plank)] = 40;
+    sea.game().inventory[std::size_t(core::Item::brick)] = 12;
+    sea.boat(VesselType::Rowboat);
+    sea.boat(VesselType::Rowboat);
+    sea.app().chartShip = sea.boat(VesselType::Expedition).id;
+  };
+  const Case cases[] = {
+      {"the ship's target, then a cell by an island in the same frame: sent once, nothing selected",
+       ready, nullptr, [](Chart& sea) { sea.tapCell(25, 2); sea.tapCell(5, 5); }, -1, 1, 0, 1, 0},
+      {"Cancel, then a cell by an island in the same frame: nothing selected",
+       ready, nullptr,
+       [](Chart& sea) {
+         sea.h.tapLabel(tr("person.cancel"));
+         sea.tapCell(5, 5);
+       },
+       -1, 0, 0, 0, 0},
+      {"an island charted since the draw is not selected by a tap beside it",
+       [](Chart&) {}, [](Chart& sea) { sea.discover(3); }, [](Chart& sea) { sea.tapCell(20, 12); }, -1, 0, 0, 0, 0},
+      {"two cells by islands still there: the second tap's island",
+       [](Chart&) {}, nullptr, [](Chart& sea) { sea.tapCell(5, 5); sea.tapCell(8, 5); }, 2, 0, 0, 0, 0},
+      {"Settle twice in one frame: one crew of settlers, the second tap silent",
+       [](Chart& sea) {
+         ready(sea);
+         sea.app().chartShip = 0;
+         sea.app().chartIsle = 1;
+       },
+       nullptr,
+       [](Chart& sea) {
+         sea.h.tapLabel(tr("sea.settle"));
+         sea.h.tapLabel(tr("sea.settle"));
+       },
+       1, 1, 0, 1, 0},
+      {"Go twice in one frame: one switch, the second tap silent",
+       [](Chart& sea) {
+         sea.settle(2);
+         sea.app().chartIsle = 2;
+       },
+       nullptr,
+       [](Chart& sea) {
+         sea.h.tapLabel(tr("sea.go"));
+         sea.h.tapLabel(tr("sea.go"));
+       },
+       -1, 0, 2, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Chart sea;
+    sea.discover(1);
+    sea.discover(2);
+    c.drawn(sea);
+    sea.drawSea();
+    if (c.meanwhile) c.meanwhile(sea);
+    sea.h.journal();
+    sea.h.sounds.clear();
+    c.taps(sea);
+    int oks = 0, refusals = 0;
+    for (const std::string& line : sea.h.journal())
+      if (line.rfind("result msg.", 0) == 0) ++(line == "result msg.ok" ? oks : refusals);
+    EXPECT_EQ(oks, c.oks);
+    EXPECT_EQ(refusals, c.refusals);
+    for (const int effect : sea.h.sounds) EXPECT_NE(effect, int(sound::Sfx::Fail));
+    const core::Game& g = sea.game();
+    EXPECT_EQ(g.isleId, c.isleId);
+    if (g.isleId != 0) continue;  // the chart selection and the boats stayed with the other island
+    EXPECT_EQ(sea.app().chartIsle, c.chartIsle);
+    int sailed = 0;
+    for (const core::Vessel& boat : g.vessels) sailed += boat.state == VesselState::Sailing;
+    EXPECT_EQ(sailed, c.sailed);
+  }
+}
+
 TEST(SeaChart, TheInfoCardOfEachIsland) {
   Chart sea;
   sea.settle(2);
