@@ -6,54 +6,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "render/text/engine_impl.h"
 #include "render/text/fontcheck.h"
+#include "tests/render/text/hostile_font.h"
 #include "tests/render/text/tiny_font.h"
-
-namespace hostile {
-
-using tinyfont::Part;
-
-// A square of 400 units, drawn wherever a compound places it.
-inline std::string square() { return tinyfont::polygon({{100, 0}, {500, 0}, {500, 400}, {100, 400}}); }
-
-// Glyph 1 holds `width` components of glyph 2, which holds `width` of glyph 3,
-// and so on for `levels` compounds; the last glyph is a square. Glyph 0 is empty.
-inline std::vector<std::string> nested(int levels, int width) {
-  std::vector<std::string> glyphs = {""};
-  for (int level = 0; level < levels; ++level)
-    glyphs.push_back(tinyfont::compound(std::vector<Part>(std::size_t(width), Part{0, level + 2, 0, 0, {}}), 100,
-                                        0, 500, 400));
-  glyphs.push_back(square());
-  return glyphs;
-}
-
-// Glyph 1 holds `count` components of glyph 2, a square.
-inline std::vector<std::string> wide(int count) {
-  return {"", tinyfont::compound(std::vector<Part>(std::size_t(count), Part{0, 2, 0, 0, {}}), 100, 0, 500, 400),
-          square()};
-}
-
-// A char string calling global subroutine 0 `width` times; subroutine k calls
-// k + 1 as often, `levels` deep, and the last only returns.
-inline std::pair<std::string, std::vector<std::string>> calls(int levels, int width) {
-  std::vector<std::string> subrs;
-  for (int k = 0; k < levels; ++k) {
-    std::string subr;
-    for (int i = 0; i < width; ++i) subr += tinyfont::callGlobal(k + 1);
-    subrs.push_back(subr + tinyfont::kReturn);
-  }
-  subrs.push_back(std::string(1, tinyfont::kReturn));
-  std::string glyph;
-  for (int i = 0; i < width; ++i) glyph += tinyfont::callGlobal(0);
-  return {glyph + tinyfont::triangle(), subrs};
-}
-
-}  // namespace hostile
 
 namespace {
 
@@ -65,32 +28,26 @@ struct Case {
 
 std::vector<Case> cases() {
   using namespace hostile;
-  const auto deep = calls(4, 1000), shallow = calls(2, 5);
-  // Char string 0 ends at once; its last four bytes, read as the fifth
-  // glyph's offset in a four-byte INDEX of three, are the largest int.
-  const std::string endsEarly = {tinyfont::kEndchar, 0, 0, 0, 0x7F, char(0xFF), char(0xFF), char(0xFF)};
+  const int parts = int(render::kMaxGlyphParts);
   return {
-      {"8 levels of 8 components each", tinyfont::font(nested(8, 8)), {{1, false}, {9, true}}},
-      {"the same font with every code point on its deepest glyph",
-       tinyfont::font(nested(8, 8), {.mappedGlyph = 1}), {{1, false}, {8, true}, {9, true}}},
-      {"a compound of 30,000 components", tinyfont::font(wide(30000)), {{1, false}, {2, true}}},
-      {"a compound of 10,000 components", tinyfont::font(wide(10000)), {{1, false}, {2, true}}},
-      {"a compound of as many components as allowed", tinyfont::font(wide(int(render::kMaxGlyphParts))),
-       {{1, true}, {2, true}}},
-      {"a compound of one more", tinyfont::font(wide(int(render::kMaxGlyphParts) + 1)), {{1, false}, {2, true}}},
+      {"8 levels of 8 components each", nestedFont(8, 8), {{1, false}, {9, true}}},
+      {"the same font with every code point on its outermost compound", nestedFont(8, 8, true),
+       {{1, false}, {8, true}, {9, true}}},
+      {"a compound of 30,000 components", wideFont(30000), {{1, false}, {2, true}}},
+      {"a compound of 10,000 components", wideFont(10000), {{1, false}, {2, true}}},
+      {"a compound of as many components as allowed", wideFont(parts), {{1, true}, {2, true}}},
+      {"a compound of one more", wideFont(parts + 1), {{1, false}, {2, true}}},
       // The deepest a glyph may nest is 8 levels: the top of 9 is refused, the
-      // compound one level down, read on the way, still draws.
-      {"9 levels of one component", tinyfont::font(nested(9, 1)), {{1, false}, {2, true}, {10, true}}},
-      {"9 levels of one component, the lower drawn first", tinyfont::font(nested(9, 1)),
-       {{2, true}, {1, false}, {10, true}}},
-      {"8 levels of one component", tinyfont::font(nested(8, 1)), {{1, true}, {9, true}}},
-      {"a char string of 1,000 calls 4 subroutines deep",
-       tinyfont::cffFont({"", deep.first, tinyfont::triangle()}, deep.second), {{1, false}, {2, true}}},
-      {"a char string of a few calls", tinyfont::cffFont({"", shallow.first}, shallow.second), {{1, true}}},
+      // compound one level down still draws, whichever is drawn first.
+      {"9 levels of one component", nestedFont(9, 1), {{1, false}, {2, true}, {10, true}}},
+      {"9 levels of one component, the lower drawn first", nestedFont(9, 1), {{2, true}, {1, false}, {10, true}}},
+      {"8 levels of one component", nestedFont(8, 1), {{1, true}, {9, true}}},
+      {"a char string of 1,000 calls 4 subroutines deep", callsFont(4, 1000), {{1, false}, {2, true}}},
+      {"a char string of a few calls", callsFont(2, 5), {{1, true}, {2, true}}},
+      // stb_truetype stops at 10 nested calls itself: nothing to draw, soon.
       {"a subroutine calling itself",
        tinyfont::cffFont({tinyfont::callGlobal(0) + tinyfont::triangle()}, {tinyfont::callGlobal(0)}), {{0, true}}},
-      {"maxp's 256 glyphs over char strings of 3",
-       tinyfont::cffFont({endsEarly, tinyfont::triangle(), tinyfont::triangle()}, {}, {.maxpGlyphs = 256}),
+      {"maxp's 256 glyphs over char strings of 3", pastCharStringsFont(),
        {{1, true}, {2, true}, {3, false}, {5, false}, {255, false}}},
   };
 }
@@ -130,7 +87,7 @@ TEST(HostileFont, EachIsRefusedOrDrawnWithinASecond) {
 // The check reads each glyph once: a verdict stays in the face's memo, and a
 // compound's components are read once however many compounds share them.
 TEST(HostileFont, AVerdictIsReachedOnceAndRemembered) {
-  const std::string font = tinyfont::font(hostile::nested(3, 4));
+  const std::string font = hostile::nestedFont(3, 4);
   render::FontLayout layout;
   std::string error;
   ASSERT_TRUE(render::checkFont(font, &layout, &error)) << error;
@@ -149,3 +106,17 @@ TEST(HostileFont, AVerdictIsReachedOnceAndRemembered) {
 }
 
 }  // namespace
+
+// The fonts above, small, as seeds of the font fuzz target (make fuzz-corpus).
+TEST(HostileFont, WritesFuzzSeedsWhenAsked) {
+  const char* directory = std::getenv("OSTREL_FUZZ_CORPUS");
+  if (directory == nullptr || *directory == '\0') GTEST_SKIP() << "OSTREL_FUZZ_CORPUS is not set";
+  const std::filesystem::path fonts = std::filesystem::path(directory) / "font";
+  std::filesystem::create_directories(fonts);
+  for (const auto& [name, bytes] : hostile::fuzzSeeds()) {
+    render::TextEngine engine;  // every seed loads: the fuzzer starts past the file check
+    std::string error;
+    EXPECT_TRUE(engine.addFontData(bytes, false, "", &error)) << name << ": " << error;
+    EXPECT_TRUE(platform::fs::writeFile((fonts / name).string(), bytes)) << name;
+  }
+}
