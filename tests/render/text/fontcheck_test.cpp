@@ -127,12 +127,12 @@ TEST(FontCheck, ADamagedOutlineRastersNothingInsteadOfReadingPastIt) {
   const render::Shaped* shaped = engine.shape(false, 40, "H");
   const int glyph = shaped->glyphs[0].glyph;
   // The glyph's contour end points claim far more points than its bytes hold.
-  const auto& face = engine.impl->faces[0];
-  std::uint32_t start = face.layout.locaFormat ? be32(font, face.layout.locaOffset + glyph * 4)
-                                        : 2u * ((std::uint8_t(font[face.layout.locaOffset + glyph * 2]) << 8) |
-                                                std::uint8_t(font[face.layout.locaOffset + glyph * 2 + 1]));
+  const render::FontLayout& face = engine.impl->faces[0].layout;
+  std::uint32_t start = face.locaFormat ? be32(font, face.locaOffset + glyph * 4)
+                                        : 2u * ((std::uint8_t(font[face.locaOffset + glyph * 2]) << 8) |
+                                                std::uint8_t(font[face.locaOffset + glyph * 2 + 1]));
   std::string damaged = font;
-  put16(damaged, face.layout.glyfOffset + start + 10, 0x7FF0);
+  put16(damaged, face.glyfOffset + start + 10, 0x7FF0);
   render::TextEngine broken;
   ASSERT_TRUE(broken.addFontData(damaged, false, "", &error)) << error;  // the directory is sound
   render::GlyphBitmap bitmap;
@@ -141,7 +141,7 @@ TEST(FontCheck, ADamagedOutlineRastersNothingInsteadOfReadingPastIt) {
   EXPECT_FALSE(broken.raster(0, 1 << 20, 40, 0, &bitmap));  // a glyph id past the font
   // A box tens of ems wide would stall the frame rasterising it: refused.
   std::string huge = font;
-  put16(huge, face.layout.glyfOffset + start + 6, 0x7FFF);  // xMax
+  put16(huge, face.glyfOffset + start + 6, 0x7FFF);  // xMax
   render::TextEngine wide;
   ASSERT_TRUE(wide.addFontData(huge, false, "", &error)) << error;
   EXPECT_FALSE(wide.raster(0, glyph, 40, 0, &bitmap));
@@ -153,15 +153,15 @@ TEST(FontCheck, AComponentPlacedByMatchingPointsIsRefused) {
   render::TextEngine engine;
   std::string error;
   ASSERT_TRUE(engine.addFontData(font, false, "", &error)) << error;
-  const auto& face = engine.impl->faces[0];
-  ASSERT_TRUE(face.layout.trueType);
+  const render::FontLayout& face = engine.impl->faces[0].layout;
+  ASSERT_TRUE(face.trueType);
   auto glyphStart = [&](int g) {
-    return face.layout.glyfOffset + (face.layout.locaFormat ? be32(font, face.layout.locaOffset + g * 4)
-                                              : 2u * ((std::uint8_t(font[face.layout.locaOffset + g * 2]) << 8) |
-                                                      std::uint8_t(font[face.layout.locaOffset + g * 2 + 1])));
+    return face.glyfOffset + (face.locaFormat ? be32(font, face.locaOffset + g * 4)
+                                              : 2u * ((std::uint8_t(font[face.locaOffset + g * 2]) << 8) |
+                                                      std::uint8_t(font[face.locaOffset + g * 2 + 1])));
   };
   int compound = -1;
-  for (int g = 0; g < face.layout.glyphCount && compound < 0; ++g) {
+  for (int g = 0; g < face.glyphCount && compound < 0; ++g) {
     std::uint32_t at = glyphStart(g);
     if (glyphStart(g + 1) > at && std::int16_t((std::uint8_t(font[at]) << 8) | std::uint8_t(font[at + 1])) < 0)
       compound = g;

@@ -21,7 +21,8 @@ TEST(HostileFontProgram, ADeeplyNestedBaseFontStillLetsTheFirstFrameDraw) {
   const fs::path fonts = run.home / "assets-here" / "assets" / "fonts";
   fs::create_directories(fonts);
   for (const auto& entry : fs::directory_iterator(built))
-    if (entry.path().filename() != "NotoSans-Regular.ttf") fs::create_symlink(entry.path(), fonts / entry.path().filename());
+    if (entry.path().filename() != "NotoSans-Regular.ttf")
+      fs::create_symlink(entry.path(), fonts / entry.path().filename());
   const std::string font = hostile::nestedFont(8, 8, /*mapped=*/true);
   ASSERT_LT(font.size(), 1500u);
   ASSERT_TRUE(platform::fs::writeFile((fonts / "NotoSans-Regular.ttf").string(), font));
