@@ -37,6 +37,8 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_TARGETS := decode settings sealed font commands
 FUZZ_WORK = $(abspath $(FUZZ_BUILD_DIR))/run
 FUZZ_CORPUS_TEST := test_core_save_roundtrip_test
+# Writes small hostile fonts (nested compounds, deep subroutine calls) beside the derived ones.
+FUZZ_FONT_SEEDS_TEST := test_render_hostile_font_test
 
 .PHONY: all build run test layout-check bench fuzz deps fuzz-deps fuzz-build fuzz-corpus fuzz-run clean
 
@@ -90,8 +92,9 @@ fuzz-corpus: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(FUZZ_CORPUS_TEST)
 	rm -rf $(FUZZ_WORK)/seeds
 	OSTREL_FUZZ_CORPUS=$(FUZZ_WORK)/seeds $(TEST_ENV) $(abspath $(BUILD_DIR))/$(FUZZ_CORPUS_TEST) --gtest_filter='*FuzzSeedCorpus*'
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostrel_fonts
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostrel_fonts $(FUZZ_FONT_SEEDS_TEST)
 	mkdir -p $(FUZZ_WORK)/seeds/font
+	OSTREL_FUZZ_CORPUS=$(FUZZ_WORK)/seeds $(TEST_ENV) $(abspath $(BUILD_DIR))/$(FUZZ_FONT_SEEDS_TEST) --gtest_filter='*FuzzSeeds*'
 	for name in Hebrew Armenian Lao Thai; do \
 	  cp $(BUILD_DIR)/assets/fonts/VarnolleOstrel$$name-Regular.ttf $(FUZZ_WORK)/seeds/font/; \
 	done

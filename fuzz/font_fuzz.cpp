@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the font loading path: the file check, stb_truetype
 // and HarfBuzz set-up, then shaping, metrics, the ink sample and the raster
-// of every glyph shaped. A damaged font must be refused or drawn, never crash.
+// of every glyph shaped. A damaged font must be refused or drawn, never crash
+// nor stall (a hostile seed nests compounds and subroutine calls deeply).
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "render/text/fontcheck.h"
 #include "render/text/textengine.h"
 
 namespace render {
@@ -33,9 +34,8 @@ struct TextEngine::Impl {
     bool bold = false;
     std::string lang;
     std::string path;
-    bool trueType = true;         // glyf outlines (false: CFF)
-    std::uint32_t glyfOffset = 0, glyfLength = 0, locaOffset = 0;
-    int locaFormat = 0, glyphCount = 0;
+    FontLayout layout;            // where the check found the outlines
+    GlyphMemo checked;            // each glyph's verdict, sized at load
   };
 
   std::vector<Face> faces;
@@ -62,7 +62,7 @@ struct TextEngine::Impl {
   bool hasGlyph(int face, std::uint32_t codepoint) const;
   float baseScale(float px) const;  // stb_truetype's scale of the base face for a pixel height
   float baseEm(float px) const;     // the common em in pixels
-  bool glyphSound(const Face& face, int glyph) const;  // outline safe to hand to stb_truetype
+  bool glyphSound(Face& face, int glyph);  // outline safe to hand to stb_truetype (checked once)
   void shapeInto(Shaped& out, bool bold, float px, std::string_view text);
 };
 

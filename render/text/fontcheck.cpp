@@ -1,78 +1,17 @@
-// Contents: byte readers · table directory · CFF structures · TrueType outlines
+// Contents: CFF dicts · CFF structures · table directory
+// (each glyph's outline is checked in glyphcheck.cpp)
 #include "render/text/fontcheck.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+
+#include "render/text/fontbytes.h"
 
 namespace render {
 
-namespace {
+// CFF dicts ---------------------------------------------------------------------
+namespace fontbytes {
 
-// Byte readers ------------------------------------------------------------------
-std::uint32_t u8(std::string_view b, std::uint64_t at) { return static_cast<unsigned char>(b[at]); }
-std::uint32_t u16(std::string_view b, std::uint64_t at) { return (u8(b, at) << 8) | u8(b, at + 1); }
-std::uint32_t u32(std::string_view b, std::uint64_t at) { return (u16(b, at) << 16) | u16(b, at + 2); }
-std::int32_t s16(std::string_view b, std::uint64_t at) { return static_cast<std::int16_t>(u16(b, at)); }
-
-bool fail(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return false;
-}
-
-struct Table {
-  std::uint64_t offset = 0, length = 0;
-  bool found = false;
-};
-
-// CFF structures ----------------------------------------------------------------
-// The CFF table as stb_truetype walks it: header, name, top dict, strings and
-// global subroutines, then the char strings, the private dict and its local
-// subroutines, and for CID fonts the font dicts and the selector.
-struct Cff {
-  std::string_view b;   // the CFF table alone
-  bool ok = true;
-
-  bool has(std::uint64_t at, std::uint64_t n) const { return at <= b.size() && n <= b.size() - at; }
-  // The end of the INDEX at `at`, or 0 when it does not fit.
-  std::uint64_t index(std::uint64_t at, std::uint32_t* count = nullptr) {
-    if (!has(at, 2)) return ok = false, 0;
-    std::uint32_t n = u16(b, at);
-    if (count) *count = n;
-    if (n == 0) return at + 2;
-    if (!has(at, 3)) return ok = false, 0;
-    std::uint32_t size = u8(b, at + 2);
-    if (size < 1 || size > 4) return ok = false, 0;
-    std::uint64_t offsets = at + 3;
-    if (!has(offsets, std::uint64_t(n + 1) * size)) return ok = false, 0;
-    std::uint64_t previous = 1;
-    for (std::uint32_t i = 0; i <= n; ++i) {
-      std::uint64_t value = 0;
-      for (std::uint32_t k = 0; k < size; ++k) value = (value << 8) | u8(b, offsets + i * size + k);
-      if (value < previous && i > 0) return ok = false, 0;
-      if (i == 0 && value != 1) return ok = false, 0;
-      previous = value;
-    }
-    std::uint64_t data = offsets + std::uint64_t(n + 1) * size - 1;
-    if (!has(data, previous)) return ok = false, 0;
-    return data + previous;
-  }
-  // The byte range of entry i of the INDEX at `at` (already checked).
-  std::string_view entry(std::uint64_t at, std::uint32_t i) const {
-    std::uint32_t n = u16(b, at), size = u8(b, at + 2);
-    if (i >= n) return {};
-    auto read = [&](std::uint32_t k) {
-      std::uint64_t value = 0;
-      for (std::uint32_t j = 0; j < size; ++j) value = (value << 8) | u8(b, at + 3 + k * size + j);
-      return value;
-    };
-    std::uint64_t data = at + 3 + std::uint64_t(n + 1) * size - 1;
-    return b.substr(data + read(i), read(i + 1) - read(i));
-  }
-};
-
-// Reads the integer operands of a DICT operator (two-byte operators as
-// 0x100 | second byte), as stb_truetype does; false when absent.
 bool dictInts(std::string_view dict, int op, int count, std::int64_t* out) {
   std::size_t at = 0;
   std::int64_t operands[48];
@@ -126,19 +65,40 @@ bool dictInts(std::string_view dict, int op, int count, std::int64_t* out) {
   return false;
 }
 
-bool checkPrivate(Cff& cff, std::string_view dict) {
+std::int64_t localSubrs(Cff& cff, std::string_view fontDict) {
   std::int64_t loc[2];
-  if (!dictInts(dict, 18, 2, loc)) return true;  // no private dict: no local subroutines
-  std::int64_t size = loc[0], offset = loc[1];
-  if (size < 0 || offset < 0 || !cff.has(offset, size)) return false;
+  if (!dictInts(fontDict, 18, 2, loc)) return 0;  // no private dict: no local subroutines
+  const std::int64_t size = loc[0], offset = loc[1];
+  if (size < 0 || offset < 0 || !cff.has(offset, size)) return -1;
   std::int64_t subrs = 0;
-  if (dictInts(cff.b.substr(offset, size), 19, 1, &subrs) && subrs != 0) {
-    if (subrs < 0 || cff.index(std::uint64_t(offset + subrs)) == 0) return false;
-  }
-  return true;
+  if (!dictInts(cff.b.substr(offset, size), 19, 1, &subrs) || subrs == 0) return 0;
+  if (subrs < 0 || cff.index(std::uint64_t(offset + subrs)) == 0) return -1;
+  // stb_truetype reads no private dict of size or offset 0, so no subroutines.
+  return size == 0 || offset == 0 ? 0 : offset + subrs;
 }
 
-bool checkCff(std::string_view table, int glyphCount, std::string* error) {
+}  // namespace fontbytes
+
+using namespace fontbytes;
+
+namespace {
+
+bool fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return false;
+}
+
+struct Table {
+  std::uint64_t offset = 0, length = 0;
+  bool found = false;
+};
+
+// CFF structures ----------------------------------------------------------------
+// The CFF table as stb_truetype walks it: header, name, top dict, strings and
+// global subroutines, then the char strings, the private dict and its local
+// subroutines, and for CID fonts the font dicts and the selector. Fills the
+// offsets the glyph check runs char strings from.
+bool checkCff(std::string_view table, FontLayout* f, std::string* error) {
   Cff cff{table};
   if (!cff.has(0, 4)) return fail(error, "CFF table too short");
   std::uint64_t at = u8(table, 2);
@@ -155,18 +115,22 @@ bool checkCff(std::string_view table, int glyphCount, std::string* error) {
   if (!dictInts(top, 17, 1, &charStrings) || charStrings <= 0) return fail(error, "CFF without char strings");
   std::uint32_t glyphs = 0;
   if (cff.index(std::uint64_t(charStrings), &glyphs) == 0) return fail(error, "CFF char strings out of bounds");
-  if (!checkPrivate(cff, top)) return fail(error, "CFF private dict out of bounds");
+  const std::int64_t subrs = localSubrs(cff, top);
+  if (subrs < 0) return fail(error, "CFF private dict out of bounds");
+  f->charStrings = static_cast<std::uint32_t>(charStrings);
+  f->globalSubrs = static_cast<std::uint32_t>(globals);
+  f->localSubrs = static_cast<std::uint32_t>(subrs);
   std::int64_t fdArray = 0, fdSelect = 0;
   if (dictInts(top, 0x100 | 36, 1, &fdArray) && fdArray != 0) {
     if (!dictInts(top, 0x100 | 37, 1, &fdSelect) || fdSelect <= 0) return fail(error, "CFF font dicts without selector");
     std::uint32_t dicts = 0;
     if (fdArray < 0 || cff.index(std::uint64_t(fdArray), &dicts) == 0) return fail(error, "CFF font dicts out of bounds");
     for (std::uint32_t i = 0; i < dicts; ++i)
-      if (!checkPrivate(cff, cff.entry(std::uint64_t(fdArray), i))) return fail(error, "CFF private dict out of bounds");
+      if (localSubrs(cff, cff.entry(std::uint64_t(fdArray), i)) < 0) return fail(error, "CFF private dict out of bounds");
     std::uint64_t s = std::uint64_t(fdSelect);
     if (!cff.has(s, 1)) return fail(error, "CFF selector out of bounds");
     std::uint32_t format = u8(table, s);
-    std::uint64_t count = std::max<std::uint64_t>(glyphs, std::uint64_t(glyphCount));
+    std::uint64_t count = std::max<std::uint64_t>(glyphs, std::uint64_t(f->glyphCount));
     if (format == 0) {
       if (!cff.has(s + 1, count)) return fail(error, "CFF selector out of bounds");
       for (std::uint64_t g = 0; g < count; ++g)
@@ -180,173 +144,13 @@ bool checkCff(std::string_view table, int glyphCount, std::string* error) {
     } else {
       return fail(error, "CFF selector of an unknown format");
     }
+    f->fdArray = static_cast<std::uint32_t>(fdArray);
+    f->fdSelect = static_cast<std::uint32_t>(fdSelect);
   }
+  // stb_truetype takes the glyph count from maxp and reads any glyph below it
+  // from the char strings, past their INDEX when it holds fewer.
+  f->glyphCount = std::min(f->glyphCount, static_cast<int>(glyphs));
   return true;
-}
-
-// TrueType outlines ---------------------------------------------------------------
-bool glyphRange(std::string_view b, const FontLayout& f, int glyph, std::uint64_t* start, std::uint64_t* end) {
-  if (glyph < 0 || glyph >= f.glyphCount) return false;
-  std::uint64_t a, z;
-  if (f.locaFormat == 0) {
-    a = u16(b, f.locaOffset + glyph * 2ull) * 2ull;
-    z = u16(b, f.locaOffset + glyph * 2ull + 2) * 2ull;
-  } else {
-    a = u32(b, f.locaOffset + glyph * 4ull);
-    z = u32(b, f.locaOffset + glyph * 4ull + 4);
-  }
-  if (z < a || z > f.glyfLength) return false;
-  *start = f.glyfOffset + a;
-  *end = f.glyfOffset + z;
-  return true;
-}
-
-// The box around every coordinate of a glyph's outline as stb_truetype holds
-// it, control points included.
-struct Box {
-  bool any = false;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  void add(double x, double y) {
-    if (!any) x0 = x1 = x, y0 = y1 = y, any = true;
-    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  }
-};
-
-// One coordinate's delta: a byte whose sign is the "same" bit, nothing when
-// only that bit is set, else a signed 16-bit number.
-std::int32_t delta(std::string_view b, std::uint64_t* at, std::uint32_t flags, std::uint32_t byteBit,
-                   std::uint32_t sameBit) {
-  if (flags & byteBit) {
-    const std::int32_t d = static_cast<std::int32_t>(u8(b, (*at)++));
-    return (flags & sameBit) ? d : -d;
-  }
-  if (flags & sameBit) return 0;
-  const std::int32_t d = s16(b, *at);
-  *at += 2;
-  return d;
-}
-
-// The points of a simple outline (its flags, x and y arrays already checked):
-// stb_truetype sums the deltas in 32 bits and keeps each point in 16, and its
-// straight segments carry the origin as their control point.
-void outlineBox(std::string_view b, std::uint64_t flagsAt, std::uint64_t xAt, std::uint64_t yAt,
-                std::uint64_t points, Box* box) {
-  box->add(0, 0);
-  std::int32_t x = 0, y = 0;
-  for (std::uint64_t p = 0; p < points;) {
-    const std::uint32_t flags = u8(b, flagsAt++);
-    std::uint64_t repeat = 1;
-    if (flags & 8) repeat += u8(b, flagsAt++);
-    for (repeat = std::min(repeat, points - p); repeat > 0; --repeat, ++p) {
-      x += delta(b, &xAt, flags, 2, 16);
-      y += delta(b, &yAt, flags, 4, 32);
-      box->add(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-    }
-  }
-}
-
-// A component's placement as stb_truetype applies it: p' = (m (a x + c y + e),
-// n (b x + d y + f)), m and n the lengths of the matrix's columns.
-struct Placement {
-  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-};
-
-// Places the component's box into the compound's; false when a point would
-// leave 16 bits, which stb_truetype's float-to-short conversion does not
-// survive. Its float arithmetic rounds differently from ours by far less than
-// one unit: the bounds keep one unit in hand and the box grows by one.
-bool place(const Box& part, const Placement& t, Box* box) {
-  if (!part.any) return true;
-  const double m = std::sqrt(t.a * t.a + t.b * t.b), n = std::sqrt(t.c * t.c + t.d * t.d);
-  for (const double x : {part.x0, part.x1})
-    for (const double y : {part.y0, part.y1}) {
-      const double px = m * (t.a * x + t.c * y + t.e), py = n * (t.b * x + t.d * y + t.f);
-      if (px < -32768 || px > 32767 || py < -32768 || py > 32767) return false;
-      box->add(px - 1, py - 1);
-      box->add(px + 1, py + 1);
-    }
-  return true;
-}
-
-bool glyphSound(std::string_view b, const FontLayout& f, int glyph, int depth, Box* box) {
-  if (depth > 8) return false;  // stb_truetype follows components without a limit
-  std::uint64_t start = 0, end = 0;
-  if (!glyphRange(b, f, glyph, &start, &end)) return false;
-  if (start == end) return true;
-  std::uint64_t length = end - start;
-  if (length < 10) return false;
-  std::int32_t contours = s16(b, start);
-  if (contours > 0) {
-    std::uint64_t at = 10;
-    if (at + contours * 2ull + 2 > length) return false;
-    std::int64_t previous = -1, lastStart = 0;
-    for (std::int32_t c = 0; c < contours; ++c) {
-      std::int64_t endPoint = u16(b, start + at + c * 2ull);
-      if (endPoint <= previous) return false;
-      lastStart = previous + 1;
-      previous = endPoint;
-    }
-    std::uint64_t points = std::uint64_t(previous) + 1;
-    at += contours * 2ull;
-    at += 2 + u16(b, start + at);
-    const std::uint64_t flagsAt = at;
-    std::uint64_t xBytes = 0, yBytes = 0;
-    for (std::uint64_t p = 0; p < points;) {
-      if (at >= length) return false;
-      std::uint32_t flags = u8(b, start + at++);
-      std::uint64_t repeat = 1;
-      if (flags & 8) {
-        if (at >= length) return false;
-        repeat += u8(b, start + at++);
-      }
-      repeat = std::min(repeat, points - p);
-      // stb_truetype reads the point after a contour's off-curve first point;
-      // for a last contour of one such point that is past its vertex array.
-      if (p + repeat == points && std::uint64_t(lastStart) == points - 1 && !(flags & 1)) return false;
-      xBytes += repeat * ((flags & 2) ? 1 : ((flags & 16) ? 0 : 2));
-      yBytes += repeat * ((flags & 4) ? 1 : ((flags & 32) ? 0 : 2));
-      p += repeat;
-    }
-    if (at + xBytes + yBytes > length) return false;
-    outlineBox(b, start + flagsAt, start + at, start + at + xBytes, points, box);
-    return true;
-  }
-  if (contours == 0) return true;
-  std::uint64_t at = 10;
-  for (;;) {
-    if (at + 4 > length) return false;
-    std::uint32_t flags = u16(b, start + at);
-    int component = static_cast<int>(u16(b, start + at + 2));
-    // stb_truetype places a component by its x and y offsets only: for one
-    // placed by matching points it skips no arguments (asserting in a debug
-    // build) and reads the rest of the record from the wrong bytes.
-    if (!(flags & 2)) return false;
-    std::uint64_t next = at + 4 + ((flags & 1) ? 4 : 2);
-    const std::uint64_t matrixAt = start + next;
-    if (flags & 8) next += 2;
-    else if (flags & 64) next += 4;
-    else if (flags & 128) next += 8;
-    if (next > length) return false;
-    Placement t;
-    if (flags & 1) {
-      t.e = s16(b, start + at + 4), t.f = s16(b, start + at + 6);
-    } else {
-      t.e = static_cast<std::int8_t>(u8(b, start + at + 4)), t.f = static_cast<std::int8_t>(u8(b, start + at + 5));
-    }
-    auto f2dot14 = [&](int i) { return s16(b, matrixAt + i * 2ull) / 16384.0; };
-    if (flags & 8) {
-      t.a = t.d = f2dot14(0);
-    } else if (flags & 64) {
-      t.a = f2dot14(0), t.d = f2dot14(1);
-    } else if (flags & 128) {
-      t.a = f2dot14(0), t.b = f2dot14(1), t.c = f2dot14(2), t.d = f2dot14(3);
-    }
-    at = next;
-    Box part;
-    if (component == glyph || !glyphSound(b, f, component, depth + 1, &part)) return false;
-    if (!place(part, t, box)) return false;
-    if (!(flags & 32)) return true;
-  }
 }
 
 }  // namespace
@@ -399,18 +203,14 @@ bool checkFont(std::string_view b, FontLayout* layout, std::string* error) {
     }
   } else if (cff.found) {
     f.trueType = false;
-    if (!checkCff(b.substr(cff.offset, cff.length), f.glyphCount, error)) return false;
+    f.cffOffset = static_cast<std::uint32_t>(cff.offset);
+    f.cffLength = static_cast<std::uint32_t>(cff.length);
+    if (!checkCff(b.substr(cff.offset, cff.length), &f, error)) return false;
   } else {
     return fail(error, "font without outlines");
   }
   if (layout) *layout = f;
   return true;
-}
-
-bool checkGlyph(std::string_view bytes, const FontLayout& layout, int glyph) {
-  if (!layout.trueType) return true;
-  Box box;
-  return glyphSound(bytes, layout, glyph, 0, &box);
 }
 
 }  // namespace render

@@ -3,7 +3,6 @@
 
 #include "platform/files.h"
 #include "render/text/engine_impl.h"
-#include "render/text/fontcheck.h"
 
 namespace render {
 
@@ -102,12 +101,10 @@ bool TextEngine::Impl::addFaceFrom(platform::fs::MappedFile mapped, std::string 
   face.bold = bold;
   face.lang = language;
   face.path = path;
-  face.trueType = layout.trueType;
-  face.glyfOffset = layout.glyfOffset;
-  face.glyfLength = layout.glyfLength;
-  face.locaOffset = layout.locaOffset;
-  face.locaFormat = layout.locaFormat;
-  face.glyphCount = layout.glyphCount;
+  face.layout = layout;
+  // Each glyph's outline is checked when it is first drawn, into room made
+  // now, so a frame drawing glyphs already checked allocates nothing.
+  prepareGlyphMemo(layout, &face.checked);
   const std::string_view file = face.file();
   data = reinterpret_cast<const unsigned char*>(file.data());
   stbtt_InitFont(&face.info, data, stbtt_GetFontOffsetForIndex(data, 0));

@@ -4,26 +4,17 @@
 #include <memory>
 
 #include "render/text/engine_impl.h"
-#include "render/text/fontcheck.h"
 
 namespace render {
 
-bool TextEngine::Impl::glyphSound(const Face& face, int glyph) const {
-  if (glyph < 0 || glyph >= face.glyphCount) return false;
-  FontLayout layout;
-  layout.trueType = face.trueType;
-  layout.glyfOffset = face.glyfOffset;
-  layout.glyfLength = face.glyfLength;
-  layout.locaOffset = face.locaOffset;
-  layout.locaFormat = face.locaFormat;
-  layout.glyphCount = face.glyphCount;
-  return checkGlyph(face.file(), layout, glyph);
+bool TextEngine::Impl::glyphSound(Face& face, int glyph) {
+  return checkGlyph(face.file(), face.layout, glyph, &face.checked);
 }
 
 // Glyph raster --------------------------------------------------------------------
 bool TextEngine::raster(int face, int glyph, float px, float shift, GlyphBitmap* out) {
   if (face < 0 || face >= static_cast<int>(impl->faces.size()) || !out) return false;
-  const Impl::Face& f = impl->faces[face];
+  Impl::Face& f = impl->faces[face];
   if (!impl->glyphSound(f, glyph)) return false;
   const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, impl->baseEm(px));
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -72,7 +63,7 @@ void TextEngine::setInkSample(std::string_view text) {
     seen->set(code);
     int face = impl->faceFor(false, code);
     if (face < 0) continue;
-    const Impl::Face& f = impl->faces[face];
+    Impl::Face& f = impl->faces[face];
     hb_codepoint_t glyph = 0;
     if (!hb_font_get_nominal_glyph(f.hbFont, code, &glyph) || !impl->glyphSound(f, static_cast<int>(glyph))) continue;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

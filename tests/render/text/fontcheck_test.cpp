@@ -69,8 +69,9 @@ TEST(FontCheck, EveryGlyphOfTheShippedFontsPasses) {
     std::string error;
     render::FontLayout layout;
     ASSERT_TRUE(render::checkFont(font, &layout, &error)) << name << ": " << error;
+    render::GlyphMemo memo;
     int refused = 0;
-    for (int glyph = 0; glyph < layout.glyphCount; ++glyph) refused += !render::checkGlyph(font, layout, glyph);
+    for (int glyph = 0; glyph < layout.glyphCount; ++glyph) refused += !render::checkGlyph(font, layout, glyph, &memo);
     EXPECT_EQ(refused, 0) << name;
   }
 }
@@ -126,7 +127,7 @@ TEST(FontCheck, ADamagedOutlineRastersNothingInsteadOfReadingPastIt) {
   const render::Shaped* shaped = engine.shape(false, 40, "H");
   const int glyph = shaped->glyphs[0].glyph;
   // The glyph's contour end points claim far more points than its bytes hold.
-  const auto& face = engine.impl->faces[0];
+  const render::FontLayout& face = engine.impl->faces[0].layout;
   std::uint32_t start = face.locaFormat ? be32(font, face.locaOffset + glyph * 4)
                                         : 2u * ((std::uint8_t(font[face.locaOffset + glyph * 2]) << 8) |
                                                 std::uint8_t(font[face.locaOffset + glyph * 2 + 1]));
@@ -152,7 +153,7 @@ TEST(FontCheck, AComponentPlacedByMatchingPointsIsRefused) {
   render::TextEngine engine;
   std::string error;
   ASSERT_TRUE(engine.addFontData(font, false, "", &error)) << error;
-  const auto& face = engine.impl->faces[0];
+  const render::FontLayout& face = engine.impl->faces[0].layout;
   ASSERT_TRUE(face.trueType);
   auto glyphStart = [&](int g) {
     return face.glyfOffset + (face.locaFormat ? be32(font, face.locaOffset + g * 4)
@@ -221,7 +222,8 @@ TEST(FontCheck, ACompoundGlyphPlacingAPointPast16BitsIsRefused) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].what);
     const int glyph = int(i) + 1;
-    EXPECT_EQ(render::checkGlyph(font, layout, glyph), cases[i].draws);
+    render::GlyphMemo memo;  // each glyph judged alone
+    EXPECT_EQ(render::checkGlyph(font, layout, glyph, &memo), cases[i].draws);
     render::GlyphBitmap bitmap;
     EXPECT_EQ(engine.raster(0, glyph, 40, 0, &bitmap), cases[i].draws);
     if (cases[i].draws) {
