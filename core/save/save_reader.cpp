@@ -14,8 +14,8 @@
 // out of range. Bad records are skipped; only a malformed ground or zones line,
 // more buildings, boats or islands than a game can hold (and, at the end, a
 // missing magic line, "end" line or building) reject it. Records that name
-// their owner find it through an index, so that reading takes time in
-// proportion to the text, whatever it holds.
+// their owner find it through an index, so that no text, whatever it holds,
+// costs more than n log n of its length to read.
 #include <algorithm>
 #include <array>
 #include <climits>

@@ -20,7 +20,8 @@ struct ReadState {
   bool sawMagic = false;
   bool sawEnd = false;
   bool sawChest = false;
-  bool rejected = false;     // a malformed ground or zones record ends the read
+  bool rejected = false;     // a malformed ground or zones record, or one record more
+                             // than a game holds, ends the read
   int buildingsRead = 0;
   int versionRead = kStateVersion;  // before the version migration raises it
   int buildRead = 0;                // 0 when the text has no "build" line
