@@ -331,8 +331,10 @@ void readVessel(ReadState& state, Fields& fields) {
   fields.read(&boat.nextCatch);
   if (!fields.read(&boat.stormPeriod) || type < 0 || type >= kVesselTypeCount) return;
   // Ids name one boat each; people aboard a second boat of the same id would
-  // board both on every load.
-  if (vessel(state.game, boat.id) != nullptr) return;
+  // board both on every load. That holds for ids below 1 too, which the
+  // game never hands out but a text may hold twice.
+  for (const Vessel& other : state.game.vessels)
+    if (other.id == boat.id) return;
   // The shipyards stop at this many boats; a text with more is damaged. The
   // fleet so bounded, the lines of the people aboard look their boat up
   // among a few.
