@@ -114,6 +114,9 @@ inline int leadingInt(std::string_view text) {
 inline float onGrid(float value) { return std::clamp(value, 0.0f, static_cast<float>(kGridSize)); }
 inline bool tileOnGrid(int x, int y) { return x >= 0 && x < kGridSize && y >= 0 && y < kGridSize; }
 
+// Every kind covers a tile or more and none stands on another, so an island
+// holds at most a building a tile; a text with more is damaged.
+inline constexpr int kMaxBuildings = kTileCount;
 inline constexpr int kMaxContractLines = 8;
 inline constexpr int kMaxRoutePoints = 4096;
 inline constexpr int kMaxLevel = 100000;

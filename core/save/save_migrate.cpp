@@ -2,12 +2,14 @@
 // references that no longer fit, the legacy harvests, the migrations of texts
 // from older builds and versions, and the id counters.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 
 #include "core/island/builders.h"
 #include "core/model/content.h"
 #include "core/economy/progress.h"
+#include "core/save/save_fields.h"
 #include "core/save/save_reading.h"
 #include "core/save/savetext.h"
 #include "core/island/seachart.h"
@@ -25,26 +27,38 @@ constexpr int kLastBuildBeforeFire = 1290;
 // feller and quarrier jobs took that work over.
 constexpr int kLastBuildBeforeGatherJobs = 1241;
 
-void repairReferences(Game& game) {
-  for (Villager& villager : game.villagers) {
-    if (villager.work != 0 && game.building(villager.work) == nullptr) villager.work = 0;
-    if (villager.home != 0 && game.building(villager.home) == nullptr) villager.home = 0;
+// The look-ups go through the reader's index: a text of many villagers and
+// buildings is repaired in n log n.
+void repairReferences(ReadState& state) {
+  for (Villager& villager : state.game.villagers) {
+    if (villager.work != 0 && state.building(villager.work) == nullptr) villager.work = 0;
+    if (villager.home != 0 && state.building(villager.home) == nullptr) villager.home = 0;
   }
-  for (Building& building : game.buildings) {
-    if (building.worker != 0 && game.villager(building.worker) == nullptr) building.worker = 0;
+  for (Building& building : state.game.buildings) {
+    if (building.worker != 0 && state.villager(building.worker) == nullptr) building.worker = 0;
   }
 }
 
 // Old saves booked a finished harvest as a pending record: its goods go into
-// storage and the gathered object leaves its cell.
+// storage and the gathered object leaves its cell. The cells are marked first
+// and cleared in one pass over the nature.
 void applyHarvests(Game& game, const std::vector<LegacyHarvest>& harvests) {
+  std::array<uint8_t, kTileCount> harvested{};
+  bool any = false;
   for (const LegacyHarvest& harvest : harvests) {
     const GatherDef* row = gatherDef(static_cast<NatureKind>(harvest[2]));
     if (row == nullptr) continue;
     int& stock = game.inventory[static_cast<int>(row->item)];
     stock = static_cast<int>(std::min<int64_t>(int64_t(stock) + harvest[3], INT_MAX));
-    std::erase_if(game.nature, [&](const Nature& object) { return object.x == harvest[0] && object.y == harvest[1]; });
+    // Nature stands on the grid only: a cell off it has nothing to clear.
+    if (!tileOnGrid(harvest[0], harvest[1])) continue;
+    harvested[static_cast<size_t>(harvest[1] * kGridSize + harvest[0])] = 1;
+    any = true;
   }
+  if (!any) return;
+  std::erase_if(game.nature, [&harvested](const Nature& object) {
+    return tileOnGrid(object.x, object.y) && harvested[static_cast<size_t>(object.y * kGridSize + object.x)] != 0;
+  });
 }
 
 void repairLevelChest(Game& game, bool sawChest) {
@@ -69,9 +83,9 @@ void migrateFire(Game& game) {
   game.fireRuns.clear();
 }
 
-void migrateGatherJobs(Game& game) {
-  for (Villager& villager : game.villagers) {
-    const Building* workplace = game.building(villager.work);
+void migrateGatherJobs(ReadState& state) {
+  for (Villager& villager : state.game.villagers) {
+    const Building* workplace = state.building(villager.work);
     if (villager.job == Job::woodcutter && (workplace == nullptr || workplace->kind == Kind::lumberjack)) {
       villager.job = Job::feller;
     } else if (villager.job == Job::mason && workplace == nullptr) {
@@ -117,7 +131,7 @@ void raiseCounters(Game& game) {
 bool finishRead(ReadState& state) {
   if (state.rejected || !state.sawMagic || !state.sawEnd || state.buildingsRead == 0) return false;
   Game& game = state.game;
-  repairReferences(game);
+  repairReferences(state);
   applyHarvests(game, state.harvests);
   game.level = std::clamp(game.level, 1, kMaxPlayerLevel);
   if (game.version <= 1) {
@@ -142,7 +156,7 @@ bool finishRead(ReadState& state) {
     if (building.kind == Kind::orchard && building.planted != 0) building.seedPaid = 1;
   }
   if (fromBuildUpTo(state, kLastBuildBeforeFire)) migrateFire(game);
-  if (fromOldGatherBuild(state)) migrateGatherJobs(game);
+  if (fromOldGatherBuild(state)) migrateGatherJobs(state);
   raiseCounters(game);
   return true;
 }

@@ -119,7 +119,11 @@ void readBuilding(ReadState& state, Fields& fields) {
   if (!fields.token(&kindKey)) return;
   building.kind = kindByKey(kindKey, &found);
   // Every owned line and every link names a building by id: ids are unique.
-  if (!found || (building.id != 0 && state.game.building(building.id) != nullptr)) return;
+  if (!found || state.building(building.id) != nullptr) return;
+  if (state.buildingsRead >= kMaxBuildings) {
+    state.rejected = true;
+    return;
+  }
   fields.read(&building.x);
   fields.read(&building.y);
   fields.read(&building.rot);
@@ -144,6 +148,7 @@ void readBuilding(ReadState& state, Fields& fields) {
   const int depth = row == nullptr ? 1 : ((building.rot & 1) != 0 ? row->w : row->h);
   building.x = std::clamp(building.x, 0, kGridSize - width);
   building.y = std::clamp(building.y, 0, kGridSize - depth);
+  if (building.id > 0) state.buildingAt.emplace(building.id, state.game.buildings.size());
   state.game.buildings.push_back(std::move(building));
   ++state.buildingsRead;
 }
@@ -151,7 +156,7 @@ void readBuilding(ReadState& state, Fields& fields) {
 Building* ownerBuilding(ReadState& state, Fields& fields) {
   int id = 0;
   if (!fields.read(&id)) return nullptr;
-  return state.game.building(id);
+  return state.building(id);
 }
 
 void readTask(ReadState& state, Fields& fields) {
@@ -233,7 +238,7 @@ void readFireRun(ReadState& state, Fields& fields) {
   fields.flag(&run.success);
   const bool targetRead = fields.read(&run.x) && fields.read(&run.z);
   if (!targetRead || (run.x == 0 && run.z == 0)) {
-    if (const Building* burning = state.game.building(run.target)) {
+    if (const Building* burning = state.building(run.target)) {
       run.x = static_cast<float>(burning->x) + 0.5f;
       run.z = static_cast<float>(burning->y) + 0.5f;
     } else if (!targetRead) {
@@ -246,21 +251,16 @@ void readFireRun(ReadState& state, Fields& fields) {
   state.game.fireRuns.push_back(run);
 }
 
+// Building ids are unique, so the one building with the id is every building
+// with it; ids below 1, which the game never hands out, name none.
 void readChosen(ReadState& state, Fields& fields) {
-  int id = 0;
-  if (!fields.read(&id)) return;
-  for (Building& building : state.game.buildings) {
-    if (building.id == id) building.seedPaid = 1;
-  }
+  if (Building* building = ownerBuilding(state, fields)) building->seedPaid = 1;
 }
 
 void readWatered(ReadState& state, Fields& fields) {
-  int id = 0;
+  Building* building = ownerBuilding(state, fields);
   double until = 0;
-  if (!fields.read(&id) || !fields.read(&until)) return;
-  for (Building& building : state.game.buildings) {
-    if (building.id == id) building.wateredAt = until;
-  }
+  if (building != nullptr && fields.read(&until)) building->wateredAt = until;
 }
 
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/building/production.h"
 #include "core/model/content.h"
 #include "core/save/numtext.h"
 #include "core/save/save_fields.h"
@@ -28,7 +29,7 @@ void readVillager(ReadState& state, Fields& fields) {
   std::string_view jobKey;
   // Every owned line and every link names a villager by id: ids are unique.
   fields.read(&villager.id);
-  if (state.game.villager(villager.id) != nullptr) return;
+  if (state.villager(villager.id) != nullptr) return;
   if (fields.token(&jobKey)) villager.job = jobByKey(jobKey);
   fields.read(&villager.level);
   fields.read(&villager.xp);
@@ -38,13 +39,14 @@ void readVillager(ReadState& state, Fields& fields) {
   villager.name = villagerName(fields.remainder());
   villager.level = std::clamp(villager.level, 1, kMaxLevel);
   villager.autoWork = 1;
+  if (villager.id > 0) state.villagerAt.emplace(villager.id, state.game.villagers.size());
   state.game.villagers.push_back(std::move(villager));
 }
 
 Villager* ownerVillager(ReadState& state, Fields& fields) {
   int id = 0;
   if (!fields.read(&id)) return nullptr;
-  return state.game.villager(id);
+  return state.villager(id);
 }
 
 void readAutoWork(ReadState& state, Fields& fields) {
@@ -175,6 +177,10 @@ void readGatherJob(ReadState& state, Fields& fields) {
   job.carryCount = std::clamp(job.carryCount, 0, kMaxJobUnits);
   job.lastTrip = std::clamp(job.lastTrip, 0, kMaxJobUnits);
   job.trips = std::clamp(job.trips, 0, kMaxTrips);
+  // A villager has one job at most; his later job lines are dropped like the
+  // later records of a taken id, and his farm, hunt and route lines change
+  // the one job he has.
+  if (!state.jobAt.emplace(job.villagerId, state.game.gathers.size()).second) return;
   state.game.gathers.push_back(std::move(job));
 }
 
@@ -193,19 +199,16 @@ void readGatherFarm(ReadState& state, Fields& fields) {
   const bool seedFlags = fields.flag(&buyingSeed) && fields.flag(&seedPaid);
   if (!seedFlags) buyingSeed = seedPaid = 0;
   fields.read(&delivering);
-  Item crop{};
-  const bool cropKnown = knownItem(cropKey, &crop);
-  for (Gather& job : state.game.gathers) {
-    if (job.villagerId != villager) continue;
-    job.fieldId = fieldId;
-    job.harvesting = harvesting;
-    job.lookX = onGrid(lookX);
-    job.lookZ = onGrid(lookZ);
-    if (cropKnown) job.crop = crop;
-    job.buyingSeed = buyingSeed;
-    job.seedPaid = seedPaid;
-    job.carryJob = delivering;
-  }
+  Gather* job = state.job(villager);
+  if (job == nullptr) return;
+  job->fieldId = fieldId;
+  job->harvesting = harvesting;
+  job->lookX = onGrid(lookX);
+  job->lookZ = onGrid(lookZ);
+  knownItem(cropKey, &job->crop);
+  job->buyingSeed = buyingSeed;
+  job->seedPaid = seedPaid;
+  job->carryJob = delivering;
 }
 
 void readGatherHunt(ReadState& state, Fields& fields) {
@@ -223,20 +226,14 @@ void readGatherHunt(ReadState& state, Fields& fields) {
     fleeing = 0;
     flights = 0;
   }
-  Item loot{};
-  const bool lootKnown = knownItem(lootKey, &loot);
-  for (Gather& job : state.game.gathers) {
-    if (job.villagerId != villager) continue;
-    job.hunt = hunt;
-    job.wildId = wildId;
-    job.wildKind = static_cast<WildKind>(std::clamp(wildKind, 0, kWildKindCount - 1));
-    job.fleeing = fleeing;
-    job.flights = std::clamp(flights, 0, kMaxJobUnits);
-    if (lootKnown) {
-      job.carryItem2 = loot;
-      job.carryCount2 = std::clamp(count, 0, kMaxJobUnits);
-    }
-  }
+  Gather* job = state.job(villager);
+  if (job == nullptr) return;
+  job->hunt = hunt;
+  job->wildId = wildId;
+  job->wildKind = static_cast<WildKind>(std::clamp(wildKind, 0, kWildKindCount - 1));
+  job->fleeing = fleeing;
+  job->flights = std::clamp(flights, 0, kMaxJobUnits);
+  if (knownItem(lootKey, &job->carryItem2)) job->carryCount2 = std::clamp(count, 0, kMaxJobUnits);
 }
 
 void readGatherRoute(ReadState& state, Fields& fields) {
@@ -254,9 +251,7 @@ void readGatherRoute(ReadState& state, Fields& fields) {
     route.push_back(point);
   }
   if (static_cast<int64_t>(route.size()) != count) return;
-  for (Gather& job : state.game.gathers) {
-    if (job.villagerId == villager) job.route = route;
-  }
+  if (Gather* job = state.job(villager)) job->route = std::move(route);
 }
 
 
@@ -284,6 +279,11 @@ void readIsle(ReadState& state, Fields& fields) {
   fields.read(&isle.seed);
   if (!fields.read(&status)) return;
   if (isle.x < 0 || isle.x >= kChartWidth || isle.y < 0 || isle.y >= kChartHeight) return;
+  // The chart holds this many islands at most; a text with more is damaged.
+  if (state.game.isles.size() >= static_cast<size_t>(kMaxIsles)) {
+    state.rejected = true;
+    return;
+  }
   isle.status = static_cast<IsleStatus>(std::clamp(status, 0, 2));
   isle.snapshot = unescapeSnapshot(fields.remainder());
   state.game.isles.push_back(std::move(isle));
@@ -331,8 +331,17 @@ void readVessel(ReadState& state, Fields& fields) {
   fields.read(&boat.nextCatch);
   if (!fields.read(&boat.stormPeriod) || type < 0 || type >= kVesselTypeCount) return;
   // Ids name one boat each; people aboard a second boat of the same id would
-  // board both on every load.
-  if (vessel(state.game, boat.id) != nullptr) return;
+  // board both on every load. That holds for ids below 1 too, which the
+  // game never hands out but a text may hold twice.
+  for (const Vessel& other : state.game.vessels)
+    if (other.id == boat.id) return;
+  // The shipyards stop at this many boats; a text with more is damaged. The
+  // fleet so bounded, the lines of the people aboard look their boat up
+  // among a few.
+  if (state.game.vessels.size() >= static_cast<size_t>(kMaxBoats)) {
+    state.rejected = true;
+    return;
+  }
   boat.type = static_cast<VesselType>(type);
   boat.state = static_cast<VesselState>(std::clamp(vesselState, 0, 2));
   boat.voyage = static_cast<Voyage>(std::clamp(voyage, 0, 5));

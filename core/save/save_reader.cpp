@@ -11,12 +11,17 @@
 // The reader trusts nothing it reads: every index-like value is checked or
 // clamped before it is stored, positions are kept on the grid or the chart,
 // and list lengths are bounded, so that no text can make a later rule index
-// out of range. Bad records are skipped; only a malformed ground or zones line
-// (and, at the end, a missing magic line, "end" line or building) rejects it.
+// out of range. Bad records are skipped; only a malformed ground or zones line,
+// more buildings, boats or islands than a game can hold (and, at the end, a
+// missing magic line, "end" line or building) reject it. Records that name
+// their owner find it through an index, so that no text, whatever it holds,
+// costs more than n log n of its length to read.
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -177,6 +182,20 @@ int recipeByKey(std::string_view key) {
 }
 
 namespace savetext {
+
+namespace {
+
+template <typename Record>
+Record* recordAt(std::vector<Record>& records, const std::map<int, std::size_t>& index, int id) {
+  const auto found = index.find(id);
+  return found == index.end() ? nullptr : &records[found->second];
+}
+
+}  // namespace
+
+Building* ReadState::building(int id) { return recordAt(game.buildings, buildingAt, id); }
+Villager* ReadState::villager(int id) { return recordAt(game.villagers, villagerAt, id); }
+Gather* ReadState::job(int villagerId) { return recordAt(game.gathers, jobAt, villagerId); }
 
 void readRecords(std::string_view text, ReadState& state) {
   std::string_view line;

@@ -1,7 +1,8 @@
 // Damaged files in every place the store reads: each of the three slot files
 // and the settings file, with a table of damages (a changed byte, cut short,
 // cut to the container's header, empty, the save text in the clear, bytes of
-// some other program, a sealed text of the wrong kind). Each time the file is
+// some other program, a sealed text of the wrong kind, a sealed save of more
+// buildings than an island holds). Each time the file is
 // set aside under the name its damage calls for, the game starts with a usable
 // island and settings, the other files are untouched, and start-up loses no
 // byte sequence that was in the directory. The same damage three runs in a
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/island/newgame.h"
+#include "core/model/state.h"
 #include "core/save/settings.h"
 #include "tests/store/store_fixture.h"
 
@@ -100,6 +102,21 @@ const std::vector<Damage>& damages() {
        ".manipuliert"},
       {"sealed text of the wrong kind",
        [](const std::string&, const std::string& otherKind) { return otherKind; }, ".unlesbar"},
+      // A save of more buildings than the island has tiles (in the settings'
+      // place, the save that is the other kind).
+      {"sealed save of a building on every tile and more",
+       [](const std::string& good, const std::string& otherKind) {
+         std::string text;
+         EXPECT_EQ(platform::saveDecrypt(good, &text), platform::kSealOpened);
+         if (text.rfind("ztostrel", 0) != 0) EXPECT_EQ(platform::saveDecrypt(otherKind, &text), platform::kSealOpened);
+         EXPECT_EQ(text.substr(text.size() - 4), "end\n");
+         text.erase(text.size() - 4);
+         for (int tile = 0; tile < core::kTileCount; ++tile)
+           text += "bld " + std::to_string(100000 + tile) + " tree " + std::to_string(tile % core::kGridSize) + " " +
+                   std::to_string(tile / core::kGridSize) + " 0 1 0 0 wheat 0.000 0.000 0 0.000 0.000\n";
+         return platform::saveEncrypt(text + "end\n");
+       },
+       ".unlesbar"},
   };
   return table;
 }

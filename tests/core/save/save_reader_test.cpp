@@ -511,6 +511,18 @@ TEST_F(SaveReader, LaterRecordsOfATakenIdAreDropped) {
   ASSERT_EQ(game.vessels.size(), 1u);
   EXPECT_EQ(game.vessels[0].type, core::VesselType::Rowboat);
   EXPECT_EQ(game.vessels[0].aboard.size(), 1u);
+
+  // A boat id the game never hands out is taken once too: people aboard two
+  // boats of id 0 would board both, one more each time the text is written
+  // and read again.
+  const std::string twoOfIdZero = minimalText(
+      "vessel 0 0 0 0 0 -1 0 0 0 0 0 0 0 0 -1\naboard 0 fisher 1 0 0 0 0 1 10 Cy\n"
+      "vessel 0 1 0 0 0 -1 0 0 0 0 0 0 0 0 -1\naboard 0 fisher 1 0 0 0 0 1 10 Di\n");
+  const Game zero = read(twoOfIdZero);
+  ASSERT_EQ(zero.vessels.size(), 1u);
+  EXPECT_EQ(zero.vessels[0].aboard.size(), 2u);
+  const std::string written = core::encode(zero, true);
+  EXPECT_EQ(core::encode(read(written), true), written);
 }
 
 TEST_F(SaveReader, SeededMarketPricesEveryGood) {

@@ -24,6 +24,7 @@
 #include "core/economy/hiring.h"
 #include "core/economy/market.h"
 #include "core/island/newgame.h"
+#include "core/island/seachart.h"
 #include "core/building/production.h"
 #include "core/save/savetext.h"
 #include "core/save/settings.h"
@@ -328,6 +329,29 @@ TEST_F(SaveRoundTrip, WritesFuzzSeedCorpusWhenAsked) {
     writeFile(root / "decode" / name, text);
   }
   EXPECT_EQ(kindsSeeded, kindsWritten) << "every record kind of a played save reaches the fuzzer";
+
+  // A fleet and a chart at the most a game holds: one more boat or island
+  // makes the text damaged. (An island at its most buildings, one a tile,
+  // is far longer than the target's inputs.)
+  std::string atTheCaps = smallestSave();
+  atTheCaps.erase(atTheCaps.size() - 4);  // before "end"
+  atTheCaps += "isleid 0 17 -1\n";
+  for (int island = 0; island < core::kMaxIsles; ++island)
+    atTheCaps += "isle " + std::to_string(island) + " " + std::to_string(2 + 2 * island) + " " +
+                 std::to_string(2 + island) + " " + std::to_string(101 + island) + " " + (island == 0 ? "2" : "1") + " -\n";
+  for (int boat = 1; boat <= core::kMaxBoats; ++boat) {
+    const std::string id = std::to_string(boat);
+    atTheCaps += "vessel " + id + " " + std::to_string(boat % core::kVesselTypeCount) +
+                 " 0 0 0 -1 15 9 15 9 0.000 0.000 0 0.000 -1\naboard " + id + " fisher 1 0 0 0 0 7 10 Ann\nabfam " +
+                 id + " 0.000 0.0000\n";
+  }
+  atTheCaps += "end\n";
+  core::Game full;
+  ASSERT_TRUE(core::decode(atTheCaps, &full));
+  EXPECT_EQ(full.vessels.size(), static_cast<size_t>(core::kMaxBoats));
+  EXPECT_EQ(full.isles.size(), static_cast<size_t>(core::kMaxIsles));
+  EXPECT_LT(atTheCaps.size(), 8192u);
+  writeFile(root / "decode" / "fleet_and_chart_full.txt", atTheCaps);
 
   // The command target reads a purse byte, then steps of a time (its first
   // byte picks the kind: below 160 the clock plus half-seconds, 160..199 plus
