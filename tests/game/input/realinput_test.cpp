@@ -199,8 +199,21 @@ int countFrom(const std::string& text, const std::string& what, size_t mark) {
 // stack it sells that piece alone, not the piece that moves into its place.
 TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+  // A wardrobe of single pieces: two hats of their own stacks on the head
+  // slot's page, a coat behind them. A stack of equal pieces would rightly
+  // sell twice, so none is left to chance.
+  fs::create_directories(game.data());
+  store::resetRun();
+  store::setDataDir(game.data().string());
+  store::init(double(time(nullptr)));
+  ASSERT_FALSE(store::game().villagers.empty());
+  store::game().wardrobe = {core::Gear{0, core::Rarity(2), 2, 0, 0, 0}, core::Gear{0, core::Rarity(1), 0, 1, 0, 0},
+                            core::Gear{1, core::Rarity(1), 0, 0, 1, 0}};
+  ASSERT_TRUE(store::saveGame());
+  store::resetRun();
+  store::setDataDir("");
   // The clock stands: nothing but the clicks changes the wardrobe.
-  launch({"ZTOSTREL_DEMO=1", "ZTOSTREL_PANEL=wardrobe", "ZTOSTREL_TIMESCALE=0"}, "wardrobe", kWindowW, kWindowH);
+  launch({"ZTOSTREL_PANEL=wardrobe", "ZTOSTREL_TIMESCALE=0"}, "wardrobe", kWindowW, kWindowH);
   const auto sells = [](const std::vector<Area>& areas) {
     std::vector<Area> found;
     for (const Area& area : areas)
@@ -227,13 +240,15 @@ TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   // what the wardrobe lost.
   ASSERT_TRUE(waitJournal("wardrobe ", mark)) << game.journal().substr(mark);
   const std::string tap = "tap \"" + first.label + "\" in person";
-  for (size_t at = mark; countFrom(game.journal(), tap, mark) < 2;) {
+  for (size_t at = logAt; countFrom(game.journal(), tap, mark) < 2;) {
     const std::string line = waitLine("trace: villagers", at);
     ASSERT_FALSE(line.empty()) << "the second click never came: " << game.journal().substr(mark);
     at = game.log().find(line, at) + line.size();
   }
-  // Frames on, past the journal's next look: a second sale would show by now.
-  size_t at = logAt;
+  // Frames on from the moment both taps were seen, past the journal's next
+  // look: a second sale would show by now, and the last hits are drawn after
+  // the sale (the frame that notes a change traces its hits only after).
+  size_t at = logMark();
   for (int frames = 0; frames < 4; ++frames) {
     const std::string line = waitLine("trace: villagers", at);
     ASSERT_FALSE(line.empty());
