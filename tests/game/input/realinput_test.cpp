@@ -31,6 +31,19 @@ constexpr int kWindowW = 800, kWindowH = 500;
 struct RealInput : ::testing::Test, DrivenProgram {
   RealInput() : DrivenProgram("realinput") {}
   void TearDown() override { stop(); }
+  // The program's island as this process reads it from the program's data
+  // folder (a new one when there is none yet), until closeIsland.
+  core::Game& openIsland() {
+    fs::create_directories(game.data());
+    store::resetRun();
+    store::setDataDir(game.data().string());
+    store::init(double(time(nullptr)));
+    return store::game();
+  }
+  void closeIsland() {
+    store::resetRun();
+    store::setDataDir("");
+  }
 };
 
 TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
@@ -117,17 +130,13 @@ TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
   const int code = game.wait();
   const std::string errors = readAll(game.home / "run-stderr.txt");
   ASSERT_EQ(code, 0) << errors.substr(0, 4000);
-  store::resetRun();
-  store::setDataDir(game.data().string());
-  store::init(double(time(nullptr)));
-  const core::Building* field = store::game().buildingAt(ghost->x, ghost->z);
+  const core::Building* field = openIsland().buildingAt(ghost->x, ghost->z);
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->kind, core::Kind::field);
   EXPECT_EQ(field->x, ghost->x);
   EXPECT_EQ(field->y, ghost->z);
   EXPECT_EQ(field->rot, 1);
-  store::resetRun();
-  store::setDataDir("");
+  closeIsland();
 }
 
 // Holding Sell on a good's last units sells that good and no other: once it
@@ -137,16 +146,12 @@ TEST_F(RealInput, HoldingSellOnTheLastUnitsSellsThatGoodOnly) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
   // An island whose storage holds 5 potatoes and 3 sugarcane, nothing else:
   // the market lists them first, potatoes on top.
-  fs::create_directories(game.data());
-  store::resetRun();
-  store::setDataDir(game.data().string());
-  store::init(double(time(nullptr)));
-  store::game().inventory.fill(0);
-  store::game().inventory[std::size_t(core::Item::potato)] = 5;
-  store::game().inventory[std::size_t(core::Item::sugarcane)] = 3;
+  core::Game& island = openIsland();
+  island.inventory.fill(0);
+  island.inventory[std::size_t(core::Item::potato)] = 5;
+  island.inventory[std::size_t(core::Item::sugarcane)] = 3;
   ASSERT_TRUE(store::saveGame());
-  store::resetRun();
-  store::setDataDir("");
+  closeIsland();
 
   launch({"ZTOSTREL_PANEL=economy:1", "ZTOSTREL_TIMESCALE=0"}, "market", kWindowW, kWindowH);
   // The top card's Sell: the potatoes'.
@@ -178,13 +183,10 @@ TEST_F(RealInput, HoldingSellOnTheLastUnitsSellsThatGoodOnly) {
   ASSERT_TRUE(closeWindow());
   ASSERT_EQ(game.wait(60), 0) << game.log();
 
-  store::resetRun();
-  store::setDataDir(game.data().string());
-  store::init(double(time(nullptr)));
-  EXPECT_EQ(store::game().inventory[std::size_t(core::Item::potato)], 0);
-  EXPECT_EQ(store::game().inventory[std::size_t(core::Item::sugarcane)], 3) << "the held Sell sold no sugarcane";
-  store::resetRun();
-  store::setDataDir("");
+  const core::Game& sold = openIsland();
+  EXPECT_EQ(sold.inventory[std::size_t(core::Item::potato)], 0);
+  EXPECT_EQ(sold.inventory[std::size_t(core::Item::sugarcane)], 3) << "the held Sell sold no sugarcane";
+  closeIsland();
 }
 
 // Occurrences of a text in a journal from a mark on.
@@ -202,16 +204,12 @@ TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   // A wardrobe of single pieces: two hats of their own stacks on the head
   // slot's page, a coat behind them. A stack of equal pieces would rightly
   // sell twice, so none is left to chance.
-  fs::create_directories(game.data());
-  store::resetRun();
-  store::setDataDir(game.data().string());
-  store::init(double(time(nullptr)));
-  ASSERT_FALSE(store::game().villagers.empty());
-  store::game().wardrobe = {core::Gear{0, core::Rarity(2), 2, 0, 0, 0}, core::Gear{0, core::Rarity(1), 0, 1, 0, 0},
-                            core::Gear{1, core::Rarity(1), 0, 0, 1, 0}};
+  core::Game& island = openIsland();
+  ASSERT_FALSE(island.villagers.empty());
+  island.wardrobe = {core::Gear{0, core::Rarity(2), 2, 0, 0, 0}, core::Gear{0, core::Rarity(1), 0, 1, 0, 0},
+                     core::Gear{1, core::Rarity(1), 0, 0, 1, 0}};
   ASSERT_TRUE(store::saveGame());
-  store::resetRun();
-  store::setDataDir("");
+  closeIsland();
   // The clock stands: nothing but the clicks changes the wardrobe.
   launch({"ZTOSTREL_PANEL=wardrobe", "ZTOSTREL_TIMESCALE=0"}, "wardrobe", kWindowW, kWindowH);
   const auto sells = [](const std::vector<Area>& areas) {
