@@ -235,6 +235,14 @@ TEST(Orders, TabsInTheirPlacesWithTheWishCount) {
 }
 
 // The journal's result lines since the last look: one per command a tap ran.
+// At level 3, one experience point short of level 4: any pay with
+// experience opens the level-4 chest (160 coins) inside the command.
+void oneXpShortOfLevel4(core::Game& g) {
+  g.level = 3;
+  g.chestSeen = 3;
+  g.xp = core::xpToReachLevel(4) - 1;
+}
+
 std::vector<std::string> resultLines(harness::Panel& h) {
   std::vector<std::string> results;
   for (const std::string& line : h.journal())
@@ -305,9 +313,7 @@ TEST(Orders, ATapActsOnlyOnTheOrderItWasDrawnFor) {
 TEST(Orders, DeliverFloatsTheOrdersPayNotTheLevelChestsToo) {
   Market m;
   core::Game& g = m.g();
-  g.level = 3;
-  g.chestSeen = 3;
-  g.xp = core::xpToReachLevel(4) - 1;
+  oneXpShortOfLevel4(g);
   core::addBuilding(g, core::Kind::market, 10, 10);
   m.order(0, {{Item::bread, 1}}, 77, 4);
   g.inventory[at(Item::bread)] = 1;
@@ -461,9 +467,7 @@ TEST(ShipPanel, ATapFillsOnlyTheCrateItWasDrawnFor) {
 TEST(ShipPanel, SetSailFloatsTheShipsPayNotTheLevelChestsToo) {
   Ship s;
   core::Game& g = s.g();
-  g.level = 3;
-  g.chestSeen = 3;
-  g.xp = core::xpToReachLevel(4) - 1;
+  oneXpShortOfLevel4(g);
   core::addBuilding(g, core::Kind::harbor, 30, 5);
   s.dock({{Item::wheat, 3, 1}});
   g.shipCoins = 150;
