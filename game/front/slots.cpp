@@ -12,6 +12,7 @@
 #include "core/model/state.h"
 #include "game/front/front.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "store/store.h"
@@ -76,6 +77,7 @@ void App::drawSlots(float x, float y, float w, float h) {
     const store::SlotInfo info = slot < int(slotInfos.size()) ? slotInfos[std::size_t(slot)] : store::SlotInfo{};
     const float cy = y + float(slot) * (ch + 12 * s);
     const bool active = slot == current;
+    const HitEntry entry(*this, entryKey({slot, info.exists, std::int64_t(info.seed), std::int64_t(info.saved)}));
     card(x, cy, w, ch, active);
 
     // The text block: title, what the slot holds, when it was saved.

@@ -94,8 +94,22 @@ void App::endRename(bool commit) {
 // ---- Taps --------------------------------------------------------------------
 
 void App::tap() {
-  if (hitsStale) return;  // nothing drawn since the game moved on: nothing of it to act on
-  if (const Hit* top = hitAt(pointerX, pointerY)) {
+  if (hitsStale) {  // nothing drawn since the game moved on: nothing of it to act on
+    runFirst = 0;   // nor for the clicks of this run
+    return;
+  }
+  const Hit* top = hitAt(pointerX, pointerY);
+  if (!clickActs(pressClicks, tapIdentity(top))) {
+    // A further click of a double click on something else than its first
+    // click's, or on a confirmation that click armed: no handler, no sound.
+    std::string line = "tap ";
+    if (const std::string_view label = top ? tapLabel(*top) : std::string_view(); !label.empty())
+      line.append("\"").append(label).append("\" ");
+    line.append("in ").append(screenName(panel, buildTab, ordersTab, rewardsTab)).append(" ignored: click ");
+    journalline(line + std::to_string(pressClicks) + " of a double click");
+    return;
+  }
+  if (top) {
     if (top->handler) {
       sound::play(sound::Sfx::Tap, 1.0f);
       // A copy: the handler may rebuild the lists or close its panel.
@@ -274,6 +288,13 @@ void App::event(const SDL_Event& e) {
         pointerX = pressX = px;
         pointerY = pressY = py;
         pressed = true;
+        // The platform's count: 2 and more for the further presses of a double
+        // click (its time and distance), on a mouse and a finger alike.
+        pressClicks = std::max(int(e.button.clicks), 1);
+        if (pressClicks == 1) {  // a run that has acted on nothing yet, should this press end as a drag
+          runFirst = 0;
+          runArmed = false;
+        }
         dragging = false;
         armHold();
         pressOverPanel = panel != 0;

@@ -8,6 +8,7 @@
 
 #include "core/model/state.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -56,6 +57,7 @@ void App::drawWishList(float x, float y, float w, float h) {
     const float c = y + kPitch * s * float(i) - panelScroll;
     if (!v || c + cardH < y || c > y + h) continue;  // one who left keeps the slot empty
     const int have = game.inventory[std::size_t(wish.item)], need = wish.quantity;
+    const HitEntry entry(*this, entryKey({wish.villager, int(wish.item), need, std::int64_t(wish.expires)}));
     const bool enough = have >= need;
     card(x, c, w, cardH, false);
     if (enough) ui.ring(x, c, w, cardH, render::rgba(kGreen), 12 * s, 2.5f * s);

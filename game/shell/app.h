@@ -114,6 +114,7 @@ struct App {
     std::uint32_t holdId = 0;  // which button a repeat hit is (a good and an action); 0 none given
     int tap = -1;          // a text button's entry in its frame's ButtonTaps, else -1
     std::uint32_t nameAt = 0, nameSize = 0;  // a round button's label in ButtonTaps::labels (trace lines)
+    std::uint64_t entry = 0;  // what it stands for beyond its kind and label (a row's entry, a price): HitEntry
   };
   // What the text buttons of one frame run after their journal line, and their
   // labels end to end: kept beside the hit list so a button's handler stays small.
@@ -194,6 +195,14 @@ struct App {
   ButtonTaps buttonTaps, lastButtonTaps;  // beside hits and lastHits, swapped with them
   std::uint32_t hitFrame = 0;    // swaps so far: tells a button's handler which list holds it
   bool hitsStale = false;        // a pass that drew nothing forgot the last hits: taps wait for a drawn frame
+  std::uint64_t hitEntry = 0;    // given to the hits registered now (HitEntry, game/ui/hitentry.h)
+  // The presses the platform counts as one multiple click (a double click):
+  // what its first press acted on, and whether that press armed a two-tap
+  // confirmation. A further press acts only on the same thing, never on a
+  // confirmation its run armed.
+  int pressClicks = 1;           // the platform's click count of the last left press, 1 a single click
+  std::uint64_t runFirst = 0;    // tapIdentity of the run's first press
+  bool runArmed = false;         // a press of the run armed a two-tap confirmation
   std::vector<Clip> clipStack;   // each intersected with the one below it
 
   // ---- Screens, panels and selection ----
@@ -607,6 +616,15 @@ struct App {
   bool confirmArmed(std::string_view key) const;
   bool confirmTap(std::string_view key);  // arms and returns false, or confirms (clears) and returns true
   std::string_view tapLabel(const Hit& hit) const;  // a text button's label (either list), else empty
+  // What a tap at the pointer would act on, as one number: the hit's kind of
+  // handler, its label and its entry, or the island (or the space beside the
+  // open panel) when no hit lies there. Equal numbers are the same button
+  // showing the same thing for the same entry.
+  std::uint64_t tapIdentity(const Hit* hit) const;
+  // Whether a press with the platform's click count `clicks` on what
+  // `identity` names acts; a first click starts a new run.
+  bool clickActs(int clicks, std::uint64_t identity);
+  void armedConfirm() { runArmed = true; }  // a tap's handler armed a two-tap confirmation
 
   // ---- Widgets (game/ui/widgets.cpp, closebutton.cpp) ----
   // A text button; journals its taps; disabled it swallows them. Colour 0 is green.

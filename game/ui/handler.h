@@ -40,6 +40,9 @@ class Handler {
   ~Handler() { reset(); }
 
   explicit operator bool() const { return ops_ != nullptr; }
+  // Which callable this is, the same for every handler made from the same
+  // lambda expression (one in a list's loop serves each row): null for none.
+  const void* kind() const { return ops_; }
   void operator()() const {
     if (ops_) ops_->call(const_cast<unsigned char*>(store_));
   }

@@ -63,6 +63,7 @@ void App::addHit(float x, float y, float w, float h, Handler handler) {
   Hit& hit = hits.emplace_back();
   hit.x = x, hit.y = y, hit.w = w, hit.h = h;
   hit.handler = std::move(handler);
+  hit.entry = hitEntry;
 }
 
 void App::block(float x, float y, float w, float h) {
@@ -70,11 +71,13 @@ void App::block(float x, float y, float w, float h) {
   Hit& hit = hits.emplace_back();
   hit.x = x, hit.y = y, hit.w = w, hit.h = h;
   hit.blocker = true;
+  hit.entry = hitEntry;
 }
 
 void App::clearHits() {
   frameTextsUsed = 0;  // a new pass: its texts are made again into the same storage
   wrapsUsed = 0;
+  hitEntry = 0;  // a scope left open by an earlier pass stands for nothing now
   hits.clear();  // storage kept: a steady frame registers without allocating
   buttonTaps.taps.clear();
   buttonTaps.labels.clear();
@@ -146,6 +149,7 @@ bool App::confirmTap(std::string_view key) {
   }
   confirmKey = key;
   confirmTime = appTime;
+  armedConfirm();
   return false;
 }
 

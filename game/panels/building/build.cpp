@@ -8,6 +8,7 @@
 #include "core/building/buildcmds.h"
 #include "core/island/queries.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -134,6 +135,7 @@ void App::drawBuild(float x, float y, float w, float h) {
     }
     if (!available || !inside) continue;
     const core::Kind kind = def.id;
+    const HitEntry priced(*this, costKey(price));  // the price is part of the card
     const std::size_t before = hits.size();
     addHit(cx, cy, cw, ch, [this, kind, price] {
       const core::Game& now = store::game();

@@ -14,6 +14,7 @@
 #include "core/life/fire.h"
 #include "game/panels/building/production.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -196,6 +197,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
       ui.text(kBold, x, textTop, i18n::tr("house.upgrade"), render::rgba(kDark), kLeft);
       const core::Cost cost = core::houseUpgradeCost(*b);
       costLine(x, bottom - 76 * s, cost, false, 0);
+      const HitEntry priced(*this, costKey(cost));  // the price is part of the button
       // Damaged while still burning: the upgrade waits for the repair, and the
       // row says so left of Move, where the repair row has its damage line.
       if (b->damage > 0)
@@ -214,6 +216,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
       core::Cost cost;
       cost.coins = core::repairCost(*b);
       costLine(x, bottom - 76 * s, cost, false, 0);
+      const HitEntry priced(*this, costKey(cost));  // the price is part of the button
       const int price = cost.coins;
       float fx = 0, fz = 0;
       footprintCentre(*b, &fx, &fz);
@@ -245,6 +248,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
                std::max(w - 520 * s, 0.0f), kLeft);
     const core::Cost cost = core::depotUpgradeCost(*b);
     costLine(x, bottom - 76 * s, cost, false, 0);
+    const HitEntry priced(*this, costKey(cost));  // the price is part of the button
     button(x + w - 500 * s, bottom - 50 * s, 230 * s, 50 * s, i18n::tr("house.upgrade_btn"), [this, id] {
       const core::Result r = core::upgradeDepot(store::game(), id);
       result(r, true);
@@ -299,6 +303,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
   if (top) return;
   const core::Cost cost = core::buildingUpgradeCost(*b);
   costLine(perkX, std::max(rowTop + 14 * s, rowTop + 2 * s + ui.lineHeight(kSmall) + 3 * s), cost, false, 0);
+  const HitEntry priced(*this, costKey(cost));  // the price is part of the button
   const bool learned = b->xp >= need;
   button(buttonX, rowTop, 170 * s, 36 * s, i18n::tr(learned ? "blevel.upgrade" : "blevel.learning"), [this, id] {
     const core::Result r = core::upgradeBuilding(store::game(), id);

@@ -8,6 +8,7 @@
 #include "core/trade/contracts.h"
 #include "game/panels/economy/economy.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -90,6 +91,7 @@ void drawEcoContracts(App& app, const EcoBody& body) {
     const float top = cardTop(list, i);
     if (!cardShown(list, top)) continue;
     const core::Game::Contract& order = game.contracts[std::size_t(i)];
+    const HitEntry entry(app, entryKey({order.id}));
     const float bottom = top + list.cardH;
     app.card(x, top, cw, list.cardH, false);
     if (order.taken) ui.ring(x, top, cw, list.cardH, render::rgba(kGold), 12 * s, 2.5f * s);

@@ -8,6 +8,7 @@
 #include "core/trade/firms.h"
 #include "game/panels/economy/economy.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -96,6 +97,7 @@ void drawEcoShares(App& app, const EcoBody& body) {
     const float top = cardTop(list, i);
     if (!cardShown(list, top)) continue;
     const core::Game::Firm& firm = game.firms[std::size_t(i)];
+    const HitEntry entry(app, entryKey({firm.id}));
     app.card(x, top, cw, list.cardH, false);
     if (firm.shares >= 1) ui.ring(x, top, cw, list.cardH, render::rgba(kGold), 12 * s, 2 * s);
     ui.icon(itemCell(int(core::firmItem(firm.sector))), x + 6 * s, top + 4 * s, 56 * s, 1);

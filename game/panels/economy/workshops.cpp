@@ -10,6 +10,7 @@
 #include "core/island/queries.h"
 #include "game/panels/economy/economy.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -106,6 +107,7 @@ void drawEcoWorkshops(App& app, const EcoBody& body) {
     const float top = cardTop(cards, i);
     if (!cardShown(cards, top)) continue;
     const core::Building& building = *list[std::size_t(i)];
+    const HitEntry entry(app, entryKey({building.id}));
     const bool idle = building.queue.empty();
     app.card(x, top, cw, cards.cardH, false);
     ui.icon(kindCell(int(building.kind)), x + 6 * s, top + 4 * s, 56 * s, 1);

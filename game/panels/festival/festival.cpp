@@ -9,6 +9,7 @@
 #include "core/model/result.h"
 #include "core/trade/festival.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -73,6 +74,9 @@ void App::drawFestival(float x, float y, float w, float h) {
     const std::int64_t festival = core::festivalPeriod(clock);
     for (int i = 0; i < int(game.festTasks.size()); ++i) {
       const core::FestTask& task = game.festTasks[std::size_t(i)];
+      // The task and how many are left: an equal task sliding up is another entry.
+      const HitEntry entry(*this, entryKey({int(task.item), task.quantity, task.tokens, task.coins,
+                                            std::int64_t(game.festTasks.size())}));
       const int stock = game.inventory[std::size_t(task.item)];
       const bool ready = stock >= task.quantity;
       card(x, D, w, 60 * s, false);

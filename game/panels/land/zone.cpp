@@ -5,6 +5,7 @@
 #include "core/building/upgrades.h"
 #include "core/island/queries.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
 #include "store/store.h"
@@ -30,6 +31,7 @@ void App::drawZone(float x, float y, float w, float h) {
   ui.fitText(kBody, cx, y + 10 * s, i18n::tr("zone.text"), render::rgba(kGrey), w, kCentre);
   const core::Cost price = core::zoneCost(game, column, row);
   costLine(cx, y + 60 * s, price, true, 0);
+  const HitEntry priced(*this, costKey(price));  // the price is part of the button
   button(cx - 130 * s, y + h - 54 * s, 260 * s, 54 * s, i18n::tr("zone.buy"), [this, column, row] {
     const core::Result r = core::openZone(store::game(), column, row);
     result(r, true);

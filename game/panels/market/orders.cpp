@@ -9,6 +9,7 @@
 
 #include "core/island/orders.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "i18n/i18n.h"
 #include "platform/ztlayoutcheck.h"
@@ -121,6 +122,7 @@ void App::drawOrders(float x, float y, float w, float h) {
   const float ch = (h2 - gap * float(rows - 1)) / float(rows);
   for (int k = 0; k < core::kOrderSlots; ++k) {
     const core::Order& order = game.orders[std::size_t(k)];
+    const HitEntry entry(*this, entryKey({k, std::int64_t(order.time), order.coins, order.look}));
     const float cx = x + float(k % columns) * (cw + gap), cy = y2 + float(k / columns) * (ch + gap);
     card(cx, cy, cw, ch, false);
     if (order.lines.empty()) {

@@ -7,6 +7,7 @@
 #include "core/trade/supply.h"
 #include "game/panels/market/orders.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
@@ -99,6 +100,8 @@ void App::drawShip(float x, float y, float w, float h) {
   const float gy = y + lh0 + 10 * s, cw = (w - 24 * s) / 3, ch = std::max(crateHeight(h, lh0, s), 0.0f);
   for (std::size_t k = 0; k < game.shipCrates.size(); ++k) {
     const core::Crate& crate = game.shipCrates[k];
+    const HitEntry entry(*this, entryKey({std::int64_t(k), int(crate.item), crate.quantity, crate.filled,
+                                          std::int64_t(game.shipTime2)}));
     const float cx = x + float(k % 3) * (cw + 12 * s), cy = gy + float(k / 3) * (ch + 12 * s);
     const bool filled = crate.filled != 0;
     card(cx, cy, cw, ch, !filled && hover(cx, cy, cw, ch));

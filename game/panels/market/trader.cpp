@@ -9,6 +9,7 @@
 #include "core/trade/trader.h"
 #include "game/panels/gearcards.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -89,6 +90,7 @@ void App::drawTrader(float x, float y, float w, float h) {
   const float textW = std::max(w - (r + 6 * s) - 290 * s, 0.0f);
   for (std::size_t i = 0; i < game.traderBuys.size(); ++i) {
     const core::TraderBuy& want = game.traderBuys[i];
+    const HitEntry entry(*this, entryKey({std::int64_t(i), int(want.item)}));
     const int stock = core::validItem(want.item) ? game.inventory[std::size_t(want.item)] : 0;
     const int wanted = want.quantity, most = std::max(std::min(wanted, stock), 0), index = int(i);
     card(x, v, w, r, false);
@@ -124,6 +126,8 @@ void App::drawTrader(float x, float y, float w, float h) {
   const float picture = std::max(std::min(ch - 84 * s, 0.45f * c), 0.0f), nameW = std::max(c - 12 * s, 0.0f);
   for (int i = 0; i < offers; ++i) {
     const core::TraderSell& offer = game.traderSells[std::size_t(i)];
+    const HitEntry entry(*this, entryKey({i, offer.kind, std::int64_t(gearKey(offer.gear)), offer.quantity,
+                                          offer.price, offer.bought}));
     const float cx = x + float(i) * (c + 12 * s), mid = cx + c / 2, px = mid - picture / 2, py = top + 6 * s;
     card(cx, top, c, ch, false);
     std::string_view name;

@@ -16,6 +16,7 @@
 #include "game/panels/gearcards.h"
 #include "game/panels/people/people.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/disc.h"
 #include "game/ui/names.h"
@@ -269,6 +270,7 @@ void App::drawPerson(float x, float y, float w, float h) {
     if (cy + cardH < listTop || cy > listTop + listH) continue;
     const int index = stacks.first(j);
     const core::Gear piece = game.wardrobe[std::size_t(index)];
+    const HitEntry entry(*this, entryKey({std::int64_t(gearKey(piece)), stacks.count()}));
     gearCard(rx, cy, colW - 156 * s, cardH, piece, false, 0);
     if (cy >= listTop && cy + cardH <= listTop + listH)
       stackBadge(rx + cardH - 13 * s, cy + cardH - 13 * s, stacks.size(j));

@@ -14,6 +14,7 @@
 #include "core/island/seachart.h"
 #include "game/panels/people/people.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/disc.h"
 #include "game/ui/names.h"
@@ -188,6 +189,7 @@ void App::drawVillagers(float x, float y, float w, float h) {
     if (c + kCardH * s < L || c > L + V) continue;
     const core::Villager& v = game.villagers[list[n]];
     const int id = v.id;
+    const HitEntry entry(*this, entryKey({id}));  // the card's buttons, for a double click
     const float m = c + 38 * s, K = x + 0.34f * w;
     card(x, c, w, kCardH * s, false);
     const float ax = x + 104 * s, aw = w / 2 - 104 * s;

@@ -17,6 +17,7 @@
 #include "core/rewards/wheel.h"
 #include "game/panels/rewards/rewards.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
@@ -126,6 +127,7 @@ void drawToday(App& app, float x, float y, float w, float h) {
   for (int slot = 0; slot < core::kTaskSlots; ++slot) {
     const core::Game::DailyTask& task = game.tasks[std::size_t(slot)];
     if (task.type < 0) continue;
+    const HitEntry entry(app, entryKey({slot, task.type, task.target}));
     const float top = y3 + float(slot) * (th + g), mid = top + th / 2;
     const int progress = core::taskProgress(game, slot), shown = std::min(progress, task.target);
     const bool claimed = game.taskClaimed[std::size_t(slot)] != 0, ready = progress >= task.target && !claimed;
@@ -179,6 +181,7 @@ void drawGoals(App& app, float x, float y, float w, float h) {
   for (int slot = 0; slot < core::kGoalSlots; ++slot) {
     const core::Game::Goal& goal = game.goals[std::size_t(slot)];
     if (goal.type < 0) continue;
+    const HitEntry entry(app, entryKey({slot, goal.type, goal.target}));
     const float top = y + float(slot) * (gh + g), mid = top + gh / 2;
     const int progress = core::goalProgress(game, slot);
     const bool reached = progress >= goal.target;

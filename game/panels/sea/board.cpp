@@ -7,6 +7,7 @@
 #include "core/sea/isles.h"
 #include "game/panels/sea/sea.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "i18n/i18n.h"
 #include "store/store.h"
@@ -55,6 +56,7 @@ void App::drawBoard(float x, float y, float w, float h) {
     float cx = 0, cy = 0;
     if (!grid.place(i, x, panelScroll, &cx, &cy)) continue;
     const core::Villager& person = game.villagers[std::size_t(i)];
+    const HitEntry entry(*this, entryKey({person.id}));
     const bool chosen = loadPassengers.count(person.id) > 0;
     card(cx, cy, cw, ch, chosen);
     if (chosen) ui.ring(cx, cy, cw, ch, render::rgba(0xF2B33D), 12 * s, 3 * s);

@@ -9,6 +9,7 @@
 #include "core/sea/sea.h"
 #include "game/panels/sea/sea.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -102,6 +103,7 @@ void App::drawCrew(float x, float y, float w, float h) {
     const float ry = top + float(i) * pitch - panelScroll;
     if (ry + rowH < top || ry > top + areaH) continue;
     const core::Villager& person = *game.villager(candidates[std::size_t(i)]);
+    const HitEntry entry(*this, entryKey({person.id}));
     const bool fisher = person.job == core::Job::fisher;
     card(x, ry, w, rowH, false);
     ui.icon(portraitCell(int(person.job)), x + 4 * s, ry + 3 * s, 52 * s, 1);

@@ -15,6 +15,7 @@
 #include "core/sea/sea.h"
 #include "game/panels/sea/sea.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -232,6 +233,7 @@ void App::drawFleet(float x, float y, float w, float h) {
     if (cardTop + cardH < top || cardTop > top + areaH) continue;
     const int index = fleetIndex(game, i);
     const core::Vessel& boat = game.vessels[std::size_t(index)];
+    const HitEntry entry(*this, entryKey({boat.id}));
     const bool own = ownBoat(game, boat);
     const bool stowable = canStow(game, boat);
     card(x, cardTop, w, cardH, false);

@@ -9,6 +9,7 @@
 #include "core/sea/isles.h"
 #include "game/panels/sea/sea.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "i18n/i18n.h"
 #include "platform/ztlayoutcheck.h"
@@ -183,6 +184,7 @@ void App::drawLoad(float x, float y, float w, float h) {
     if (stock <= 0) continue;
     float cx = 0, cy = 0;
     if (!grid.place(at++, x, panelScroll, &cx, &cy)) continue;
+    const HitEntry entry(*this, entryKey({item}));
     const auto found = loadGoods.find(item);
     const int quantity = found == loadGoods.end() ? 0 : found->second;
     card(cx, cy, cw, ch, false);

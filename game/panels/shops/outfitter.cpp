@@ -9,6 +9,7 @@
 #include "core/model/result.h"
 #include "game/panels/gearcards.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "sound/sound.h"
@@ -47,6 +48,7 @@ void App::drawOutfitter(float x, float y, float w, float h) {
   const float cw = std::max((w - 28 * s) / 3, 0.0f);
   for (int i = 0; i < core::kShopOffers; ++i) {
     const core::Gear& piece = game.shopOffers[std::size_t(i)];
+    const HitEntry entry(*this, entryKey({i, std::int64_t(gearKey(piece))}));
     const float cx = x + float(i) * (cw + 14 * s), mid = cx + cw / 2;
     card(cx, top, cw, ch, false);
     if (piece.rarity == core::Rarity::Plain) {

@@ -18,6 +18,7 @@
 #include "game/panels/gearcards.h"
 #include "game/panels/storage/storage.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -179,6 +180,7 @@ void App::drawGearBag(float x, float y, float w, float h) {
     const bool selected = std::find(stacks.members.begin() + stacks.begin(j), stackEnd, bagPiece) != stackEnd;
     const int first = stacks.first(j);
     const core::Gear shown = game.wardrobe[std::size_t(first)];
+    const HitEntry entry(*this, entryKey({std::int64_t(gearKey(shown)), stacks.count()}));
     gearCard(sx, sy, cw, cardH, shown, selected || hover(sx, sy, cw, cardH), 0);
     if (sy >= ly && sy + cardH <= ly + gh) stackBadge(sx + 87 * s, sy + 87 * s, stacks.size(j));
     if (selected) ui.ring(sx, sy, cw, cardH, render::rgba(kGold), 12 * s, 3 * s);
@@ -243,6 +245,7 @@ void App::drawWearPick(float x, float y, float w, float h) {
   const int slot = std::clamp(int(piece.slot), 0, core::kGearSlots - 1);
   for (std::size_t k = 0; k < order.size(); ++k) {
     const core::Villager& v = game.villagers[std::size_t(order[k])];
+    const HitEntry entry(*this, entryKey({v.id}));
     const float ry = ly + float(k) * pitch - panelScroll;
     if (ry + rowH < ly || ry > ly + gh) continue;
     const float nameTop = ry + (rowH - lh1 - lh2 - 4 * s) / 2;

@@ -9,6 +9,7 @@
 #include "core/island/queries.h"
 #include "game/panels/storage/storage.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/ztlayoutcheck.h"
 #include "sound/sound.h"
@@ -59,6 +60,7 @@ void App::drawStorage(float x, float y, float w, float h) {
                   render::rgba(0xFFFFFF), render::rgba(0x2A2018, 0x99), kCentre);
   const core::Cost cost = core::warehouseUpgradeCost(game);
   costLine(x + w / 2 + 16 * s, y + 2 * s, cost, false, 0);
+  const HitEntry price(*this, costKey(cost));
   button(x + w - 200 * s, y - 6 * s, 200 * s, 40 * s, i18n::tr("storage.upgrade"), [this] { upgradeTap(*this); },
          core::canAfford(game, cost));
 
