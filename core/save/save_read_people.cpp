@@ -279,6 +279,11 @@ void readIsle(ReadState& state, Fields& fields) {
   fields.read(&isle.seed);
   if (!fields.read(&status)) return;
   if (isle.x < 0 || isle.x >= kChartWidth || isle.y < 0 || isle.y >= kChartHeight) return;
+  // The island being played, the boats' homes and targets name an island by
+  // id: the first one read of an id stays. A repeated line of a full chart
+  // is no island more.
+  for (const Isle& other : state.game.isles)
+    if (other.id == isle.id) return;
   // The chart holds this many islands at most; a text with more is damaged.
   if (state.game.isles.size() >= static_cast<size_t>(kMaxIsles)) {
     state.rejected = true;

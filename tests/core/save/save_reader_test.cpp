@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/island/newgame.h"
+#include "core/island/seachart.h"
 #include "core/model/content.h"
 #include "core/save/save_reading.h"
 #include "core/save/savetext.h"
@@ -523,6 +525,26 @@ TEST_F(SaveReader, LaterRecordsOfATakenIdAreDropped) {
   EXPECT_EQ(zero.vessels[0].aboard.size(), 2u);
   const std::string written = core::encode(zero, true);
   EXPECT_EQ(core::encode(read(written), true), written);
+
+  // Islands too: the first one read of an id stays, wherever the later one lies.
+  const Game isles = read(minimalText("isle 0 3 4 5 2 -\nisle 0 7 8 9 1 -\nisle 1 6 6 7 0 -\n"));
+  ASSERT_EQ(isles.isles.size(), 2u);
+  EXPECT_EQ(isles.isles[0].x, 3);
+  EXPECT_EQ(isles.isles[0].seed, 5u);
+  EXPECT_EQ(isles.isles[1].id, 1);
+
+  // A chart already holds as many islands as it can: a repeated line is
+  // dropped, not counted as one island too many that refuses the whole text.
+  Game charted;
+  core::newGame(charted, 1.7e9, 1, 77);
+  core::ensureChart(charted);
+  ASSERT_EQ(charted.isles.size(), static_cast<size_t>(core::kMaxIsles));
+  const std::string chart = core::encode(charted, true);
+  const size_t isleLine = chart.find("\nisle ") + 1;
+  const std::string firstIsle = chart.substr(isleLine, chart.find('\n', isleLine) + 1 - isleLine);
+  const std::string repeated = chart.substr(0, chart.size() - 4) + firstIsle + "end\n";
+  ASSERT_EQ(chart.substr(chart.size() - 4), "end\n");
+  EXPECT_EQ(core::encode(read(repeated), true), chart);
 }
 
 TEST_F(SaveReader, SeededMarketPricesEveryGood) {
