@@ -17,6 +17,7 @@
 // journal file and the sound watch while it lives.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -141,6 +142,26 @@ class Panel {
     if (app_->hitsStale) return Tap::Stale;
     if (!hit) return Tap::Missed;
     return tap(hit->x + hit->w / 2, hit->y + hit->h / 2);
+  }
+  // A press and its release at (x, y) through the App's own input dispatch,
+  // as the platform sends them: `clicks` is its count of the press, 2 for the
+  // second click of a double click, 1 for a click of its own.
+  void click(float x, float y, int clicks = 1) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = int(x);
+    e.button.y = int(y);
+    e.button.clicks = Uint8(clicks);
+    app_->event(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    app_->event(e);
+  }
+  // The same in the middle of a hit area; false for none.
+  bool click(const game::App::Hit* hit, int clicks) {
+    if (!hit) return false;
+    click(hit->x + hit->w / 2, hit->y + hit->h / 2, clicks);
+    return true;
   }
   // The pointer pressed at (x, y) and held for `seconds`, frames of `step`
   // apart, as the frame's hold-to-repeat sees it (armed 0.45 s after the press).

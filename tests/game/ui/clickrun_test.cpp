@@ -1,0 +1,165 @@
+// A double click is one intent, through the App's own input dispatch with
+// the platform's click count on the events and a frame drawn between the
+// clicks, as the program runs: the second click acts only on the button, the
+// label and the entry its first click acted on, never confirms what the first
+// click armed, and clicks of their own act every time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/ui/hitentry.h"
+#include "tests/game/harness/panel_harness.h"
+
+namespace {
+
+// A small screen: a list of rows that closes up when a row is taken, each
+// with a Take button; a "+" stepper; a priced Upgrade whose price doubles;
+// a two-tap Remove; a tab-like pair of buttons made by one lambda.
+struct Screen {
+  std::vector<int> rows{11, 12, 13};
+  std::vector<int> taken;
+  int stepped = 0, level = 1, removed = 0, tabs[2] = {0, 0};
+
+  void draw(game::App& app) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const int id = rows[i];
+      const game::HitEntry entry(app, game::entryKey({id}));
+      app.button(100, 100 + 60 * float(i), 200, 50, "Take", [this, id] {
+        taken.push_back(id);
+        rows.erase(std::find(rows.begin(), rows.end(), id));
+      });
+    }
+    app.button(400, 100, 50, 50, "+", [this] { ++stepped; });
+    const int price = 100 << (level - 1);
+    {
+      const game::HitEntry priced(app, game::entryKey({price}));
+      app.button(500, 100, 200, 50, "Upgrade", [this] { ++level; });
+    }
+    app.button(500, 200, 200, 50, app.confirmArmed("remove") ? "Sure?" : "Remove", [this, &app] {
+      if (app.confirmTap("remove")) ++removed;
+    });
+    for (int i = 0; i < 2; ++i) app.addHit(800 + 100 * float(i), 100, 90, 50, [this, i] { ++tabs[i]; });
+  }
+};
+
+TEST(ClickRun, ASecondClickActsOnlyOnWhatTheFirstActedOn) {
+  struct Case {
+    const char* what;
+    float x, y;
+    int secondClicks;  // the platform's count of the second press
+    double between;    // App seconds between the clicks, a frame drawn
+    std::vector<int> taken;
+    int stepped, level, removed;
+  } const cases[] = {
+      {"a list that closes up: the row that slid in is not taken", 200, 125, 2, 0.2, {11}, 0, 1, 0},
+      {"two clicks of their own take both rows", 200, 125, 1, 0.7, {11, 12}, 0, 1, 0},
+      {"a stepper double-clicked steps twice", 425, 125, 2, 0.2, {}, 2, 1, 0},
+      {"an upgrade whose price went up is another button", 600, 125, 2, 0.2, {}, 0, 2, 0},
+      {"an upgrade clicked twice on its own upgrades twice", 600, 125, 1, 0.7, {}, 0, 3, 0},
+      {"a two-tap confirmation is not confirmed by its own double click", 600, 225, 2, 0.2, {}, 0, 1, 0},
+      {"two clicks of their own confirm it", 600, 225, 1, 0.7, {}, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness::Panel h;
+    h.app().screen = game::kGame;
+    Screen screen;
+    const auto drawing = [&](game::App& app) { screen.draw(app); };
+    h.draw(drawing);
+    h.click(c.x, c.y, 1);
+    h.advance(c.between);
+    h.draw(drawing);
+    h.sounds.clear();
+    h.click(c.x, c.y, c.secondClicks);
+    EXPECT_EQ(screen.taken, c.taken);
+    EXPECT_EQ(screen.stepped, c.stepped);
+    EXPECT_EQ(screen.level, c.level);
+    EXPECT_EQ(screen.removed, c.removed);
+    const bool acted = screen.taken.size() == 2 || screen.stepped == 2 || screen.level == 3 || screen.removed == 1;
+    EXPECT_EQ(h.sounds.empty(), !acted) << "an ignored click is not heard";
+  }
+}
+
+TEST(ClickRun, AnIgnoredClickWritesOnlyItsOwnJournalLineAndATripleClickStaysIgnored) {
+  harness::Panel h;
+  h.app().screen = game::kGame;
+  h.app().panel = 6;  // a click on nothing would close it
+  Screen screen;
+  const auto drawing = [&](game::App& app) { screen.draw(app); };
+  h.draw(drawing);
+  h.click(200, 125, 1);
+  h.draw(drawing);
+  h.journal();
+  h.click(200, 125, 2);
+  h.draw(drawing);
+  h.click(200, 125, 3);
+  EXPECT_EQ(screen.taken, (std::vector<int>{11}));
+  EXPECT_EQ(h.journal(), (std::vector<std::string>{"tap \"Take\" in storage ignored: click 2 of a double click",
+                                                   "tap \"Take\" in storage ignored: click 3 of a double click"}));
+  EXPECT_TRUE(h.toasts().empty());
+  EXPECT_EQ(h.app().panel, 6);
+  // A new run acts again.
+  h.draw(drawing);
+  h.click(200, 125, 1);
+  EXPECT_EQ(screen.taken, (std::vector<int>{11, 12}));
+}
+
+TEST(ClickRun, ATwoTapConfirmationArmedAndConfirmedInOneFrameIsNot) {
+  // Both clicks read before the next frame: the handler would see the state
+  // its first click armed.
+  harness::Panel h;
+  h.app().screen = game::kGame;
+  Screen screen;
+  h.draw([&](game::App& app) { screen.draw(app); });
+  h.click(600, 225, 1);
+  h.click(600, 225, 2);
+  EXPECT_EQ(screen.removed, 0);
+  EXPECT_TRUE(h.app().confirmArmed("remove")) << "the first click's warning stands";
+}
+
+TEST(ClickRun, TheIslandIsOneButtonAndAPanelItOpensIsAnother) {
+  harness::Panel h;
+  game::App& app = h.app();
+  app.screen = game::kGame;
+  int pressed = 0;
+  // Nothing drawn but what the open panel shows: a first click on the
+  // island (here: on nothing) opens no panel in this test, so the panel is
+  // opened by hand as a building's tap would.
+  const auto drawing = [&](game::App& a) {
+    if (a.panel == 2) a.button(100, 100, 200, 50, "Move", [&] { ++pressed; });
+  };
+  h.draw(drawing);
+  h.click(200, 125, 1);
+  app.panel = 2;
+  h.draw(drawing);
+  h.click(200, 125, 2);
+  EXPECT_EQ(pressed, 0) << "the panel's button under the pointer is not pressed";
+  EXPECT_EQ(app.panel, 2);
+  // And the other way: a double click beside an open panel closes it once;
+  // the second click does not reach the island.
+  h.draw(drawing);
+  h.click(700, 500, 1);
+  EXPECT_EQ(app.panel, 0);
+  const std::uint64_t island = app.tapIdentity(nullptr);
+  EXPECT_NE(island, app.runFirst) << "the island with no panel open is another thing than the space beside one";
+}
+
+TEST(ClickRun, OneLambdaForManyButtonsTellsThemByEntryAndLabel) {
+  harness::Panel h;
+  game::App& app = h.app();
+  Screen screen;
+  h.draw([&](game::App& a) { screen.draw(a); });
+  const auto at = [&](float x, float y) { return app.tapIdentity(app.hitAt(x, y)); };
+  EXPECT_NE(at(200, 125), at(200, 185)) << "two rows of one loop";
+  EXPECT_NE(at(200, 125), at(425, 125)) << "two buttons";
+  EXPECT_EQ(at(845, 125), at(945, 125)) << "unlabelled hits of one lambda without an entry are one thing";
+  // Drawn again unchanged, every identity is the same.
+  const std::uint64_t before[] = {at(200, 125), at(425, 125), at(600, 125), at(600, 225)};
+  h.draw([&](game::App& a) { screen.draw(a); });
+  const std::uint64_t after[] = {at(200, 125), at(425, 125), at(600, 125), at(600, 225)};
+  EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
+}
+
+}  // namespace
