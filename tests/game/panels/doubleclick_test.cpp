@@ -1,0 +1,213 @@
+// A double click on the real panels, through the App's own input dispatch:
+// the first click, a frame drawn a fifth of a second later, the second click
+// with the platform's click count 2. It acts only on what the first click
+// acted on: a row that slid up, a price the first click raised and a
+// confirmation the first click armed are left alone. Each case is also
+// clicked twice as two clicks of their own, which act as two taps always did.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/building/upgrades.h"
+#include "core/economy/clothes.h"
+#include "core/island/builders.h"
+#include "core/model/state.h"
+#include "core/trade/festival.h"
+#include "game/panels/economy/economy.h"
+#include "i18n/i18n.h"
+#include "tests/game/harness/panel_harness.h"
+
+namespace {
+
+constexpr float kX = 170, kY = 130, kW = 940, kH = 480;
+
+std::string tr(const char* key) { return i18n::tr(key); }
+
+// The first hour from 1.7e9 on at which a festival runs.
+double festivalHour() {
+  double t = 1.7e9;
+  while (!core::festivalActive(t) || !core::festivalActive(t + 600)) t += 3600;
+  return t + 60;
+}
+
+int jobless(const core::Game& g) {
+  int n = 0;
+  for (const core::Villager& v : g.villagers) n += v.job == core::Job::none;
+  return n;
+}
+
+struct Case {
+  const char* what;
+  std::function<void(harness::Panel&)> setUp;
+  std::function<void(game::App&)> draw;
+  std::function<const game::App::Hit*(harness::Panel&)> target;  // under the first click
+  std::function<int(harness::Panel&)> measure;
+  int perAct;     // what one action changes the measure by
+  int double_;    // actions after a double click
+  int separate;   // actions after two clicks of their own
+};
+
+std::vector<Case> cases() {
+  using game::App;
+  const auto label = [](std::string text, int nth = 0) {
+    return [text, nth](harness::Panel& h) { return h.labelled(text, nth); };
+  };
+  std::vector<Case> all;
+  all.push_back({"No job: row 1's Assign; the next jobless villager slides up",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 30;
+                   g.coins = 100000;
+                   core::addBuilding(g, core::Kind::bakery, 4, 4);
+                   core::addBuilding(g, core::Kind::bakery, 10, 4);
+                   core::addVillager(g, core::Job::none);
+                   core::addVillager(g, core::Job::none);
+                   h.app().panel = 7;
+                   h.app().villagersTab = 2;
+                 },
+                 [](App& a) { a.drawVillagers(kX, kY, kW, kH); }, label(tr("people.take_job")),
+                 [](harness::Panel& h) { return -jobless(h.game()); }, 1, 1, 2});
+  all.push_back({"Wishes: row 1's Fulfil; the next wish slides up",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 5;
+                   for (int i = 0; i < 2; ++i) {
+                     core::Building* home = core::addBuilding(g, core::Kind::cottage, 4 + 3 * i, 4);
+                     core::Villager* v = core::addVillager(g, core::Job::none);
+                     v->home = home->id;
+                     core::Wish w;
+                     w.villager = v->id;
+                     w.item = core::Item::bread;
+                     w.quantity = 1;
+                     w.expires = h.app().now() + 600 + i;
+                     w.coins = 40;
+                     w.xp = 7;
+                     g.wishes.push_back(w);
+                   }
+                   g.inventory[std::size_t(core::Item::bread)] = 10;
+                   h.app().panel = 4;
+                   h.app().ordersTab = 2;
+                 },
+                 [](App& a) { a.drawWishList(kX, kY, kW, kH); }, label(tr("wish.fulfill")),
+                 [](harness::Panel& h) { return -h.game().inventory[std::size_t(core::Item::bread)]; }, 1, 1, 2});
+  all.push_back({"Festival: row 2's Hand in; row 3 moves up",
+                 [](harness::Panel& h) {
+                   h.app().clockOrigin = festivalHour();
+                   h.app().panel = 27;
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 20;
+                   g.festTasks.clear();
+                   for (core::Item item : {core::Item::wheat, core::Item::corn, core::Item::clay}) {
+                     core::FestTask task;
+                     task.item = item;
+                     task.quantity = 2;
+                     task.tokens = 3;
+                     g.festTasks.push_back(task);
+                     g.inventory[std::size_t(item)] = 10;
+                   }
+                 },
+                 [](App& a) { a.drawFestival(kX, kY, kW, kH); }, label(tr("fest.deliver"), 1),
+                 [](harness::Panel& h) { return h.game().festPoints; }, 3, 1, 2});
+  all.push_back({"Storage: Upgrade; the button comes back with a new price",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 10;
+                   g.coins = 1000000;
+                   g.inventory.fill(500);
+                   h.app().panel = 6;
+                 },
+                 [](App& a) { a.drawStorage(kX, kY, kW, kH); }, label(tr("storage.upgrade")),
+                 [](harness::Panel& h) { return h.game().warehouseLevel; }, 1, 1, 2});
+  all.push_back({"A cottage's Upgrade; the button comes back with a new price",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.coins = 1000000;
+                   g.inventory.fill(500);
+                   g.chestSeen = g.level;
+                   h.app().panel = 2;
+                   h.app().selectedBuilding = core::addBuilding(g, core::Kind::cottage, 10, 10)->id;
+                 },
+                 [](App& a) { a.drawBuilding(kX, kY, kW, kH); }, label(tr("house.upgrade_btn")),
+                 [](harness::Panel& h) { return h.game().building(h.app().selectedBuilding)->level; }, 1, 1, 2});
+  all.push_back({"Throw away all 30: the first click only warns",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 10;
+                   g.inventory[std::size_t(core::Item::clay)] = 30;
+                   h.app().panel = 6;
+                   h.app().sellItem = int(core::Item::clay);
+                 },
+                 [](App& a) { a.drawStorage(kX, kY, kW, kH); }, label(i18n::fmt("inv.discard_all", {"30"})),
+                 [](harness::Panel& h) { return h.game().inventory[std::size_t(core::Item::clay)]; }, -30, 0, 1});
+  all.push_back({"A stowed boat's Sell: the first click only warns",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 10;
+                   core::Vessel v;
+                   v.id = g.nextVesselId++;
+                   v.type = core::VesselType::Rowboat;
+                   v.stowed = 1;
+                   g.vessels.push_back(v);
+                   h.app().panel = 6;
+                   h.app().sellGridVessel = v.id;
+                 },
+                 [](App& a) { a.drawStorage(kX, kY, kW, kH); }, label(tr("fleet.sell")),
+                 [](harness::Panel& h) { return int(h.game().vessels.size()); }, -1, 0, 1});
+  all.push_back({"A stack of three equal hats: Sell acts twice",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 10;
+                   h.app().panel = 19;
+                   h.app().personVillager = core::addVillager(g, core::Job::baker)->id;
+                   const core::Gear hat{0, core::Rarity::Good, 1, 0, 0, 0};
+                   g.wardrobe = {hat, hat, hat};
+                   h.app().wearSlot = 0;
+                 },
+                 [](App& a) { a.drawPerson(kX, kY, kW, kH); },
+                 [](harness::Panel& h) {
+                   const core::Gear hat{0, core::Rarity::Good, 1, 0, 0, 0};
+                   return h.labelled(i18n::fmt("gear.sell", {std::to_string(core::gearPrice(hat))}));
+                 },
+                 [](harness::Panel& h) { return -int(h.game().wardrobe.size()); }, 1, 2, 2});
+  all.push_back({"The market's Buy acts twice",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 10;
+                   g.coins = 100000;
+                   h.app().panel = game::kEconomyPanel;
+                   h.app().economyTab = 1;
+                   h.app().economyStep = 0;
+                 },
+                 [](App& a) { a.drawEconomy(kX, kY, kW, kH); }, label(tr("eco.buy")),
+                 [](harness::Panel& h) {
+                   return std::accumulate(h.game().inventory.begin(), h.game().inventory.end(), 0);
+                 },
+                 1, 2, 2});
+  return all;
+}
+
+TEST(DoubleClick, OnThePanelsActsOnlyOnWhatTheFirstClickActedOn) {
+  for (const Case& c : cases()) {
+    for (const bool together : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (together ? ", a double click" : ", two clicks of their own"));
+      harness::Panel h;
+      h.app().screen = game::kGame;
+      c.setUp(h);
+      h.draw(c.draw);
+      const game::App::Hit* hit = c.target(h);
+      ASSERT_NE(hit, nullptr);
+      const float x = hit->x + hit->w / 2, y = hit->y + hit->h / 2;
+      const int before = c.measure(h);
+      h.click(x, y, 1);
+      h.advance(together ? 0.2 : 0.7);
+      h.draw(c.draw);
+      h.click(x, y, together ? 2 : 1);
+      EXPECT_EQ(c.measure(h) - before, c.perAct * (together ? c.double_ : c.separate));
+    }
+  }
+}
+
+}  // namespace
