@@ -162,6 +162,7 @@ Result cancelTask(Game& game, int buildingId, int taskIndex, double now) {
     return Result::invalid;
   std::vector<Task>& queue = building->queue;
   queue.erase(queue.begin() + taskIndex);
+  ++building->tasksGone;
   for (int index = taskIndex; index < static_cast<int>(queue.size()); ++index) {
     Task& task = queue[index];
     const double oldLength = task.end - task.start;

@@ -158,6 +158,7 @@ void finishFrontTask(Game& game, std::size_t buildingIndex) {
   }
   Building& building = game.buildings[buildingIndex];
   building.queue.erase(building.queue.begin());
+  ++building.tasksGone;
   if (row == nullptr) return;  // a task of a recipe that no longer exists just leaves
   if (levelsUp(building.kind)) building.xp += 1;
   countStat(game, Stat::Made, made);

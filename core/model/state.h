@@ -58,6 +58,7 @@ struct Building {
   int xp = 0;      // towards the next level
   int worker = 0;  // villager id, 0 none
   std::vector<Task> queue;     // production queue, front first
+  int tasksGone = 0;           // tasks that have left the queue, done or cancelled; not saved
   std::vector<uint8_t> ready;  // finished units waiting, one Item id per unit
   uint8_t planted = 0;         // field or orchard carries a crop
   Item crop = Item::wheat;     // an orchard keeps its fruit here

@@ -253,6 +253,7 @@ struct App {
   // Building panels.
   int cancelBuilding = 0, cancelSlot = -1;  // the production queue's armed cancel
   core::Task cancelEntry;        // the task it was armed on: a slot holding another one is not armed
+  int cancelGone = 0;            // its building's tasksGone then; a pause moves the task's times, not this
   double cancelTime = 0;
   int hireFor = 0;               // the building the villager list hires for
   int economyStep = 0;           // the economy panel's amount step, 0..4

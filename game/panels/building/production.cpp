@@ -31,26 +31,36 @@ constexpr render::Font kBody = 0, kBold = 1, kSmall = 2;
 constexpr render::Align kLeft = 0, kCentre = 1;
 constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kRed = 0xD2533F;
 
-bool sameTask(const core::Task& a, const core::Task& b) {
-  return a.recipe == b.recipe && a.start == b.start && a.end == b.end;
-}
+// A queued task as its X knows it. Its times cannot tell it from the task
+// that takes its slot: a sick worker or a strike moves every task's start and
+// end on each tick. A task leaves the queue only when it finishes or is
+// cancelled, and that is what moves another one into the slot; the building
+// counts those, while new tasks join at the back and leave the slot alone.
+struct SlotTask {
+  int recipe = 0;
+  int gone = 0;  // the building's tasksGone
+};
+
+SlotTask slotTask(const core::Building& b, int index) { return {b.queue[std::size_t(index)].recipe, b.tasksGone}; }
+
+bool sameTask(const SlotTask& a, const SlotTask& b) { return a.recipe == b.recipe && a.gone == b.gone; }
 
 // Whether the slot still holds the task its X was drawn on.
-bool slotHolds(int buildingId, int index, const core::Task& drawn) {
+bool slotHolds(int buildingId, int index, const SlotTask& drawn) {
   const core::Building* b = store::game().building(buildingId);
-  return b && index >= 0 && index < int(b->queue.size()) && sameTask(b->queue[std::size_t(index)], drawn);
+  return b && index >= 0 && index < int(b->queue.size()) && sameTask(slotTask(*b, index), drawn);
 }
 
-bool cancelArmed(const App& app, int buildingId, int index, const core::Task& task) {
-  return app.cancelBuilding == buildingId && app.cancelSlot == index && sameTask(app.cancelEntry, task) &&
-         app.appTime - app.cancelTime < kConfirmSeconds;
+bool cancelArmed(const App& app, int buildingId, int index, const SlotTask& task) {
+  return app.cancelBuilding == buildingId && app.cancelSlot == index &&
+         sameTask({app.cancelEntry.recipe, app.cancelGone}, task) && app.appTime - app.cancelTime < kConfirmSeconds;
 }
 
 // One tap on a slot's X: the first warns, a second one within the time
 // cancels. Both act only on the task the X was drawn on: a task that finished
 // or was cancelled before the tap moves the next one into its slot, and that
 // one the player never saw under this X.
-void cancelTap(App& app, int buildingId, int index, const core::Task& drawn) {
+void cancelTap(App& app, int buildingId, int index, const SlotTask& drawn) {
   if (!slotHolds(buildingId, index, drawn)) return;
   if (cancelArmed(app, buildingId, index, drawn)) {
     const core::Result r = core::cancelTask(store::game(), buildingId, index, app.now());
@@ -62,7 +72,8 @@ void cancelTap(App& app, int buildingId, int index, const core::Task& drawn) {
   }
   app.cancelBuilding = buildingId;
   app.cancelSlot = index;
-  app.cancelEntry = drawn;
+  app.cancelEntry = store::game().building(buildingId)->queue[std::size_t(index)];
+  app.cancelGone = drawn.gone;
   app.cancelTime = app.appTime;
   app.keyToast("queue.cancel_confirm", false);
 }
@@ -226,7 +237,8 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
         ui.textOutlined(kSmall, sx + size / 2, top + size + 2 * s, app.timeText(task.end - now), render::rgba(kDark),
                         render::rgba(0xFBF3E4), kCentre);
       }
-      const bool armed = cancelArmed(app, id, i, task);
+      const SlotTask drawn = slotTask(b, i);
+      const bool armed = cancelArmed(app, id, i, drawn);
       if (armed) ui.ring(sx, top, size, size, render::rgba(kRed), 10 * s, 3 * s);
       const float bx = sx + size - 7.2f * s, by = top + 7.2f * s, br = 12 * s;
       ui.rect(bx - br, by - br, 2 * br, 2 * br, render::rgba(0xFFFFFF), br);
@@ -236,7 +248,7 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
       app.thickLine(bx - arm, by + arm, bx + arm, by - arm, 2.4f * s, render::rgba(0xFFFFFF));
       if (ztlayout::enabled()) ui.lcBox(bx - br, by - br, 2 * br, 2 * br, "x", true);
       app.addHit(bx - br - 6 * s, by - br - 6 * s, 2 * br + 12 * s, 2 * br + 12 * s,
-                 [&app, id, i, task] { cancelTap(app, id, i, task); });
+                 [&app, id, i, drawn] { cancelTap(app, id, i, drawn); });
     }
     if (single < shown) {
       const float sx = first + 72 * s * float(single);

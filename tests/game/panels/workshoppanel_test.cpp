@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,61 @@ TEST(Production, CancelActsOnlyOnTheTaskDrawnUnderIt) {
     for (const int task : c.left) want.push_back(recipes[std::size_t(task)]);
     for (const core::Task& task : w.b().queue) left.push_back(task.recipe);
     EXPECT_EQ(left, want);
+  }
+}
+
+// An armed X outlasts a pause of production. While the worker is sick or the
+// village strikes, every tick moves the queued tasks' times on, and the second
+// tap a frame later must still find its task armed; a task that slid into the
+// slot meanwhile must still not be taken. Queue of one recipe three times, so
+// that only the queue's history tells the tasks apart.
+TEST(Production, ArmedCancelOutlastsAPause) {
+  const struct {
+    const char* what;
+    void (*pause)(core::Game&, int worker);
+    bool headFinishes;  // the running task finishes between the two taps, before the pause
+    int left;           // tasks still queued
+    bool ringAfterTick;
+  } cases[] = {
+      {"worker sick", [](core::Game& g, int worker) { g.villager(worker)->sickUntil = g.lastTick + 600; }, false,
+       2, true},
+      {"village on strike",
+       [](core::Game& g, int) {
+         g.needsOn = 1;
+         g.strike = 1;
+         g.hungryMeals = 2;
+       },
+       false, 2, true},
+      {"production running", [](core::Game&, int) {}, false, 2, true},
+      {"worker sick after the running task finished: the next one slid into the slot",
+       [](core::Game& g, int worker) { g.villager(worker)->sickUntil = g.lastTick + 600; }, true, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workshop w;
+    core::Game& g = w.h.game();
+    ASSERT_GE(core::buildingSlots(w.b()), 3);
+    const core::Recipe* bread = core::recipesFor(core::Kind::bakery)[0];
+    const int recipe = int(bread - core::allRecipes().data());
+    const double now = w.h.app().now();
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(core::enqueue(g, w.id, recipe, now), core::Result::ok);
+    const int slot = c.headFinishes ? 1 : 2;
+    w.draw();
+    w.tapCancel(slot);  // armed
+    ASSERT_EQ(w.b().queue.size(), 3u);
+    g.lastTick = c.headFinishes ? w.b().queue[0].end : now;
+    if (c.headFinishes) core::tick(g, g.lastTick);  // the first task done, the rest move up
+    c.pause(g, w.b().worker);
+    core::tick(g, g.lastTick + 1.0 / 60);
+    w.h.advance(1.0 / 60);
+    w.draw();
+    const float slotX = kX + kW - 72 * float(core::buildingSlots(w.b())) + 72 * float(slot);
+    bool ring = false;
+    for (const render::DrawOp* op : w.h.ops(render::DrawOp::Ring))
+      ring = ring || (op->colour == render::rgba(0xD2533F) && op->w == 64 && std::abs(op->x - slotX) < 0.5f);
+    EXPECT_EQ(ring, c.ringAfterTick);
+    w.tapCancel(slot);
+    EXPECT_EQ(int(w.b().queue.size()), c.left);
   }
 }
 
