@@ -15,6 +15,7 @@
 #include "core/island/queries.h"
 #include "core/island/seachart.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -75,6 +76,7 @@ void cancelTap(App& app, int buildingId, int index, const SlotTask& drawn) {
   app.cancelEntry = store::game().building(buildingId)->queue[std::size_t(index)];
   app.cancelGone = drawn.gone;
   app.cancelTime = app.appTime;
+  app.armedConfirm();
   app.keyToast("queue.cancel_confirm", false);
 }
 
@@ -247,6 +249,7 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
       app.thickLine(bx - arm, by - arm, bx + arm, by + arm, 2.4f * s, render::rgba(0xFFFFFF));
       app.thickLine(bx - arm, by + arm, bx + arm, by - arm, 2.4f * s, render::rgba(0xFFFFFF));
       if (ztlayout::enabled()) ui.lcBox(bx - br, by - br, 2 * br, 2 * br, "x", true);
+      const HitEntry entry(app, entryKey({id, i, drawn.recipe, drawn.gone}));
       app.addHit(bx - br - 6 * s, by - br - 6 * s, 2 * br + 12 * s, 2 * br + 12 * s,
                  [&app, id, i, drawn] { cancelTap(app, id, i, drawn); });
     }

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/building/production.h"
 #include "core/building/upgrades.h"
 #include "core/economy/clothes.h"
 #include "core/island/builders.h"
+#include "core/island/queries.h"
 #include "core/model/state.h"
 #include "core/trade/festival.h"
 #include "game/panels/economy/economy.h"
@@ -156,6 +158,28 @@ std::vector<Case> cases() {
                  },
                  [](App& a) { a.drawStorage(kX, kY, kW, kH); }, label(tr("fleet.sell")),
                  [](harness::Panel& h) { return int(h.game().vessels.size()); }, -1, 0, 1});
+  all.push_back({"The workshop queue's X: the first click only warns",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 30;
+                   g.inventory.fill(500);
+                   core::Building* b = core::addBuilding(g, core::Kind::bakery, 10, 10);
+                   core::Villager* v = core::addVillager(g, core::Job::baker);
+                   v->work = b->id;
+                   b->worker = v->id;
+                   h.app().panel = 2;
+                   h.app().selectedBuilding = b->id;
+                   const core::Recipe* bread = core::recipesFor(core::Kind::bakery)[0];
+                   for (int i = 0; i < 3; ++i)
+                     core::enqueue(g, b->id, int(bread - core::allRecipes().data()), h.app().now());
+                 },
+                 [](App& a) { a.drawBuilding(kX, kY, kW, kH); },
+                 [](harness::Panel& h) {
+                   const int n = core::buildingSlots(*h.game().building(h.app().selectedBuilding));
+                   return h.app().hitAt(kX + kW - 72 * float(n) + 72 * 2 + 64 - 7.2f, kY + 22 + 7.2f);
+                 },
+                 [](harness::Panel& h) { return int(h.game().building(h.app().selectedBuilding)->queue.size()); },
+                 -1, 0, 1});
   all.push_back({"A stack of three equal hats: Sell acts twice",
                  [](harness::Panel& h) {
                    core::Game& g = h.game();
