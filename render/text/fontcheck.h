@@ -63,8 +63,9 @@ void prepareGlyphMemo(const FontLayout& layout, GlyphMemo* memo);
 // those of its components, must be readable without leaving the glyph's
 // bytes, every point of a compound, placed by its components' offsets and
 // matrices, must stay within 16 bits, and the components and points in all
-// stay within the limits. A CFF char string must end within its steps and call
-// only subroutines stb_truetype finds in bounds. The verdict is remembered.
+// stay within the limits. A CFF char string must end within its steps, call
+// only subroutines stb_truetype finds in bounds and keep every point it
+// reaches, control points included, within 16 bits. The verdict is remembered.
 bool checkGlyph(std::string_view bytes, const FontLayout& layout, int glyph, GlyphMemo* memo);
 
 }  // namespace render

@@ -285,11 +285,34 @@ std::string_view subroutine(const Cff& cff, std::uint64_t index, int number) {
   return cff.entry(index, std::uint32_t(n));
 }
 
+// The pen of a char string, moved in stb_truetype's float arithmetic and
+// order. It turns every point it reaches, control points included, into an
+// int for the glyph's box and a short for its outline: a point past 16 bits
+// would put the box, once scaled, past an int where the outline drawn wraps
+// around. TrueType outlines hold 16 bits by their format; these are held to it.
+struct Pen {
+  float x = 0, y = 0;
+  bool within = true;  // every point so far keeps a short (stb_truetype truncates towards zero)
+  void reach(float px, float py) {
+    within = within && px > -32769.0f && px < 32768.0f && py > -32769.0f && py < 32768.0f;
+  }
+  void line(float dx, float dy) {
+    x += dx, y += dy;
+    reach(x, y);
+  }
+  void curve(float dx1, float dy1, float dx2, float dy2, float dx3, float dy3) {
+    const float cx1 = x + dx1, cy1 = y + dy1, cx2 = cx1 + dx2, cy2 = cy1 + dy2;
+    x = cx2 + dx3, y = cy2 + dy3;
+    reach(cx1, cy1), reach(cx2, cy2), reach(x, y);
+  }
+};
+
 // Runs the glyph's char string as stb_truetype does, keeping only what
-// decides its path (the operand stack, the hint mask's size, the subroutine
-// calls): false when it would run past its steps or read a missing font dict.
-// Wherever stb_truetype gives the glyph up, so does this, and the glyph passes:
-// it draws nothing, in bounded time.
+// decides its path and its reach (the operand stack, the hint mask's size, the
+// subroutine calls, the pen): false when it would run past its steps, read a
+// missing font dict or end with a point past 16 bits. Wherever stb_truetype
+// gives the glyph up, so does this, and the glyph passes: it draws nothing, in
+// bounded time, however far its pen went.
 bool charStringSound(std::string_view bytes, const FontLayout& f, int glyph) {
   Cff cff{bytes.substr(f.cffOffset, f.cffLength)};
   struct Code {
@@ -302,6 +325,7 @@ bool charStringSound(std::string_view bytes, const FontLayout& f, int glyph) {
   bool inHeader = true, subrsPicked = false;
   std::int64_t subrs = f.localSubrs;
   float stack[48];
+  Pen pen;
   auto next = [&]() -> std::uint32_t { return code.at < code.b.size() ? u8(code.b, code.at++) : 0; };
   for (std::uint32_t steps = 0; code.at < code.b.size(); ++steps) {
     if (steps >= kMaxCharStringSteps) return false;
@@ -319,26 +343,66 @@ bool charStringSound(std::string_view bytes, const FontLayout& f, int glyph) {
       case 0x15:  // rmoveto
         inHeader = false;
         if (sp < 2) return true;
+        pen.line(stack[sp - 2], stack[sp - 1]);
         break;
       case 0x04: case 0x16:  // vmoveto, hmoveto
         inHeader = false;
         if (sp < 1) return true;
+        if (op == 0x04) pen.line(0, stack[sp - 1]);
+        else pen.line(stack[sp - 1], 0);
         break;
       case 0x05:  // rlineto
         if (sp < 2) return true;
+        for (int i = 0; i + 1 < sp; i += 2) pen.line(stack[i], stack[i + 1]);
         break;
-      case 0x06: case 0x07:  // hlineto, vlineto
+      case 0x06: case 0x07:  // hlineto, vlineto: the lines turn, the first as named
         if (sp < 1) return true;
+        for (int i = 0; i < sp; ++i) {
+          if ((i % 2 == 0) == (op == 0x06)) pen.line(stack[i], 0);
+          else pen.line(0, stack[i]);
+        }
         break;
-      case 0x1A: case 0x1B: case 0x1E: case 0x1F:  // vv, hh, vh, hv curves
+      case 0x1E: case 0x1F:  // vhcurveto, hvcurveto: the curves turn, the first as named
         if (sp < 4) return true;
+        for (int i = 0; i + 3 < sp; i += 4) {
+          const float last = sp - i == 5 ? stack[i + 4] : 0.0f;
+          if ((i % 8 == 0) == (op == 0x1E)) pen.curve(0, stack[i], stack[i + 1], stack[i + 2], stack[i + 3], last);
+          else pen.curve(stack[i], 0, stack[i + 1], stack[i + 2], last, stack[i + 3]);
+        }
         break;
+      case 0x1A: case 0x1B: {  // vvcurveto, hhcurveto
+        if (sp < 4) return true;
+        int i = 0;
+        float first = 0.0f;
+        if (sp & 1) first = stack[i++];
+        for (; i + 3 < sp; i += 4, first = 0.0f) {
+          if (op == 0x1B) pen.curve(stack[i], first, stack[i + 1], stack[i + 2], stack[i + 3], 0.0f);
+          else pen.curve(first, stack[i], stack[i + 1], stack[i + 2], 0.0f, stack[i + 3]);
+        }
+        break;
+      }
       case 0x08:  // rrcurveto
         if (sp < 6) return true;
+        for (int i = 0; i + 5 < sp; i += 6)
+          pen.curve(stack[i], stack[i + 1], stack[i + 2], stack[i + 3], stack[i + 4], stack[i + 5]);
         break;
-      case 0x18: case 0x19:  // rcurveline, rlinecurve
+      case 0x18: {  // rcurveline
         if (sp < 8) return true;
+        int i = 0;
+        for (; i + 5 < sp - 2; i += 6)
+          pen.curve(stack[i], stack[i + 1], stack[i + 2], stack[i + 3], stack[i + 4], stack[i + 5]);
+        if (i + 1 >= sp) return true;
+        pen.line(stack[i], stack[i + 1]);
         break;
+      }
+      case 0x19: {  // rlinecurve
+        if (sp < 8) return true;
+        int i = 0;
+        for (; i + 1 < sp - 6; i += 2) pen.line(stack[i], stack[i + 1]);
+        if (i + 5 >= sp) return true;
+        pen.curve(stack[i], stack[i + 1], stack[i + 2], stack[i + 3], stack[i + 4], stack[i + 5]);
+        break;
+      }
       case 0x0A: case 0x1D: {  // callsubr, callgsubr
         if (op == 0x0A && !subrsPicked) {
           if (f.fdSelect) subrs = cidSubrs(cff, f, glyph);
@@ -359,12 +423,28 @@ bool charStringSound(std::string_view bytes, const FontLayout& f, int glyph) {
         code = calls[--calling];
         clear = false;
         break;
-      case 0x0E:  // endchar
-        return true;
-      case 0x0C: {  // flex and its kin; any other escape ends the glyph
+      case 0x0E:  // endchar: the only way the glyph gets a box and an outline
+        return pen.within;
+      case 0x0C: {  // flex and its kin, always drawn as two curves; any other escape ends the glyph
         const std::uint32_t second = next();
         const int needs = second == 0x22 ? 7 : second == 0x23 ? 13 : second == 0x24 ? 9 : second == 0x25 ? 11 : -1;
         if (needs < 0 || sp < needs) return true;
+        const float* s = stack;
+        if (second == 0x22) {  // hflex
+          pen.curve(s[0], 0, s[1], s[2], s[3], 0);
+          pen.curve(s[4], 0, s[5], -s[2], s[6], 0);
+        } else if (second == 0x23) {  // flex
+          pen.curve(s[0], s[1], s[2], s[3], s[4], s[5]);
+          pen.curve(s[6], s[7], s[8], s[9], s[10], s[11]);
+        } else if (second == 0x24) {  // hflex1
+          pen.curve(s[0], s[1], s[2], s[3], s[4], 0);
+          pen.curve(s[5], 0, s[6], s[7], s[8], -(s[1] + s[3] + s[7]));
+        } else {  // flex1: the last point moves along the longer side only
+          const float dx = s[0] + s[2] + s[4] + s[6] + s[8], dy = s[1] + s[3] + s[5] + s[7] + s[9];
+          const bool wide = std::fabs(dx) > std::fabs(dy);
+          pen.curve(s[0], s[1], s[2], s[3], s[4], s[5]);
+          pen.curve(s[6], s[7], s[8], s[9], wide ? s[10] : -dx, wide ? -dy : s[10]);
+        }
         break;
       }
       default: {

@@ -1,6 +1,8 @@
 // Contents: glyph raster · line metrics · ink sample
 #include <algorithm>
 #include <bitset>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "render/text/engine_impl.h"
@@ -17,6 +19,16 @@ bool TextEngine::raster(int face, int glyph, float px, float shift, GlyphBitmap*
   Impl::Face& f = impl->faces[face];
   if (!impl->glyphSound(f, glyph)) return false;
   const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, impl->baseEm(px));
+  // stb_truetype floors the glyph's box, times the scale, into ints. An
+  // outline keeps to 16 bits, but a base face a unit or so high makes the em
+  // thousands of pixels, and a face of a small em scales that up again: a
+  // glyph reaching a billion pixels from the pen (short of where an int ends
+  // by far more than float rounding) is refused before it is floored.
+  int unitX0 = 0, unitY0 = 0, unitX1 = 0, unitY1 = 0;
+  if (stbtt_GetGlyphBox(&f.info, glyph, &unitX0, &unitY0, &unitX1, &unitY1)) {
+    const int units = std::max({std::abs(unitX0), std::abs(unitY0), std::abs(unitX1), std::abs(unitY1)});
+    if (!(static_cast<double>(units) * scale + std::fabs(shift) < 1e9)) return false;
+  }
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   stbtt_GetGlyphBitmapBoxSubpixel(&f.info, glyph, scale, scale, shift, 0.0f, &x0, &y0, &x1, &y1);
   // No real glyph is many ems across; a damaged box (its corners are plain

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "render/text/engine_impl.h"
@@ -214,6 +217,105 @@ TEST(FontCheck, ACompoundGlyphPlacingAPointPast16BitsIsRefused) {
   std::vector<std::string> glyphs = {""};  // glyph 0 has no outline
   for (const auto& c : cases) glyphs.push_back(c.glyph);
   const std::string font = tinyfont::font(glyphs);
+  std::string error;
+  render::FontLayout layout;
+  ASSERT_TRUE(render::checkFont(font, &layout, &error)) << error;
+  render::TextEngine engine;
+  ASSERT_TRUE(engine.addFontData(font, false, "", &error)) << error;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const int glyph = int(i) + 1;
+    render::GlyphMemo memo;  // each glyph judged alone
+    EXPECT_EQ(render::checkGlyph(font, layout, glyph, &memo), cases[i].draws);
+    render::GlyphBitmap bitmap;
+    EXPECT_EQ(engine.raster(0, glyph, 40, 0, &bitmap), cases[i].draws);
+    if (cases[i].draws) {
+      EXPECT_NE(std::count_if(bitmap.pixels.begin(), bitmap.pixels.end(), [](auto p) { return p > 128; }), 0);
+    }
+  }
+}
+
+// A char string's operands, each a number, then its operator.
+std::string step(std::initializer_list<int> operands, const std::string& op) {
+  std::string code;
+  for (const int v : operands) code += tinyfont::number(v);
+  return code + op;
+}
+// A 16.16 fixed operand.
+std::string fixed(double v) {
+  const auto bits = std::uint32_t(std::int32_t(v * 65536));
+  return {char(0xFF), char(bits >> 24), char(bits >> 16), char(bits >> 8), char(bits)};
+}
+
+// Char strings whose pen carries a point, control points included, out of 16
+// bits (stb_truetype keeps each point in a short and its box in ints, which
+// the box's scaling then overflows, as a fuzzer found) are refused, whichever
+// operator moves it; outlines reaching the very edge of the range draw.
+TEST(FontCheck, ACharStringReachingPast16BitsIsRefused) {
+  const std::string rmoveto = "\x15", hmoveto = "\x16", vmoveto = "\x04", rlineto = "\x05", hlineto = "\x06",
+                    vlineto = "\x07", rrcurveto = "\x08", vhcurveto = "\x1E", hvcurveto = "\x1F",
+                    vvcurveto = "\x1A", hhcurveto = "\x1B", rcurveline = "\x18", rlinecurve = "\x19",
+                    hflex = "\x0C\x22", flex = "\x0C\x23", hflex1 = "\x0C\x24", flex1 = "\x0C\x25",
+                    endchar = "\x0E";
+  // Two sides of a triangle of 4000 units from wherever the pen stands.
+  const std::string sides = step({4000, 0}, rlineto) + step({0, 4000}, rlineto);
+  const struct {
+    const char* what;
+    std::string glyph;
+    bool draws;
+  } cases[] = {
+      {"a triangle", tinyfont::triangle(), true},
+      {"a triangle touching the top corner", step({28767, 28767}, rmoveto) + sides + endchar, true},
+      {"a triangle touching the bottom corner", step({-32768, -32768}, rmoveto) + sides + endchar, true},
+      {"a line a fraction short of the range's end",
+       step({28767, 0}, rmoveto) + fixed(4000.5) + tinyfont::number(0) + rlineto + step({0, 4000}, rlineto) + endchar,
+       true},
+      {"lines turning before the edge", step({28000, 28000}, rmoveto) + step({4000, 4000, -4000}, hlineto) + endchar,
+       true},
+      {"a curve coming back within", step({28000, 28000}, rmoveto) +
+                                         step({4000, 0, 0, 4000, -4000, 0}, rrcurveto) + endchar, true},
+      {"a flex whose last point comes back down", step({28000, 32000}, rmoveto) +
+                                                     step({1000, 200, 1000, 200, 0, 0, 1000, 200, 1000}, hflex1) +
+                                                     step({0, -4000}, rlineto) + endchar, true},
+
+      {"a line one unit past the top", step({28767, 0}, rmoveto) + step({4001, 0}, rlineto) + endchar, false},
+      {"the same by a fixed operand",
+       step({28767, 0}, rmoveto) + fixed(4001) + tinyfont::number(0) + rlineto + endchar, false},
+      {"a move one unit below the bottom", step({-32768, 0}, rmoveto) + step({-1}, hmoveto) + sides + endchar, false},
+      {"a move one unit above the top", step({0, 32767}, rmoveto) + step({1}, vmoveto) + sides + endchar, false},
+      {"lines each fitting, together past", step({0, 20000, 0, 20000}, rlineto) + endchar, false},
+      {"a vertical line past", step({0, 32000}, rmoveto) + step({1000}, vlineto) + endchar, false},
+      {"a horizontal line turning up past", step({0, 32000}, rmoveto) + step({100, 1000}, hlineto) + endchar, false},
+      {"a control point past, the curve coming back",
+       step({32000, 0}, rmoveto) + step({1000, 0, 0, 500, -1000, 0}, rrcurveto) + endchar, false},
+      {"a curve starting upwards past",
+       step({0, 32000}, rmoveto) + step({1000, 500, -500, -500}, vhcurveto) + endchar, false},
+      {"a curve starting sideways past",
+       step({32000, 0}, rmoveto) + step({1000, 500, -500, -500}, hvcurveto) + endchar, false},
+      {"the second of two curves turning upwards past",
+       step({0, 32000}, rmoveto) + step({100, 0, 0, 0, 1000, 0, 0, 0}, hvcurveto) + endchar, false},
+      {"a curve's fifth operand ending it past",
+       step({0, 32000}, rmoveto) + step({0, 0, 0, 0, 1000}, vhcurveto) + endchar, false},
+      {"a horizontal curve past", step({32000, 0}, rmoveto) + step({1000, 0, 0, -1000}, hhcurveto) + endchar, false},
+      {"a horizontal curve's first rise past",
+       step({0, 32000}, rmoveto) + step({1000, 0, 0, 0, 0}, hhcurveto) + endchar, false},
+      {"a vertical curve past", step({0, 32000}, rmoveto) + step({1000, 0, 0, -1000}, vvcurveto) + endchar, false},
+      {"a curve and a line past",
+       step({32000, 0}, rmoveto) + step({100, 0, 100, 0, 100, 0, 1000, 0}, rcurveline) + endchar, false},
+      {"a line and a curve past",
+       step({32000, 0}, rmoveto) + step({100, 0, 100, 0, 100, 0, 1000, 0}, rlinecurve) + endchar, false},
+      {"a flex past",
+       step({32000, 0}, rmoveto) + step({100, 0, 100, 0, 100, 0, 100, 0, 100, 0, 1000, 0, 50}, flex) + endchar,
+       false},
+      {"a horizontal flex rising past", step({0, 32000}, rmoveto) + step({0, 0, 1000, 0, 0, 0, 0}, hflex) + endchar,
+       false},
+      {"a flex whose last point runs on along its longer side",
+       step({32000, 0}, rmoveto) + step({100, 0, 100, 0, 100, 0, 100, 0, 100, 0, 1000}, flex1) + endchar, false},
+      {"a subroutine's line run twice", tinyfont::callGlobal(0) + tinyfont::callGlobal(0) + endchar, false},
+  };
+  std::vector<std::string> glyphs = {""};  // glyph 0 draws nothing
+  for (const auto& c : cases) glyphs.push_back(c.glyph);
+  const std::string font = tinyfont::cffFont(glyphs, {step({0, 20000}, rlineto) + tinyfont::kReturn});
   std::string error;
   render::FontLayout layout;
   ASSERT_TRUE(render::checkFont(font, &layout, &error)) << error;

@@ -1,6 +1,7 @@
 // Hostile fonts made byte by byte: compounds that nest or repeat their
-// components, char strings that call subroutines within subroutines. Shared by
-// the font check's tests, the program's and the fuzz target's seeds.
+// components, char strings that call subroutines within subroutines or reach
+// far past 16 bits. Shared by the font check's tests, the program's and the
+// fuzz target's seeds.
 #pragma once
 
 #include <string>
@@ -68,6 +69,21 @@ inline std::string pastCharStringsFont() {
   return tinyfont::cffFont({endsEarly, tinyfont::triangle(), tinyfont::triangle()}, {}, {.maxpGlyphs = 256});
 }
 
+// A face one unit high, so its em is a thousand times its pixel size, whose
+// glyph 1 climbs 200 line steps of 24 lines of 32,767 units: 1.6e8 units,
+// within the char string's limit on steps, billions of pixels at any size.
+// Glyph 2 is a triangle of one unit, a pixel size across.
+inline std::string farReachFont() {
+  std::string lines;
+  for (int i = 0; i < 24; ++i) lines += tinyfont::number(0) + tinyfont::number(32767);
+  std::string climb;
+  for (int i = 0; i < 200; ++i) climb += lines + tinyfont::kRlineto;
+  const std::string unit = tinyfont::number(0) + tinyfont::number(0) + tinyfont::kRmoveto + tinyfont::number(1) +
+                           tinyfont::number(0) + tinyfont::kRlineto + tinyfont::number(0) + tinyfont::number(1) +
+                           tinyfont::kRlineto + tinyfont::kEndchar;
+  return tinyfont::cffFont({"", climb + tinyfont::kEndchar, unit}, {}, {.ascent = 1, .descent = 0});
+}
+
 // Small fonts of each kind for the font fuzz target to start from.
 inline std::vector<std::pair<std::string, std::string>> fuzzSeeds() {
   return {
@@ -76,6 +92,7 @@ inline std::vector<std::pair<std::string, std::string>> fuzzSeeds() {
       {"wide-200.ttf", wideFont(200)},
       {"cff-deep-calls.otf", callsFont(4, 50)},
       {"cff-maxp-past-char-strings.otf", pastCharStringsFont()},
+      {"cff-far-reach.otf", farReachFont()},
   };
 }
 

@@ -1,6 +1,7 @@
-// Fonts made to cost a reader endless work: compounds that nest or repeat
-// their components, char strings that call subroutines within subroutines, a
-// glyph count past the char strings. Each is refused or drawn within a second,
+// Fonts made to cost a reader endless work or to carry a reader past its
+// numbers: compounds that nest or repeat their components, char strings that
+// call subroutines within subroutines, a glyph count past the char strings, an
+// outline reaching far past 16 bits. Each is refused or drawn within a second,
 // the glyphs around it still draw, and a verdict once reached is remembered.
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ std::vector<Case> cases() {
        tinyfont::cffFont({tinyfont::callGlobal(0) + tinyfont::triangle()}, {tinyfont::callGlobal(0)}), {{0, true}}},
       {"maxp's 256 glyphs over char strings of 3", pastCharStringsFont(),
        {{1, true}, {2, true}, {3, false}, {5, false}, {255, false}}},
+      // stb_truetype would floor its box, billions of pixels, into an int.
+      {"a char string climbing 1.6e8 units on a face one unit high", farReachFont(), {{1, false}, {2, true}}},
   };
 }
 
@@ -68,6 +71,9 @@ TEST(HostileFont, EachIsRefusedOrDrawnWithinASecond) {
       for (const auto& [glyph, draws] : c.glyphs) {
         render::GlyphBitmap bitmap;
         EXPECT_EQ(engine.raster(0, glyph, 40, 0, &bitmap), draws) << "glyph " << glyph;
+        // Refused by the check itself, not by luck at the raster's size limit.
+        render::TextEngine::Impl::Face& face = engine.impl->faces[0];
+        EXPECT_EQ(render::checkGlyph(face.file(), face.layout, glyph, &face.checked), draws) << "glyph " << glyph;
         if (draws && glyph != 0) {
           EXPECT_GT(inked(bitmap), 0) << "glyph " << glyph;
         }
@@ -103,6 +109,26 @@ TEST(HostileFont, AVerdictIsReachedOnceAndRemembered) {
   EXPECT_EQ(memo.verdict[2], 0) << "a component's own verdict waits until it is drawn";
   // Asked again, the memo answers without reading the bytes (here all zero).
   EXPECT_TRUE(render::checkGlyph(std::string(font.size(), '\0'), layout, 1, &memo));
+}
+
+// A base face one unit high makes the common em 16,384 times the pixel size
+// (its units per em); a face of 16 units per em drawn at that em scales each of
+// its units to 1,024 times the pixel size. A glyph of that face near the end of
+// its 16 bits, at 100 px, lies billions of pixels from the pen: refused before
+// stb_truetype floors its box into ints, while the base face's glyph draws.
+TEST(HostileFont, AGlyphScaledPastAnIntIsRefused) {
+  const std::string unitSquare = tinyfont::polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  const std::string farSquare = tinyfont::polygon({{32000, 32000}, {32767, 32000}, {32767, 32767}, {32000, 32767}});
+  render::TextEngine engine;
+  std::string error;
+  ASSERT_TRUE(engine.addFontData(tinyfont::font({"", unitSquare}, {.ascent = 1, .descent = 0, .unitsPerEm = 16384}),
+                                 false, "", &error))
+      << error;
+  ASSERT_TRUE(engine.addFontData(tinyfont::font({"", farSquare}, {.unitsPerEm = 16}), false, "", &error)) << error;
+  render::GlyphBitmap bitmap;
+  EXPECT_FALSE(engine.raster(1, 1, 100, 0.25f, &bitmap));
+  ASSERT_TRUE(engine.raster(0, 1, 100, 0.25f, &bitmap));
+  EXPECT_GT(inked(bitmap), 0);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ inline std::string compound(const std::vector<Part>& parts, int xMin, int yMin, 
 struct Shape {
   int maxpGlyphs = -1;   // the glyph count maxp claims; -1: the glyphs given
   int mappedGlyph = 0;   // every code point from U+0020 to U+FFFD is this glyph; 0: none is mapped
+  int ascent = 800, descent = -200;  // hhea's: a line height of one unit makes a pixel of every unit
+  int unitsPerEm = 1000;
 };
 
 // The tables the check and stb_truetype ask for besides the outlines, and the
@@ -76,12 +78,13 @@ inline std::string wrap(std::uint32_t version, std::vector<std::pair<std::string
   const unsigned count = shape.maxpGlyphs >= 0 ? unsigned(shape.maxpGlyphs) : glyphs;
   std::string head;
   put32(head, 0x00010000), put32(head, 0), put32(head, 0), put32(head, 0x5F0F3CF5);
-  put16(head, 0), put16(head, 1000);  // flags, units per em
+  put16(head, 0), put16(head, unsigned(shape.unitsPerEm));  // flags, units per em
   head.append(16, char(0));          // created, modified
   for (const int v : {-1000, -1000, 1000, 1000}) put16(head, unsigned(v) & 0xFFFF);
   put16(head, 0), put16(head, 8), put16(head, 2), put16(head, 1), put16(head, 0);  // ... long loca offsets
   std::string hhea;
-  put32(hhea, 0x00010000), put16(hhea, 800), put16(hhea, unsigned(-200) & 0xFFFF), put16(hhea, 0);
+  put32(hhea, 0x00010000), put16(hhea, unsigned(shape.ascent) & 0xFFFF), put16(hhea, unsigned(shape.descent) & 0xFFFF);
+  put16(hhea, 0);
   put16(hhea, 1000);
   hhea.append(22, char(0));
   put16(hhea, count);  // advance widths for every glyph
@@ -127,9 +130,11 @@ inline std::string font(const std::vector<std::string>& glyphs, const Shape& sha
 }
 
 // CFF ---------------------------------------------------------------------------
-// A char string's number operand (-107 to 107 in one byte, up to 1131 in two).
+// A char string's number operand (-107 to 107 in one byte, up to 1131 in two,
+// any other 16-bit number in three).
 inline std::string number(int v) {
   if (v >= -107 && v <= 107) return std::string(1, char(v + 139));
+  if (v < -1131 || v > 1131) return {char(28), char(unsigned(v) >> 8), char(unsigned(v))};
   const int magnitude = (v < 0 ? -v : v) - 108;
   return {char((v < 0 ? 251 : 247) + magnitude / 256), char(magnitude % 256)};
 }
