@@ -285,3 +285,53 @@ TEST_F(Slots, ATapActsOnlyOnTheSlotsAsDrawn) {
     }
   }
 }
+
+namespace {
+
+// A double click on a slot's two-tap button, through the App's own input:
+// the first click warns, the second (the platform's click count 2, a frame
+// drawn between) confirms nothing. Two clicks of their own confirm.
+TEST_F(Slots, ADoubleClickOnlyWarnsWhereTwoTapsConfirm) {
+  struct Case {
+    const char* what;
+    bool newGame;
+    const char* label;
+    int card;
+    bool together;
+    bool replaced;  // the island in the slot is gone
+  } const cases[] = {
+      {"Overwrite, a double click", true, "slots.overwrite", 0, true, false},
+      {"Overwrite, two clicks of their own", true, "slots.overwrite", 0, false, true},
+      {"Delete, a double click", false, "slots.delete", 1, true, false},
+      {"Delete, two clicks of their own", false, "slots.delete", 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    app().loadSlot(1);  // slot 2 holds an island, slot 1 too
+    app().loadSlot(0);
+    app().slotInfosAt = -100;
+    app().slotsNewGame = c.newGame;
+    app().screen = game::kTitle;
+    app().panel = 25;
+    const std::uint32_t seed = store::game().islandSeed;
+    drawSlots();
+    const game::App::Hit* target = nullptr;
+    for (const game::App::Hit* hit : buttons(tr(c.label)))
+      if (cardOf(hit) == c.card) target = hit;
+    ASSERT_NE(target, nullptr);
+    const float x = target->x + target->w / 2, y = target->y + target->h / 2;
+    h->click(x, y, 1);
+    h->advance(c.together ? 0.25 : 0.7);
+    drawSlots();
+    h->click(x, y, c.together ? 2 : 1);
+    if (c.newGame)
+      EXPECT_EQ(store::game().islandSeed != seed, c.replaced);
+    else
+      EXPECT_EQ(!fs::exists(store::slotPath(1)), c.replaced);
+    EXPECT_EQ(setAside(dir, c.newGame ? ".ueberschrieben" : ".geloescht"), c.replaced ? 1 : 0);
+  }
+}
+
+}  // namespace

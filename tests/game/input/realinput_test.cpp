@@ -267,3 +267,77 @@ TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double click as a person makes it, a quarter second between the clicks,
+// so that frames are drawn between them: the first click acts, the second
+// acts only on what the first acted on. The platform's double-click time is
+// held wide, so that a busy machine's late frame still counts the second
+// click into the double click, as a person's would be.
+struct SlowDoubleClick : RealInput {
+  // Double-clicks the area and waits until the program has read both clicks.
+  void doubleClick(const Area& area, size_t journalMark) {
+    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(area.x + area.w / 2),
+                                 std::to_string(area.y + area.h / 2), "click", "--repeat", "2", "--delay", "250",
+                                 "1"}),
+              0);
+    ASSERT_TRUE(waitJournal("ignored: click 2 of a double click", journalMark, 90)) << game.journal().substr(journalMark);
+  }
+};
+
+TEST_F(SlowDoubleClick, OnAJoblessVillagersAssignTrainsThatVillagerOnly) {
+  ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+  launch({"ZTOSTREL_DEMO=1", "ZTOSTREL_PANEL=villagers:2", "ZTOSTREL_TIMESCALE=0",
+          "SDL_MOUSE_DOUBLE_CLICK_TIME=2000"},
+         "assign", kWindowW, kWindowH);
+  // The top row's Assign, once the "No job" tab lists two villagers or more.
+  std::optional<Area> first;
+  for (size_t at = 0; !first;) {
+    const std::string line = waitLine("trace: hits", at);
+    ASSERT_FALSE(line.empty()) << "no jobless villagers to assign: " << lastHitsLine();
+    at = game.log().find(line, at) + line.size();
+    std::vector<Area> assigns;
+    for (const Area& area : parseHits(line))
+      if (area.label == "Assign") assigns.push_back(area);
+    if (assigns.size() >= 2)
+      first = *std::min_element(assigns.begin(), assigns.end(), [](const Area& a, const Area& b) { return a.y < b.y; });
+  }
+  shot("assign_1_before");
+  const size_t mark = game.journal().size();
+  doubleClick(*first, mark);
+  shot("assign_2_after");
+  const std::string journal = game.journal();
+  EXPECT_EQ(countFrom(journal, "tap \"Assign\" in villagers", mark), 2) << journal.substr(mark);
+  EXPECT_EQ(countFrom(journal, "result msg.ok", mark), 1) << "one villager trained: " << journal.substr(mark);
+  ASSERT_TRUE(closeWindow());
+  ASSERT_EQ(game.wait(60), 0) << game.log();
+}
+
+TEST_F(SlowDoubleClick, OnAUsedSlotsOverwriteOnlyAsksFirst) {
+  ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+  launch({"ZTOSTREL_INTRO=title", "SDL_MOUSE_DOUBLE_CLICK_TIME=2000"}, "overwrite", kWindowW, kWindowH);
+  std::optional<Area> next = waitButton("New game", 0);
+  ASSERT_TRUE(next) << game.log();
+  size_t mark = logMark();
+  clickArea(*next);
+  next = waitButton("Overwrite", mark);
+  ASSERT_TRUE(next) << game.log().substr(mark);
+  shot("overwrite_1_before");
+  const size_t journalMark = game.journal().size();
+  mark = logMark();
+  doubleClick(*next, journalMark);
+  // The warning stands, and the island in slot 1 is still the one it was.
+  ASSERT_TRUE(waitButton("Really overwrite?", mark)) << game.log().substr(mark);
+  shot("overwrite_2_after");
+  const std::string journal = game.journal();
+  // The second click met the warning its first click armed, and left it.
+  EXPECT_EQ(countFrom(journal, "tap \"Overwrite\" in slots", journalMark), 1) << journal.substr(journalMark);
+  EXPECT_EQ(countFrom(journal, "tap \"Really overwrite?\" in slots ignored", journalMark), 1)
+      << journal.substr(journalMark);
+  EXPECT_EQ(countFrom(journal, "new game in slot", journalMark), 0) << journal.substr(journalMark);
+  ASSERT_TRUE(closeWindow());
+  ASSERT_EQ(game.wait(60), 0) << game.log();
+}
+
+}  // namespace
