@@ -6,7 +6,7 @@
 //
 //   for (int id : app.lists.order) {
 //     const HitEntry entry(app, entryKey({id}));
-//     app.button(..., i18n::tr("btn.assign"), [&app, id] { assignTap(app, id); });
+//     app.button(..., i18n::tr("people.take_job"), [&app, id] { assignTap(app, id); });
 //   }
 //
 // Scopes nest: an inner entry is mixed into the outer one.
