@@ -427,7 +427,12 @@ struct DrivenProgram {
     std::ofstream(suppressions) << "leak:libdbus-1.so\n";
     std::vector<std::string> env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name, "ZTOSTREL_TRACE=1",
                                     "ZTOSTREL_HOUR=11", "LSAN_OPTIONS=suppressions=" + suppressions.string(),
-                                    "ZTOSTREL_SIZE=" + std::to_string(w) + "x" + std::to_string(h)};
+                                    "ZTOSTREL_SIZE=" + std::to_string(w) + "x" + std::to_string(h),
+                                    // Each click() is a click of its own, as a person's clicks a
+                                    // second apart are, however fast the test makes the next one:
+                                    // the platform's double-click time is held at a millisecond. A
+                                    // test that double-clicks sets it wide again.
+                                    "SDL_MOUSE_DOUBLE_CLICK_TIME=1"};
     env.insert(env.end(), extra.begin(), extra.end());
     game.start(env, {}, tag);
     std::string found;

@@ -211,7 +211,8 @@ TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   ASSERT_TRUE(store::saveGame());
   closeIsland();
   // The clock stands: nothing but the clicks changes the wardrobe.
-  launch({"ZTOSTREL_PANEL=wardrobe", "ZTOSTREL_TIMESCALE=0"}, "wardrobe", kWindowW, kWindowH);
+  launch({"ZTOSTREL_PANEL=wardrobe", "ZTOSTREL_TIMESCALE=0", "SDL_MOUSE_DOUBLE_CLICK_TIME=2000"}, "wardrobe",
+         kWindowW, kWindowH);
   const auto sells = [](const std::vector<Area>& areas) {
     std::vector<Area> found;
     for (const Area& area : areas)
