@@ -40,6 +40,28 @@ std::size_t record(const std::string& b, const char* tag) {
   return 0;
 }
 
+// Glyph i + 1 of `font` is case i: the check and the raster agree on whether
+// it draws, and one that draws inks some pixels.
+template <typename Cases>
+void expectGlyphs(const std::string& font, const Cases& cases) {
+  std::string error;
+  render::FontLayout layout;
+  ASSERT_TRUE(render::checkFont(font, &layout, &error)) << error;
+  render::TextEngine engine;
+  ASSERT_TRUE(engine.addFontData(font, false, "", &error)) << error;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const int glyph = int(i) + 1;
+    render::GlyphMemo memo;  // each glyph judged alone
+    EXPECT_EQ(render::checkGlyph(font, layout, glyph, &memo), cases[i].draws);
+    render::GlyphBitmap bitmap;
+    EXPECT_EQ(engine.raster(0, glyph, 40, 0, &bitmap), cases[i].draws);
+    if (cases[i].draws) {
+      EXPECT_NE(std::count_if(bitmap.pixels.begin(), bitmap.pixels.end(), [](auto p) { return p > 128; }), 0);
+    }
+  }
+}
+
 bool refused(const std::string& bytes, const std::string& reason) {
   std::string error;
   render::FontLayout layout;
@@ -217,22 +239,7 @@ TEST(FontCheck, ACompoundGlyphPlacingAPointPast16BitsIsRefused) {
   std::vector<std::string> glyphs = {""};  // glyph 0 has no outline
   for (const auto& c : cases) glyphs.push_back(c.glyph);
   const std::string font = tinyfont::font(glyphs);
-  std::string error;
-  render::FontLayout layout;
-  ASSERT_TRUE(render::checkFont(font, &layout, &error)) << error;
-  render::TextEngine engine;
-  ASSERT_TRUE(engine.addFontData(font, false, "", &error)) << error;
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(cases[i].what);
-    const int glyph = int(i) + 1;
-    render::GlyphMemo memo;  // each glyph judged alone
-    EXPECT_EQ(render::checkGlyph(font, layout, glyph, &memo), cases[i].draws);
-    render::GlyphBitmap bitmap;
-    EXPECT_EQ(engine.raster(0, glyph, 40, 0, &bitmap), cases[i].draws);
-    if (cases[i].draws) {
-      EXPECT_NE(std::count_if(bitmap.pixels.begin(), bitmap.pixels.end(), [](auto p) { return p > 128; }), 0);
-    }
-  }
+  expectGlyphs(font, cases);
 }
 
 // A char string's operands, each a number, then its operator.
@@ -316,22 +323,7 @@ TEST(FontCheck, ACharStringReachingPast16BitsIsRefused) {
   std::vector<std::string> glyphs = {""};  // glyph 0 draws nothing
   for (const auto& c : cases) glyphs.push_back(c.glyph);
   const std::string font = tinyfont::cffFont(glyphs, {step({0, 20000}, rlineto) + tinyfont::kReturn});
-  std::string error;
-  render::FontLayout layout;
-  ASSERT_TRUE(render::checkFont(font, &layout, &error)) << error;
-  render::TextEngine engine;
-  ASSERT_TRUE(engine.addFontData(font, false, "", &error)) << error;
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(cases[i].what);
-    const int glyph = int(i) + 1;
-    render::GlyphMemo memo;  // each glyph judged alone
-    EXPECT_EQ(render::checkGlyph(font, layout, glyph, &memo), cases[i].draws);
-    render::GlyphBitmap bitmap;
-    EXPECT_EQ(engine.raster(0, glyph, 40, 0, &bitmap), cases[i].draws);
-    if (cases[i].draws) {
-      EXPECT_NE(std::count_if(bitmap.pixels.begin(), bitmap.pixels.end(), [](auto p) { return p > 128; }), 0);
-    }
-  }
+  expectGlyphs(font, cases);
 }
 
 TEST(FontCheck, ADamagedBaseFontFailsLoadingWithTheReason) {
