@@ -19,6 +19,7 @@
 #include "core/model/state.h"
 #include "core/trade/festival.h"
 #include "game/panels/economy/economy.h"
+#include "game/panels/people/people.h"
 #include "i18n/i18n.h"
 #include "tests/game/harness/panel_harness.h"
 
@@ -230,6 +231,55 @@ TEST(DoubleClick, OnThePanelsActsOnlyOnWhatTheFirstClickActedOn) {
       h.draw(c.draw);
       h.click(x, y, together ? 2 : 1);
       EXPECT_EQ(c.measure(h) - before, c.perAct * (together ? c.double_ : c.separate));
+    }
+  }
+}
+
+// The job picker closes under the first click onto the villager list, where
+// another villager's Job button lies under the pointer: the second click of a
+// double click leaves it alone, a click of its own opens that villager's picker.
+TEST(DoubleClick, OnAJobCardRetrainsOneVillagerAndOpensNoOtherPicker) {
+  const auto draw = [](game::App& a) {
+    if (a.panel == 8) a.drawJobPick(kX, kY, kW, kH);
+    else a.drawVillagers(kX, kY, kW, kH);
+  };
+  for (const bool together : {true, false}) {
+    SCOPED_TRACE(together ? "a double click" : "two clicks of their own");
+    harness::Panel h;
+    h.app().screen = game::kGame;
+    core::Game& g = h.game();
+    g.level = g.chestSeen = 30;
+    g.coins = 100000;
+    for (int i = 0; i < 8; ++i) core::addVillager(g, core::Job::baker);
+    h.app().panel = 7;
+    h.app().villagersTab = 0;
+    h.draw(draw);
+    ASSERT_TRUE(h.click(h.labelled(tr("people.job"), 0), 1));
+    ASSERT_EQ(h.app().panel, 8);
+    const int first = h.app().jobPickVillager;
+    h.advance(0.7);
+    h.draw(draw);
+    // The Brewer card, where the picker draws it.
+    const float s = h.app().uiScale, top = kY + h.app().ui.lineHeight(0) + 10 * s;
+    const game::Box card = game::jobCardBox(int(core::Job::brewer), kX, top, kW,
+                                            game::jobCardHeight(kH, top - kY, s), s);
+    const float x = card.x + card.w / 2, y = card.y + card.h / 2;
+    const int coins = g.coins;
+    h.click(x, y, 1);
+    ASSERT_EQ(g.villager(first)->job, core::Job::brewer);
+    ASSERT_EQ(h.app().panel, 7);
+    h.advance(together ? 0.2 : 0.7);
+    h.draw(draw);
+    h.click(x, y, together ? 2 : 1);
+    int brewers = 0;
+    for (const core::Villager& v : g.villagers) brewers += v.job == core::Job::brewer;
+    EXPECT_EQ(brewers, 1);
+    EXPECT_EQ(g.coins, coins - core::job(core::Job::brewer)->trainCost);
+    if (together) {
+      EXPECT_EQ(h.app().panel, 7);
+    } else {  // the pointer lies on another villager's Job button
+      EXPECT_EQ(h.app().panel, 8);
+      EXPECT_NE(h.app().jobPickVillager, first);
     }
   }
 }
