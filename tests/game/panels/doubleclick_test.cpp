@@ -20,6 +20,7 @@
 #include "core/trade/festival.h"
 #include "game/panels/economy/economy.h"
 #include "game/panels/people/people.h"
+#include "game/panels/storage/storage.h"
 #include "i18n/i18n.h"
 #include "tests/game/harness/panel_harness.h"
 
@@ -181,6 +182,39 @@ std::vector<Case> cases() {
                  },
                  [](harness::Panel& h) { return int(h.game().building(h.app().selectedBuilding)->queue.size()); },
                  -1, 0, 1});
+  all.push_back({"The storage's 1x Sell stepper acts twice",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 10;
+                   g.inventory[std::size_t(core::Item::clay)] = 30;
+                   h.app().panel = 6;
+                   h.app().sellItem = int(core::Item::clay);
+                 },
+                 [](App& a) { a.drawStorage(kX, kY, kW, kH); }, label(game::amountLabel(1)),
+                 [](harness::Panel& h) { return -h.game().inventory[std::size_t(core::Item::clay)]; }, 1, 2, 2});
+  all.push_back({"A workshop's bread card queues twice",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 30;
+                   g.inventory.fill(500);
+                   core::Building* b = core::addBuilding(g, core::Kind::bakery, 10, 10);
+                   core::Villager* v = core::addVillager(g, core::Job::baker);
+                   v->work = b->id;
+                   b->worker = v->id;
+                   h.app().panel = 2;
+                   h.app().selectedBuilding = b->id;
+                 },
+                 [](App& a) { a.drawBuilding(kX, kY, kW, kH); },
+                 [](harness::Panel& h) -> const App::Hit* {  // the card the trace names "bread"
+                   const App& a = h.app();
+                   for (const App::Hit& hit : a.lastHits)
+                     if (hit.nameSize && std::string_view(a.lastButtonTaps.labels).substr(hit.nameAt, hit.nameSize) ==
+                                             core::itemKey(core::Item::bread))
+                       return &hit;
+                   return nullptr;
+                 },
+                 [](harness::Panel& h) { return int(h.game().building(h.app().selectedBuilding)->queue.size()); },
+                 1, 2, 2});
   all.push_back({"A stack of three equal hats: Sell acts twice",
                  [](harness::Panel& h) {
                    core::Game& g = h.game();
