@@ -10,12 +10,14 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/model/state.h"
@@ -271,26 +273,49 @@ TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
 
 namespace {
 
-// A double click as a person makes it, a quarter second between the clicks,
-// so that frames are drawn between them: the first click acts, the second
-// acts only on what the first acted on. The platform's double-click time is
-// held wide, so that a busy machine's late frame still counts the second
-// click into the double click, as a person's would be.
+// A double click as a person makes it, the second click at least a quarter
+// second after the first and only once the program has drawn what the first
+// did, so that the two fall into two frames however slow the machine: the
+// first click acts, the second acts only on what the first acted on. The
+// platform's double-click time is held wide, so that a busy machine's late
+// frame still counts the second click into the double click, as a person's
+// would be.
+constexpr const char* kWideDoubleClick = "SDL_MOUSE_DOUBLE_CLICK_TIME=20000";
+
 struct SlowDoubleClick : RealInput {
-  // Double-clicks the area and waits until the program has read both clicks.
+  // Clicks the area, waits until the program has read that click and drawn
+  // a whole frame after it and a quarter second has passed, clicks again and
+  // waits until the program has set the second click aside. The villagers'
+  // line comes with a frame twice a second, so two of them after the tap
+  // span a whole frame.
   void doubleClick(const Area& area, size_t journalMark) {
-    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(area.x + area.w / 2),
-                                 std::to_string(area.y + area.h / 2), "click", "--repeat", "2", "--delay", "250",
-                                 "1"}),
-              0);
+    const std::string x = std::to_string(area.x + area.w / 2), y = std::to_string(area.y + area.h / 2);
+    const auto first = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, x, y, "click", "1"}), 0);
+    ASSERT_TRUE(waitJournal("tap \"" + area.label + "\"", journalMark, 90)) << game.journal().substr(journalMark);
+    size_t at = logMark();
+    for (int lines = 0; lines < 2; ++lines) {
+      const std::string line = waitLine("trace: villagers", at, 90);
+      ASSERT_FALSE(line.empty()) << "no frame drawn after the first click";
+      at = game.log().find(line, at) + line.size();
+    }
+    std::this_thread::sleep_until(first + std::chrono::milliseconds(250));
+    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, x, y, "click", "1"}), 0);
     ASSERT_TRUE(waitJournal("ignored: click 2 of a double click", journalMark, 90)) << game.journal().substr(journalMark);
   }
 };
 
+std::vector<Area> labelled(const std::vector<Area>& areas, const std::string& label) {
+  std::vector<Area> found;
+  for (const Area& area : areas)
+    if (area.label == label) found.push_back(area);
+  return found;
+}
+
 TEST_F(SlowDoubleClick, OnAJoblessVillagersAssignTrainsThatVillagerOnly) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
   launch({"ZTOSTREL_DEMO=1", "ZTOSTREL_PANEL=villagers:2", "ZTOSTREL_TIMESCALE=0",
-          "SDL_MOUSE_DOUBLE_CLICK_TIME=2000"},
+          kWideDoubleClick},
          "assign", kWindowW, kWindowH);
   // The top row's Assign, once the "No job" tab lists two villagers or more.
   std::optional<Area> first;
@@ -298,11 +323,10 @@ TEST_F(SlowDoubleClick, OnAJoblessVillagersAssignTrainsThatVillagerOnly) {
     const std::string line = waitLine("trace: hits", at);
     ASSERT_FALSE(line.empty()) << "no jobless villagers to assign: " << lastHitsLine();
     at = game.log().find(line, at) + line.size();
-    std::vector<Area> assigns;
-    for (const Area& area : parseHits(line))
-      if (area.label == "Assign") assigns.push_back(area);
-    if (assigns.size() >= 2)
-      first = *std::min_element(assigns.begin(), assigns.end(), [](const Area& a, const Area& b) { return a.y < b.y; });
+    const std::vector<Area> all = labelled(parseHits(line), "Assign");
+    if (all.size() >= 2) {
+      first = *std::min_element(all.begin(), all.end(), [](const Area& a, const Area& b) { return a.y < b.y; });
+    }
   }
   shot("assign_1_before");
   const size_t mark = game.journal().size();
@@ -317,7 +341,7 @@ TEST_F(SlowDoubleClick, OnAJoblessVillagersAssignTrainsThatVillagerOnly) {
 
 TEST_F(SlowDoubleClick, OnAUsedSlotsOverwriteOnlyAsksFirst) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
-  launch({"ZTOSTREL_INTRO=title", "SDL_MOUSE_DOUBLE_CLICK_TIME=2000"}, "overwrite", kWindowW, kWindowH);
+  launch({"ZTOSTREL_INTRO=title", kWideDoubleClick}, "overwrite", kWindowW, kWindowH);
   std::optional<Area> next = waitButton("New game", 0);
   ASSERT_TRUE(next) << game.log();
   size_t mark = logMark();
