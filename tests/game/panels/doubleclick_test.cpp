@@ -43,6 +43,29 @@ int jobless(const core::Game& g) {
   return n;
 }
 
+// A bakery with its baker and goods for every recipe, its panel open.
+core::Building* openStaffedBakery(harness::Panel& h) {
+  core::Game& g = h.game();
+  g.level = g.chestSeen = 30;
+  g.inventory.fill(500);
+  core::Building* b = core::addBuilding(g, core::Kind::bakery, 10, 10);
+  core::Villager* v = core::addVillager(g, core::Job::baker);
+  v->work = b->id;
+  b->worker = v->id;
+  h.app().panel = 2;
+  h.app().selectedBuilding = b->id;
+  return b;
+}
+
+// Thirty clay in the storage, its bar of amounts open.
+void openClayInStorage(harness::Panel& h) {
+  core::Game& g = h.game();
+  g.level = g.chestSeen = 10;
+  g.inventory[std::size_t(core::Item::clay)] = 30;
+  h.app().panel = 6;
+  h.app().sellItem = int(core::Item::clay);
+}
+
 struct Case {
   const char* what;
   std::function<void(harness::Panel&)> setUp;
@@ -137,13 +160,7 @@ std::vector<Case> cases() {
                  [](App& a) { a.drawBuilding(kX, kY, kW, kH); }, label(tr("house.upgrade_btn")),
                  [](harness::Panel& h) { return h.game().building(h.app().selectedBuilding)->level; }, 1, 1, 2});
   all.push_back({"Throw away all 30: the first click only warns",
-                 [](harness::Panel& h) {
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 10;
-                   g.inventory[std::size_t(core::Item::clay)] = 30;
-                   h.app().panel = 6;
-                   h.app().sellItem = int(core::Item::clay);
-                 },
+                 openClayInStorage,
                  [](App& a) { a.drawStorage(kX, kY, kW, kH); }, label(i18n::fmt("inv.discard_all", {"30"})),
                  [](harness::Panel& h) { return h.game().inventory[std::size_t(core::Item::clay)]; }, -30, 0, 1});
   all.push_back({"A stowed boat's Sell: the first click only warns",
@@ -163,14 +180,7 @@ std::vector<Case> cases() {
   all.push_back({"The workshop queue's X: the first click only warns",
                  [](harness::Panel& h) {
                    core::Game& g = h.game();
-                   g.level = g.chestSeen = 30;
-                   g.inventory.fill(500);
-                   core::Building* b = core::addBuilding(g, core::Kind::bakery, 10, 10);
-                   core::Villager* v = core::addVillager(g, core::Job::baker);
-                   v->work = b->id;
-                   b->worker = v->id;
-                   h.app().panel = 2;
-                   h.app().selectedBuilding = b->id;
+                   core::Building* b = openStaffedBakery(h);
                    const core::Recipe* bread = core::recipesFor(core::Kind::bakery)[0];
                    for (int i = 0; i < 3; ++i)
                      core::enqueue(g, b->id, int(bread - core::allRecipes().data()), h.app().now());
@@ -183,27 +193,11 @@ std::vector<Case> cases() {
                  [](harness::Panel& h) { return int(h.game().building(h.app().selectedBuilding)->queue.size()); },
                  -1, 0, 1});
   all.push_back({"The storage's 1x Sell stepper acts twice",
-                 [](harness::Panel& h) {
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 10;
-                   g.inventory[std::size_t(core::Item::clay)] = 30;
-                   h.app().panel = 6;
-                   h.app().sellItem = int(core::Item::clay);
-                 },
+                 openClayInStorage,
                  [](App& a) { a.drawStorage(kX, kY, kW, kH); }, label(game::amountLabel(1)),
                  [](harness::Panel& h) { return -h.game().inventory[std::size_t(core::Item::clay)]; }, 1, 2, 2});
   all.push_back({"A workshop's bread card queues twice",
-                 [](harness::Panel& h) {
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 30;
-                   g.inventory.fill(500);
-                   core::Building* b = core::addBuilding(g, core::Kind::bakery, 10, 10);
-                   core::Villager* v = core::addVillager(g, core::Job::baker);
-                   v->work = b->id;
-                   b->worker = v->id;
-                   h.app().panel = 2;
-                   h.app().selectedBuilding = b->id;
-                 },
+                 [](harness::Panel& h) { openStaffedBakery(h); },
                  [](App& a) { a.drawBuilding(kX, kY, kW, kH); },
                  [](harness::Panel& h) -> const App::Hit* {  // the card the trace names "bread"
                    const App& a = h.app();
