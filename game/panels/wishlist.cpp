@@ -8,8 +8,8 @@
 
 #include "core/model/state.h"
 #include "game/shell/app.h"
-#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "store/store.h"

@@ -16,7 +16,6 @@
 #include <initializer_list>
 
 #include "game/shell/app.h"
-#include "game/ui/hitentry.h"
 
 namespace game {
 

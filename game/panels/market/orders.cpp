@@ -9,8 +9,8 @@
 
 #include "core/island/orders.h"
 #include "game/shell/app.h"
-#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/ztlayoutcheck.h"
 #include "sound/sound.h"

@@ -7,8 +7,8 @@
 #include "core/sea/isles.h"
 #include "game/panels/sea/sea.h"
 #include "game/shell/app.h"
-#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "store/store.h"
 
