@@ -21,6 +21,7 @@
 #include "core/trade/festival.h"
 #include "core/trade/trader.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "platform/ztlayoutcheck.h"
@@ -223,7 +224,12 @@ void App::drawHud() {
   // 5. Settings and sound.
   const bool muted = store::settings().muted != 0;
   roundButton(sw - Rm - 26 * s, Ty + 30 * s, 26 * s, 132, none, [this] { panel = 9; }, panel == 9);
-  roundButton(sw - Rm - 88 * s, Ty + 30 * s, 26 * s, muted ? 221 : 220, none, [this] { toggleSound(); });
+  {
+    // A switch is the state it shows: the second click of a double click
+    // meets the other state and leaves it.
+    const HitEntry state(*this, entryKey({muted}));
+    roundButton(sw - Rm - 88 * s, Ty + 30 * s, 26 * s, muted ? 221 : 220, none, [this] { toggleSound(); });
+  }
 
   // 6. The clock, when there is room for it beside the pills.
   drawClockPill(px);

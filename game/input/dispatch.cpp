@@ -10,7 +10,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/economy/villagers.h"
@@ -24,8 +26,6 @@ namespace game {
 
 namespace {
 
-// A press that moves further than this (times the UI scale) is a drag.
-constexpr float kDragThreshold = 8;
 constexpr int kNameLimit = 16;  // code points of a villager's name
 
 bool continuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
@@ -99,7 +99,8 @@ void App::tap() {
     return;
   }
   const Hit* top = hitAt(pointerX, pointerY);
-  if (!clickActs(pressClicks, tapIdentity(top))) {
+  const std::uint64_t identity = tapIdentity(top);
+  if (!pressActs(identity)) {
     // A further click of a double click on something else than its first
     // click's, or on a confirmation that click armed: no handler, no sound.
     std::string line = "tap ";
@@ -110,28 +111,79 @@ void App::tap() {
     return;
   }
   if (top) {
-    if (top->handler) {
-      sound::play(sound::Sfx::Tap, 1.0f);
-      // A copy: the handler may rebuild the lists or close its panel.
-      Handler handler = top->handler;
-      handler();
+    if (!top->handler) {  // a blocker: the run acted on nothing
+      if (!pressFurther) runFirst = 0;
+      return;
     }
+    runFirst = identity;
+    inputWaits = true;
+    sound::play(sound::Sfx::Tap, 1.0f);
+    // A copy: the handler may rebuild the lists or close its panel.
+    Handler handler = top->handler;
+    handler();
     return;
   }
-  if (fpVillager) return;
-  if (screen == kGame) {
-    if (panel == 0)
+  bool acted = false;
+  if (fpVillager) {
+    // First person takes no taps on the island.
+  } else if (screen == kGame) {
+    if (panel == 0) {
       clickWorld(pointerX, pointerY);
-    else if (panel != 15)
+      runArmed = true;  // what lies under the pointer was acted on once
+      acted = true;
+    } else if (panel != 15) {
       closePanel();
+      acted = true;
+    }
   } else if (screen == kTitle && panel != 0) {
     closePanel();
+    acted = true;
   }
+  runFirst = acted ? identity : 0;
+  inputWaits = inputWaits || acted;
+}
+
+// ---- Waiting input -----------------------------------------------------------
+
+// A tap that acted changed what the last frame drew; every event after it
+// waits until the next frame has drawn that change, so a second click read
+// in the same slow frame meets the button as it now shows (a new price, the
+// other state of a switch, the row that slid up), as a click a frame later
+// does. Runs of motion fold into their last position.
+static_assert(sizeof(SDL_Event) <= sizeof(App::waitingEvents[0]), "an SDL event no longer fits its waiting slot");
+
+void App::holdEvent(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION && waitingCount > 0) {
+    SDL_Event last;
+    std::memcpy(&last, waitingEvents[std::size_t(waitingCount - 1)].data(), sizeof last);
+    if (last.type == SDL_MOUSEMOTION) {
+      const int dx = last.motion.xrel + e.motion.xrel, dy = last.motion.yrel + e.motion.yrel;
+      last = e;
+      last.motion.xrel = dx;
+      last.motion.yrel = dy;
+      std::memcpy(waitingEvents[std::size_t(waitingCount - 1)].data(), &last, sizeof last);
+      return;
+    }
+  }
+  std::memcpy(waitingEvents[std::size_t(waitingCount++)].data(), &e, sizeof e);
+}
+
+void App::releaseWaitingInput() {
+  inputWaits = false;
+  const int count = waitingCount;
+  if (count == 0) return;
+  // Taken out first: an event that acts makes the ones after it wait again.
+  std::array<SDL_Event, kWaitingEvents> batch;
+  for (int i = 0; i < count; ++i) std::memcpy(&batch[std::size_t(i)], waitingEvents[std::size_t(i)].data(), sizeof batch[0]);
+  waitingCount = 0;
+  for (int i = 0; i < count; ++i) event(batch[std::size_t(i)]);
 }
 
 // ---- Events ------------------------------------------------------------------
 
 void App::event(const SDL_Event& e) {
+  // Full, the wait gives way: nothing read is dropped.
+  if (inputWaits && waitingCount < kWaitingEvents) return holdEvent(e);
   // Stage 1: the rename editor owns the keyboard.
   if (renaming) {
     if (e.type == SDL_KEYDOWN) {
@@ -290,11 +342,7 @@ void App::event(const SDL_Event& e) {
         pressed = true;
         // The platform's count: 2 and more for the further presses of a double
         // click (its time and distance), on a mouse and a finger alike.
-        pressClicks = std::max(int(e.button.clicks), 1);
-        if (pressClicks == 1) {  // a run that has acted on nothing yet, should this press end as a drag
-          runFirst = 0;
-          runArmed = false;
-        }
+        beginPress(int(e.button.clicks), px, py);
         dragging = false;
         armHold();
         pressOverPanel = panel != 0;

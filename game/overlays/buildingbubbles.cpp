@@ -19,6 +19,7 @@
 #include "core/model/state.h"
 #include "game/overlays/bubble.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "sound/sound.h"
@@ -178,6 +179,7 @@ void repair(App& app, const core::Game& g, const core::Building& b) {
   const Digits price(cost);
   App* a = &app;
   const int id = b.id;
+  const HitEntry priced(app, entryKey({cost}));
   float pillW = 0, pillH = 0;
   if (b.damage < 3) {
     drawBubble(app, bubble, {3, 0.25f, render::rgba(kWhite, 0xF2), render::rgba(isShort ? kRed : kAmber), 2});
@@ -311,13 +313,24 @@ void status(App& app, const core::Game& g, const core::Building& b, bool farming
 void App::drawWorldBubbles() {
   const core::Game& g = store::game();
   const double t = now();
-  for (const core::Building& b : g.buildings) fireAndHospital(*this, g, b);
-  for (const core::Building& b : g.buildings) repair(*this, g, b);
+  // Each bubble stands for its building: two that overlap are two things to
+  // a double click, whose second click must not take the one beneath.
+  for (const core::Building& b : g.buildings) {
+    const HitEntry entry(*this, entryKey({b.id}));
+    fireAndHospital(*this, g, b);
+  }
+  for (const core::Building& b : g.buildings) {
+    const HitEntry entry(*this, entryKey({b.id}));
+    repair(*this, g, b);
+  }
   // Any farmer at work tends every field: the test is island-wide on purpose.
   bool farming = false;
   for (const core::Gather& job : g.gathers)
     if (job.fieldId != 0 && !job.stopping) farming = true;
-  for (const core::Building& b : g.buildings) status(*this, g, b, farming, t);
+  for (const core::Building& b : g.buildings) {
+    const HitEntry entry(*this, entryKey({b.id}));
+    status(*this, g, b, farming, t);
+  }
 }
 
 }  // namespace game

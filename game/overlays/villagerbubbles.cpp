@@ -17,6 +17,7 @@
 #include "core/model/state.h"
 #include "game/overlays/bubble.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "platform/ztlayoutcheck.h"
@@ -126,6 +127,7 @@ void App::drawGatherBubbles() {
       if (look.panel != 0) {
         App* app = this;
         const int panelId = look.panel;
+        const HitEntry entry(*this, entryKey({v->id}));
         addHit(cx - std::max(r, w / 2), cy - r, std::max(2 * r, w), 2 * r + h + 3 * s,
                [app, panelId] { waitTap(*app, panelId); });
       }
@@ -159,6 +161,7 @@ void App::drawIdle() {
     attentionBadge(cx + 0.85f * r, cy - 0.8f * r, r);
     App* app = this;
     const int id = v.id;
+    const HitEntry entry(*this, entryKey({id}));
     addHit(cx - r, cy - r, 2 * r, 2 * r, [app, id] { idleTap(*app, id); });
   }
 }
@@ -183,6 +186,9 @@ void App::drawWishes() {
                       render::rgba(0x3E2E22), render::rgba(kWhite), 0);
     App* app = this;
     const int id = v->id;
+    // One bubble is one villager's wish: a neighbour's bubble under the
+    // second click of a double click is another wish.
+    const HitEntry entry(*this, entryKey({id, int(wish.item), wish.quantity}));
     addHit(cx - r, cy - r, 2 * r, 2 * r, [app, id] { app->fulfillWishTap(id); });
   }
 }

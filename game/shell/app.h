@@ -70,6 +70,9 @@ inline constexpr int kBuildNumber = 1325;
 inline constexpr int kSplash = 0, kTitle = 1, kGame = 2;
 // How long a first tap of a two-tap button stays armed, seconds of App time.
 inline constexpr double kConfirmSeconds = 4;
+// A press that moves further than this (times the UI scale) is a drag; a
+// further click of a double click lands within it of the run's first press.
+inline constexpr float kDragThreshold = 8;
 // App::heldId of a press that began on no repeating button.
 inline constexpr std::uint32_t kNotHeld = 0xFFFFFFFFu;
 // The hold id of a panel's repeating button: which of its buttons (0..) for
@@ -196,13 +199,22 @@ struct App {
   std::uint32_t hitFrame = 0;    // swaps so far: tells a button's handler which list holds it
   bool hitsStale = false;        // a pass that drew nothing forgot the last hits: taps wait for a drawn frame
   std::uint64_t hitEntry = 0;    // given to the hits registered now (HitEntry, game/ui/hitentry.h)
-  // The presses the platform counts as one multiple click (a double click):
-  // what its first press acted on, and whether that press armed a two-tap
-  // confirmation. A further press acts only on the same thing, never on a
-  // confirmation its run armed.
+  // A run of clicks: the presses of one double (or triple) click, as the
+  // platform counts them, that hold still where the run's first press was.
+  // What that press acted on, and whether the run is closed to further
+  // presses (it armed a two-tap confirmation, or acted on the island).
   int pressClicks = 1;           // the platform's click count of the last left press, 1 a single click
-  std::uint64_t runFirst = 0;    // tapIdentity of the run's first press
-  bool runArmed = false;         // a press of the run armed a two-tap confirmation
+  bool pressFurther = false;     // the last left press is a further click of the run
+  std::uint64_t runFirst = 0;    // tapIdentity of what the run's first press acted on; 0 it acted on nothing
+  bool runArmed = false;         // no further press of the run acts
+  float runX = 0, runY = 0;      // where the run's first press began
+  // Events read after a tap acted and before the next frame is drawn wait
+  // for that frame: they meet what the tap changed, as they would a frame
+  // later. Whole SDL events, copied as bytes (app.h knows SDL only by name).
+  static constexpr int kWaitingEvents = 128;
+  bool inputWaits = false;
+  int waitingCount = 0;
+  std::array<std::array<std::uint64_t, 8>, kWaitingEvents> waitingEvents{};
   std::vector<Clip> clipStack;   // each intersected with the one below it
 
   // ---- Screens, panels and selection ----
@@ -622,10 +634,14 @@ struct App {
   // open panel) when no hit lies there. Equal numbers are the same button
   // showing the same thing for the same entry.
   std::uint64_t tapIdentity(const Hit* hit) const;
-  // Whether a press with the platform's click count `clicks` on what
-  // `identity` names acts; a first click starts a new run.
-  bool clickActs(int clicks, std::uint64_t identity);
+  // A left press at (x, y) with the platform's click count: a further click of
+  // the run when the run's first press acted and this one lands where it did;
+  // otherwise it begins a run of its own.
+  void beginPress(int clicks, float x, float y);
+  bool pressActs(std::uint64_t identity) const;  // the released press may act on what `identity` names
   void armedConfirm() { runArmed = true; }  // a tap's handler armed a two-tap confirmation
+  void holdEvent(const SDL_Event& event);   // waits for the next drawn frame
+  void releaseWaitingInput();               // the frame is drawn: the waiting events go on
 
   // ---- Widgets (game/ui/widgets.cpp, closebutton.cpp) ----
   // A text button; journals its taps; disabled it swallows them. Colour 0 is green.

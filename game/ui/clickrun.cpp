@@ -1,13 +1,21 @@
 // A double click is one intent. The platform counts the presses that follow
 // each other within its double-click time and distance as one run of clicks;
-// the first press of a run acts as any tap does, and a further one acts only
+// here a run is narrower: its further presses hold still where its first
+// press was (within the drag threshold), and its first press acted on
+// something. A press moved onto a neighbouring button, or one after a press
+// that acted on nothing (a drag, a card's own area), is a press of its own.
+//
+// The first press of a run acts as any tap does. A further one acts only
 // when it lands on what the first one acted on: the same button, showing the
-// same label, for the same entry (a row's, a price), or the same island. A
-// list that closed up under the pointer, a panel the first click opened, a
-// price that the first click raised all make it another thing, and then the
-// press does nothing. Nor does a further press confirm a two-tap confirmation
-// that its run armed. Presses further apart than the double-click time are
-// runs of their own and act as ever.
+// same label, for the same entry (a row's, a price, a switch's state). A list
+// that closed up under the pointer, a panel the first click opened, a price
+// the first click raised all make it another thing, and then the press does
+// nothing. Nor does a further press confirm a two-tap confirmation that its
+// run armed, nor act on the island again: a click there picks, sets down or
+// harvests what lies under it, and the second click of the same intent must
+// not build on the preview it set down or deselect what it selected.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -51,13 +59,21 @@ std::uint64_t App::tapIdentity(const Hit* hit) const {
   return entryKey({kHandler, kindKey(hit->handler.kind()), textKey(name), std::int64_t(hit->entry)});
 }
 
-bool App::clickActs(int clicks, std::uint64_t identity) {
-  if (clicks < 2) {
-    runFirst = identity;
-    runArmed = false;
-    return true;
-  }
-  return !runArmed && runFirst != 0 && identity == runFirst;
+void App::beginPress(int clicks, float x, float y) {
+  pressClicks = std::max(clicks, 1);
+  // Within the drag threshold: a double click holds still, while the rows and
+  // panels that change under it do not; further off is another aim.
+  const bool still = std::hypot(x - runX, y - runY) <= kDragThreshold * uiScale;
+  pressFurther = pressClicks >= 2 && runFirst != 0 && still;
+  if (pressFurther) return;
+  runFirst = 0;  // until its release acts on something
+  runArmed = false;
+  runX = x;
+  runY = y;
+}
+
+bool App::pressActs(std::uint64_t identity) const {
+  return !pressFurther || (!runArmed && identity == runFirst);
 }
 
 }  // namespace game

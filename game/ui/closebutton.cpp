@@ -2,6 +2,7 @@
 // wheel goes back to the rewards, a panel opened from another returns to it,
 // anything else closes. The Escape key closes without following back links.
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 
 namespace game {
 
@@ -30,7 +31,13 @@ void App::closeButton(float cx, float cy) {
     ui.rect(cx + t - dot / 2, cy + t - dot / 2, dot, dot, render::rgba(0xFFFFFF), dot / 2);
     ui.rect(cx + t - dot / 2, cy - t - dot / 2, dot, dot, render::rgba(0xFFFFFF), dot / 2);
   }
-  addHit(left, top, side, side, [this] { closeTapped(); });
+  // The panel it closes is what it stands for: the parent a child panel goes
+  // back to draws its own close at the same place, and the second click of a
+  // double click on the child's must leave the parent open.
+  const HitEntry entry(*this, entryKey({panel, backPanel, backLink}));
+  addHit(left, top, side, side, [this, open = panel] {
+    if (panel == open) closeTapped();
+  });
 }
 
 void App::closeTapped() {

@@ -88,6 +88,7 @@ void App::swapHits() {
   std::swap(buttonTaps, lastButtonTaps);
   ++hitFrame;
   hitsStale = false;
+  releaseWaitingInput();  // what waited for this drawing meets it now
 }
 
 void App::forgetHits() {

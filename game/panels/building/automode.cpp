@@ -7,6 +7,7 @@
 #include "core/building/production.h"
 #include "game/panels/building/production.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -76,6 +77,7 @@ void App::autoBadge(float x, float y, float r, const core::Building& b, bool int
   // The margin is a finger's slack in design units: it grows with the scale, as the disc does.
   const int id = b.id;
   const float margin = 4 * uiScale;
+  const HitEntry state(*this, entryKey({id, on}));  // a switch is the state it shows
   addHit(x - r - margin, y - r - margin, 2 * (r + margin), 2 * (r + margin), [this, id] { badgeTap(*this, id); });
 }
 

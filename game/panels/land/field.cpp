@@ -114,6 +114,7 @@ void App::drawField(float x, float y, float w, float h) {
              if (!armed) {
                confirmKey = key;
                confirmTime = appTime;
+               armedConfirm();  // its own double click must not confirm it
                journalline("tap \"clear field\" (arm) #" + std::to_string(id));
                return;
              }

@@ -16,6 +16,7 @@
 #include "game/panels/building/production.h"
 #include "game/panels/people/people.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -288,6 +289,7 @@ void App::autoSwitch(float x, float y, float w, float h, const core::Villager& v
   ui.fitText(kBold, x + 12 * s, y + (h - ui.lineHeight(kBold)) / 2, i18n::tr("people.auto"),
              render::rgba(on ? kDark : kGrey), std::max(w - 88 * s, 0.0f), kLeft);
   const int id = villager.id;
+  const HitEntry state(*this, entryKey({id, on}));  // a switch is the state it shows
   addHit(x, y, w, h, [this, id, on] {
     journalline(std::string("tap \"") + i18n::tr("people.auto") + "\" " + (on ? "off" : "on") + " vil#" +
                 std::to_string(id));

@@ -13,6 +13,7 @@
 #include "game/ui/names.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/disc.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "render/scene/gl.h"
 #include "sound/sound.h"
@@ -95,6 +96,9 @@ void drawAchievements(App& app, float x, float y, float w, float h) {
       }
     }
     if (claimable) {
+      // The stage it claims is what it stands for: claimed, the next stage's
+      // Claim at the same place is another button to a double click.
+      const HitEntry entry(app, entryKey({i, claimed}));
       app.button(tx, cy + ch - 40 * s, tw, 32 * s, i18n::tr("rew.claim"),
                  [ap = &app, i] {
                    core::Reward reward;

@@ -15,6 +15,7 @@
 #include "core/trade/supply.h"
 #include "game/panels/storage/storage.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/disc.h"
 #include "game/ui/names.h"
@@ -274,7 +275,10 @@ void App::drawSellGrid(float x, float y, float w, float h, int group, bool inSto
     lockIcon(bx + 11 * s, y0 + 10 * s, 28 * s, render::rgba(0x5A4636), render::rgba(0x3A2A10));
   else
     lockIcon(bx + 11 * s, y0 + 10 * s, 28 * s, render::rgba(0xFFFFFF), render::rgba(kGrey));
-  addHit(bx, y0, lockSize, lockSize, [this, good, locked] { lockTap(*this, good, locked); });
+  {
+    const HitEntry state(*this, entryKey({int(good), locked}));  // a switch is the state it shows
+    addHit(bx, y0, lockSize, lockSize, [this, good, locked] { lockTap(*this, good, locked); });
+  }
 
   // One row of amount buttons and its "all" button; held, an amount repeats.
   const auto amountRow = [&](float top, std::uint32_t colour, bool selling) {

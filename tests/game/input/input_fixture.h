@@ -82,7 +82,12 @@ class InputTest : public ::testing::Test {
   // The screen point over the middle of a tile.
   SDL_FPoint tileCentre(int x, int z) const { return screenOf(float(x) + 0.5f, 0, float(z) + 0.5f); }
 
-  void send(SDL_Event e) { app.event(e); }
+  // Each event comes a frame after the one before it: what a tap changed has
+  // been drawn, so nothing waits for a drawing these tests do not make.
+  void send(SDL_Event e) {
+    app.releaseWaitingInput();
+    app.event(e);
+  }
   void key(SDL_Keycode code, bool down = true) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

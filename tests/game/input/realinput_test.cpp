@@ -198,9 +198,10 @@ int countFrom(const std::string& text, const std::string& what, size_t mark) {
   return n;
 }
 
-// A fast double click lands both clicks on one frame's buttons (the program
-// reads every pending event before it draws again): on the wardrobe's first
-// stack it sells that piece alone, not the piece that moves into its place.
+// A fast double click often lands both clicks in one frame (the program reads
+// every pending event before it draws again): on the wardrobe's first stack
+// it sells that piece alone, not the piece that moves into its place, as the
+// second click waits for the frame that shows the sale.
 TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
   // A wardrobe of single pieces: two hats of their own stacks on the head
@@ -237,11 +238,15 @@ TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(first.x + first.w / 2),
                                std::to_string(first.y + first.h / 2), "click", "--repeat", "2", "--delay", "1", "1"}),
             0);
-  // Both clicks arrive as taps; the journal's next look at the game tells
-  // what the wardrobe lost.
+  // Both clicks arrive, the second as a tap or set aside; the journal's next
+  // look at the game tells what the wardrobe lost.
   ASSERT_TRUE(waitJournal("wardrobe ", mark)) << game.journal().substr(mark);
   const std::string tap = "tap \"" + first.label + "\" in person";
-  for (size_t at = logAt; countFrom(game.journal(), tap, mark) < 2;) {
+  const auto bothRead = [&] {
+    const std::string journal = game.journal();
+    return countFrom(journal, tap, mark) >= 2 || countFrom(journal, "ignored: click 2 of a double click", mark) >= 1;
+  };
+  for (size_t at = logAt; !bothRead();) {
     const std::string line = waitLine("trace: villagers", at);
     ASSERT_FALSE(line.empty()) << "the second click never came: " << game.journal().substr(mark);
     at = game.log().find(line, at) + line.size();

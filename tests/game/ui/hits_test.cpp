@@ -235,6 +235,7 @@ TEST(HitAreas, AHiddenPassForgetsTheLastHitsUntilTheNextDrawnFrame) {
   // Drawn again: the taps work.
   h.draw(drawing);
   click(200, 125);
+  h.draw(drawing);
   click(425, 125);
   EXPECT_EQ(sold, 1);
   EXPECT_EQ(stepped, 2);
