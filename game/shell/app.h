@@ -280,7 +280,7 @@ struct App {
   bool storagePreselect = false; // the sell grid and the bag select their first entry
   std::vector<int> sellCells;    // the sell grid's cells this frame, kept so a frame makes no list
   // People.
-  std::map<int, int> jobOffer;   // villager id -> the job offer the carousel shows
+  std::map<int, OfferChoice> jobOffer;  // villager id -> the job offer its carousel was turned to
   std::vector<int> villagerOrder;  // ids as the villager list last listed them
   int jobPickVillager = 0;
   int personVillager = 0;        // the villager page's villager

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/economy/hiring.h"
 #include "core/model/state.h"
 
 namespace game {
@@ -56,6 +57,19 @@ void activityTextInto(const core::Game& game, const core::Villager& villager, do
 bool activityBusy(const core::Game& game, const core::Villager& villager);
 // A carousel index brought into 0..n-1 (n > 0), wrapping both ways.
 int wrapIndex(int k, int n);
+// The offer a jobless villager's carousel was turned to. The list of offers is
+// made afresh every frame and a workplace falling vacant joins it in front, so
+// the choice is kept by what it is, never by its place in the list.
+struct OfferChoice {
+  core::Job job = core::Job::none;
+  int building = 0;  // the workplace of a workplace offer, 0 for any other
+};
+// Whether the list's offer is the one chosen: the same job, and for a chosen
+// workplace the same building (a job chosen without one also matches once a
+// workplace of it opens).
+bool isChosenOffer(const core::JobOffer& offer, const OfferChoice& choice);
+// The index the card shows: the chosen offer's, or 0 when the list no longer holds it; -1 for no offers.
+int shownOffer(const std::vector<core::JobOffer>& offers, const OfferChoice& choice);
 // The right part from x + 0.34 w + 108 to the card's right edge.
 void drawCardRight(App& app, const core::Villager& villager, const CardPlace& place);
 

@@ -2,7 +2,7 @@
 // what the villager is handling, the workshop's auto badge, a line saying what
 // it does, the auto-work switch, and the "Job" button, the hire button of
 // hire mode, or for a jobless adult a carousel of its job offers.
-//   rules     autoWorkOn, showsAutoSwitch, showsOffers, statusItem, activityText
+//   rules     autoWorkOn, showsAutoSwitch, showsOffers, statusItem, activityText, shownOffer
 //   drawing   drawCardRight, the carousel, App::autoSwitch
 #include <algorithm>
 #include <string>
@@ -128,6 +128,17 @@ bool activityBusy(const core::Game& game, const core::Villager& v) {
 
 int wrapIndex(int k, int n) { return n > 0 ? ((k % n) + n) % n : 0; }
 
+bool isChosenOffer(const core::JobOffer& offer, const OfferChoice& choice) {
+  return offer.job == choice.job && (choice.building == 0 || offer.building == choice.building);
+}
+
+int shownOffer(const std::vector<core::JobOffer>& offers, const OfferChoice& choice) {
+  if (offers.empty()) return -1;
+  for (int i = 0; i < int(offers.size()); ++i)
+    if (isChosenOffer(offers[std::size_t(i)], choice)) return i;
+  return 0;
+}
+
 // ---- Drawing -----------------------------------------------------------------------
 
 namespace {
@@ -140,6 +151,26 @@ void arrowMark(App& app, float bx, float m, int direction) {
              white);
 }
 
+// An arrow's turn, from where the chosen offer stands in the list as it is now.
+void turnOffers(App& app, int villagerId, int direction) {
+  std::vector<core::JobOffer>& offers = app.lists.offers;
+  core::jobOffers(store::game(), villagerId, 32, true, &offers);
+  if (offers.empty()) return;
+  OfferChoice& choice = app.jobOffer[villagerId];
+  const int place = wrapIndex(shownOffer(offers, choice) + direction, int(offers.size()));
+  const core::JobOffer& next = offers[std::size_t(place)];
+  choice = {next.job, next.building};
+}
+
+// Whether the villager's list still holds this offer as it was drawn, at that price.
+bool offerStands(App& app, int villagerId, const core::JobOffer& shown) {
+  std::vector<core::JobOffer>& offers = app.lists.offers;
+  core::jobOffers(store::game(), villagerId, 32, true, &offers);
+  return std::any_of(offers.begin(), offers.end(), [&shown](const core::JobOffer& offer) {
+    return offer.job == shown.job && offer.building == shown.building && offer.cost == shown.cost;
+  });
+}
+
 void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float R, float m) {
   const float s = app.uiScale;
   render::UI& ui = app.ui;
@@ -147,15 +178,14 @@ void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float
   std::vector<core::JobOffer>& offers = app.lists.offers;
   core::jobOffers(game, v.id, 32, true, &offers);
   if (offers.empty()) return;
-  const int id = v.id, n = int(offers.size());
-  int& k = app.jobOffer[id];
-  k = wrapIndex(k, n);
-  const core::JobOffer offer = offers[k];
+  const int id = v.id;
+  // A card seen for the first time remembers the offer it shows, as does one
+  // whose chosen offer has gone: it stays on it until the player turns it.
+  OfferChoice& choice = app.jobOffer[id];
+  const core::JobOffer offer = offers[std::size_t(shownOffer(offers, choice))];
+  if (!isChosenOffer(offer, choice)) choice = {offer.job, offer.building};
 
-  app.button(R, m - 22 * s, 44 * s, 44 * s, "", [&app, id, n] {
-    const auto it = app.jobOffer.find(id);
-    app.jobOffer[id] = ((it == app.jobOffer.end() ? 0 : it->second) + n - 1) % n;
-  }, true, kBlue);
+  app.button(R, m - 22 * s, 44 * s, 44 * s, "", [&app, id] { turnOffers(app, id, -1); }, true, kBlue);
   arrowMark(app, R + 22 * s, m, -1);
 
   const float B = place.x + place.w - R - 252 * s, bx = R + 52 * s, by = m - 26 * s;
@@ -176,15 +206,15 @@ void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float
   ui.fitText(kSmall, bx + B / 2, top + lh1 + 2 * s, line, render::rgba(offer.open ? kGrey : kRed), B - 12 * s,
              kCentre);
 
-  app.button(R + 60 * s + B, m - 22 * s, 44 * s, 44 * s, "", [&app, id, n] {
-    const auto it = app.jobOffer.find(id);
-    app.jobOffer[id] = ((it == app.jobOffer.end() ? 0 : it->second) + 1) % n;
-  }, true, kBlue);
+  app.button(R + 60 * s + B, m - 22 * s, 44 * s, 44 * s, "", [&app, id] { turnOffers(app, id, 1); }, true, kBlue);
   arrowMark(app, R + 60 * s + B + 22 * s, m, 1);
 
   app.button(place.x + place.w - 140 * s, m - 22 * s, 130 * s, 44 * s, i18n::tr("people.take_job"),
              [&app, id, offer] {
-               const core::Result r = core::takeOffer(store::game(), id, offer);
+               // Only what the card showed: a workplace taken since would move its worker
+               // out, and another offer would be a job nobody picked.
+               const core::Result r =
+                   offerStands(app, id, offer) ? core::takeOffer(store::game(), id, offer) : core::Result::invalid;
                app.result(r, true);
                if (r != core::Result::ok) return;
                sound::play(sound::Sfx::Bustle, 1.0f);

@@ -4,10 +4,12 @@
 // hire for a building that vanished, which must cost nothing; the auto switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/building/workshop.h"
 #include "core/economy/hiring.h"
 #include "core/island/builders.h"
 #include "core/island/seachart.h"
@@ -167,25 +169,32 @@ TEST(VillagerCard, CarouselWrapsAndTakesAnOffer) {
   ASSERT_GT(n, 2);
   EXPECT_EQ(offers[0].job, core::Job::baker);
   EXPECT_EQ(offers[0].building, g.buildings[0].id);
-  c.h.app().jobOffer[id] = 2 * n + 1;  // the list shrank since: wrapped and stored wrapped
+  // A card seen for the first time remembers the first offer.
   c.draw();
-  EXPECT_EQ(c.h.app().jobOffer[id], 1);
+  EXPECT_EQ(c.h.app().jobOffer[id].job, offers[0].job);
+  EXPECT_EQ(c.h.app().jobOffer[id].building, offers[0].building);
+  c.h.app().jobOffer[id] = {offers[1].job, offers[1].building};
+  c.draw();
   EXPECT_NE(c.h.text(game::jobName(offers[1].job)), nullptr);
   EXPECT_EQ(game::wrapIndex(-1, n), n - 1);
+  EXPECT_EQ(game::wrapIndex(2 * n + 1, n), 1);
 
-  // Back from 1 to 0, back again wraps to the last; forward returns to 0.
+  // Back from the second to the first, back again wraps to the last; forward returns to the first.
   const float m = c.middle(), back = Card::right() + 22;
   EXPECT_EQ(c.h.tap(back, m), harness::Tap::Ran);
-  EXPECT_EQ(c.h.app().jobOffer[id], 0);
+  EXPECT_EQ(c.h.app().jobOffer[id].job, offers[0].job);
+  EXPECT_EQ(c.h.app().jobOffer[id].building, offers[0].building);
   c.draw();
   EXPECT_NE(c.h.text(i18n::fmt("people.holders", {"0"}) + "  ·  " +
                      i18n::fmt("people.cost", {c.h.app().num(core::job(core::Job::baker)->trainCost)})),
             nullptr);
   c.h.tap(back, m);
-  EXPECT_EQ(c.h.app().jobOffer[id], n - 1);
+  EXPECT_EQ(c.h.app().jobOffer[id].job, offers[std::size_t(n - 1)].job);
   c.draw();
+  EXPECT_NE(c.h.text(game::jobName(offers[std::size_t(n - 1)].job)), nullptr);
   EXPECT_EQ(c.h.tapLabel(""), harness::Tap::Ran);  // the last empty label is the forward arrow
-  EXPECT_EQ(c.h.app().jobOffer[id], 0);
+  EXPECT_EQ(c.h.app().jobOffer[id].job, offers[0].job);
+  c.draw();
 
   // Short of coins the Assign button is disabled; with them it hires into the bakery.
   g.coins = offers[0].cost - 1;
@@ -202,6 +211,211 @@ TEST(VillagerCard, CarouselWrapsAndTakesAnOffer) {
   EXPECT_EQ(c.h.sounds.back(), int(sound::Sfx::Bustle));
   EXPECT_TRUE(c.h.app().saveSoon);
   EXPECT_EQ(c.h.journal(), (std::vector<std::string>{"tap \"" + tr("people.take_job") + "\" in villagers", "result msg.ok"}));
+}
+
+// The offer a card shows for the choice remembered: the choice wherever the
+// list holds it now, else the first offer.
+TEST(VillagerCard, ShownOfferFollowsTheChoiceNotItsPlace) {
+  using core::Job;
+  // A list as a jobless villager's: vacant workplaces in front, outdoor jobs, closed entries.
+  const std::vector<core::JobOffer> offers = {
+      {Job::miller, 7, 80, 1}, {Job::baker, 9, 120, 1}, {Job::dairy, 11, 150, 1},
+      {Job::feller, 0, 50, 1}, {Job::hunter, 0, 90, 1}, {Job::herder, 0, 60, 0},
+  };
+  struct Row {
+    const char* what;
+    game::OfferChoice choice;
+    int shown;
+  };
+  const std::vector<Row> rows = {
+      {"nothing chosen yet", {}, 0},
+      {"an outdoor job, behind the vacancies", {Job::feller, 0}, 3},
+      {"a closed job", {Job::herder, 0}, 5},
+      {"a workplace, still vacant", {Job::dairy, 11}, 2},
+      {"a job chosen closed whose workplace opened", {Job::baker, 0}, 1},
+      {"a workplace taken: another of its kind is another offer", {Job::baker, 4}, 0},
+      {"a workplace taken: its job closed now", {Job::herder, 3}, 0},
+      {"a job no longer offered", {Job::teacher, 0}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(game::shownOffer(offers, row.choice), row.shown);
+  }
+  EXPECT_EQ(game::shownOffer({}, {Job::hunter, 0}), -1);
+}
+
+// The "No job" tab with jobless villagers, one card each, and a reader of
+// what a card's offer box shows: the job name and the line below it.
+struct Carousel : Card {
+  Carousel() { h.app().villagersTab = 2; }
+  float cardMiddle(int card) { return middle() + 84 * card; }
+  static float boxCentre() {
+    const float R = right(), B = kX + kW - R - 252;
+    return R + 52 + B / 2;
+  }
+  // The text of font `font` centred in the offer box of card `card`; "" for none.
+  std::string boxText(int card, int font) {
+    const float m = cardMiddle(card);
+    for (const render::DrawOp* op : h.ops(render::DrawOp::Text))
+      if (op->id == font && std::abs(op->x - boxCentre()) < 0.5f && op->y > m - 26 && op->y < m + 26)
+        return std::string(h.log.text(*op));
+    return "";
+  }
+  std::string shownJob(int card = 0) { return boxText(card, 1); }
+  std::string shownLine(int card = 0) { return boxText(card, 2); }
+  void forward(int card = 0) {
+    ASSERT_EQ(h.tap(right() + 60 + (kX + kW - right() - 252) + 22, cardMiddle(card)), harness::Tap::Ran);
+    draw();
+  }
+  void back(int card = 0) {
+    ASSERT_EQ(h.tap(right() + 22, cardMiddle(card)), harness::Tap::Ran);
+    draw();
+  }
+  // Turns the card with the forward arrow until it shows the job.
+  void turnTo(core::Job job, int card = 0) {
+    draw();
+    for (int turns = 0; turns < 32 && shownJob(card) != game::jobName(job); ++turns) forward(card);
+    ASSERT_EQ(shownJob(card), game::jobName(job));
+  }
+  // The line an offer of the job shows on villager id's card as the list holds it now.
+  std::string lineOf(int id, core::Job job) {
+    for (const core::JobOffer& offer : core::jobOffers(h.game(), id, 32, true)) {
+      if (offer.job != job) continue;
+      std::string line = i18n::fmt("people.holders", {std::to_string(core::jobHolders(h.game(), job))});
+      if (offer.cost > 0) line += "  ·  " + i18n::fmt("people.cost", {h.app().num(offer.cost)});
+      if (!offer.open) line += "  ·  " + tr("people.no_workshop");
+      return line;
+    }
+    return "";
+  }
+  int placeOf(int id, core::Job job) {
+    const std::vector<core::JobOffer> offers = core::jobOffers(h.game(), id, 32, true);
+    for (int i = 0; i < int(offers.size()); ++i)
+      if (offers[i].job == job) return i;
+    return -1;
+  }
+};
+
+// A workplace that becomes vacant joins the offers in front of the one the
+// player turned to; the card keeps showing that job, the arrows turn from its
+// new place, and Assign trains it for the price shown. A second card, never
+// turned, keeps the offer it first showed.
+TEST(VillagerCard, CarouselKeepsTheChosenJobWhenAWorkplaceFallsVacant) {
+  struct Row {
+    const char* what;
+    core::Job chosen;
+    // Frees a workplace (given the staffed bakery and coop and the feed mill site); returns it.
+    std::function<int(Carousel&, int bakery, int coop, int mill)> vacate;
+    bool intoTheVacancy;  // the chosen job is the one whose workplace fell vacant
+  };
+  const std::vector<Row> rows = {
+      {"the coop's herder retrained", core::Job::herder,
+       [](Carousel& c, int, int coop, int) {
+         EXPECT_EQ(core::train(c.h.game(), c.h.game().building(coop)->worker, core::Job::farmer), core::Result::ok);
+         return coop;
+       }, true},
+      {"the bakery's baker released", core::Job::feller,
+       [](Carousel& c, int bakery, int, int) {
+         EXPECT_EQ(core::assign(c.h.game(), c.h.game().building(bakery)->worker, 0), core::Result::ok);
+         return bakery;
+       }, false},
+      {"the feed mill finished", core::Job::miller,
+       [](Carousel& c, int, int, int mill) {
+         c.h.game().building(mill)->buildEnd = c.h.app().now() - 1;
+         core::finishConstruction(c.h.game(), c.h.app().now());
+         EXPECT_EQ(c.h.game().building(mill)->buildEnd, 0);
+         return mill;
+       }, true},
+  };
+  // Each row on an island of its own; an assertion ends only its row.
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    [&] {
+      Carousel c;
+      core::Game& g = c.h.game();
+      core::addBuilding(g, core::Kind::dairy, 22, 4);  // a vacancy ahead of all the others
+      const int bakery = core::addBuilding(g, core::Kind::bakery, 4, 4)->id;
+      const int coop = core::addBuilding(g, core::Kind::chickencoop, 10, 4)->id;
+      const int mill = core::addBuilding(g, core::Kind::feedmill, 16, 4)->id;
+      g.building(mill)->buildEnd = c.h.app().now() + 100;  // still a site
+      const int baker = c.add(core::Job::baker), herder = c.add(core::Job::herder);
+      ASSERT_EQ(core::assign(g, baker, bakery), core::Result::ok);
+      ASSERT_EQ(core::assign(g, herder, coop), core::Result::ok);
+      const int neu = c.add(core::Job::none), other = c.add(core::Job::none);
+
+      c.turnTo(row.chosen, 0);
+      const std::string untouched = c.shownJob(1);
+      ASSERT_FALSE(untouched.empty());
+      const int before = c.placeOf(neu, row.chosen);
+      ASSERT_EQ(c.shownLine(0), c.lineOf(neu, row.chosen));
+
+      const int vacated = row.vacate(c, bakery, coop, mill);
+      const std::vector<core::JobOffer> offers = core::jobOffers(g, neu, 32, true);
+      const int now = c.placeOf(neu, row.chosen);
+      ASSERT_EQ(offers[1].building, vacated);  // it joined the list behind the dairy
+      ASSERT_EQ(now, row.intoTheVacancy ? 1 : before + 1);
+      c.draw();
+      EXPECT_EQ(c.shownJob(0), game::jobName(row.chosen));
+      EXPECT_EQ(c.shownLine(0), c.lineOf(neu, row.chosen));
+      EXPECT_EQ(c.shownJob(1), untouched);
+
+      // The arrows step from where the chosen offer is now.
+      c.forward(0);
+      EXPECT_EQ(c.shownJob(0), game::jobName(offers[std::size_t(now + 1) % offers.size()].job));
+      c.back(0);
+      EXPECT_EQ(c.shownJob(0), game::jobName(row.chosen));
+
+      // Assign trains the job shown, into its workplace when it has one, for the price shown.
+      const int coins = g.coins, price = core::job(row.chosen)->trainCost;
+      ASSERT_NE(c.shownLine(0).find(c.h.app().num(price)), std::string::npos);
+      ASSERT_EQ(c.h.tapLabel(tr("people.take_job"), 0), harness::Tap::Ran);
+      EXPECT_EQ(c.v(neu).job, row.chosen);
+      EXPECT_EQ(c.v(neu).work, row.intoTheVacancy ? vacated : 0);
+      EXPECT_EQ(coins - g.coins, price);
+      EXPECT_EQ(c.v(other).job, core::Job::none);
+    }();
+  }
+}
+
+// A chosen workplace offer whose building another villager takes is gone: the
+// card shows the first offer, and Assign takes that one.
+TEST(VillagerCard, CarouselShowsTheFirstOfferWhenTheChosenOneIsGone) {
+  Carousel c;
+  core::Game& g = c.h.game();
+  const int windmill = core::addBuilding(g, core::Kind::windmill, 4, 4)->id;
+  const int bakery = core::addBuilding(g, core::Kind::bakery, 10, 4)->id;
+  const int neu = c.add(core::Job::none), baker = c.add(core::Job::baker);
+  c.turnTo(core::Job::baker);
+  ASSERT_EQ(c.placeOf(neu, core::Job::baker), 1);
+  ASSERT_EQ(core::assign(g, baker, bakery), core::Result::ok);
+  c.draw();
+  EXPECT_EQ(c.shownJob(), game::jobName(core::Job::miller));
+  EXPECT_EQ(c.shownLine(), c.lineOf(neu, core::Job::miller));
+  const int coins = g.coins;
+  ASSERT_EQ(c.h.tapLabel(tr("people.take_job")), harness::Tap::Ran);
+  EXPECT_EQ(c.v(neu).job, core::Job::miller);
+  EXPECT_EQ(c.v(neu).work, windmill);
+  EXPECT_EQ(coins - g.coins, core::job(core::Job::miller)->trainCost);
+  EXPECT_EQ(g.building(bakery)->worker, baker);
+}
+
+// Assign acts on the offer its card was drawn with: when that workplace is
+// taken before the tap, it refuses and charges nothing.
+TEST(VillagerCard, AssignRefusesAnOfferTakenSinceTheCardWasDrawn) {
+  Carousel c;
+  core::Game& g = c.h.game();
+  core::addBuilding(g, core::Kind::windmill, 4, 4);
+  const int bakery = core::addBuilding(g, core::Kind::bakery, 10, 4)->id;
+  const int neu = c.add(core::Job::none), baker = c.add(core::Job::baker);
+  c.turnTo(core::Job::baker);
+  ASSERT_EQ(core::assign(g, baker, bakery), core::Result::ok);  // between the frame and the tap
+  const int coins = g.coins;
+  ASSERT_EQ(c.h.tapLabel(tr("people.take_job")), harness::Tap::Ran);
+  EXPECT_EQ(c.v(neu).job, core::Job::none);
+  EXPECT_EQ(g.coins, coins);
+  EXPECT_EQ(g.building(bakery)->worker, baker);
+  EXPECT_EQ(c.v(baker).work, bakery);
+  EXPECT_EQ(c.h.toasts(), std::vector<std::string>{tr("msg.invalid")});
 }
 
 TEST(VillagerCard, HireTrainsAndAssignsAndAGoneBuildingCostsNothing) {
