@@ -19,6 +19,7 @@
 #include "core/model/random.h"
 #include "core/rewards/goals.h"
 #include "core/rewards/tasks.h"
+#include "core/work/farmphases.h"
 
 namespace core {
 
@@ -124,6 +125,7 @@ void fieldWeather(Game& game, double now) {
         if (roll >= static_cast<uint32_t>(summer ? kDroughtPerMille : kFrostPerMille)) continue;
         field.planted = 0;
         pushNews(game, {summer ? "field.dried" : "field.frozen", itemField(field.crop)});
+        farmCropLost(game, field.id, period);
       }
     }
     period += kFieldWeatherPeriod;

@@ -75,6 +75,18 @@ bool switchToOtherField(Game& game, Gather& job, double t, double* earliest) {
 
 }  // namespace
 
+const CropDef* marketSeed(const Game& game, Item crop) {
+  const CropDef* row = cropFor(crop);
+  // The market sells only what the player may grow: wheat instead.
+  if (row && game.level < row->level) row = cropFor(Item::wheat);
+  return row;
+}
+
+bool seedShort(const Game& game, Item crop) {
+  const CropDef* row = marketSeed(game, crop);
+  return row == nullptr || game.coins < row->seedCost;
+}
+
 int farmHarvestYield(const CropDef* row, bool farmer, int carryBonus, double t) {
   const int base = (row ? row->yield : 2) + (farmer ? 1 : 0);
   // std::round rounds halves away from zero, as the harvest rule wants.
@@ -131,7 +143,11 @@ void atGrowingField(Game& game, Gather& job, Building& field, double t) {
       return;
     }
   }
+  // He waits for the crop, for nothing gone wrong: a reason left from an
+  // earlier wait (no coins at the market, a full store) would be shown over
+  // him should the field lose its crop.
   job.phase = GatherPhase::Waiting;
+  job.waitReason = 0;
   job.waitUntil = std::max(t + 1, earliest);
 }
 
@@ -225,13 +241,9 @@ void buySeed(Game& game, Gather& job, double t) {
     goHome(game, job, t);
     return;
   }
-  const CropDef* row = cropFor(job.crop);
-  if (row && game.level < row->level) {
-    // The market sells only what the player may grow: wheat instead.
-    job.crop = Item::wheat;
-    row = cropFor(Item::wheat);
-  }
-  if (row == nullptr || game.coins < row->seedCost) {
+  const CropDef* row = marketSeed(game, job.crop);
+  if (row) job.crop = row->item;
+  if (seedShort(game, job.crop)) {
     job.phase = GatherPhase::Waiting;
     job.waitReason = static_cast<uint8_t>(Result::no_coins);
     job.waitUntil = t + 10;
@@ -341,6 +353,17 @@ bool farmMove(Game& game, Gather& job, double now) {
       if (job.carryCount > 0 || job.buyingSeed == 1) return atMarketOrStore(game, job, now, job.waitUntil);
       return atField(game, job, now, job.waitUntil);
     default: return false;
+  }
+}
+
+void farmCropLost(Game& game, int fieldId, double t) {
+  for (Gather& job : game.gathers) {
+    if (job.fieldId != fieldId || job.phase != GatherPhase::Waiting) continue;
+    // Those waiting at the market or the store have other business first.
+    if (job.carryCount > 0 || job.buyingSeed == 1) continue;
+    // Not before his wait began, so that his steps still follow one another.
+    const double back = std::max({t, job.legEnd, job.workEnd});
+    if (back < job.waitUntil) job.waitUntil = back;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "core/model/calendar.h"
 #include "core/model/content.h"
 #include "core/model/state.h"
+#include "core/work/farmphases.h"
 #include "game/overlays/bubble.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/hitentry.h"
@@ -49,11 +50,13 @@ struct WaitLook {
   bool amber = false;      // a calm wait: amber "?" instead of a red "!"
 };
 
-int waitReason(const core::Gather& job) {
+int waitReason(const core::Game& g, const core::Gather& job) {
   if (job.waitReason != 0) return job.waitReason;
   if (job.carryCount > 0) return int(core::Result::storage_full);
-  if (job.fieldId == 0) return int(core::Result::nothing);
-  return int(core::Result::no_coins);
+  // A farmer by an emptied field (a loaded game forgets why he waits) is short
+  // of coins only when they do not cover his seed; else he is soon at work.
+  if (job.fieldId != 0 && core::seedShort(g, job.crop)) return int(core::Result::no_coins);
+  return int(core::Result::nothing);
 }
 
 WaitLook waitLook(const core::Gather& job, int reason) {
@@ -111,7 +114,7 @@ void App::drawGatherBubbles() {
     const core::Villager* v = g.villager(job.villagerId);
     float x = 0, z = 0;
     if (!v || !poseOf(*this, g, *v, &x, &z)) continue;
-    const int reason = waitReason(job);
+    const int reason = waitReason(g, job);
     const WaitLook look = waitLook(job, reason);
     const std::uint32_t colour = look.amber ? 0xF2B33D : 0xD2533F;
     Bubble bubble;

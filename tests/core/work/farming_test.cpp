@@ -11,6 +11,8 @@
 #include "core/work/gatherjobs.h"
 #include "core/work/phases.h"
 #include "core/island/queries.h"
+#include "core/work/tick.h"
+#include "tests/core/work/frost.h"
 #include "tests/core/work/work_morning.h"
 
 namespace core {
@@ -313,6 +315,64 @@ TEST(FarmingPhases, FieldGoneSendsTheFarmerHome) {
   EXPECT_DOUBLE_EQ(only(game).legStart, arrived);
   removeArrivedGathers(game, only(game).legEnd);
   EXPECT_TRUE(game.gathers.empty());
+}
+
+class FarmingInWinter : public ::testing::Test {
+ protected:
+  void TearDown() override { resetCalendarOffsets(); }
+};
+
+// Frost takes the crop of a field whose farmer waits beside it for the
+// harvest. Through the whole tick: he goes back to work on the empty field at
+// once, not at the time the lost crop would have ripened; only when the
+// coins are short of the seed's price does he stand at the market for them.
+TEST_F(FarmingInWinter, FrostUnderAWaitingFarmerSendsHimBackToWork) {
+  struct Case {
+    const char* why;
+    int64_t coins;
+    bool sows;
+  };
+  const Case cases[] = {
+      {"coins to spare: seed bought, the field sown again", 500, true},
+      {"no coin for corn seed (1 coin): waits at the market", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Farm farm = openFarm(true, false);
+    Game& game = farm.game;
+    game.dayNight = 0;
+    game.coins = c.coins;
+    setSeason(kMorning, kWinter);
+    Building* field = game.building(farm.field);
+    field->planted = 1;
+    field->plantedAt = kMorning - 10;
+    field->wateredAt = kMorning - 5;  // no errand to the water
+    field->ripeAt = kMorning + 1500;
+    game.fieldWeatherNext = kMorning + 60;
+    ASSERT_EQ(startFarm(game, farm.farmer, farm.field, kMorning, nullptr), Result::ok);
+    for (double t = kMorning + 1; t < kMorning + 60; t += 1) tick(game, t);
+    ASSERT_EQ(only(game).phase, GatherPhase::Waiting);
+    ASSERT_DOUBLE_EQ(only(game).waitUntil, kMorning + 1500) << "waiting for the crop";
+
+    ASSERT_TRUE(worktest::tickWithFrost(game, kMorning + 60));
+    ASSERT_EQ(game.building(farm.field)->planted, 0);
+    double sown = 0;
+    for (double t = kMorning + 61; t <= kMorning + 180 && sown == 0; t += 1) {
+      tick(game, t);
+      if (game.building(farm.field)->planted != 0) sown = t;
+    }
+    const Gather& job = only(game);
+    if (c.sows) {
+      EXPECT_GT(sown, 0) << "sown again within two minutes of the frost";
+      EXPECT_EQ(game.coins, c.coins - 1);
+      EXPECT_NE(job.waitReason, static_cast<uint8_t>(Result::no_coins));
+    } else {
+      EXPECT_EQ(sown, 0);
+      EXPECT_EQ(job.phase, GatherPhase::Waiting);
+      EXPECT_EQ(job.buyingSeed, 1) << "at the market, not at the field";
+      EXPECT_EQ(job.waitReason, static_cast<uint8_t>(Result::no_coins));
+    }
+  }
 }
 
 // A store filled to its capacity, or with a stock near the top of the count

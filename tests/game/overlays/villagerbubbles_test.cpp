@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/model/calendar.h"
 #include "core/model/content.h"
+#include "core/work/gatherjobs.h"
+#include "core/work/tick.h"
 #include "game/shell/iconatlas.h"
+#include "tests/core/work/frost.h"
 #include "tests/game/overlays/overlay_fixture.h"
 
 namespace {
@@ -50,7 +54,7 @@ TEST(WaitBubbles, EachReasonItsLook) {
       {"too few farmers", 8, 0, 9, false, 134, "Too few farmers", false, "%s waits: too many fields", 7},
       {"level too low", 6, 0, 9, false, 129, "Level too low", false, "%s waits: this crop needs a higher level", -1},
       {"no coins for seed", 1, 0, 9, false, 128, "No coins for seed", false, "%s waits: not enough coins for seed", 4},
-      {"no reason, a field", 0, 0, 9, false, 128, "No coins for seed", false, "%s waits: not enough coins for seed", 4},
+      {"no reason, a field, coins to spare", 0, 0, 9, false, wheat, "Nothing ripe", true, "%s waits: nothing is ripe right now", -1},
       {"other reason, a field", 11, 0, 9, false, wheat, "Nothing ripe", false, "%s waits: nothing is ripe right now", -1},
       {"other reason, hunting", 11, 0, 0, true, 175, "No game around", false, "%s waits: nothing is ripe right now", -1},
       {"other reason, gathering", 11, 0, 0, false, berries, "Growing back", false, "%s waits: nothing is ripe", -1},
@@ -90,6 +94,41 @@ TEST(WaitBubbles, EachReasonItsLook) {
       EXPECT_EQ(o.app.panel, c.panel);
       if (c.panel == 4) { EXPECT_EQ(o.app.ordersTab, 1); }
     }
+  }
+}
+
+// A farm job waiting by its empty field with no reason of its own (a loaded
+// game forgets the reasons) is short of coins only when they do not cover the
+// seed the market sells him: pumpkin seed costs 5 from level 10 on; below it
+// the market sells free wheat seed instead.
+TEST(WaitBubbles, NoReasonByAnEmptyFieldIsNoCoinsOnlyWhenTheSeedCostsMore) {
+  struct Case {
+    const char* why;
+    int level;
+    std::int64_t coins;
+    bool noCoins;
+  };
+  const std::vector<Case> cases = {
+      {"4 coins for a seed of 5", 10, 4, true},
+      {"exactly the price", 10, 5, false},
+      {"below pumpkin's level: free wheat", 9, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Overlay o;
+    o.g.level = c.level;
+    o.g.coins = c.coins;
+    core::Gather job;
+    job.fieldId = o.build(core::Kind::field, 30, 30)->id;
+    job.crop = core::Item::pumpkin;
+    core::Villager* v = waiting(o, core::Job::farmer, job);
+    v->autoWork = 0;
+    o.frame(waits);
+    EXPECT_EQ(o.text("No coins for seed"), c.noCoins);
+    EXPECT_EQ(o.text("Nothing ripe"), !c.noCoins);
+    ASSERT_EQ(o.app.toasts.size(), 1u);
+    EXPECT_EQ(o.app.toasts[0].text.find("not enough coins for seed") != std::string::npos, c.noCoins);
+    EXPECT_EQ(o.app.toasts[0].important, c.noCoins) << "an empty field soon sown again is no alarm";
   }
 }
 
@@ -134,6 +173,83 @@ TEST(WaitBubbles, SkippedWhenStoppingOrAFieldIsSown) {
   o.frame(waits);
   EXPECT_EQ(o.count(render::DrawOp::Ring), 0);
   EXPECT_TRUE(o.app.toasts.empty());
+}
+
+class WinterBubbles : public ::testing::Test {
+ protected:
+  void TearDown() override { core::resetCalendarOffsets(); }
+};
+
+// Frost on the field of a farmer who waits beside it for the harvest, through
+// the tick and the bubbles, a second a frame: with coins to spare nothing
+// speaks of coins and he is soon sowing again; with fewer coins than corn
+// seed costs (1) the warning shows, once.
+TEST_F(WinterBubbles, FrostOnAFarmersFieldWarnsOfCoinsOnlyWhenTheyAreShort) {
+  struct Case {
+    const char* why;
+    std::int64_t coins;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"99 coins", 99, false},
+      {"no coins", 0, true},
+  };
+  const std::string noSeed = "waits: not enough coins for seed";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Overlay o;
+    o.g.dayNight = 0;
+    o.g.coins = c.coins;
+    core::setSeason(overlaytest::kNoon, 3);  // winter
+    const int home = o.build(core::Kind::cottage, 20, 20)->id;
+    o.build(core::Kind::market, 18, 26);
+    o.build(core::Kind::warehouse, 28, 28);
+    core::Building* field = o.build(core::Kind::field, 24, 22);
+    field->crop = core::Item::corn;
+    field->planted = 1;
+    field->plantedAt = overlaytest::kNoon - 10;
+    field->wateredAt = overlaytest::kNoon - 5;
+    field->ripeAt = overlaytest::kNoon + 1500;
+    const int fieldId = field->id;
+    core::Villager* v = o.villager(core::Job::farmer);
+    v->home = home;
+    const int id = v->id;
+    ASSERT_EQ(core::startFarm(o.g, id, fieldId, overlaytest::kNoon, nullptr), core::Result::ok);
+    o.g.fieldWeatherNext = overlaytest::kNoon + 60;
+
+    int warnings = 0, coinBubbles = 0;
+    double sown = 0;
+    auto frameAt = [&](double t) {
+      o.setClock(t);
+      o.frame(waits);
+      if (o.text("No coins for seed")) ++coinBubbles;
+    };
+    for (double t = overlaytest::kNoon + 1; t < overlaytest::kNoon + 60; t += 1) {
+      core::tick(o.g, t);
+      frameAt(t);
+    }
+    ASSERT_EQ(o.g.gathers.size(), 1u);
+    ASSERT_DOUBLE_EQ(o.g.gathers[0].waitUntil, overlaytest::kNoon + 1500) << "waiting for the crop";
+    ASSERT_TRUE(worktest::tickWithFrost(o.g, overlaytest::kNoon + 60));
+    frameAt(overlaytest::kNoon + 60);
+    for (double t = overlaytest::kNoon + 61; t <= overlaytest::kNoon + 180; t += 1) {
+      core::tick(o.g, t);
+      frameAt(t);
+      if (sown == 0 && o.g.building(fieldId)->planted != 0) sown = t;
+    }
+    for (const auto& toast : o.app.toasts)
+      if (toast.text.find(noSeed) != std::string::npos) ++warnings;
+    for (const core::Game::News& news : o.g.news) EXPECT_EQ(news.key.find("no_"), std::string::npos) << news.key;
+    if (c.warns) {
+      EXPECT_EQ(warnings, 1);
+      EXPECT_GT(coinBubbles, 0);
+      EXPECT_EQ(sown, 0);
+    } else {
+      EXPECT_EQ(warnings, 0);
+      EXPECT_EQ(coinBubbles, 0);
+      EXPECT_GT(sown, 0) << "back at work on the field within two minutes of the frost";
+    }
+  }
 }
 
 TEST(IdleBubbles, OnlyGrownUpsWithoutWorkNotSelected) {
