@@ -13,10 +13,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #endif
 
 #include "core/save/savetext.h"
@@ -78,19 +84,52 @@ const char* headlessDriver() {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) ? driver : nullptr;
 }
 
+#if defined(__linux__)
+// Our pid while the error box shows, else 0. The box's child reads its copy.
+pid_t gBoxOwner = 0;
+
+// Runs in each child forked while the box shows (SDL's X11 box is one),
+// before anything in it can wait on a lock. Such a child may have been forked
+// while another of our threads (Mesa's, say) held a lock it will then never
+// get, and it inherits our termination handler, which has no watcher there to
+// act on: a SIGKILL from the kernel when we end is the one end it cannot
+// miss. Only system calls here.
+void boxChildForked() {
+  if (gBoxOwner == 0) return;
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // We were gone before the death signal was armed.
+  if (getppid() != gBoxOwner) _exit(1);
+}
+#endif
+
+// The children forked while the box shows die with the program.
+void boxChildrenEndWithUs(bool showing) {
+#if defined(__linux__)
+  static std::once_flag registered;
+  std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, boxChildForked); });
+  gBoxOwner = showing ? getpid() : 0;
+#else
+  (void)showing;
+#endif
+}
+
 // The box waits for the player, and its own event loop never looks at the
 // stop flag: a watcher ends the process when a termination signal comes while
 // it shows. Log, journal and save are on disk by then; only the line saying
 // so is left to write. A signal before the box skips it.
 //
 // SDL shows the X11 box from a forked child. The watcher is running its loop
-// before that fork, so that the child never inherits a lock its start-up held.
+// before that fork, so that the child never inherits a lock its start-up held;
+// the child ends with the program, so the box never stays without it.
 void errorBox(const char* text, SDL_Window* parent) {
   if (gStop.load() != 0) return;
   if (const char* driver = headlessDriver()) {
     logline("INFO", std::string("no error box on the ") + driver + " driver");
     return;
   }
+  boxChildrenEndWithUs(true);
   std::atomic<bool> closed{false};
   std::atomic<bool> watching{false};
   std::thread watcher([&closed, &watching] {
@@ -106,6 +145,7 @@ void errorBox(const char* text, SDL_Window* parent) {
   while (!watching.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kDisplayName, text, parent) != 0)
     logline("WARN", std::string("the error box could not be shown: ") + SDL_GetError());
+  boxChildrenEndWithUs(false);
   closed.store(true);
   watcher.join();
 }

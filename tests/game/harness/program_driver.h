@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -90,11 +91,60 @@ inline std::string stallReport(pid_t pid, const fs::path& home, const fs::path& 
          "\nits standard error:\n" + tail(readAll(home / "run-stderr.txt"), 4000);
 }
 
+// What /proc tells of a process: its state letter (0 when it is gone), its
+// parent and its session.
+struct ProcessStat {
+  char state = 0;
+  pid_t parent = 0;
+  pid_t session = 0;
+};
+inline ProcessStat processStat(pid_t pid) {
+  ProcessStat stat;
+  const std::string text = readAll("/proc/" + std::to_string(pid) + "/stat");
+  // The name in brackets may hold blanks and brackets of its own.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return stat;
+  int parent = 0, group = 0, session = 0;
+  if (std::sscanf(text.c_str() + close + 1, " %c %d %d %d", &stat.state, &parent, &group, &session) != 4) return {};
+  stat.parent = parent;
+  stat.session = session;
+  return stat;
+}
+
+// The processes of the session that still run: a zombie has ended, only its
+// parent has not looked yet.
+inline std::vector<pid_t> sessionProcesses(pid_t session) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = pid_t(std::stol(name));
+    const ProcessStat stat = processStat(pid);
+    if (stat.session == session && stat.state != 0 && stat.state != 'Z' && stat.state != 'X') found.push_back(pid);
+  }
+  return found;
+}
+
+// Asks until the answer is yes or the limit passed; the last answer.
+template <typename Ask>
+bool waitUntil(Ask ask, double limitSeconds, int pauseMilliseconds = 20) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(limitSeconds * 1000));
+  while (!ask()) {
+    if (std::chrono::steady_clock::now() >= until) return ask();
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMilliseconds));
+  }
+  return true;
+}
+
 // One run of the program in a home of its own.
 struct Launch {
   fs::path home;
   pid_t pid = -1;
   int status = -1;
+  // The run starts a session of its own, whose id is its pid: whatever it
+  // starts stays in it, also after the run has ended.
+  bool ownSession = false;
 
   fs::path data() const { return home / "data" / "ztVarnolleOstrel"; }
 
@@ -146,9 +196,26 @@ struct Launch {
     posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownSession) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ASSERT_EQ(rc, 0) << "cannot start " << program;
+  }
+
+  // Whether the run has ended, without collecting its exit status.
+  bool ended() const {
+    siginfo_t info{};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
+  }
+
+  // The processes of its session other than the run itself (ownSession).
+  std::vector<pid_t> others() const {
+    std::vector<pid_t> found = sessionProcesses(pid);
+    std::erase(found, pid);
+    return found;
   }
 
   // Waits for the end (killing it after the limit); the exit code, or -1.
@@ -234,6 +301,38 @@ struct VirtualDisplay {
     pid = -1;
   }
   ~VirtualDisplay() { stop(); }
+
+  // Whether a dialog window is on the screen (the error box: without a
+  // window manager it is a top-level window of its own). Its title is not
+  // asked: SDL writes it in the locale's encoding.
+  bool dialogShown() const {
+    Display* x = XOpenDisplay(name.c_str());
+    if (!x) return false;
+    const Atom type = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(x, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(x, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(x, children[i], type, 0, 1, False, XA_ATOM, &actual, &format, &items, &after, &value) ==
+                Success &&
+            value) {
+          shown = items == 1 && *reinterpret_cast<Atom*>(value) == dialog;
+          XFree(value);
+        }
+      }
+      if (children) XFree(children);
+    }
+    XCloseDisplay(x);
+    return shown;
+  }
 };
 
 inline fs::path freshHome(const std::string& name) {

@@ -218,27 +218,93 @@ TEST(Program, MissingFontsEndWithTheReason) {
   EXPECT_TRUE(fs::exists(run.data() / "saves.dat")) << "the island made at start-up is gone";
 }
 
+std::string statusLine(pid_t pid, const std::string& key) {
+  std::istringstream status(readAll("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(key, 0) == 0) return line;
+  return key + " ?";
+}
+
+// What is known of the processes: pid, state and what each waits in.
+std::string describeProcesses(const std::vector<pid_t>& pids) {
+  std::string text;
+  for (const pid_t pid : pids) {
+    const ProcessStat stat = processStat(pid);
+    std::string wchan = readAll("/proc/" + std::to_string(pid) + "/wchan");
+    text += " " + std::to_string(pid) + " (state " + std::string(1, stat.state ? stat.state : '?') + ", parent " +
+            std::to_string(stat.parent) + ", waiting in " + (wchan.empty() ? "?" : wchan) + ")";
+  }
+  return text;
+}
+
 // The error box of a failed start waits for a click; a termination signal
-// still ends the program at once. On X11 the box really shows and waits.
+// still ends the program at once, and the box with it. On X11 the box really
+// shows and waits, drawn by a child that SDL forks: the signal comes just as
+// that child is there and, in other runs, once the box is on the screen, a
+// few times each. Nothing the run started may outlive it, in any of them.
 TEST(Program, ATerminationSignalEndsTheErrorBox) {
-  Launch run{freshHome("errorbox")};
+  const fs::path displayHome = freshHome("errorbox-display");
   VirtualDisplay display;
-  ASSERT_TRUE(display.start(run.home)) << "Xvfb (package xvfb) did not start: " << readAll(run.home / "xvfb-stderr.txt");
-  const fs::path copy = copyWithoutFonts(run);
-  run.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name, "ZTOSTREL_SIZE=320x200",
-             "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
-            {}, "run", copy.string());
-  ASSERT_TRUE(run.waitForLog("[WARN] init failed: font not found: ")) << run.log();
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  int status = 0;
-  ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0)
-      << "the box did not wait (" << (WIFSIGNALED(status) ? "signal " : "exit ")
-      << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) << "): " << run.log();
-  kill(run.pid, SIGTERM);
-  EXPECT_EQ(run.wait(5), 1) << "still waiting on the box after SIGTERM";
-  EXPECT_TRUE(WIFEXITED(run.status));
-  EXPECT_NE(run.log().find("[INFO] terminated while the error box was shown"), std::string::npos) << run.log();
-  EXPECT_TRUE(fs::exists(run.data() / "saves.dat"));
+  ASSERT_TRUE(display.start(displayHome)) << "Xvfb (package xvfb) did not start: "
+                                          << readAll(displayHome / "xvfb-stderr.txt");
+  struct Moment {
+    const char* name;
+    bool boxShown;  // else as soon as the box's child exists
+  };
+  const Moment moments[] = {{"as the box's child is forked", false}, {"while the box shows", true}};
+  constexpr int kRounds = 3;
+  for (int round = 0; round < kRounds; ++round)
+    for (const Moment& moment : moments) {
+      SCOPED_TRACE(std::string("signal ") + moment.name + ", round " + std::to_string(round + 1));
+      Launch run{freshHome("errorbox")};
+      run.ownSession = true;
+      // A round that stops early leaves nothing running either.
+      struct EndsItsSession {
+        Launch& run;
+        ~EndsItsSession() {
+          if (run.pid <= 0) return;
+          for (const pid_t pid : run.others()) kill(pid, SIGKILL);
+          if (!run.ended()) kill(run.pid, SIGKILL);
+          waitpid(run.pid, nullptr, 0);
+        }
+      } cleanup{run};
+      const fs::path copy = copyWithoutFonts(run);
+      run.start({"SDL_VIDEODRIVER=x11", "DISPLAY=" + display.name, "ZTOSTREL_SIZE=320x200",
+                 "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+                {}, "run", copy.string());
+      // The box comes right after this line (start-up's own short-lived
+      // children come before it). The fork is looked for closely: the signal
+      // is to meet the child's first moments.
+      ASSERT_TRUE(run.waitForLog("[WARN] init failed: font not found: ")) << run.log();
+      const bool forked = waitUntil([&] { return !run.others().empty() || run.ended(); }, 60, 1);
+      ASSERT_TRUE(forked && !run.others().empty()) << "no box's child came: " << run.log();
+      if (moment.boxShown) {
+        waitUntil([&] { return display.dialogShown() || run.ended(); }, 60);
+        int status = 0;
+        ASSERT_EQ(waitpid(run.pid, &status, WNOHANG), 0)
+            << "the box did not wait (" << (WIFSIGNALED(status) ? "signal " : "exit ")
+            << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) << "): " << run.log();
+        ASSERT_TRUE(display.dialogShown()) << "no box on the screen: " << run.log();
+        // The box's child has no watcher: our handler would make it deaf to
+        // the signal that ends a session.
+        for (const pid_t child : run.others()) {
+          const std::string caught = statusLine(child, "SigCgt:");
+          const unsigned long long mask = std::strtoull(caught.c_str() + caught.find(':') + 1, nullptr, 16);
+          EXPECT_EQ(mask >> (SIGTERM - 1) & 1, 0u) << "the box's child catches SIGTERM: " << caught;
+        }
+      }
+      kill(run.pid, SIGTERM);
+      EXPECT_EQ(run.wait(60), 1) << "still waiting on the box after SIGTERM";
+      EXPECT_TRUE(WIFEXITED(run.status));
+      EXPECT_NE(run.log().find("[INFO] terminated while the error box was shown"), std::string::npos) << run.log();
+      EXPECT_TRUE(fs::exists(run.data() / "saves.dat"));
+      // Whatever the run started ends with it; the display it draws on is
+      // still there, so nothing else would end it.
+      std::vector<pid_t> left;
+      waitUntil([&] { return (left = run.others()).empty(); }, 30);
+      EXPECT_TRUE(left.empty()) << "still running after the program ended:" << describeProcesses(left);
+      if (!left.empty()) return;  // one round shows it; the next would wait as long again
+    }
 }
 
 TEST(Program, DeviceResetRebuildsAndGoesOn) {
@@ -270,13 +336,6 @@ double cpuSeconds(pid_t pid) {
   for (int i = 3; i <= 15 && fields >> field; ++i)
     if (i == 14 || i == 15) ticks += std::atof(field.c_str());
   return ticks / double(sysconf(_SC_CLK_TCK));
-}
-
-std::string statusLine(pid_t pid, const std::string& key) {
-  std::istringstream status(readAll("/proc/" + std::to_string(pid) + "/status"));
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind(key, 0) == 0) return line;
-  return key + " ?";
 }
 
 // A village of 150 buildings and 80 villagers at work, saved into the slot as
