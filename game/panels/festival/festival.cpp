@@ -77,9 +77,9 @@ void App::drawFestival(float x, float y, float w, float h) {
     const std::int64_t festival = core::festivalPeriod(clock);
     for (int i = 0; i < int(game.festTasks.size()); ++i) {
       const core::FestTask& task = game.festTasks[std::size_t(i)];
-      // The task and how many are left: an equal task sliding up is another entry.
-      const HitEntry entry(*this, entryKey({int(task.item), task.quantity, task.tokens, task.coins,
-                                            std::int64_t(game.festTasks.size())}));
+      // The task and how many were handed in before it was drawn: an equal
+      // task sliding up (or drawn anew behind) is another entry.
+      const HitEntry entry(*this, entryKey({int(task.item), task.quantity, task.tokens, task.coins, game.festDone}));
       const int stock = game.inventory[std::size_t(task.item)];
       const bool ready = stock >= task.quantity;
       card(x, D, w, 60 * s, false);
