@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -61,6 +62,33 @@ core::Building* openStaffedBakery(harness::Panel& h) {
   h.app().panel = 2;
   h.app().selectedBuilding = b->id;
   return b;
+}
+
+// The festival panel while a festival runs, with a task of two of each good
+// for three tokens, and ten of each in store.
+void openFestival(harness::Panel& h, std::initializer_list<core::Item> goods) {
+  h.app().clockOrigin = festivalHour();
+  h.app().panel = 27;
+  core::Game& g = h.game();
+  g.level = g.chestSeen = 20;
+  g.festTasks.clear();
+  for (core::Item item : goods) {
+    core::FestTask task;
+    task.item = item;
+    task.quantity = 2;
+    task.tokens = 3;
+    g.festTasks.push_back(task);
+    g.inventory[std::size_t(item)] = 10;
+  }
+}
+
+// A player of this level with coins and goods for any price.
+core::Game& rich(harness::Panel& h, int level) {
+  core::Game& g = h.game();
+  g.level = g.chestSeen = level;
+  g.coins = 1000000;
+  g.inventory.fill(500);
+  return g;
 }
 
 // Thirty clay in the storage, its bar of amounts open.
@@ -141,29 +169,12 @@ std::vector<Case> cases() {
                  [](App& a) { a.drawWishList(kX, kY, kW, kH); }, label(tr("wish.fulfill")),
                  [](harness::Panel& h) { return -h.game().inventory[std::size_t(core::Item::bread)]; }, 1, 2});
   all.push_back({"Festival: row 2's Hand in; row 3 moves up",
-                 [](harness::Panel& h) {
-                   h.app().clockOrigin = festivalHour();
-                   h.app().panel = 27;
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 20;
-                   g.festTasks.clear();
-                   for (core::Item item : {core::Item::wheat, core::Item::corn, core::Item::clay}) {
-                     core::FestTask task;
-                     task.item = item;
-                     task.quantity = 2;
-                     task.tokens = 3;
-                     g.festTasks.push_back(task);
-                     g.inventory[std::size_t(item)] = 10;
-                   }
-                 },
+                 [](harness::Panel& h) { openFestival(h, {core::Item::wheat, core::Item::corn, core::Item::clay}); },
                  [](App& a) { a.drawFestival(kX, kY, kW, kH); }, label(tr("fest.deliver"), 1),
                  [](harness::Panel& h) { return h.game().festPoints; }, 3, 6});
   all.push_back({"Storage: Upgrade; the button comes back with a new price",
                  [](harness::Panel& h) {
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 10;
-                   g.coins = 1000000;
-                   g.inventory.fill(500);
+                   rich(h, 10);
                    h.app().panel = 6;
                  },
                  [](App& a) { a.drawStorage(kX, kY, kW, kH); }, label(tr("storage.upgrade")),
@@ -245,24 +256,6 @@ std::vector<Case> cases() {
                    return h.labelled(i18n::fmt("gear.sell", {std::to_string(core::gearPrice(hat))}));
                  }),
                  [](harness::Panel& h) { return -int(h.game().wardrobe.size()); }, 2, 2});
-  all.push_back({"The market's Buy acts twice",
-                 [](harness::Panel& h) {
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 10;
-                   g.coins = 100000;
-                   h.app().panel = game::kEconomyPanel;
-                   h.app().economyTab = 1;
-                   h.app().economyStep = 0;
-                 },
-                 [](App& a) { a.drawEconomy(kX, kY, kW, kH); }, label(tr("eco.buy")),
-                 [](harness::Panel& h) {
-                   return std::accumulate(h.game().inventory.begin(), h.game().inventory.end(), 0);
-                 },
-                 2, 2});
-
-  // A press the player moved onto the next button, or one after a press that
-  // acted on nothing, acts: it is a press of its own.
-  const auto clay = [](harness::Panel& h) { return -h.game().inventory[std::size_t(core::Item::clay)]; };
   const auto goods = [](harness::Panel& h) {
     return std::accumulate(h.game().inventory.begin(), h.game().inventory.end(), 0);
   };
@@ -274,6 +267,12 @@ std::vector<Case> cases() {
     h.app().economyTab = 1;
     h.app().economyStep = 0;
   };
+  all.push_back({"The market's Buy acts twice", market, [](App& a) { a.drawEconomy(kX, kY, kW, kH); },
+                 label(tr("eco.buy")), goods, 2, 2});
+
+  // A press the player moved onto the next button, or one after a press that
+  // acted on nothing, acts: it is a press of its own.
+  const auto clay = [](harness::Panel& h) { return -h.game().inventory[std::size_t(core::Item::clay)]; };
   const auto drawMarket = [](App& a) { a.drawEconomy(kX, kY, kW, kH); };
   const auto drawStorage = [](App& a) { a.drawStorage(kX, kY, kW, kH); };
   all.push_back({"Storage: 8 px inside 1x's right edge, then 8 px inside 10x's left edge", openClayInStorage,
@@ -326,12 +325,8 @@ std::vector<Case> cases() {
                  [](harness::Panel& h) { return h.game().building(h.app().selectedBuilding)->level; }, 1, 2});
   all.push_back({"The depot's Upgrade; the button comes back with a new price",
                  [](harness::Panel& h) {
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 30;
-                   g.coins = 1000000;
-                   g.inventory.fill(500);
                    h.app().panel = 2;
-                   h.app().selectedBuilding = core::addBuilding(g, core::Kind::depot, 10, 10)->id;
+                   h.app().selectedBuilding = core::addBuilding(rich(h, 30), core::Kind::depot, 10, 10)->id;
                  },
                  [](App& a) { a.drawBuilding(kX, kY, kW, kH); }, label(tr("house.upgrade_btn")),
                  [](harness::Panel& h) { return h.game().building(h.app().selectedBuilding)->level; }, 1, 2});
@@ -433,21 +428,7 @@ std::vector<Case> cases() {
                  [](App& a) { a.drawRewards(kX, kY, kW, kH); }, label(tr("rew.claim")),
                  [](harness::Panel& h) { return h.game().ach[9]; }, 1, 2});
   all.push_back({"Festival: three equal tasks; row 1's Hand in",
-                 [](harness::Panel& h) {
-                   h.app().clockOrigin = festivalHour();
-                   h.app().panel = 27;
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 20;
-                   g.festTasks.clear();
-                   for (int i = 0; i < 3; ++i) {
-                     core::FestTask task;
-                     task.item = core::Item::wheat;
-                     task.quantity = 2;
-                     task.tokens = 3;
-                     g.festTasks.push_back(task);
-                   }
-                   g.inventory[std::size_t(core::Item::wheat)] = 10;
-                 },
+                 [](harness::Panel& h) { openFestival(h, {core::Item::wheat, core::Item::wheat, core::Item::wheat}); },
                  [](App& a) { a.drawFestival(kX, kY, kW, kH); }, label(tr("fest.deliver"), 0),
                  [](harness::Panel& h) { return h.game().festDone; }, 1, 2});
   return all;
