@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,44 @@ TEST(ClickRun, ASecondClickActsOnlyOnWhatTheFirstActedOn) {
   }
 }
 
+// Where a run's further presses may land: within the drag threshold of its
+// first press (8 px at scale 1, 16 at scale 2), and only after that press acted.
+TEST(ClickRun, APressIsAFurtherClickOnlyStillOnARunWhoseFirstPressActed) {
+  struct Case {
+    const char* what;
+    float scale;
+    bool firstActed;
+    int clicks;
+    float x, y;  // the second press; the first was at (100, 100)
+    bool further;
+  } const cases[] = {
+      {"a double click held still", 1, true, 2, 104, 103, true},
+      {"8 px off, the drag threshold itself", 1, true, 2, 108, 100, true},
+      {"9 px off: aimed elsewhere", 1, true, 2, 109, 100, false},
+      {"22 px off, onto the next amount", 1, true, 2, 100, 122, false},
+      {"16 px off at scale 2", 2, true, 2, 116, 100, true},
+      {"after a first press that acted on nothing", 1, false, 2, 100, 100, false},
+      {"a click of its own", 1, true, 1, 100, 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness::Panel h;
+    game::App& app = h.app();
+    app.uiScale = c.scale;
+    app.beginPress(1, 100, 100);
+    app.runFirst = c.firstActed ? 7 : 0;  // what its release acted on
+    app.beginPress(c.clicks, c.x, c.y);
+    EXPECT_EQ(app.pressFurther, c.further);
+    EXPECT_EQ(app.pressActs(7), true) << "the same thing, or a press of its own";
+    EXPECT_EQ(app.pressActs(8), !c.further) << "another thing, for a further press";
+    // A third press counts from where the run began, not from the second.
+    if (c.further) {
+      app.beginPress(3, 2 * c.x - 100, 2 * c.y - 100);
+      EXPECT_EQ(app.pressFurther, std::hypot(c.x - 100, c.y - 100) * 2 <= 8 * c.scale);
+    }
+  }
+}
+
 TEST(ClickRun, AnIgnoredClickWritesOnlyItsOwnJournalLineAndATripleClickStaysIgnored) {
   harness::Panel h;
   h.app().screen = game::kGame;
@@ -107,16 +146,20 @@ TEST(ClickRun, AnIgnoredClickWritesOnlyItsOwnJournalLineAndATripleClickStaysIgno
 }
 
 TEST(ClickRun, ATwoTapConfirmationArmedAndConfirmedInOneFrameIsNot) {
-  // Both clicks read before the next frame: the handler would see the state
-  // its first click armed.
+  // Both clicks read before the next frame: the second waits for the frame
+  // that shows the warning, and meets "Sure?", which its run armed.
   harness::Panel h;
   h.app().screen = game::kGame;
   Screen screen;
-  h.draw([&](game::App& app) { screen.draw(app); });
+  const auto drawing = [&](game::App& app) { screen.draw(app); };
+  h.draw(drawing);
   h.click(600, 225, 1);
   h.click(600, 225, 2);
+  EXPECT_EQ(h.journal(), (std::vector<std::string>{"tap \"Remove\" in hud"})) << "the second click waits";
+  h.draw(drawing);
   EXPECT_EQ(screen.removed, 0);
   EXPECT_TRUE(h.app().confirmArmed("remove")) << "the first click's warning stands";
+  EXPECT_EQ(h.journal(), (std::vector<std::string>{"tap \"Sure?\" in hud ignored: click 2 of a double click"}));
 }
 
 TEST(ClickRun, TheIslandIsOneButtonAndAPanelItOpensIsAnother) {
