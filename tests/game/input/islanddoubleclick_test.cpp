@@ -19,7 +19,6 @@
 #include "core/island/builders.h"
 #include "core/model/content.h"
 #include "core/model/state.h"
-#include "game/ui/hitentry.h"
 #include "render/scene/scene.h"
 #include "tests/game/overlays/overlay_fixture.h"
 
@@ -57,23 +56,22 @@ Point villagerScreen(const Overlay& o, int id) {
   return screenOf(o, x, 0.22f, z);
 }
 
-// The last drawn hit that stands for this entry.
-const game::App::Hit* hitFor(const Overlay& o, std::uint64_t entry) {
-  for (auto it = o.app.lastHits.rbegin(); it != o.app.lastHits.rend(); ++it)
-    if (it->entry == entry) return &*it;
-  return nullptr;
+// The hits one overlay registers alone, in the order it draws them.
+template <typename F>
+std::vector<game::App::Hit> hitsOf(Overlay& o, F&& overlay) {
+  o.frame(overlay);
+  return o.app.lastHits;
 }
 
 int stock(const Overlay& o, core::Item item) { return o.g.inventory[std::size_t(item)]; }
 int harvests(const Overlay& o) { return int(o.g.stats[std::size_t(core::Stat::Harvests)]); }
 
 // A ripe field of wheat at (x, z).
-int ripeField(Overlay& o, int x, int z) {
+void ripeField(Overlay& o, int x, int z) {
   core::Building* field = o.build(core::Kind::field, x, z);
   field->planted = 1;
   field->crop = core::Item::wheat;
   field->ripeAt = o.app.now() - 1;
-  return field->id;
 }
 
 // A stowed rowing boat, and the sea east of x = 30.
@@ -90,14 +88,13 @@ int stowedBoat(Overlay& o) {
 }
 
 // A bakery with its baker and two loaves ready at (x, z).
-int bakeryWithBread(Overlay& o, int x, int z) {
+void bakeryWithBread(Overlay& o, int x, int z) {
   core::Building* bakery = o.build(core::Kind::bakery, x, z);
   const int id = bakery->id;
   core::Villager* baker = o.villager(core::Job::baker);
   baker->work = id;
   o.g.building(id)->worker = baker->id;
   o.g.building(id)->ready = {std::uint8_t(core::Item::bread), std::uint8_t(core::Item::bread)};
-  return id;
 }
 
 std::string placed(const Overlay& o, core::Kind kind) {
@@ -114,7 +111,7 @@ std::string selection(const Overlay& o) {
 struct Row {
   const char* what;
   std::function<void(Overlay&)> setUp;
-  // Where the first and the second click land, on the frame drawn after the set-up.
+  // Where the first and the second click land, before the first frame over the island.
   std::function<void(Overlay&, Point*, Point*)> aim;
   bool onBubble;  // the clicks land on a bubble, else on the island itself
   std::function<std::string(Overlay&)> measure;
@@ -204,8 +201,8 @@ std::vector<Row> rows() {
   all.push_back({"a bakery with two loaves ready, on its bubble",
                  [](Overlay& o) { bakeryWithBread(o, 24, 24); },
                  same([](Overlay& o) {
-                   const game::App::Hit* bubble = hitFor(o, game::entryKey({o.g.buildings.front().id}));
-                   return bubble ? middle(*bubble) : Point{};
+                   const auto bubbles = hitsOf(o, [](game::App& a) { a.drawWorldBubbles(); });
+                   return bubbles.size() == 1 ? middle(bubbles[0]) : Point{};
                  }),
                  true, bakery, "bread 2, ready 0, panel 0", "bread 2, ready 0, panel 2"});
   all.push_back({"two residents of a cottage wishing for bread, where their bubbles overlap",
@@ -218,11 +215,11 @@ std::vector<Row> rows() {
                    o.g.inventory[std::size_t(core::Item::bread)] = 10;
                  },
                  same([](Overlay& o) {
-                   const game::App::Hit* a = hitFor(o, game::entryKey({o.g.wishes[0].villager, int(core::Item::bread), 1}));
-                   const game::App::Hit* b = hitFor(o, game::entryKey({o.g.wishes[1].villager, int(core::Item::bread), 1}));
-                   if (!a || !b) return Point{};
-                   const float left = std::max(a->x, b->x), right = std::min(a->x + a->w, b->x + b->w);
-                   const float top = std::max(a->y, b->y), bottom = std::min(a->y + a->h, b->y + b->h);
+                   const auto bubbles = hitsOf(o, [](game::App& a) { a.drawWishes(); });
+                   if (bubbles.size() != 2) return Point{};
+                   const game::App::Hit &a = bubbles[0], &b = bubbles[1];
+                   const float left = std::max(a.x, b.x), right = std::min(a.x + a.w, b.x + b.w);
+                   const float top = std::max(a.y, b.y), bottom = std::min(a.y + a.h, b.y + b.h);
                    if (left >= right || top >= bottom) return Point{};
                    return Point{(left + right) / 2, (top + bottom) / 2};
                  }),
@@ -256,57 +253,54 @@ const char* wayName(Way way) {
   return "";
 }
 
+// One row clicked one way; a failed assertion ends only this case.
+void clickRow(const Row& row, Way way) {
+  Overlay o;
+  o.g.inventory.fill(0);  // room for what the island yields
+  row.setUp(o);
+  Point first, second;
+  row.aim(o, &first, &second);
+  o.frame(island);
+  ASSERT_GE(first.x, 0);
+  ASSERT_EQ(o.app.hitAt(first.x, first.y) != nullptr, row.onBubble);
+  ASSERT_EQ(o.app.hitAt(second.x, second.y) != nullptr, row.onBubble);
+  // Two spots apart: within the platform's 32 px of a double click, beyond the game's drag threshold.
+  const float apart = std::hypot(second.x - first.x, second.y - first.y);
+  const bool sameSpot = apart == 0;
+  if (!sameSpot) {
+    ASSERT_GT(apart, game::kDragThreshold * o.app.uiScale);
+    ASSERT_LT(apart, 32);
+  }
+  o.h.click(first.x, first.y, 1);
+  if (sameSpot) {
+    EXPECT_EQ(row.measure(o), row.once) << "after the first click";
+  }
+  const std::vector<int> sounds = o.h.sounds;
+  o.h.journal();  // what the first click wrote
+  const bool together = way != Way::Apart;
+  if (way != Way::OneFrame) {
+    // Within the platform's double-click time, or well past it.
+    o.h.advance(together ? 0.2 : 0.9);
+    o.frame(island);
+    ASSERT_EQ(o.app.hitAt(second.x, second.y) != nullptr, row.onBubble);
+  }
+  o.h.click(second.x, second.y, together ? 2 : 1);
+  o.frame(island);  // reads a click that waited for it
+  EXPECT_EQ(row.measure(o), together ? row.once : row.twice);
+  const std::vector<std::string> after = o.h.journal();
+  if (together && sameSpot) {
+    EXPECT_EQ(after, (std::vector<std::string>{"tap in hud ignored: click 2 of a double click"}));
+    EXPECT_EQ(o.h.sounds, sounds);
+  } else {
+    for (const std::string& line : after) EXPECT_EQ(line.find("ignored"), std::string::npos) << line;
+  }
+}
+
 TEST(IslandDoubleClick, ActsAsItsFirstClickOnceAndTwoClicksTwice) {
   for (const Row& row : rows()) {
     for (const Way way : {Way::TwoFrames, Way::OneFrame, Way::Apart}) {
       SCOPED_TRACE(std::string(row.what) + ", " + wayName(way));
-      Overlay o;
-      o.g.inventory.fill(0);  // room for what the island yields
-      row.setUp(o);
-      o.frame(island);
-      Point first, second;
-      row.aim(o, &first, &second);
-      ASSERT_GE(first.x, 0);
-      ASSERT_EQ(o.app.hitAt(first.x, first.y) != nullptr, row.onBubble);
-      ASSERT_EQ(o.app.hitAt(second.x, second.y) != nullptr, row.onBubble);
-      // Two spots apart: within the platform's 32 px of a double click, beyond the game's drag threshold.
-      const float apart = std::hypot(second.x - first.x, second.y - first.y);
-      const bool sameSpot = apart == 0;
-      if (!sameSpot) {
-        ASSERT_GT(apart, game::kDragThreshold * o.app.uiScale);
-        ASSERT_LT(apart, 32);
-      }
-      o.h.click(first.x, first.y, 1);
-      if (sameSpot) {
-        EXPECT_EQ(row.measure(o), row.once) << "after the first click";
-      }
-      const std::vector<int> sounds = o.h.sounds;
-      o.h.journal();  // what the first click wrote
-      switch (way) {
-        case Way::TwoFrames:
-          o.h.advance(0.2);
-          o.frame(island);
-          o.h.click(second.x, second.y, 2);
-          break;
-        case Way::OneFrame:
-          o.h.click(second.x, second.y, 2);
-          break;
-        case Way::Apart:
-          o.h.advance(0.9);
-          o.frame(island);
-          o.h.click(second.x, second.y, 1);
-          break;
-      }
-      o.frame(island);  // reads a click that waited for it
-      const bool together = way != Way::Apart;
-      EXPECT_EQ(row.measure(o), together ? row.once : row.twice);
-      const std::vector<std::string> after = o.h.journal();
-      if (together && sameSpot) {
-        EXPECT_EQ(after, (std::vector<std::string>{"tap in hud ignored: click 2 of a double click"}));
-        EXPECT_EQ(o.h.sounds, sounds);
-      } else {
-        for (const std::string& line : after) EXPECT_EQ(line.find("ignored"), std::string::npos) << line;
-      }
+      clickRow(row, way);
     }
   }
 }
