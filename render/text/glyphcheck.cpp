@@ -112,7 +112,7 @@ bool place(const Box& part, const Placement& t, Box* box) {
 
 // Places the box of the component's points into the compound's as
 // stb_truetype places each point: in float and in its order, truncated to a
-// short (place has kept it within one). Unturned, each coordinate follows its
+// short (place has kept it within 16 bits). Unturned, each coordinate follows its
 // own axis alone, so the corners land on the corners of the placed points'
 // box; rotated or sheared, rounding may carry a point a unit past them.
 void placeInk(const Box& part, const Placement& t, Box* ink) {
@@ -172,8 +172,8 @@ bool simpleOutline(std::string_view b, std::uint64_t start, std::uint64_t length
 }
 
 // Compound glyphs -------------------------------------------------------------------
-// Keeps both boxes, the reach one (`box`) and the box of the points (`ink`).
-// Either both are empty or neither: every point is in both.
+// Keeps the reach box (`box`) and the box of the points (`ink`); a glyph
+// without points keeps neither.
 void keepBoxes(const Box& box, const Box& ink, OutlineFacts* facts) {
   facts->inked = box.any && ink.any;
   if (!facts->inked) return;

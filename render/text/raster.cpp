@@ -32,7 +32,7 @@ bool TextEngine::raster(int face, int glyph, float px, float shift, GlyphBitmap*
     unitX0 = std::min(unitX0, inkX0), unitY0 = std::min(unitY0, inkY0);
     unitX1 = std::max(unitX1, inkX1), unitY1 = std::max(unitY1, inkY1);
   }
-  // stb_truetype floors the glyph's box, times the scale, into ints. An
+  // The bitmap box is the glyph's box, times the scale, floored into ints. An
   // outline keeps to 16 bits, but a base face a unit or so high makes the em
   // thousands of pixels, and a face of a small em scales that up again: a
   // glyph reaching a billion pixels from the pen (short of where an int ends
