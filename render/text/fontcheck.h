@@ -26,14 +26,16 @@ struct FontLayout {
 };
 
 // What the check keeps of a glyph of a TrueType font for the compounds that
-// use it: a compound is sound when its components are and their placed boxes
-// stay within 16 bits, so each glyph is read once however many use it.
+// use it and for the raster: a compound is sound when its components are and
+// their placed boxes stay within 16 bits, so each glyph is read once however
+// many use it.
 struct OutlineFacts {
   std::uint8_t state = 0;          // not read yet, being read, sound, damaged
   std::uint8_t height = 0;         // levels of components below it
-  bool inked = false;              // it has a box (not an empty glyph)
+  bool inked = false;              // it has points (not an empty glyph)
   std::uint32_t parts = 0, points = 0;  // component records and points stb_truetype assembles
   std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // its box, control points included, rounded outwards
+  std::int32_t inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;  // the box of the points stb_truetype draws
 };
 
 // The verdicts of one font's glyphs, sized when the font is loaded, so that a
@@ -55,17 +57,23 @@ inline constexpr std::uint32_t kMaxCharStringSteps = 10000;  // operands and ope
 // True when the file is a single OpenType font whose directory, required
 // tables and (for CFF) outline structures lie inside it; else the reason.
 bool checkFont(std::string_view bytes, FontLayout* layout, std::string* error);
+// The box of the points stb_truetype draws of a TrueType glyph that passed the
+// check: a simple glyph's within a unit of the box it claims, a compound's
+// anywhere. False for CFF glyphs, glyphs not passed (yet) and empty ones.
+bool glyphInk(const GlyphMemo& memo, int glyph, int* x0, int* y0, int* x1, int* y1);
 
 // Commands --------------------------------------------------------------------
 // Empties the memo and sizes it for the font's glyphs.
 void prepareGlyphMemo(const FontLayout& layout, GlyphMemo* memo);
 // True when the glyph can be handed to stb_truetype. A TrueType outline, and
 // those of its components, must be readable without leaving the glyph's
-// bytes, every point of a compound, placed by its components' offsets and
-// matrices, must stay within 16 bits, and the components and points in all
-// stay within the limits. A CFF char string must end within its steps, call
+// bytes, every point of a simple glyph must lie within a unit of the box the
+// glyph claims, every point of a compound, placed by its components' offsets
+// and matrices, must stay within 16 bits, and the components and points in
+// all within the limits. A CFF char string must end within its steps, call
 // only subroutines stb_truetype finds in bounds and keep every point it
-// reaches, control points included, within 16 bits. The verdict is remembered.
+// reaches, control points included, within 16 bits (stb_truetype makes a CFF
+// glyph's box of its points). The verdict is remembered.
 bool checkGlyph(std::string_view bytes, const FontLayout& layout, int glyph, GlyphMemo* memo);
 
 }  // namespace render

@@ -57,11 +57,9 @@ std::int32_t delta(std::string_view b, std::uint64_t* at, std::uint32_t flags, s
 }
 
 // The points of a simple outline (its flags, x and y arrays already checked):
-// stb_truetype sums the deltas in 32 bits and keeps each point in 16, and its
-// straight segments carry the origin as their control point.
+// stb_truetype sums the deltas in 32 bits and keeps each point in 16.
 void outlineBox(std::string_view b, std::uint64_t flagsAt, std::uint64_t xAt, std::uint64_t yAt,
                 std::uint64_t points, Box* box) {
-  box->add(0, 0);
   std::int32_t x = 0, y = 0;
   for (std::uint64_t p = 0; p < points;) {
     const std::uint32_t flags = u8(b, flagsAt++);
@@ -73,6 +71,20 @@ void outlineBox(std::string_view b, std::uint64_t flagsAt, std::uint64_t xAt, st
       box->add(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
     }
   }
+}
+
+// stb_truetype sizes a glyph's bitmap from the box the glyph's record claims,
+// and clips each edge outside it pixel by pixel on every row: a few thousand
+// edges just outside a large box take seconds to draw. The tools that write
+// fonts round that box, so a point of a simple glyph may pass it by a unit
+// (the raster's bitmap holds that unit too); one whose points go further is
+// damaged. A compound's points, as stb_truetype places them, leave its box in
+// real fonts (it scales a scaled component's points twice): the raster draws
+// a compound in the box its points make.
+bool withinClaim(std::string_view b, std::uint64_t start, const Box& ink) {
+  if (!ink.any) return true;
+  const double xMin = s16(b, start + 2), yMin = s16(b, start + 4), xMax = s16(b, start + 6), yMax = s16(b, start + 8);
+  return ink.x0 >= xMin - 1 && ink.y0 >= yMin - 1 && ink.x1 <= xMax + 1 && ink.y1 <= yMax + 1;
 }
 
 // A component's placement as stb_truetype applies it: p' = (m (a x + c y + e),
@@ -98,9 +110,29 @@ bool place(const Box& part, const Placement& t, Box* box) {
   return true;
 }
 
-// A simple outline of `contours` contours in the glyph's bytes: false when
-// stb_truetype would read past them or the glyph has too many points.
-bool simpleOutline(std::string_view b, std::uint64_t start, std::uint64_t length, std::int32_t contours, Box* box,
+// Places the box of the component's points into the compound's as
+// stb_truetype places each point: in float and in its order, truncated to a
+// short (place has kept it within 16 bits). Unturned, each coordinate follows its
+// own axis alone, so the corners land on the corners of the placed points'
+// box; rotated or sheared, rounding may carry a point a unit past them.
+void placeInk(const Box& part, const Placement& t, Box* ink) {
+  if (!part.any) return;
+  const float a = float(t.a), b = float(t.b), c = float(t.c), d = float(t.d), e = float(t.e), f = float(t.f);
+  const float m = float(std::sqrt(a * a + b * b)), n = float(std::sqrt(c * c + d * d));
+  const double slack = b != 0 || c != 0 ? 1 : 0;
+  for (const double x : {part.x0, part.x1})
+    for (const double y : {part.y0, part.y1}) {
+      const double px = std::trunc(m * (a * float(x) + c * float(y) + e));
+      const double py = std::trunc(n * (b * float(x) + d * float(y) + f));
+      ink->add(px - slack, py - slack);
+      ink->add(px + slack, py + slack);
+    }
+}
+
+// A simple outline of `contours` contours in the glyph's bytes, the box of
+// its points into `ink`: false when stb_truetype would read past them or the
+// glyph has too many points.
+bool simpleOutline(std::string_view b, std::uint64_t start, std::uint64_t length, std::int32_t contours, Box* ink,
                    std::uint32_t* pointCount) {
   std::uint64_t at = 10;
   if (at + contours * 2ull + 2 > length) return false;
@@ -134,25 +166,37 @@ bool simpleOutline(std::string_view b, std::uint64_t start, std::uint64_t length
     p += repeat;
   }
   if (at + xBytes + yBytes > length) return false;
-  outlineBox(b, start + flagsAt, start + at, start + at + xBytes, points, box);
+  outlineBox(b, start + flagsAt, start + at, start + at + xBytes, points, ink);
   *pointCount = static_cast<std::uint32_t>(points);
   return true;
 }
 
 // Compound glyphs -------------------------------------------------------------------
-void keepBox(const Box& box, OutlineFacts* facts) {
-  facts->inked = box.any;
-  if (!box.any) return;
+// Keeps the reach box (`box`) and the box of the points (`ink`); a glyph
+// without points keeps neither.
+void keepBoxes(const Box& box, const Box& ink, OutlineFacts* facts) {
+  facts->inked = box.any && ink.any;
+  if (!facts->inked) return;
   facts->x0 = static_cast<std::int32_t>(std::floor(box.x0));
   facts->y0 = static_cast<std::int32_t>(std::floor(box.y0));
   facts->x1 = static_cast<std::int32_t>(std::ceil(box.x1));
   facts->y1 = static_cast<std::int32_t>(std::ceil(box.y1));
+  facts->inkX0 = static_cast<std::int32_t>(std::floor(ink.x0));
+  facts->inkY0 = static_cast<std::int32_t>(std::floor(ink.y0));
+  facts->inkX1 = static_cast<std::int32_t>(std::ceil(ink.x1));
+  facts->inkY1 = static_cast<std::int32_t>(std::ceil(ink.y1));
 }
 
 Box keptBox(const OutlineFacts& facts) {
   Box box;
   if (facts.inked) box.add(facts.x0, facts.y0), box.add(facts.x1, facts.y1);
   return box;
+}
+
+Box keptInk(const OutlineFacts& facts) {
+  Box ink;
+  if (facts.inked) ink.add(facts.inkX0, facts.inkY0), ink.add(facts.inkX1, facts.inkY1);
+  return ink;
 }
 
 struct Walk {
@@ -179,10 +223,15 @@ bool readOutline(Walk& w, int glyph, int depth) {
     return true;
   }
   const std::int32_t contours = length == 0 ? 0 : s16(w.b, start);
-  Box box;
+  Box box, ink;
   if (contours > 0) {
-    facts.state = simpleOutline(w.b, start, length, contours, &box, &facts.points) ? kSound : kDamaged;
-    keepBox(box, &facts);
+    const bool read = simpleOutline(w.b, start, length, contours, &ink, &facts.points);
+    facts.state = read && withinClaim(w.b, start, ink) ? kSound : kDamaged;
+    // Its straight segments carry the origin as their control point, which a
+    // compound places as any other.
+    box = ink;
+    box.add(0, 0);
+    keepBoxes(box, ink, &facts);
     return true;
   }
   if (contours == 0) {
@@ -233,6 +282,7 @@ bool readOutline(Walk& w, int glyph, int depth) {
     }
     const OutlineFacts& part = w.facts[component];
     if (part.state == kDamaged || !place(keptBox(part), t, &box)) return damaged();
+    placeInk(keptInk(part), t, &ink);
     parts += 1 + part.parts;
     points += part.points;
     if (parts > kMaxGlyphParts || points > kMaxGlyphPoints) return damaged();
@@ -244,7 +294,7 @@ bool readOutline(Walk& w, int glyph, int depth) {
   done.height = static_cast<std::uint8_t>(height);
   done.parts = parts;
   done.points = points;
-  keepBox(box, &done);
+  keepBoxes(box, ink, &done);
   return true;
 }
 
@@ -501,6 +551,14 @@ bool checkGlyph(std::string_view bytes, const FontLayout& layout, int glyph, Gly
     memo->verdict[glyph] = sound ? kPasses : kRefused;
   }
   return memo->verdict[glyph] == kPasses;
+}
+
+bool glyphInk(const GlyphMemo& memo, int glyph, int* x0, int* y0, int* x1, int* y1) {
+  if (glyph < 0 || std::size_t(glyph) >= memo.outlines.size() || memo.verdict[glyph] != kPasses) return false;
+  const OutlineFacts& facts = memo.outlines[glyph];
+  if (!facts.inked) return false;
+  *x0 = facts.inkX0, *y0 = facts.inkY0, *x1 = facts.inkX1, *y1 = facts.inkY1;
+  return true;
 }
 
 }  // namespace render

@@ -19,18 +19,37 @@ bool TextEngine::raster(int face, int glyph, float px, float shift, GlyphBitmap*
   Impl::Face& f = impl->faces[face];
   if (!impl->glyphSound(f, glyph)) return false;
   const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, impl->baseEm(px));
-  // stb_truetype floors the glyph's box, times the scale, into ints. An
+  // stb_truetype sizes the bitmap from the box a TrueType glyph claims and
+  // clips each edge outside it pixel by pixel on every row, which a few
+  // thousand edges make seconds. The check lets a simple glyph's points pass
+  // that box by a unit, as fonts' tools round it (on a face of a small line
+  // height a unit is pixels across), and a compound's anywhere: the bitmap is
+  // made to hold them all.
+  int unitX0 = 0, unitY0 = 0, unitX1 = 0, unitY1 = 0;
+  const bool outlined = stbtt_GetGlyphBox(&f.info, glyph, &unitX0, &unitY0, &unitX1, &unitY1) != 0;
+  int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0;
+  if (glyphInk(f.checked, glyph, &inkX0, &inkY0, &inkX1, &inkY1)) {
+    unitX0 = std::min(unitX0, inkX0), unitY0 = std::min(unitY0, inkY0);
+    unitX1 = std::max(unitX1, inkX1), unitY1 = std::max(unitY1, inkY1);
+  }
+  // The bitmap box is the glyph's box, times the scale, floored into ints. An
   // outline keeps to 16 bits, but a base face a unit or so high makes the em
   // thousands of pixels, and a face of a small em scales that up again: a
   // glyph reaching a billion pixels from the pen (short of where an int ends
   // by far more than float rounding) is refused before it is floored.
-  int unitX0 = 0, unitY0 = 0, unitX1 = 0, unitY1 = 0;
-  if (stbtt_GetGlyphBox(&f.info, glyph, &unitX0, &unitY0, &unitX1, &unitY1)) {
+  if (outlined) {
     const int units = std::max({std::abs(unitX0), std::abs(unitY0), std::abs(unitX1), std::abs(unitY1)});
     if (!(static_cast<double>(units) * scale + std::fabs(shift) < 1e9)) return false;
   }
+  // The bitmap box as stb_truetype's own, in its float arithmetic, so that a
+  // glyph within the box it claims is drawn exactly as stb_truetype draws it.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBoxSubpixel(&f.info, glyph, scale, scale, shift, 0.0f, &x0, &y0, &x1, &y1);
+  if (outlined) {
+    x0 = static_cast<int>(std::floor(static_cast<float>(unitX0) * scale + shift));
+    y0 = static_cast<int>(std::floor(static_cast<float>(-unitY1) * scale));
+    x1 = static_cast<int>(std::ceil(static_cast<float>(unitX1) * scale + shift));
+    y1 = static_cast<int>(std::ceil(static_cast<float>(-unitY0) * scale));
+  }
   // No real glyph is many ems across; a damaged box (its corners are plain
   // numbers in the font) would make a bitmap of millions of pixels and stall
   // the frame that rasterises it.
@@ -42,9 +61,14 @@ bool TextEngine::raster(int face, int glyph, float px, float shift, GlyphBitmap*
   out->x0 = x0;
   out->y0 = y0;
   out->pixels.assign(static_cast<std::size_t>(out->w) * out->h, 0);
-  if (out->w > 0 && out->h > 0)
-    stbtt_MakeGlyphBitmapSubpixel(&f.info, out->pixels.data(), out->w, out->h, out->w, scale, scale,
-                                  shift, 0.0f, glyph);
+  if (out->w > 0 && out->h > 0) {
+    stbtt_vertex* vertices = nullptr;
+    const int count = stbtt_GetGlyphShape(&f.info, glyph, &vertices);
+    stbtt__bitmap bitmap{out->w, out->h, out->w, out->pixels.data()};
+    // 0.35 pixels: the flatness stb_truetype's own glyph bitmaps draw curves with.
+    stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, shift, 0.0f, x0, y0, 1, f.info.userdata);
+    stbtt_FreeShape(&f.info, vertices);
+  }
   return true;
 }
 

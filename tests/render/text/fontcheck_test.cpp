@@ -242,6 +242,39 @@ TEST(FontCheck, ACompoundGlyphPlacingAPointPast16BitsIsRefused) {
   expectGlyphs(font, cases);
 }
 
+// stb_truetype sizes a glyph's bitmap from the box the glyph claims and clips
+// each edge outside it, pixel by pixel on every row (thousands of edges make
+// seconds a glyph). A simple glyph's points may pass that box by a unit, as
+// fonts' tools round it, and no further; a compound's points, which
+// stb_truetype places outside its box in real fonts, draw in the box they make.
+TEST(FontCheck, AGlyphWhosePointsPassItsBoxIsRefused) {
+  using tinyfont::claiming;
+  using tinyfont::polygon;
+  const auto square = [](int x0, int y0, int x1, int y1) { return polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); };
+  const struct {
+    const char* what;
+    std::string glyph;
+    bool draws;
+  } cases[] = {
+      {"a square within the box it claims", square(100, 0, 500, 400), true},
+      {"a side a unit left of its box", claiming(square(99, 0, 500, 400), 100, 0, 500, 400), true},
+      {"a side a unit above its box", claiming(square(100, 0, 500, 401), 100, 0, 500, 400), true},
+      {"a box claimed larger than the square", claiming(square(100, 0, 500, 400), -900, -900, 900, 900), true},
+      {"a side two units left of its box", claiming(square(98, 0, 500, 400), 100, 0, 500, 400), false},
+      {"a side two units right of its box", claiming(square(100, 0, 502, 400), 100, 0, 500, 400), false},
+      {"a side two units below its box", claiming(square(100, -2, 500, 400), 100, 0, 500, 400), false},
+      {"a side two units above its box", claiming(square(100, 0, 500, 402), 100, 0, 500, 400), false},
+      {"a square far right of a small box", claiming(square(100, 0, 500, 400), -10, 0, 0, 10), false},
+      {"a compound placing a square far out of its box", tinyfont::compound({{0, 1, 3000, 0, {}}}, 100, 0, 500, 400),
+       true},
+      {"a compound of a glyph two units out of its box", tinyfont::compound({{0, 5, 0, 0, {}}}, 98, 0, 500, 400),
+       false},
+  };
+  std::vector<std::string> glyphs = {""};  // glyph 0 has no outline
+  for (const auto& c : cases) glyphs.push_back(c.glyph);
+  expectGlyphs(tinyfont::font(glyphs), cases);
+}
+
 // A char string's operands, each a number, then its operator.
 std::string step(std::initializer_list<int> operands, const std::string& op) {
   std::string code;

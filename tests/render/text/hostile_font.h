@@ -1,13 +1,14 @@
 // Hostile fonts made byte by byte: compounds that nest or repeat their
 // components, char strings that call subroutines within subroutines or reach
-// far past 16 bits. Shared by the font check's tests, the program's and the
-// fuzz target's seeds.
+// far past 16 bits, outlines outside the box their glyph claims. Shared by the
+// font check's tests, the program's and the fuzz target's seeds.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "render/text/fontcheck.h"
 #include "tests/render/text/tiny_font.h"
 
 namespace hostile {
@@ -84,6 +85,56 @@ inline std::string farReachFont() {
   return tinyfont::cffFont({"", climb + tinyfont::kEndchar, unit}, {}, {.ascent = 1, .descent = 0});
 }
 
+// Outlines outside the box their glyph claims: `size` units across, 8000, or
+// 48 on a face one unit high (where a unit is pixels across). `count` corners
+// zigzag between (x, 0) and (x + run, size): as many edges, each slanted
+// across every row of pixels the glyph's bitmap has.
+inline int boxSize(bool unitFace) { return unitFace ? 48 : 8000; }
+inline std::vector<std::pair<int, int>> zigzag(int count, int x, int run, int size) {
+  std::vector<std::pair<int, int>> corners;
+  for (int i = 0; i < count; ++i) corners.push_back(i % 2 ? std::pair{x + run, size} : std::pair{x, 0});
+  return corners;
+}
+// Their fonts: every code point from U+0020 on drawn by glyph 1 when asked.
+inline std::string boxFont(const std::vector<std::string>& glyphs, bool unitFace, bool mapped) {
+  tinyfont::Shape shape{.mappedGlyph = mapped ? 1 : 0};
+  if (unitFace) shape.ascent = 1, shape.descent = 0;
+  return tinyfont::font(glyphs, shape);
+}
+
+// Glyph 1 claims a box `size` units square from the origin, and its 4,096
+// edges all lie left of it: stb_truetype clips each, pixel by pixel, on every
+// row. Glyph 2, a square inside its box, draws.
+inline std::string leftEdgesFont(bool unitFace, bool mapped = false) {
+  const int size = boxSize(unitFace), points = int(render::kMaxGlyphPoints);
+  const std::string glyph = tinyfont::polygon(zigzag(points, -size / 4, size / 8, size));
+  const std::string inside = tinyfont::polygon({{0, 0}, {size / 4, 0}, {size / 4, size / 4}, {0, size / 4}});
+  return boxFont({"", tinyfont::claiming(glyph, 0, 0, size, size), inside}, unitFace, mapped);
+}
+
+// Glyph 1 claims a box 3/4 of `size` wide and places 16 copies of glyph 2 a
+// quarter of `size` left of it: 256 edges each, 4,096 in all. Glyph 2 lies
+// within its own box: a triangle whose slanted side runs up and down 253 times.
+inline std::string leftEdgesCompoundFont(bool unitFace, bool mapped = false) {
+  const int size = boxSize(unitFace), points = int(render::kMaxGlyphPoints) / 16;
+  std::vector<std::pair<int, int>> corners = {{size / 8, 0}};
+  for (const auto& corner : zigzag(points - 2, 0, size / 8, size)) corners.push_back(corner);
+  corners.push_back({size / 8, size / 2});
+  const std::string glyph =
+      tinyfont::compound(std::vector<Part>(16, Part{0, 2, -size / 4, 0, {}}), 0, 0, size * 3 / 4, size);
+  return boxFont({"", glyph, tinyfont::polygon(corners)}, unitFace, mapped);
+}
+
+// Glyph 1 is a box `size` units square whose left side runs 4,093 times
+// between the box's edge and a unit left of it: within a unit, as fonts
+// rounded by their tools are, yet outside the bitmap the box claimed.
+inline std::string aUnitOutFont(bool unitFace, bool mapped = false) {
+  const int size = boxSize(unitFace), points = int(render::kMaxGlyphPoints);
+  std::vector<std::pair<int, int>> corners = {{size, 0}, {size, size}};
+  for (int i = 2; i < points; ++i) corners.push_back(i % 2 ? std::pair{-1, 0} : std::pair{0, size});
+  return boxFont({"", tinyfont::claiming(tinyfont::polygon(corners), 0, 0, size, size)}, unitFace, mapped);
+}
+
 // Small fonts of each kind for the font fuzz target to start from.
 inline std::vector<std::pair<std::string, std::string>> fuzzSeeds() {
   return {
@@ -93,6 +144,13 @@ inline std::vector<std::pair<std::string, std::string>> fuzzSeeds() {
       {"cff-deep-calls.otf", callsFont(4, 50)},
       {"cff-maxp-past-char-strings.otf", pastCharStringsFont()},
       {"cff-far-reach.otf", farReachFont()},
+      // Those drawn map nothing: the target draws a mapped glyph two dozen
+      // times, and each costs its 4,096 edges on every row of its bitmap.
+      {"edges-left-of-box.ttf", leftEdgesFont(false, true)},
+      {"edges-left-of-box-unit-face.ttf", leftEdgesFont(true, true)},
+      {"edges-left-of-box-compound.ttf", leftEdgesCompoundFont(false)},
+      {"edges-left-of-box-compound-unit-face.ttf", leftEdgesCompoundFont(true)},
+      {"edges-a-unit-out-unit-face.ttf", aUnitOutFont(true)},
   };
 }
 

@@ -1,8 +1,9 @@
 // Fonts made to cost a reader endless work or to carry a reader past its
 // numbers: compounds that nest or repeat their components, char strings that
 // call subroutines within subroutines, a glyph count past the char strings, an
-// outline reaching far past 16 bits. Each is refused or drawn within a second,
-// the glyphs around it still draw, and a verdict once reached is remembered.
+// outline reaching far past 16 bits, edges far outside the box their glyph
+// claims. Each is refused or drawn within a second, the glyphs around it
+// still draw, and a verdict once reached is remembered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,19 @@ std::vector<Case> cases() {
        {{1, true}, {2, true}, {3, false}, {5, false}, {255, false}}},
       // stb_truetype would floor its box, billions of pixels, into an int.
       {"a char string climbing 1.6e8 units on a face one unit high", farReachFont(), {{1, false}, {2, true}}},
+      // stb_truetype sizes the bitmap from the box a glyph claims and clips
+      // each edge outside it pixel by pixel, row by row: seconds a glyph.
+      {"4,096 edges left of the 8000-unit box their glyph claims", leftEdgesFont(false), {{1, false}, {2, true}}},
+      {"the same on a face one unit high, where a unit is 40 pixels", leftEdgesFont(true), {{1, false}, {2, true}}},
+      // A simple glyph within a unit of its box (as real glyphs reach) draws,
+      // and so does a compound whose points lie anywhere (stb_truetype places
+      // real fonts' scaled components outside their box), each in a bitmap
+      // that holds every edge.
+      {"a side running 4,093 times a unit out of the box", aUnitOutFont(false), {{1, true}}},
+      {"the same on a face one unit high", aUnitOutFont(true), {{1, true}}},
+      {"a compound placing 16 glyphs of 256 edges left of its box", leftEdgesCompoundFont(false),
+       {{1, true}, {2, true}}},
+      {"the same on a face one unit high", leftEdgesCompoundFont(true), {{1, true}, {2, true}}},
   };
 }
 
@@ -129,6 +143,25 @@ TEST(HostileFont, AGlyphScaledPastAnIntIsRefused) {
   EXPECT_FALSE(engine.raster(1, 1, 100, 0.25f, &bitmap));
   ASSERT_TRUE(engine.raster(0, 1, 100, 0.25f, &bitmap));
   EXPECT_GT(inked(bitmap), 0);
+}
+
+// A glyph whose corner lies a unit left of the box it claims, on a face where
+// a unit is 40 pixels across: its bitmap starts that unit further left, and
+// the sliver outside the box is inked, not cut off.
+TEST(HostileFont, AGlyphWithinAUnitOfItsBoxIsDrawnWhole) {
+  const std::string glyph = tinyfont::claiming(tinyfont::polygon({{48, 0}, {48, 48}, {0, 48}, {-1, 0}}), 0, 0, 48, 48);
+  render::TextEngine engine;
+  std::string error;
+  ASSERT_TRUE(engine.addFontData(tinyfont::font({"", glyph}, {.ascent = 1, .descent = 0}), false, "", &error))
+      << error;
+  render::GlyphBitmap bitmap;
+  ASSERT_TRUE(engine.raster(0, 1, 40, 0, &bitmap));
+  EXPECT_EQ(bitmap.x0, -40);
+  EXPECT_EQ(bitmap.w, 49 * 40);
+  ASSERT_EQ(bitmap.h, 48 * 40);
+  // The sliver is 40 pixels wide at the baseline, so the bottom row's leftmost
+  // pixels hold ink.
+  EXPECT_GT(bitmap.pixels[std::size_t(bitmap.h - 1) * bitmap.w + 10], 128);
 }
 
 }  // namespace

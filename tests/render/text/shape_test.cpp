@@ -3,6 +3,7 @@
 // writes in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,49 @@ TEST(Raster, GlyphBitmapsAndTheirFailures) {
   const Shaped* han = engine.shape(false, 19, "中");
   ASSERT_TRUE(engine.raster(han->glyphs[0].face, han->glyphs[0].glyph, 19, 0, &bitmap));
   EXPECT_GT(bitmap.w, 10);
+}
+
+// The raster sizes a glyph's bitmap itself, to hold points a glyph places
+// outside the box it claims. Every glyph within its box, of a TrueType face
+// and of a CFF one, is drawn exactly as stb_truetype draws it; the others
+// (Noto Sans's superscript letters, whose scaled components stb_truetype
+// scales twice) in a bitmap around stb_truetype's.
+TEST(Raster, AGlyphWithinItsBoxIsDrawnAsStbTruetypeDrawsIt) {
+  render::TextEngine& engine = fonttest::engine();
+  for (const int face : {0, kJp}) {
+    render::TextEngine::Impl::Face& f = engine.impl->faces[face];
+    const float scale = stbtt_ScaleForMappingEmToPixels(&f.info, engine.impl->baseEm(19));
+    int same = 0, wider = 0;
+    for (int glyph = 0; glyph < std::min(f.layout.glyphCount, 3000); ++glyph) {
+      SCOPED_TRACE(testing::Message() << "face " << face << " glyph " << glyph);
+      render::GlyphBitmap bitmap;
+      ASSERT_TRUE(engine.raster(face, glyph, 19, 0.25f, &bitmap));
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetGlyphBitmapBoxSubpixel(&f.info, glyph, scale, scale, 0.25f, 0, &x0, &y0, &x1, &y1);
+      const int w = std::max(x1 - x0, 0), h = std::max(y1 - y0, 0);
+      int inkX0 = 0, inkY0 = 0, inkX1 = 0, inkY1 = 0, boxX0 = 0, boxY0 = 0, boxX1 = 0, boxY1 = 0;
+      if (render::glyphInk(f.checked, glyph, &inkX0, &inkY0, &inkX1, &inkY1) &&
+          stbtt_GetGlyphBox(&f.info, glyph, &boxX0, &boxY0, &boxX1, &boxY1) &&
+          (inkX0 < boxX0 || inkY0 < boxY0 || inkX1 > boxX1 || inkY1 > boxY1)) {
+        EXPECT_LE(bitmap.x0, x0);
+        EXPECT_LE(bitmap.y0, y0);
+        EXPECT_GE(bitmap.x0 + bitmap.w, x0 + w);
+        EXPECT_GE(bitmap.y0 + bitmap.h, y0 + h);
+        ++wider;
+        continue;
+      }
+      std::vector<unsigned char> pixels(std::size_t(w) * h);
+      if (w > 0 && h > 0) stbtt_MakeGlyphBitmapSubpixel(&f.info, pixels.data(), w, h, w, scale, scale, 0.25f, 0, glyph);
+      ASSERT_EQ(bitmap.x0, x0);
+      ASSERT_EQ(bitmap.y0, y0);
+      ASSERT_EQ(bitmap.w, w);
+      ASSERT_EQ(bitmap.h, h);
+      ASSERT_EQ(bitmap.pixels, pixels);
+      ++same;
+    }
+    EXPECT_GT(same, 2000) << "face " << face;
+    EXPECT_LT(wider, same / 10) << "face " << face;
+  }
 }
 
 TEST(Metrics, InkSampleRaisesTheLineForTallScripts) {

@@ -39,6 +39,12 @@ inline std::string polygon(const std::vector<std::pair<int, int>>& corners) {
   return g;
 }
 
+// A simple glyph claiming a box other than the one its points make (the
+// raster sizes its bitmap from the box claimed; a fuzzer's glyph claims any).
+inline std::string claiming(const std::string& glyph, int xMin, int yMin, int xMax, int yMax) {
+  return glyph.substr(0, 2) + glyphHeader(0, xMin, yMin, xMax, yMax).substr(2) + glyph.substr(10);
+}
+
 // A component record: its flags (more components and the matrix kind are the
 // caller's), the glyph, 16-bit x and y offsets and the matrix's F2Dot14 values.
 struct Part {
