@@ -57,6 +57,11 @@ struct RealInput : ::testing::Test, DrivenProgram {
     ASSERT_TRUE(store::saveGame());
     closeIsland();
   }
+  // A case of a test's table in a display and a home of its own.
+  void freshRun(const std::string& name) {
+    stop();
+    game = Launch{freshHome("realinput-" + name)};
+  }
 };
 
 TEST_F(RealInput, PlaceRotateCancelAndSelectWithRealPointerAndKeys) {
@@ -501,6 +506,7 @@ TEST_F(RealInput, DoubleClickAfterADragActs) {
   };
   for (const DragThenClick& c : cases) {
     SCOPED_TRACE(c.name);
+    freshRun(c.name);
     ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
     ASSERT_NO_FATAL_FAILURE(stockOnly({{core::Item::clay, 30}}));
     launch({c.panel, "ZTOSTREL_TIMESCALE=0", kPlatformDoubleClick}, c.name, kWindowW, kWindowH);
@@ -526,8 +532,6 @@ TEST_F(RealInput, DoubleClickAfterADragActs) {
                                                                             << journal.substr(journalMark);
     EXPECT_EQ(countFrom(journal, "ignored: click", journalMark), 0) << journal.substr(journalMark);
     EXPECT_EQ(savedStock(*this, core::Item::clay), c.clayAfter);
-    stop();
-    game = Launch{freshHome(std::string("realinput-") + c.name)};
   }
 }
 
@@ -550,6 +554,7 @@ TEST_F(RealInput, DoubleClickInOneFrameOnUpgradeBuysOneLevel) {
   };
   for (const UpgradeCase& c : cases) {
     SCOPED_TRACE(c.name);
+    freshRun(c.name);
     ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
     launch({"ZTOSTREL_DEMO=1", "ZTOSTREL_TIMESCALE=0", c.panel, kPlatformDoubleClick}, c.name, kWindowW, kWindowH);
     const std::optional<Area> upgrade = waitButton("Upgrade", 0);
@@ -582,8 +587,6 @@ TEST_F(RealInput, DoubleClickInOneFrameOnUpgradeBuysOneLevel) {
     EXPECT_EQ(countFrom(journal, "ignored: click 2 of a double click", journalMark), 1) << after;
     ASSERT_TRUE(closeWindow());
     ASSERT_EQ(game.wait(60), 0) << game.log();
-    stop();
-    game = Launch{freshHome(std::string("realinput-") + c.name)};
   }
 }
 
