@@ -14,13 +14,16 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/model/state.h"
+#include "game/panels/storage/storage.h"
 #include "store/store.h"
 #include "tests/game/harness/program_driver.h"
 
@@ -45,6 +48,19 @@ struct RealInput : ::testing::Test, DrivenProgram {
   void closeIsland() {
     store::resetRun();
     store::setDataDir("");
+  }
+  // Saves the program's island with nothing in storage but these goods.
+  void stockOnly(std::initializer_list<std::pair<core::Item, int>> goods) {
+    core::Game& island = openIsland();
+    island.inventory.fill(0);
+    for (const auto& [good, count] : goods) island.inventory[std::size_t(good)] = count;
+    ASSERT_TRUE(store::saveGame());
+    closeIsland();
+  }
+  // A case of a test's table in a display and a home of its own.
+  void freshRun(const std::string& name) {
+    stop();
+    game = Launch{freshHome("realinput-" + name)};
   }
 };
 
@@ -148,12 +164,7 @@ TEST_F(RealInput, HoldingSellOnTheLastUnitsSellsThatGoodOnly) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
   // An island whose storage holds 5 potatoes and 3 sugarcane, nothing else:
   // the market lists them first, potatoes on top.
-  core::Game& island = openIsland();
-  island.inventory.fill(0);
-  island.inventory[std::size_t(core::Item::potato)] = 5;
-  island.inventory[std::size_t(core::Item::sugarcane)] = 3;
-  ASSERT_TRUE(store::saveGame());
-  closeIsland();
+  ASSERT_NO_FATAL_FAILURE(stockOnly({{core::Item::potato, 5}, {core::Item::sugarcane, 3}}));
 
   launch({"ZTOSTREL_PANEL=economy:1", "ZTOSTREL_TIMESCALE=0"}, "market", kWindowW, kWindowH);
   // The top card's Sell: the potatoes'.
@@ -368,6 +379,215 @@ TEST_F(SlowDoubleClick, OnAUsedSlotsOverwriteOnlyAsksFirst) {
   EXPECT_EQ(countFrom(journal, "new game in slot", journalMark), 0) << journal.substr(journalMark);
   ASSERT_TRUE(closeWindow());
   ASSERT_EQ(game.wait(60), 0) << game.log();
+}
+
+}  // namespace
+
+namespace {
+
+// The double clicks of a player whose desktop keeps the platform's own
+// double-click time: presses half a second apart and 32 pixels of each other
+// are one run of clicks to the platform, and the game tells the player's
+// aims apart.
+constexpr const char* kPlatformDoubleClick = "SDL_MOUSE_DOUBLE_CLICK_TIME=500";
+constexpr auto kPlatformDoubleClickTime = std::chrono::milliseconds(500);
+
+// The areas of the first traced hit list after the mark that has one with the
+// label; empty when none comes.
+std::vector<Area> waitHitsWith(DrivenProgram& program, const std::string& label, size_t mark) {
+  for (size_t at = mark;;) {
+    const std::string line = program.waitLine("trace: hits", at);
+    if (line.empty()) return {};
+    at = program.game.log().find(line, at) + line.size();
+    std::vector<Area> areas = parseHits(line);
+    if (!labelled(areas, label).empty()) return areas;
+  }
+}
+
+// The highest area with the label (the sell row's amount above the throw-away
+// row's, the list's first card).
+std::optional<Area> topmost(const std::vector<Area>& areas, const std::string& label) {
+  const std::vector<Area> all = labelled(areas, label);
+  if (all.empty()) return std::nullopt;
+  return *std::min_element(all.begin(), all.end(), [](const Area& a, const Area& b) { return a.y < b.y; });
+}
+
+// When the journal wrote the first line after the mark that holds the text,
+// in seconds of its day; -1 when there is none.
+double journalTime(const std::string& journal, const std::string& text, size_t mark) {
+  const size_t at = journal.find(text, mark);
+  if (at == std::string::npos) return -1;
+  const size_t lineEnd = journal.rfind('\n', at);
+  int hours = 0, minutes = 0;
+  double seconds = 0;
+  if (std::sscanf(journal.c_str() + (lineEnd == std::string::npos ? 0 : lineEnd + 1), "%*d-%*d-%*d %d:%d:%lf", &hours,
+                  &minutes, &seconds) != 3)
+    return -1;
+  return hours * 3600.0 + minutes * 60.0 + seconds;
+}
+
+// Frames drawn: the villagers' line comes twice a second.
+void waitFrames(DrivenProgram& program, int lines) {
+  size_t at = program.logMark();
+  for (int seen = 0; seen < lines; ++seen) {
+    const std::string line = program.waitLine("trace: villagers", at);
+    ASSERT_FALSE(line.empty()) << "no frame drawn";
+    at = program.game.log().find(line, at) + line.size();
+  }
+}
+
+// The run's island as it was saved when the window closed.
+int savedStock(RealInput& test, core::Item good) {
+  EXPECT_TRUE(test.closeWindow());
+  EXPECT_EQ(test.game.wait(60), 0) << test.game.log();
+  const int stock = test.openIsland().inventory[std::size_t(good)];
+  test.closeIsland();
+  return stock;
+}
+
+// A click on 1x and one on 10x beside it, a fifth of a second apart: to the
+// platform a double click, to the player two amounts. Both are sold.
+TEST_F(RealInput, DoubleClickFromOneAmountToTheNextActsOnBoth) {
+  ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+  ASSERT_NO_FATAL_FAILURE(stockOnly({{core::Item::clay, 30}}));
+  // The storage's first good is selected: the clay, its sell bar open.
+  launch({"ZTOSTREL_PANEL=storage:1", "ZTOSTREL_TIMESCALE=0", kPlatformDoubleClick}, "amounts", kWindowW, kWindowH);
+  const std::vector<Area> areas = waitHitsWith(*this, game::amountLabel(1), 0);
+  const std::optional<Area> one = topmost(areas, game::amountLabel(1)), ten = topmost(areas, game::amountLabel(10));
+  ASSERT_TRUE(one && ten) << lastHitsLine();
+  ASSERT_EQ(one->y, ten->y) << "one row of amounts: " << lastHitsLine();
+  // Eight pixels inside the facing edges: each click plainly on its button,
+  // and the two within the platform's double-click distance.
+  const int x1 = one->x + one->w - 8, x2 = ten->x + 8, y = one->y + one->h / 2;
+  ASSERT_LT(x2 - x1, 32);
+  shot("amounts_1_before");
+
+  const size_t journalMark = game.journal().size();
+  const std::string tapOne = "tap \"" + game::amountLabel(1) + "\" in storage",
+                    tapTen = "tap \"" + game::amountLabel(10) + "\" in storage";
+  const auto first = std::chrono::steady_clock::now();
+  click(x1, y);
+  // The program reads input only before it draws: a click that comes after
+  // it has journalled this one is read after the frame that shows the sale.
+  ASSERT_TRUE(waitJournal(tapOne, journalMark)) << game.journal().substr(journalMark);
+  std::this_thread::sleep_until(first + std::chrono::milliseconds(220));
+  click(x2, y);
+  ASSERT_TRUE(waitJournal(tapTen, journalMark)) << game.journal().substr(journalMark);
+  shot("amounts_2_after");
+
+  const std::string journal = game.journal();
+  EXPECT_EQ(countFrom(journal, "ignored: click", journalMark), 0) << journal.substr(journalMark);
+  EXPECT_EQ(countFrom(journal, "result msg.ok", journalMark), 2) << journal.substr(journalMark);
+  EXPECT_EQ(savedStock(*this, core::Item::clay), 30 - 1 - 10);
+  // The platform counts a press into a run as the program reads it, and the
+  // journal writes a tap as the program reads its click. A second click read
+  // later than the double-click time would act whatever the game made of
+  // runs; only frames slower than that time keep it so.
+  double gap = journalTime(journal, tapTen, journalMark) - journalTime(journal, tapOne, journalMark);
+  if (gap < 0) gap += 24 * 3600;  // over midnight
+  if (gap >= std::chrono::duration<double>(kPlatformDoubleClickTime).count())
+    GTEST_SKIP() << "the frame between the clicks took " << gap << " s: no double click to make";
+}
+
+// A press that moves on with the button held is a drag and acts on nothing;
+// a click a quarter second later where it began is the platform's second
+// click of a run, and acts as a click of its own.
+struct DragThenClick {
+  const char* name;
+  const char* panel;
+  std::string label;
+  int clayAfter;  // of 30
+};
+
+TEST_F(RealInput, DoubleClickAfterADragActs) {
+  const DragThenClick cases[] = {
+      {"market_buy", "ZTOSTREL_PANEL=economy:1", "Buy", 31},  // the market's first card: the good in store
+      {"storage_one", "ZTOSTREL_PANEL=storage:1", game::amountLabel(1), 29},
+  };
+  for (const DragThenClick& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun(c.name);
+    ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+    ASSERT_NO_FATAL_FAILURE(stockOnly({{core::Item::clay, 30}}));
+    launch({c.panel, "ZTOSTREL_TIMESCALE=0", kPlatformDoubleClick}, c.name, kWindowW, kWindowH);
+    const std::optional<Area> target = topmost(waitHitsWith(*this, c.label, 0), c.label);
+    ASSERT_TRUE(target) << lastHitsLine();
+    const int x = target->x + target->w / 2, y = target->y + target->h / 2;
+    shot(std::string(c.name) + "_1_before");
+
+    const size_t journalMark = game.journal().size();
+    const auto press = std::chrono::steady_clock::now();
+    // Sideways, so that the panel's list has nothing to scroll.
+    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                                 "mousedown", "1", "mousemove", "--window", window, std::to_string(x + 20),
+                                 std::to_string(y), "mouseup", "1"}),
+              0);
+    std::this_thread::sleep_until(press + std::chrono::milliseconds(250));
+    click(x, y);
+    ASSERT_TRUE(waitJournal("tap \"" + c.label + "\"", journalMark)) << game.journal().substr(journalMark);
+    shot(std::string(c.name) + "_2_after");
+
+    const std::string journal = game.journal();
+    EXPECT_EQ(countFrom(journal, "tap \"" + c.label + "\"", journalMark), 1) << "the drag is no tap: "
+                                                                            << journal.substr(journalMark);
+    EXPECT_EQ(countFrom(journal, "ignored: click", journalMark), 0) << journal.substr(journalMark);
+    EXPECT_EQ(savedStock(*this, core::Item::clay), c.clayAfter);
+  }
+}
+
+// Two clicks a millisecond apart on an Upgrade fall into one frame as a rule:
+// the second waits for the frame that shows the new price, meets another
+// button there and is set aside. One level bought, on a slow frame as on a
+// fast one.
+struct UpgradeCase {
+  const char* name;
+  const char* panel;
+  // A journal line of the level's change, its old and new level.
+  const char* change;
+};
+
+TEST_F(RealInput, DoubleClickInOneFrameOnUpgradeBuysOneLevel) {
+  const UpgradeCase cases[] = {
+      {"warehouse", "ZTOSTREL_PANEL=storage", R"(warehouse level (\d+) -> (\d+))"},
+      // The village's fullest cottage.
+      {"cottage", "ZTOSTREL_PANEL=house", R"(bld #\d+: \S+ @\S+ rot\d+ lvl(\d+)[^\n]*  ->  \S+ @\S+ rot\d+ lvl(\d+))"},
+  };
+  for (const UpgradeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun(c.name);
+    ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+    launch({"ZTOSTREL_DEMO=1", "ZTOSTREL_TIMESCALE=0", c.panel, kPlatformDoubleClick}, c.name, kWindowW, kWindowH);
+    const std::optional<Area> upgrade = waitButton("Upgrade", 0);
+    ASSERT_TRUE(upgrade) << lastHitsLine();
+    shot(std::string(c.name) + "_1_before");
+
+    const size_t journalMark = game.journal().size();
+    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(upgrade->x + upgrade->w / 2),
+                                 std::to_string(upgrade->y + upgrade->h / 2), "click", "--repeat", "2", "--delay",
+                                 "1", "1"}),
+              0);
+    // Both clicks read, the second as a tap or set aside.
+    ASSERT_TRUE(waitUntil([&] { return countFrom(game.journal(), "tap \"Upgrade\"", journalMark) >= 2; }, 60))
+        << game.journal().substr(journalMark);
+    // The journal looks at the game once a second: the level it bought, and
+    // frames on past its next look, where a second level would show.
+    const std::regex change(c.change);
+    ASSERT_TRUE(waitUntil([&] { return std::regex_search(game.journal().substr(journalMark), change); }, 60))
+        << game.journal().substr(journalMark);
+    ASSERT_NO_FATAL_FAILURE(waitFrames(*this, 4));
+    shot(std::string(c.name) + "_2_after");
+
+    const std::string journal = game.journal(), after = journal.substr(journalMark);
+    int levels = 0;
+    for (std::sregex_iterator it(after.begin(), after.end(), change), end; it != end; ++it)
+      levels += std::stoi((*it)[2]) - std::stoi((*it)[1]);
+    EXPECT_EQ(levels, 1) << after;
+    EXPECT_EQ(countFrom(journal, "result msg.ok", journalMark), 1) << after;
+    EXPECT_EQ(countFrom(journal, "tap \"Upgrade\" in", journalMark), 2) << after;
+    EXPECT_EQ(countFrom(journal, "ignored: click 2 of a double click", journalMark), 1) << after;
+    ASSERT_TRUE(closeWindow());
+    ASSERT_EQ(game.wait(60), 0) << game.log();
+  }
 }
 
 }  // namespace
