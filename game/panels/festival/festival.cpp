@@ -35,14 +35,11 @@ bool sameTask(const core::FestTask& a, const core::FestTask& b) {
 // The task drawn, handed in where it stands at the tap: a task handed in
 // earlier in the frame moves the ones behind it up, and a festival that has
 // ended since has tasks of its own. Nothing happens once it is gone.
-void deliverTap(App& app, int drawnAt, int drawnCount, core::FestTask task, std::int64_t festival) {
+void deliverTap(App& app, int drawnAt, core::FestTask task, std::int64_t festival) {
   core::Game& game = store::game();
   const double clock = app.now();
   if (core::festivalPeriod(clock) != festival) return;
   const std::vector<core::FestTask>& tasks = game.festTasks;
-  // A task handed in since the list was drawn: an equal one that slid up is
-  // not the one the player saw.
-  if (int(tasks.size()) != drawnCount) return;
   int index = drawnAt;
   if (index < 0 || index >= int(tasks.size()) || !sameTask(tasks[std::size_t(index)], task)) {
     const auto found = std::find_if(tasks.begin(), tasks.end(), [&](const core::FestTask& t) { return sameTask(t, task); });
@@ -99,9 +96,7 @@ void App::drawFestival(float x, float y, float w, float h) {
       ui.fitText(kSmall, rx + 22 * s, m + 2 * s + (18 * s - ui.lineHeight(kSmall)) / 2, numView(task.coins),
                  render::rgba(kDark), 190 * s, kLeft);
       button(x + w - 178 * s, D + 8 * s, 170 * s, 44 * s, i18n::tr("fest.deliver"),
-             [this, i, count = int(game.festTasks.size()), drawn = task, festival] {
-               deliverTap(*this, i, count, drawn, festival);
-             }, ready, kGreen);
+             [this, i, drawn = task, festival] { deliverTap(*this, i, drawn, festival); }, ready, kGreen);
       D += 68 * s;
     }
   } else {

@@ -110,15 +110,11 @@ void App::drawField(float x, float y, float w, float h) {
     const bool armed = confirmArmed(key);
     button(x, y + h - 50 * s, std::max(std::min(300 * s, w - 150 * s), 0.0f), 50 * s,
            i18n::tr(armed ? "inv.sure" : "field.clear"),
-           [this, id, key = std::move(key), armed] {
-             if (!armed) {
-               confirmKey = key;
-               confirmTime = appTime;
-               armedConfirm();  // its own double click must not confirm it
+           [this, id, key = std::move(key)] {
+             if (!confirmTap(key)) {  // the first tap only arms it
                journalline("tap \"clear field\" (arm) #" + std::to_string(id));
                return;
              }
-             confirmKey.clear();
              journalline("tap \"clear field\" (do) #" + std::to_string(id));
              const core::Result r = core::clearField(store::game(), id);
              if (r != core::Result::ok) return result(r, true);
