@@ -1,7 +1,9 @@
-// Every SDL event the main loop polls becomes the App's input state or an
-// action here: the rename editor first (it owns the keyboard), then first
+// Every SDL event the main loop polls, once it is through the wait for a
+// drawn frame (waiting.cpp), becomes the App's input state or an action here:
+// the rename editor first (it owns the keys it types with), then first
 // person (only Escape, Left and Right act), then keys by screen, the press,
-// drag and release of the pointer, the wheel and two-finger pinches.
+// drag and release of the pointer, the wheel and two-finger pinches. Whatever
+// changes what is on screen marks it, so that the next press waits to see it.
 //   Pointer              window points to drawable pixels
 //   Rename editor        16 code points, whole UTF-8 characters
 //   Keys                 by screen
@@ -10,9 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "core/economy/villagers.h"
@@ -98,38 +98,31 @@ void App::tap() {
     runFirst = 0;   // nor for the clicks of this run
     return;
   }
-  const Hit* top = hitAt(pointerX, pointerY);
-  const std::uint64_t identity = tapIdentity(top);
-  if (!pressActs(identity)) {
-    // A further click of a double click on something else than its first
-    // click's, or on a confirmation that click armed: no handler, no sound.
-    std::string line = "tap ";
-    if (const std::string_view label = top ? tapLabel(*top) : std::string_view(); !label.empty())
-      line.append("\"").append(label).append("\" ");
-    line.append("in ").append(screenName(panel, buildTab, ordersTab, rewardsTab)).append(" ignored: click ");
-    journalline(line + std::to_string(pressClicks) + " of a double click");
-    return;
-  }
+  if (pressRefused) return refuseTap(pressRefused);
+  bool island = false;
+  const Hit* top = meetSeen(pressX, pressY, &island);
   if (top) {
     if (!top->handler) {  // a blocker: the run acted on nothing
       if (!pressFurther) runFirst = 0;
       return;
     }
-    runFirst = identity;
-    inputWaits = true;
+    runFirst = pressSeen.identity;
+    screenChanged = true;
     sound::play(sound::Sfx::Tap, 1.0f);
     // A copy: the handler may rebuild the lists or close its panel.
     Handler handler = top->handler;
     handler();
     return;
   }
+  if (!island) return refuseTap("changed");
   bool acted = false;
+  std::uint64_t identity = pressSeen.identity;
   if (fpVillager) {
     // First person takes no taps on the island.
   } else if (screen == kGame) {
     if (panel == 0) {
+      identity = islandIdentity(screen, panel, worldPick(pointerX, pointerY));
       clickWorld(pointerX, pointerY);
-      runArmed = true;  // what lies under the pointer was acted on once
       acted = true;
     } else if (panel != 15) {
       closePanel();
@@ -139,51 +132,28 @@ void App::tap() {
     closePanel();
     acted = true;
   }
+  if (!acted && pressFurther) return;  // the run's control stays what it acted on
   runFirst = acted ? identity : 0;
-  inputWaits = inputWaits || acted;
-}
-
-// ---- Waiting input -----------------------------------------------------------
-
-// A tap that acted changed what the last frame drew; every event after it
-// waits until the next frame has drawn that change, so a second click read
-// in the same slow frame meets the button as it now shows (a new price, the
-// other state of a switch, the row that slid up), as a click a frame later
-// does. Runs of motion fold into their last position.
-static_assert(sizeof(SDL_Event) <= sizeof(App::waitingEvents[0]), "an SDL event no longer fits its waiting slot");
-
-void App::holdEvent(const SDL_Event& e) {
-  if (e.type == SDL_MOUSEMOTION && waitingCount > 0) {
-    SDL_Event last;
-    std::memcpy(&last, waitingEvents[std::size_t(waitingCount - 1)].data(), sizeof last);
-    if (last.type == SDL_MOUSEMOTION) {
-      const int dx = last.motion.xrel + e.motion.xrel, dy = last.motion.yrel + e.motion.yrel;
-      last = e;
-      last.motion.xrel = dx;
-      last.motion.yrel = dy;
-      std::memcpy(waitingEvents[std::size_t(waitingCount - 1)].data(), &last, sizeof last);
-      return;
-    }
-  }
-  std::memcpy(waitingEvents[std::size_t(waitingCount++)].data(), &e, sizeof e);
-}
-
-void App::releaseWaitingInput() {
-  inputWaits = false;
-  const int count = waitingCount;
-  if (count == 0) return;
-  // Taken out first: an event that acts makes the ones after it wait again.
-  std::array<SDL_Event, kWaitingEvents> batch;
-  for (int i = 0; i < count; ++i) std::memcpy(&batch[std::size_t(i)], waitingEvents[std::size_t(i)].data(), sizeof batch[0]);
-  waitingCount = 0;
-  for (int i = 0; i < count; ++i) event(batch[std::size_t(i)]);
+  screenChanged = screenChanged || acted;
 }
 
 // ---- Events ------------------------------------------------------------------
 
-void App::event(const SDL_Event& e) {
-  // Full, the wait gives way: nothing read is dropped.
-  if (inputWaits && waitingCount < kWaitingEvents) return holdEvent(e);
+void App::handleEvent(const SDL_Event& e, const Seen& seen) {
+  // A press that waited across a pass that drew nothing was aimed at a frame
+  // that is gone: it does nothing. Its release and key up still end it.
+  if (seen.blank && (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT ||
+                     (e.type == SDL_MOUSEBUTTONDOWN && e.button.button != SDL_BUTTON_LEFT)))
+    return;
+  if (e.type == SDL_WINDOWEVENT) {
+    // A new size lays the screen out anew from the next frame on.
+    const auto what = e.window.event;
+    if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_MAXIMIZED || what == SDL_WINDOWEVENT_RESTORED)
+      screenChanged = true;
+    return;
+  }
+  // A key let go ends what it held on every screen, whoever has the keys now.
+  if (e.type == SDL_KEYUP && heldIndex(e.key.keysym.sym) >= 0) heldKeys[heldIndex(e.key.keysym.sym)] = false;
   // Stage 1: the rename editor owns the keyboard.
   if (renaming) {
     if (e.type == SDL_KEYDOWN) {
@@ -194,8 +164,10 @@ void App::event(const SDL_Event& e) {
         if (!renameText.empty()) renameText.pop_back();
       } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
         endRename(true);
+        screenChanged = true;
       } else if (backKey(key)) {
         stopRenaming();
+        screenChanged = true;
       }
       return;
     }
@@ -218,6 +190,7 @@ void App::event(const SDL_Event& e) {
         stepFirstPerson(1);
       else if (key == SDLK_LEFT)
         stepFirstPerson(-1);
+      screenChanged = screenChanged || backKey(key) || key == SDLK_RIGHT || key == SDLK_LEFT;
       return;
     }
     if (e.type != SDL_MOUSEMOTION && e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_MOUSEBUTTONUP) return;
@@ -230,8 +203,13 @@ void App::event(const SDL_Event& e) {
       // closes it for this run, the report stays for the next start.
       if (panel == 16 && backKey(key)) {
         closeCrash();
+        screenChanged = true;
         return;
       }
+      const int panelBefore = panel, screenBefore = screen;
+      const bool placingBefore = placing;
+      const int selectedBefore = selectedVillager;
+      const float zoomBefore = camera.zoomGoal;
       if (screen == kGame) {
         if (backKey(key)) {
           if (selectedVillager) {
@@ -254,14 +232,17 @@ void App::event(const SDL_Event& e) {
           heldKeys[heldIndex(key)] = true;
         } else if (key == SDLK_e) {
           camera.rotate(1);
+          screenChanged = true;
         } else if (key == SDLK_q) {
           camera.rotate(-1);
+          screenChanged = true;
         } else if (key == SDLK_o && !placing) {
           openPanel(panel == 4 ? 0 : 4);
         } else if (key == SDLK_b && !placing) {
           openPanel(panel == 1 ? 0 : 1);
         } else if (key == SDLK_r && placing) {
           rotateGhost();
+          screenChanged = true;
         }
       } else if (screen == kSplash) {
         if (backKey(key) || key == SDLK_SPACE || key == SDLK_RETURN) enterTitle();
@@ -271,10 +252,12 @@ void App::event(const SDL_Event& e) {
         else
           quitRequested = true;
       }
+      if (panel != panelBefore || screen != screenBefore || placing != placingBefore ||
+          selectedVillager != selectedBefore || camera.zoomGoal != zoomBefore)
+        screenChanged = true;
       return;
     }
     case SDL_KEYUP:
-      if (heldIndex(e.key.keysym.sym) >= 0) heldKeys[heldIndex(e.key.keysym.sym)] = false;
       return;
 
     case SDL_MOUSEMOTION: {
@@ -295,11 +278,15 @@ void App::event(const SDL_Event& e) {
           return;
         }
       }
-      if (paintingWay) {
+      if (seen.blank || pressSeen.blank) {
+        // A press aimed at a frame that is gone drags nothing either.
+      } else if (paintingWay) {
+        screenChanged = true;
         paintWay(px, py);
       } else if (fpVillager == 0 && (screen == kGame || panel != 0)) {
         followUntil = std::min(followUntil, appTime);  // a drag ends following
         float dy = py - pointerY;
+        screenChanged = true;
         if (pressOverPanel) {
           panelScroll = std::clamp(panelScroll - dy, 0.0f, std::max(panelScrollMax, 0.0f));
         } else {
@@ -336,18 +323,20 @@ void App::event(const SDL_Event& e) {
           cancelPlace();
         else
           closePanel();
+        screenChanged = true;
       } else if (e.button.button == SDL_BUTTON_LEFT) {
         pointerX = pressX = px;
         pointerY = pressY = py;
         pressed = true;
         // The platform's count: 2 and more for the further presses of a double
         // click (its time and distance), on a mouse and a finger alike.
-        beginPress(int(e.button.clicks), px, py);
+        beginPress(int(e.button.clicks), seen);
         dragging = false;
         armHold();
+        if (seen.blank) heldId = kNotHeld, repeatNext = 0;
         pressOverPanel = panel != 0;
         paintingWay = false;
-        if (placingWay() && panel == 0 && !hitsStale && !hitAt(px, py)) {
+        if (!seen.blank && placingWay() && panel == 0 && !hitsStale && !hitAt(px, py)) {
           paintingWay = true;
           lastPaintCell[0] = lastPaintCell[1] = -1;
         }
@@ -371,7 +360,10 @@ void App::event(const SDL_Event& e) {
         return;
       }
       if (screen == kSplash) {
-        if (appTime - screenSince > 0.3) enterTitle();
+        if (appTime - screenSince > 0.3) {
+          enterTitle();
+          screenChanged = true;
+        }
         return;
       }
       tap();
@@ -382,10 +374,13 @@ void App::event(const SDL_Event& e) {
       fromTouch = e.wheel.which == SDL_TOUCH_MOUSEID;
       float amount = e.wheel.preciseY != 0 ? e.wheel.preciseY : float(e.wheel.y);
       if (panel != 0) {
+        const float before = panelScroll;
         if (panelScrollMax > 0) panelScroll = std::clamp(panelScroll - 60 * uiScale * amount, 0.0f, panelScrollMax);
+        screenChanged = screenChanged || panelScroll != before;
       } else if (screen == kGame) {
         // A sideways-only movement zooms out, as the amount reads as zero.
         camera.zoomGoal *= amount > 0 ? 0.88f : 1.1363636f;
+        screenChanged = true;
       }
       return;
     }
@@ -430,6 +425,7 @@ void App::touchStep(int count, bool pairKnown, const std::int64_t ids[2], const 
         camera.zoomGoal *= pinchDist / d;
         camera.clamp();
         camera.zoom = camera.zoomGoal;
+        screenChanged = true;
       }
       pinchDist = d;
       return;

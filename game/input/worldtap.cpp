@@ -25,6 +25,7 @@
 #include "game/panels/rewards/rewards.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -65,6 +66,16 @@ bool tallTree(core::NatureKind kind) {
 }
 
 }  // namespace
+
+// ---- worldPick ---------------------------------------------------------------
+
+std::uint64_t App::worldPick(float sx, float sy) const {
+  float gx = 0, gz = 0;
+  if (!camera.screenToGround(sx, sy, &gx, &gz)) return 0;
+  const int tx = int(std::floor(gx)), tz = int(std::floor(gz));
+  const core::Building* under = store::game().buildingAt(tx, tz);
+  return entryKey({1, placing, tx, tz, under ? under->id : 0});
+}
 
 // ---- clickWorld --------------------------------------------------------------
 

@@ -70,8 +70,7 @@ inline constexpr int kBuildNumber = 1325;
 inline constexpr int kSplash = 0, kTitle = 1, kGame = 2;
 // How long a first tap of a two-tap button stays armed, seconds of App time.
 inline constexpr double kConfirmSeconds = 4;
-// A press that moves further than this (times the UI scale) is a drag; a
-// further click of a double click lands within it of the run's first press.
+// A press that moves further than this (times the UI scale) is a drag.
 inline constexpr float kDragThreshold = 8;
 // App::heldId of a press that began on no repeating button.
 inline constexpr std::uint32_t kNotHeld = 0xFFFFFFFFu;
@@ -118,6 +117,28 @@ struct App {
     int tap = -1;          // a text button's entry in its frame's ButtonTaps, else -1
     std::uint32_t nameAt = 0, nameSize = 0;  // a round button's label in ButtonTaps::labels (trace lines)
     std::uint64_t entry = 0;  // what it stands for beyond its kind and label (a row's entry, a price): HitEntry
+    bool again = false;    // a double click acts on it at every click (steppers, arrows, tabs): againLast
+    bool byEntry = false;  // told apart by its entry alone, its label counts or names (ByEntry)
+  };
+  // What a press saw under it in the last frame drawn before it was read.
+  struct Seen {
+    std::uint64_t identity = 0;  // tapIdentity there
+    float x = 0, y = 0;          // the press in that frame's pixels
+    float hitX = 0, hitY = 0;    // the corner of the hit it fell on
+    bool hit = false;            // on a hit area; else the island or the space beside a panel
+    bool again = false;          // that hit's again
+    bool blank = false;          // nothing drawn to see: a hidden window's pass
+  };
+  // One hit of the view a run of clicks began on.
+  struct SeenHit {
+    float x = 0, y = 0, w = 0, h = 0;
+    std::uint64_t identity = 0;
+    bool again = false;
+  };
+  // An event read while input waits for a frame, with what it saw when read.
+  struct WaitingEvent {
+    std::array<std::uint64_t, 8> bytes{};
+    Seen seen;
   };
   // What the text buttons of one frame run after their journal line, and their
   // labels end to end: kept beside the hit list so a button's handler stays small.
@@ -199,22 +220,26 @@ struct App {
   std::uint32_t hitFrame = 0;    // swaps so far: tells a button's handler which list holds it
   bool hitsStale = false;        // a pass that drew nothing forgot the last hits: taps wait for a drawn frame
   std::uint64_t hitEntry = 0;    // given to the hits registered now (HitEntry, game/ui/hitentry.h)
+  int hitByEntry = 0;            // open ByEntry scopes: the hits registered now are told apart by entry alone
   // A run of clicks: the presses of one double (or triple) click, as the
-  // platform counts them, that hold still where the run's first press was.
-  // What that press acted on, and whether the run is closed to further
-  // presses (it armed a two-tap confirmation, or acted on the island).
+  // platform counts them (game/ui/clickrun.cpp). The run's further presses
+  // are placed in the view its first press was read on; what that press
+  // acted on acts again only when it is a stepper.
   int pressClicks = 1;           // the platform's click count of the last left press, 1 a single click
-  bool pressFurther = false;     // the last left press is a further click of the run
-  std::uint64_t runFirst = 0;    // tapIdentity of what the run's first press acted on; 0 it acted on nothing
-  bool runArmed = false;         // no further press of the run acts
-  float runX = 0, runY = 0;      // where the run's first press began
-  // Events read after a tap acted and before the next frame is drawn wait
-  // for that frame: they meet what the tap changed, as they would a frame
-  // later. Whole SDL events, copied as bytes (app.h knows SDL only by name).
-  static constexpr int kWaitingEvents = 128;
-  bool inputWaits = false;
-  int waitingCount = 0;
-  std::array<std::array<std::uint64_t, 8>, kWaitingEvents> waitingEvents{};
+  bool pressFurther = false;     // the last left press is a further click of a run whose first press acted
+  Seen pressSeen;                // what the last left press is judged by
+  const char* pressRefused = nullptr;  // why it does nothing whatever lies under it; null while it may act
+  std::uint64_t runFirst = 0;    // what the run acted on last (a Seen identity); 0 nothing
+  std::vector<SeenHit> runView;  // the hits of the frame the run's first press was read on
+  int runScreen = 0, runPanel = 0;  // that frame's screen and panel
+  // Input waits for the next drawn frame once the screen changed under it
+  // (game/input/waiting.cpp): a press read after a tap acted, a key closed a
+  // panel, a drag or a wheel moved rows, or the window was resized, meets
+  // the frame that shows the change. Everything after it waits too, in order.
+  bool screenChanged = false;    // since the last drawn frame
+  bool inputWaits = false;       // events are held until that frame
+  std::vector<WaitingEvent> waitingEvents, replayedEvents;  // storage kept: steady input allocates nothing
+  int drawnWindowW = 0, drawnWindowH = 0;  // the window size the last drawn frame was laid out in
   std::vector<Clip> clipStack;   // each intersected with the one below it
 
   // ---- Screens, panels and selection ----
@@ -629,19 +654,31 @@ struct App {
   bool confirmArmed(std::string_view key) const;
   bool confirmTap(std::string_view key);  // arms and returns false, or confirms (clears) and returns true
   std::string_view tapLabel(const Hit& hit) const;  // a text button's label (either list), else empty
-  // What a tap at the pointer would act on, as one number: the hit's kind of
-  // handler, its label and its entry, or the island (or the space beside the
-  // open panel) when no hit lies there. Equal numbers are the same button
-  // showing the same thing for the same entry.
+  // What a tap would act on, as one number: the hit's kind of handler, its
+  // label (unless told apart by entry) and its entry, or the island (or the
+  // space beside the open panel) when no hit lies there. Equal numbers are
+  // the same control acting on the same thing in the same state.
   std::uint64_t tapIdentity(const Hit* hit) const;
-  // A left press at (x, y) with the platform's click count: a further click of
-  // the run when the run's first press acted and this one lands where it did;
-  // otherwise it begins a run of its own.
-  void beginPress(int clicks, float x, float y);
-  bool pressActs(std::uint64_t identity) const;  // the released press may act on what `identity` names
-  void armedConfirm() { runArmed = true; }  // a tap's handler armed a two-tap confirmation
-  void holdEvent(const SDL_Event& event);   // waits for the next drawn frame
+  std::uint64_t islandIdentity(int onScreen, int openPanel, std::uint64_t pick) const;
+  // Marks the hits added after `before` to act at every click of a double click.
+  void againLast(std::size_t before);
+  Seen seeAt(float x, float y) const;   // what the last drawn frame shows at a drawable point
+  void keepRunView();                   // a run begins: the last drawn frame is its view
+  // A left press with the platform's click count and what it saw when read:
+  // placed in its run's view when it is a further click, judged as a single
+  // press otherwise; pressSeen and pressRefused say how its release is judged.
+  void beginPress(int clicks, const Seen& seen);
+  // The hit now showing what the press saw, moved with it if it moved (a row
+  // slid, a bubble bobbed), or null; *island when it saw no hit and none lies
+  // there still.
+  const Hit* meetSeen(float x, float y, bool* island) const;
+  void refuseTap(std::string_view why);     // a journal line: the tap does nothing
+  // The input queue (game/input/waiting.cpp).
+  void handleEvent(const SDL_Event& event, const Seen& seen);  // dispatch of one event, as read or replayed
+  void holdEvent(const SDL_Event& event, const Seen& seen);    // waits for the next drawn frame
   void releaseWaitingInput();               // the frame is drawn: the waiting events go on
+  void voidWaitingPresses();                // a pass drew nothing: the presses that wait saw nothing
+  void noteDrawnWindow();                   // the window size the frame now drawn was laid out in
 
   // ---- Widgets (game/ui/widgets.cpp, closebutton.cpp) ----
   // A text button; journals its taps; disabled it swallows them. Colour 0 is green.
@@ -682,6 +719,7 @@ struct App {
   void startRename();                // the editor on the villager page's villager
   // Window points of a mouse event to drawable pixels.
   void toDrawable(int x, int y, float* px, float* py) const;
+  void toDrawn(int x, int y, float* px, float* py) const;  // the same onto the layout of the last drawn frame
   // One finger event's outcome with the device's fingers already read: the
   // first two fingers' ids and drawable positions when there are two or more.
   void touchStep(int count, bool pairKnown, const std::int64_t ids[2], const float x[2], const float y[2]);
@@ -706,6 +744,10 @@ struct App {
 
   // ---- Island taps (game/input/worldtap.cpp) ----
   void clickWorld(float x, float y);
+  // What lies on the island under a screen point, as one number: the
+  // placing preview's cell, a boat, a villager, an animal, a crate, a plant,
+  // a building or a tile; 0 for none (water, the sky).
+  std::uint64_t worldPick(float x, float y) const;
   std::string selectHint(const core::Villager& villager) const;  // what it does, one line
   void focusVillager(int villagerId);  // the camera to it, following 4 s
 

@@ -9,7 +9,21 @@
 //     app.button(..., i18n::tr("people.take_job"), [&app, id] { assignTap(app, id); });
 //   }
 //
-// Scopes nest: an inner entry is mixed into the outer one.
+// Scopes nest: an inner entry is mixed into the outer one. A button whose
+// label shows a count or a name that changes while the player looks at it
+// ("Sell all 30", a candidate and his wage) is told apart by its entry
+// alone inside a ByEntry scope; its entry then holds what it acts on:
+//
+//   const HitEntry entry(app, entryKey({good}));
+//   const ByEntry byEntry(app);
+//   app.button(..., i18n::fmt("inv.sell_all", {count}), [&app, good] { sellAll(app, good); });
+//
+// A stepper, an arrow, a tab: a double click acts at each click of it,
+// marked after it is drawn:
+//
+//   const std::size_t before = app.hits.size();
+//   app.button(..., "+", [&app] { step(app, 1); });
+//   app.againLast(before);
 #pragma once
 
 #include <cstdint>
@@ -52,6 +66,17 @@ class HitEntry {
  private:
   App& app_;
   std::uint64_t saved_;
+};
+
+class ByEntry {
+ public:
+  explicit ByEntry(App& app) : app_(app) { ++app.hitByEntry; }
+  ~ByEntry() { --app_.hitByEntry; }
+  ByEntry(const ByEntry&) = delete;
+  ByEntry& operator=(const ByEntry&) = delete;
+
+ private:
+  App& app_;
 };
 
 }  // namespace game

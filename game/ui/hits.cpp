@@ -64,6 +64,7 @@ void App::addHit(float x, float y, float w, float h, Handler handler) {
   hit.x = x, hit.y = y, hit.w = w, hit.h = h;
   hit.handler = std::move(handler);
   hit.entry = hitEntry;
+  hit.byEntry = hitByEntry > 0;
 }
 
 void App::block(float x, float y, float w, float h) {
@@ -78,6 +79,7 @@ void App::clearHits() {
   frameTextsUsed = 0;  // a new pass: its texts are made again into the same storage
   wrapsUsed = 0;
   hitEntry = 0;  // a scope left open by an earlier pass stands for nothing now
+  hitByEntry = 0;
   hits.clear();  // storage kept: a steady frame registers without allocating
   buttonTaps.taps.clear();
   buttonTaps.labels.clear();
@@ -88,6 +90,8 @@ void App::swapHits() {
   std::swap(buttonTaps, lastButtonTaps);
   ++hitFrame;
   hitsStale = false;
+  screenChanged = false;
+  noteDrawnWindow();
   releaseWaitingInput();  // what waited for this drawing meets it now
 }
 
@@ -101,6 +105,7 @@ void App::forgetHits() {
   repeatNext = 0;
   heldId = kNotHeld;
   hitsStale = true;
+  voidWaitingPresses();  // what they were aimed at is gone with them
 }
 
 const App::Hit* App::hitAt(float x, float y) const {
@@ -112,7 +117,13 @@ const App::Hit* App::hitAt(float x, float y) const {
 void App::repeatLast(std::size_t before, std::uint32_t holdId) {
   if (hits.size() <= before || hits.back().blocker) return;
   hits.back().repeat = true;
+  hits.back().again = true;  // what repeats while held acts at each click too
   hits.back().holdId = holdId;
+}
+
+void App::againLast(std::size_t before) {
+  for (std::size_t i = before; i < hits.size(); ++i)
+    if (hits[i].handler) hits[i].again = true;
 }
 
 void App::armHold() {
@@ -150,7 +161,6 @@ bool App::confirmTap(std::string_view key) {
   }
   confirmKey = key;
   confirmTime = appTime;
-  armedConfirm();
   return false;
 }
 

@@ -76,7 +76,6 @@ void cancelTap(App& app, int buildingId, int index, const SlotTask& drawn) {
   app.cancelEntry = store::game().building(buildingId)->queue[std::size_t(index)];
   app.cancelGone = drawn.gone;
   app.cancelTime = app.appTime;
-  app.armedConfirm();
   app.keyToast("queue.cancel_confirm", false);
 }
 

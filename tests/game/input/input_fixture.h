@@ -85,6 +85,7 @@ class InputTest : public ::testing::Test {
   // Each event comes a frame after the one before it: what a tap changed has
   // been drawn, so nothing waits for a drawing these tests do not make.
   void send(SDL_Event e) {
+    app.screenChanged = false;
     app.releaseWaitingInput();
     app.event(e);
   }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,9 @@ struct Screen {
         rows.erase(std::find(rows.begin(), rows.end(), id));
       });
     }
+    const std::size_t before = app.hits.size();
     app.button(400, 100, 50, 50, "+", [this] { ++stepped; });
+    app.againLast(before);
     const int price = 100 << (level - 1);
     {
       const game::HitEntry priced(app, game::entryKey({price}));
@@ -83,41 +84,37 @@ TEST(ClickRun, ASecondClickActsOnlyOnWhatTheFirstActedOn) {
   }
 }
 
-// Where a run's further presses may land: within the drag threshold of its
-// first press (8 px at scale 1, 16 at scale 2), and only after that press acted.
-TEST(ClickRun, APressIsAFurtherClickOnlyStillOnARunWhoseFirstPressActed) {
+// Where a run's further press lands in the view its first press was read on
+// decides: on what the run acted on it acts again only on a stepper; on
+// anything else it is a press of its own, however near the first press.
+TEST(ClickRun, AFurtherPressIsPlacedInTheViewTheRunBeganOn) {
   struct Case {
     const char* what;
-    float scale;
-    bool firstActed;
-    int clicks;
-    float x, y;  // the second press; the first was at (100, 100)
-    bool further;
+    float x1, y1, x2, y2;  // the two presses
+    int clicks;            // the platform's count of the second
+    std::vector<int> taken;
+    int stepped;
   } const cases[] = {
-      {"a double click held still", 1, true, 2, 104, 103, true},
-      {"8 px off, the drag threshold itself", 1, true, 2, 108, 100, true},
-      {"9 px off: aimed elsewhere", 1, true, 2, 109, 100, false},
-      {"22 px off, onto the next amount", 1, true, 2, 100, 122, false},
-      {"16 px off at scale 2", 2, true, 2, 116, 100, true},
-      {"after a first press that acted on nothing", 1, false, 2, 100, 100, false},
-      {"a click of its own", 1, true, 1, 100, 100, false},
+      {"a double click held still on a row acts once", 200, 125, 203, 127, 2, {11}, 0},
+      {"1 px inside row 1's lower edge, then 1 px inside row 2's upper edge", 200, 149, 200, 161, 2, {11, 12}, 0},
+      {"on a stepper it acts twice", 425, 125, 425, 125, 2, {}, 2},
+      {"a third click of a stepper acts too", 425, 125, 425, 126, 3, {}, 2},
+      {"from a row onto the stepper: a press of its own", 290, 125, 405, 125, 2, {11}, 1},
+      {"a click of its own", 200, 125, 200, 125, 1, {11, 12}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     harness::Panel h;
-    game::App& app = h.app();
-    app.uiScale = c.scale;
-    app.beginPress(1, 100, 100);
-    app.runFirst = c.firstActed ? 7 : 0;  // what its release acted on
-    app.beginPress(c.clicks, c.x, c.y);
-    EXPECT_EQ(app.pressFurther, c.further);
-    EXPECT_EQ(app.pressActs(7), true) << "the same thing, or a press of its own";
-    EXPECT_EQ(app.pressActs(8), !c.further) << "another thing, for a further press";
-    // A third press counts from where the run began, not from the second.
-    if (c.further) {
-      app.beginPress(3, 2 * c.x - 100, 2 * c.y - 100);
-      EXPECT_EQ(app.pressFurther, std::hypot(c.x - 100, c.y - 100) * 2 <= 8 * c.scale);
-    }
+    h.app().screen = game::kGame;
+    Screen screen;
+    const auto drawing = [&](game::App& app) { screen.draw(app); };
+    h.draw(drawing);
+    h.click(c.x1, c.y1, 1);
+    h.advance(0.2);
+    h.draw(drawing);
+    h.click(c.x2, c.y2, c.clicks);
+    EXPECT_EQ(screen.taken, c.taken);
+    EXPECT_EQ(screen.stepped, c.stepped);
   }
 }
 
