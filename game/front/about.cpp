@@ -10,8 +10,10 @@
 
 #include "game/front/front.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "licence_versions.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 
 namespace game {
@@ -29,6 +31,14 @@ const LicenceRow kLicenses[kLicenceRows] = {
     {"lic.group_fonts", "Varnolle Ostrel script fonts (subsets of Noto Sans)", "Noto " OSTREL_NOTO_VERSION,
      "OFL-1.1", "https://notofonts.github.io/"},
 };
+
+void openUrl(const char* url) {
+  journalline(std::string("open ") + url);
+  if (urlOpener)
+    urlOpener(url);
+  else
+    SDL_OpenURL(url);
+}
 
 namespace {
 
@@ -108,11 +118,14 @@ void App::drawAbout(float x, float y, float w, float h) {
   ui.fitText(kFontText, x, y, kMakerNotice, render::rgba(kMuted), lw, kLeft);
   y += lineText + 10 * s;
 
-  // A label underlined as a link; a tap opens the address.
+  // A label underlined as a link; a tap opens the address. The links are
+  // one handler: their place in the list tells them apart.
+  int links = 0;
   auto link = [&](const char* label, const char* url) {
     const float width = std::min(ui.fitText(kFontText, x, y, label, render::rgba(kLink), lw, kLeft), lw);
     ui.rect(x, y + lineText - 3 * s, width, 1.5f * s, render::rgba(kLink, 153), 0);
-    addHit(x, y, width, lineText, [url] { SDL_OpenURL(url); });
+    const HitEntry which(*this, entryKey({links++}));
+    addHit(x, y, width, lineText, [url] { openUrl(url); });
     y += lineText + 6 * s;
   };
   link(kMakerHost, kMakerSite);
@@ -179,7 +192,8 @@ void App::drawLicenses(float x, float y, float w, float h) {
     ui.text(kFontSmall, x + 10 * s, ry + 4 * s + lineBold, row.url, render::rgba(kLink), kLeft);
     if (ry >= lt && ry + rh <= lt + lh) {
       const char* url = row.url;
-      addHit(x, ry, w, rh, [url] { SDL_OpenURL(url); });
+      const HitEntry which(*this, entryKey({i}));
+      addHit(x, ry, w, rh, [url] { openUrl(url); });
     }
     ry += rh;
   }

@@ -36,6 +36,13 @@ struct LicenceRow {
 inline constexpr int kLicenceRows = 8;
 extern const LicenceRow kLicenses[kLicenceRows];
 
+// Opens an address in the system's browser (SDL_OpenURL) and journals it.
+// A test points `urlOpener` at a function of its own to see the calls
+// without starting a browser; null, the default, is the browser.
+using UrlOpener = void (*)(const char* url);
+inline UrlOpener urlOpener = nullptr;
+void openUrl(const char* url);
+
 // The makers' addresses, opened by the about screen's links.
 inline constexpr const char* kMakerHost = "varnolle.example";
 inline constexpr const char* kMakerSite = "https://varnolle.example/";

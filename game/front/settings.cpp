@@ -10,6 +10,7 @@
 
 #include "game/front/front.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/ztlayoutcheck.h"
 #include "sound/sound.h"
@@ -40,15 +41,20 @@ void App::drawSettings(float x, float y, float w, float h) {
   auto label = [&](int k, const char* key) {
     ui.text(kFontBold, x, rowTop(k) + (rh - ui.lineHeight(kFontBold)) / 2, i18n::tr(key), render::rgba(kInk), kLeft);
   };
-  // An on/off row: the flag flipped, an effect run, the settings written.
+  // An on/off row: the opposite of the state it showed set, an effect run,
+  // the settings written. Every row is one handler whose label reads only
+  // On or Off: the row and its state tell them apart, so that a double
+  // click flips a row once and one moved onto the next row flips that one.
   auto toggle = [&](int k, const char* key, std::uint8_t core::Settings::*flag, void (*effect)(App&, bool)) {
     label(k, key);
     const bool on = set.*flag != 0;
+    const HitEntry state(*this, entryKey({k, on}));
+    const ByEntry byEntry(*this);
     button(cx, rowTop(k) + 4 * s, cw, rh - 8 * s, i18n::tr(on ? "settings.on" : "settings.off"),
-           [this, flag, effect] {
+           [this, flag, effect, on] {
              core::Settings& live = store::settings();
-             live.*flag = live.*flag ? 0 : 1;
-             if (effect) effect(*this, live.*flag != 0);
+             live.*flag = on ? 0 : 1;
+             if (effect) effect(*this, !on);
              store::saveSettings();
            },
            true, on ? kOn : kOff);
@@ -70,8 +76,11 @@ void App::drawSettings(float x, float y, float w, float h) {
     sound::setVolume(live.muted ? 0 : live.volume);
     store::saveSettings();
   };
+  // Steppers: a step at every click of a double click.
+  const std::size_t before = hits.size();
   button(cx, rowTop(1) + 4 * s, 56 * s, rh - 8 * s, "\xE2\x80\x93", [volume] { volume(-1); }, true, kBlue);
   button(cx + cw - 56 * s, rowTop(1) + 4 * s, 56 * s, rh - 8 * s, "+", [volume] { volume(1); }, true, kBlue);
+  againLast(before);
   ui.text(kFontBold, cx + cw / 2, rowTop(1) + (rh - ui.lineHeight(kFontBold)) / 2,
           std::to_string(set.volume) + " %", render::rgba(kInk), kMiddle);
 
@@ -139,6 +148,7 @@ void App::drawLanguage() {
     const char* name = entry.code.empty() ? i18n::tr("settings.system_language") : entry.name.c_str();
     ui.fitText(font, ex + 10 * s, ey + (eh - ui.lineHeight(font)) / 2, name,
                render::rgba(isChosen ? 0x3A2A10 : kInk), ew - 20 * s, kLeft);
+    const HitEntry language(*this, entryKey({i}));
     addHit(ex, ey, ew, eh, [this, i] {
       const std::string code = i18n::languages()[std::size_t(i)].code;
       i18n::setLanguage(code);

@@ -77,7 +77,9 @@ void App::drawSlots(float x, float y, float w, float h) {
     const store::SlotInfo info = slot < int(slotInfos.size()) ? slotInfos[std::size_t(slot)] : store::SlotInfo{};
     const float cy = y + float(slot) * (ch + 12 * s);
     const bool active = slot == current;
-    const HitEntry entry(*this, entryKey({slot, info.exists, std::int64_t(info.seed), std::int64_t(info.saved)}));
+    // What the slot holds, not when it was saved: the time moves at every
+    // autosave while the player looks at the same slot.
+    const HitEntry entry(*this, entryKey({slot, info.exists, std::int64_t(info.seed)}));
     card(x, cy, w, ch, active);
 
     // The text block: title, what the slot holds, when it was saved.

@@ -7,6 +7,7 @@
 
 #include "game/shell/app.h"
 #include "game/ui/disc.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 
 namespace game {
@@ -110,6 +111,7 @@ bool App::drawClockPill(float pillsEnd) {
   ui.text(kBold, x + 1.3f * H, y + (H - ui.lineHeight(kBold)) / 2, text, render::rgba(0xFFF6E2), 0);
   drawSeasonIcon(ui, env.season, x + W - 0.62f * 0.85f * H, y + H / 2, 0.2f * H);
   const int season = env.season;
+  const HitEntry shown(*this, entryKey({season}));  // it names the season it shows
   addHit(x, y, W, H, [this, season] {
     char key[24];
     std::snprintf(key, sizeof key, "season.%d", season);

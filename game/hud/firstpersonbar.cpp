@@ -80,9 +80,11 @@ void App::drawFirstPersonBar() {
     ui.lcBox(ax, bar.y, h, h, step < 0 ? "arrow left" : "arrow right", true);
     const float cx = ax + h / 2, tip = cx + float(step) * 0.18f * h, back = cx - float(step) * 0.12f * h;
     ui.tri(tip, mid, white, back, mid - 0.22f * h, white, back, mid + 0.22f * h, white);
+    // Named apart, and a step at every click of a double click.
     const std::size_t before = hits.size();
     addHit(ax, bar.y, h, h, [this, step] { stepFirstPerson(step); });
     nameHit(before, step < 0 ? "fp previous" : "fp next");
+    againLast(before);
   }
 
   button(bar.backX, bar.backY, bar.backW, bar.backH, i18n::tr("btn.back"), [this] { leaveFirstPerson(); }, true,

@@ -78,6 +78,13 @@ HudCounts hudCounts(const core::Game& g, double now) {
   return c;
 }
 
+float hudTopBarBottom(float scale, bool festival, int topInset) {
+  // drawHud's top row: the round buttons at Ty + 30 with a radius of 26, the
+  // banner at Ty + 56, 34 high.
+  const float top = 14 * scale + float(topInset);
+  return top + (festival ? 56 + 34 : 30 + 26) * scale;
+}
+
 const std::string& App::hudLabel(int slot, const char* key) {
   // The copy is made again only when the language or the catalogue's text changes.
   const std::string& language = i18n::effectiveLanguage();
@@ -258,11 +265,14 @@ void App::drawHud() {
 
   // 9. Turning the camera.
   {
+    // A quarter turn at every click of a double click.
     const float r = 24 * s, cy = sh - Bm - 24 * s;
+    const std::size_t before = hits.size();
     roundButton(Lx + 24 * s, cy, r, -1, none, [this] { camera.rotate(-1); });
     turnArrow(Lx + 24 * s, cy, 24 * s, -1, 0x8A5A35);
     roundButton(Lx + 82 * s, cy, r, -1, none, [this] { camera.rotate(1); });
     turnArrow(Lx + 82 * s, cy, 24 * s, 1, 0x8A5A35);
+    againLast(before);
   }
 }
 

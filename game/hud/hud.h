@@ -36,6 +36,10 @@ struct HudCounts {
   bool seaButton = false;  // a shipyard, a boat or a settled island other than home
 };
 HudCounts hudCounts(const core::Game& game, double now);
+// The lowest pixel row of the HUD's top bar: the settings and sound buttons,
+// and while a festival runs its banner under them. What floats over the
+// island keeps below it.
+float hudTopBarBottom(float scale, bool festival, int topInset);
 
 // The first-person bar's pieces, pixels: the pill centred at the top, a
 // square arrow of its height on either side, the back button at the right.

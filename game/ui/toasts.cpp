@@ -81,7 +81,7 @@ void App::drawToasts() {
   const Toast& front = toasts.front();
   const float y = toastTop(s, panel != 0, core::festActive(now()), insets[1]);
   const float fade = std::clamp(toastFade((t - front.start) / duration), 0.0f, 1.0f);
-  const float h = 40 * s;
+  const float h = kToastHeight * s;
   const float w = ui.measure(1, front.text) + 40 * s;
   const float x = (static_cast<float>(screenW) - w) / 2;
   ui.shadow(x, y + 2 * s, w, h, h / 2, 5 * s, 0.3f * fade);

@@ -6,6 +6,7 @@
 namespace game {
 
 inline constexpr int kToastsKept = 4;
+inline constexpr float kToastHeight = 40;  // the pill's height in design units
 
 // Seconds the front toast shows with `queued` toasts in the queue (itself included).
 double toastDuration(int queued);

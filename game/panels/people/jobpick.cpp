@@ -8,6 +8,7 @@
 #include "game/panels/people/people.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
@@ -76,6 +77,8 @@ void App::drawJobPick(float x, float y, float w, float h) {
       ui.fitText(kSmall, freeX, freeY, tf("jobpick.open", {numView(open)}), render::rgba(kGreen),
                  std::max(textW - (freeX - tx), 0.0f), kLeft);
     if (current) continue;
+    // Every card is one handler: the job and the villager tell them apart.
+    const HitEntry entry(*this, entryKey({j, id}));
     addHit(box.x, box.y, box.w, box.h, [this, id, job] {
       const core::Result r = core::train(store::game(), id, job);
       result(r, true);

@@ -7,6 +7,7 @@
 #include "game/panels/people/log.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "core/work/gatherjobs.h"
 #include "game/shell/app.h"
 #include "game/ui/disc.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -151,6 +153,9 @@ void drawPin(render::UI& ui, float px, float mid, float s) {
   disc(ui, px, mid - 2.7f * s, 2.7f * s, render::rgba(0xFFFFFF));
 }
 
+// A moment or a place, exactly, as a part of an entry.
+std::int64_t bitsOf(double value) { return std::bit_cast<std::int64_t>(value); }
+
 // The fold mark of a meal row around c: pointing right while folded, down while open.
 void drawFold(render::UI& ui, float cx, float cy, bool open, float s) {
   const render::RGBA grey = render::rgba(kGrey);
@@ -182,11 +187,14 @@ void App::drawLog(float x, float y, float w, float h) {
                                                    : i18n::tr("log.tab_important");
     ui.fitText(kBold, tx + tw / 2, y + (40 * s - lh1) / 2, label, render::rgba(i == tab ? 0x3A2A10 : kGrey),
                tw - 12 * s, kCentre);
+    const HitEntry which(*this, entryKey({i}));
+    const std::size_t before = hits.size();
     addHit(tx, y, tw, 40 * s, [this, i] {
       logTab = i;
       panelScroll = 0;
       logSeen = -1;
     });
+    againLast(before);
   }
 
   const float top = y + 52 * s, listH = h - 52 * s, rw = w - 14 * s;
@@ -262,6 +270,9 @@ void App::drawLog(float x, float y, float w, float h) {
     if (!row.meal.empty()) {
       const double time = event.time;
       const bool open = row.open;
+      // The meal and whether it is open: a row that slid under the pointer,
+      // or one the first click of a double click unfolded, is another control.
+      const HitEntry meal(*this, entryKey({bitsOf(time), open}));
       addHit(x, ry, rw, row.height, [this, time, open] {
         journalline(std::string("tap meal details ") + (open ? "close" : "open"));
         std::string key;
@@ -283,6 +294,7 @@ void App::drawLog(float x, float y, float w, float h) {
       }
     } else if (const RowTarget target = rowTarget(event.args); target.place) {
       const float px = target.x, pz = target.z;
+      const HitEntry place(*this, entryKey({bitsOf(px), bitsOf(pz)}));
       addHit(x, ry, rw, row.height, [this, px, pz] {
         journalline("tap log entry: show place " + std::to_string(int(px)) + "," + std::to_string(int(pz)));
         closePanel();
@@ -297,6 +309,8 @@ void App::drawLog(float x, float y, float w, float h) {
       if (hunter) {
         const float bw = std::min(rw * 0.32f, 240 * s), bh = std::min(lh0 + 6 * s, 40 * s);
         const int wild = target.wild;
+        // The animal, not the hunter: the nearest one changes as they walk.
+        const HitEntry prey(*this, entryKey({wild}));
         button(x + rw - 44 * s - bw, mid - bh / 2, bw, bh, i18n::tr("log.send_hunter"), [this, hunter, wild] {
           core::Game& g = store::game();
           journalline("tap \"send hunter\" vil#" + std::to_string(hunter) + " wild#" + std::to_string(wild));

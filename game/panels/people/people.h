@@ -68,7 +68,8 @@ struct OfferChoice {
 // workplace the same building (a job chosen without one also matches once a
 // workplace of it opens).
 bool isChosenOffer(const core::JobOffer& offer, const OfferChoice& choice);
-// The index the card shows: the chosen offer's, or 0 when the list no longer holds it; -1 for no offers.
+// The index the card shows: the chosen offer's; for a chosen workplace taken
+// since, the same job at another workplace that waits; else 0. -1 for no offers.
 int shownOffer(const std::vector<core::JobOffer>& offers, const OfferChoice& choice);
 // The right part from x + 0.34 w + 108 to the card's right edge.
 void drawCardRight(App& app, const core::Villager& villager, const CardPlace& place);

@@ -116,9 +116,25 @@ void App::drawPerson(float x, float y, float w, float h) {
   const bool child = core::isChild(*v);
   const float lh0 = ui.lineHeight(kBody), lh1 = ui.lineHeight(kBold), lh3 = ui.lineHeight(kHeading);
 
-  // Header.
+  // Header. The arrows first: each is its direction alone, so that a double
+  // click steps twice; in an entry of the villager its second click would
+  // meet the arrow of the villager the first click stepped to, another
+  // control, and do nothing.
   ui.icon(portraitCell(int(v->job)), x, y, 84 * s, 1);
   const float ax = x + w - 190 * s;
+  const float stepX = ax - 2 * 48 * s - 20 * s;
+  for (int b = 0; b < 2; ++b) {
+    const float bx = stepX + float(b) * 56 * s;
+    const int direction = b == 0 ? -1 : 1;
+    const HitEntry way(*this, entryKey({direction}));
+    const std::size_t before = hits.size();
+    button(bx, y, 48 * s, 44 * s, "", [this, direction] { stepPerson(direction); }, !renaming, kBlue);
+    againLast(before);
+    stepMark(ui, bx + 24 * s, y + 22 * s, direction, s);
+  }
+  // Everything else acts on this villager: a press read on one villager's
+  // page does nothing once the page shows another.
+  const HitEntry villager(*this, entryKey({id}));
   if (!renaming) {
     button(ax, y, 190 * s, 44 * s, i18n::tr("person.rename"), [this] { startRename(); }, true, kBlue);
     button(ax, y + 52 * s, 190 * s, 44 * s, i18n::tr("person.show"), [this, id] { focusVillager(id); }, true, kBlue);
@@ -126,13 +142,6 @@ void App::drawPerson(float x, float y, float w, float h) {
     button(ax, y, 190 * s, 44 * s, i18n::tr("person.ok"), [this] { endRename(true); },
            !core::cleanVillagerName(renameText).empty());
     button(ax, y + 52 * s, 190 * s, 44 * s, i18n::tr("person.cancel"), [this] { stopRenaming(); }, true, kRed);
-  }
-  const float stepX = ax - 2 * 48 * s - 20 * s;
-  for (int b = 0; b < 2; ++b) {
-    const float bx = stepX + float(b) * 56 * s;
-    const int direction = b == 0 ? -1 : 1;
-    button(bx, y, 48 * s, 44 * s, "", [this, direction] { stepPerson(direction); }, !renaming, kBlue);
-    stepMark(ui, bx + 24 * s, y + 22 * s, direction, s);
   }
   const float nameX = x + 100 * s, nameW = std::max(stepX - 16 * s - nameX, 0.0f), nameH = lh3 + 12 * s;
   if (renaming) {
@@ -189,6 +198,9 @@ void App::drawPerson(float x, float y, float w, float h) {
       disc(ui, pipsX + 9 * s + float(k) * 18 * s, mid, 7 * s, render::rgba(own >= 6 || own > k ? kGold : 0xE6D3AE));
     if (own >= 6)
       ui.fitText(kBold, pipsX + 24 * s, mid - lh1 / 2, std::to_string(own), render::rgba(kDark), 68 * s, kLeft);
+    // A point a click: each skill's "+" is its own stepper.
+    const HitEntry skill(*this, entryKey({i}));
+    const std::size_t before = hits.size();
     button(right - 12 * s - b, cy + (rowH - b) / 2, b, b, "+", [this, id, i] {
       const core::Result r = core::spendSkill(store::game(), id, core::Skill(i));
       result(r, true);
@@ -196,6 +208,7 @@ void App::drawPerson(float x, float y, float w, float h) {
       sound::play(sound::Sfx::Confirm, 1.0f);
       afterAction();
     }, free > 0 && own < core::kSkillMaxPoints);
+    againLast(before);
   }
 
   const float headBtnH = lh1 + 6 * s;
@@ -216,6 +229,7 @@ void App::drawPerson(float x, float y, float w, float h) {
       const core::Gear& piece = v->gear[slot];
       const float cy = rowTop(slot), tw = piece.rarity != core::Rarity::Plain ? 130 * s : 0;
       gearCard(rx, cy, colW, rowH, piece, hover(rx, cy, colW - tw, rowH), tw);
+      const HitEntry wornEntry(*this, entryKey({slot, std::int64_t(gearKey(piece))}));
       addHit(rx, cy, colW - tw, rowH, [this, slot] {
         wearSlot = slot;
         panelScroll = 0;
@@ -270,7 +284,9 @@ void App::drawPerson(float x, float y, float w, float h) {
     if (cy + cardH < listTop || cy > listTop + listH) continue;
     const int index = stacks.first(j);
     const core::Gear piece = game.wardrobe[std::size_t(index)];
-    const HitEntry entry(*this, entryKey({std::int64_t(gearKey(piece)), stacks.count()}));
+    // The stack is its piece: the pieces beside it come and go, and its count
+    // falls with every sale, while the player still looks at the same stack.
+    const HitEntry entry(*this, entryKey({std::int64_t(gearKey(piece))}));
     gearCard(rx, cy, colW - 156 * s, cardH, piece, false, 0);
     if (cy >= listTop && cy + cardH <= listTop + listH)
       stackBadge(rx + cardH - 13 * s, cy + cardH - 13 * s, stacks.size(j));
@@ -288,6 +304,8 @@ void App::drawPerson(float x, float y, float w, float h) {
       wearSlot = -1;
       afterAction();
     });
+    // Sell goes on selling the stack at each click; Put on dresses once.
+    const std::size_t before = hits.size();
     button(bx, cy + 12 * s + bh, bw, bh, tf("gear.sell", {std::to_string(core::gearPrice(piece))}),
            [this, index, piece] {
              core::Game& g = store::game();
@@ -300,6 +318,7 @@ void App::drawPerson(float x, float y, float w, float h) {
              afterAction();
            },
            true, kRed);
+    againLast(before);
   }
   clipPop();
 }

@@ -136,6 +136,11 @@ int shownOffer(const std::vector<core::JobOffer>& offers, const OfferChoice& cho
   if (offers.empty()) return -1;
   for (int i = 0; i < int(offers.size()); ++i)
     if (isChosenOffer(offers[std::size_t(i)], choice)) return i;
+  // The chosen workplace taken: the job the player turned to, at another
+  // workplace of it that waits, rather than whatever stands first.
+  if (choice.building != 0)
+    for (int i = 0; i < int(offers.size()); ++i)
+      if (offers[std::size_t(i)].job == choice.job && offers[std::size_t(i)].building != 0) return i;
   return 0;
 }
 
@@ -185,7 +190,11 @@ void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float
   const core::JobOffer offer = offers[std::size_t(shownOffer(offers, choice))];
   if (!isChosenOffer(offer, choice)) choice = {offer.job, offer.building};
 
+  // The arrows turn at every click of a double click; the card's entry (its
+  // villager) tells them from another card's, the direction from each other.
+  std::size_t before = app.hits.size();
   app.button(R, m - 22 * s, 44 * s, 44 * s, "", [&app, id] { turnOffers(app, id, -1); }, true, kBlue);
+  app.againLast(before);
   arrowMark(app, R + 22 * s, m, -1);
 
   const float B = place.x + place.w - R - 252 * s, bx = R + 52 * s, by = m - 26 * s;
@@ -206,8 +215,14 @@ void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float
   ui.fitText(kSmall, bx + B / 2, top + lh1 + 2 * s, line, render::rgba(offer.open ? kGrey : kRed), B - 12 * s,
              kCentre);
 
+  before = app.hits.size();
   app.button(R + 60 * s + B, m - 22 * s, 44 * s, 44 * s, "", [&app, id] { turnOffers(app, id, 1); }, true, kBlue);
+  app.againLast(before);
   arrowMark(app, R + 60 * s + B + 22 * s, m, 1);
+
+  // Assign takes the offer shown: a press read on one offer does nothing
+  // once the card has turned to another.
+  const HitEntry shown(app, entryKey({int(offer.job), offer.building, offer.cost}));
 
   app.button(place.x + place.w - 140 * s, m - 22 * s, 130 * s, 44 * s, i18n::tr("people.take_job"),
              [&app, id, offer] {

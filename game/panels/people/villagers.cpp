@@ -144,10 +144,13 @@ void App::drawVillagers(float x, float y, float w, float h) {
       if (active) colour = 0x3A2A10;
       ui.fitText(kBold, tx + tw / 2, T + (40 * s - lh1) / 2, tf(kTabKeys[i], {numView(count)}), render::rgba(colour),
                  tw - 12 * s, kCentre);
+      const HitEntry which(*this, entryKey({i}));
+      const std::size_t before = hits.size();
       addHit(tx, T, tw, 40 * s, [this, i] {
         villagersTab = i;
         panelScroll = 0;
       });
+      againLast(before);
     }
     L = T + 52 * s;
     if (tab == 3) {

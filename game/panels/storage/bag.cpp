@@ -180,7 +180,9 @@ void App::drawGearBag(float x, float y, float w, float h) {
     const bool selected = std::find(stacks.members.begin() + stacks.begin(j), stackEnd, bagPiece) != stackEnd;
     const int first = stacks.first(j);
     const core::Gear shown = game.wardrobe[std::size_t(first)];
-    const HitEntry entry(*this, entryKey({std::int64_t(gearKey(shown)), stacks.count()}));
+    // The stack is its piece: its count and the stacks beside it change while
+    // the player looks at the same stack.
+    const HitEntry entry(*this, entryKey({std::int64_t(gearKey(shown))}));
     gearCard(sx, sy, cw, cardH, shown, selected || hover(sx, sy, cw, cardH), 0);
     if (sy >= ly && sy + cardH <= ly + gh) stackBadge(sx + 87 * s, sy + 87 * s, stacks.size(j));
     if (selected) ui.ring(sx, sy, cw, cardH, render::rgba(kGold), 12 * s, 3 * s);

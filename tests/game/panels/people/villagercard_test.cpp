@@ -214,7 +214,8 @@ TEST(VillagerCard, CarouselWrapsAndTakesAnOffer) {
 }
 
 // The offer a card shows for the choice remembered: the choice wherever the
-// list holds it now, else the first offer.
+// list holds it now, for a workplace taken the same job at another workplace,
+// else the first offer.
 TEST(VillagerCard, ShownOfferFollowsTheChoiceNotItsPlace) {
   using core::Job;
   // A list as a jobless villager's: vacant workplaces in front, outdoor jobs, closed entries.
@@ -233,7 +234,7 @@ TEST(VillagerCard, ShownOfferFollowsTheChoiceNotItsPlace) {
       {"a closed job", {Job::herder, 0}, 5},
       {"a workplace, still vacant", {Job::dairy, 11}, 2},
       {"a job chosen closed whose workplace opened", {Job::baker, 0}, 1},
-      {"a workplace taken: another of its kind is another offer", {Job::baker, 4}, 0},
+      {"a workplace taken: the same job where another of its workplaces waits", {Job::baker, 4}, 1},
       {"a workplace taken: its job closed now", {Job::herder, 3}, 0},
       {"a job no longer offered", {Job::teacher, 0}, 0},
   };
