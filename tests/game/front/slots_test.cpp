@@ -334,4 +334,58 @@ TEST_F(Slots, ADoubleClickOnlyWarnsWhereTwoTapsConfirm) {
   }
 }
 
+// The save time moves at every autosave, and the cards read it again every
+// two seconds: a press read before the new time came and handled after it
+// still acts on the slot the player pressed, while one read on a slot that
+// has since become another island does nothing.
+TEST_F(Slots, APressActsAcrossAnAutosaveButNotAcrossAnotherIsland) {
+  struct Case {
+    const char* what;
+    const char* label;
+    int card;
+    bool otherIsland;  // the slot holds another island when the press is handled
+  } const cases[] = {
+      {"Continue on the current slot, saved meanwhile", "menu.continue", 0, false},
+      {"Play on another slot, saved meanwhile", "slots.play", 1, false},
+      {"Play on another slot that became another island", "slots.play", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    app().loadSlot(1);  // slot 2 holds an island, slot 1 too
+    app().loadSlot(0);
+    app().slotInfosAt = -100;
+    app().screen = game::kTitle;
+    app().panel = 25;
+    drawSlots();
+    ASSERT_EQ(app().slotInfos.size(), 3u);
+    const game::App::Hit* target = nullptr;
+    for (const game::App::Hit* hit : buttons(tr(c.label)))
+      if (cardOf(hit) == c.card) target = hit;
+    ASSERT_NE(target, nullptr);
+    // Something changed the screen just before: the press waits for the next frame.
+    app().screenChanged = true;
+    h->click(target->x + target->w / 2, target->y + target->h / 2, 1);
+    EXPECT_EQ(app().screen, game::kTitle) << "it waits";
+    // What the next reading of the slots finds.
+    store::SlotInfo& info = app().slotInfos[std::size_t(c.card)];
+    info.saved += 60;
+    if (c.otherIsland) info.seed += 1;
+    app().slotInfosAt = app().appTime;
+    h->journal();
+    drawSlots();
+    if (c.otherIsland) {
+      EXPECT_EQ(app().screen, game::kTitle);
+      EXPECT_EQ(store::currentSlot(), 0);
+      const std::vector<std::string> lines = h->journal();
+      ASSERT_FALSE(lines.empty());
+      EXPECT_NE(lines.back().find("ignored"), std::string::npos) << lines.back();
+    } else {
+      EXPECT_EQ(app().screen, game::kGame);
+      EXPECT_EQ(store::currentSlot(), c.card);
+    }
+  }
+}
+
 }  // namespace

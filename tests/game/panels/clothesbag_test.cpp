@@ -10,6 +10,7 @@
 #include "core/economy/clothes.h"
 #include "core/island/builders.h"
 #include "core/model/state.h"
+#include "game/panels/gearcards.h"
 #include "game/panels/storage/storage.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
@@ -134,6 +135,51 @@ TEST(ClothesBag, ASoldPieceHandsItsButtonsToNoOther) {
   EXPECT_EQ(g.wardrobe.size(), 1u) << "the shirt is still there";
   EXPECT_EQ(b.app().bagPiece, -1);
   EXPECT_FALSE(b.shows(tr("inv.wear")));
+}
+
+// A press on a stack that waits a frame while the bag changes around it
+// still selects that stack: the stack is its piece, whatever the pieces
+// beside it, its count or its place in the grid (the press meets it where it
+// moved to). Only a stack gone takes the press with it.
+TEST(ClothesBag, APressOnAStackActsWhateverChangesAroundIt) {
+  struct Row {
+    const char* what;
+    std::vector<core::Gear> added;  // put into the bag before the press is handled
+    int removed;                    // a wardrobe index taken out before then, -1 none
+    bool selects;
+  };
+  // The bag: two shirts (index 0, 2) in front, the fine hat (1) behind them.
+  const core::Gear shirt = piece(1, 3, 1), hat = piece(0, 2);
+  const std::vector<Row> rows = {
+      {"a piece of another kind joins behind it", {piece(3, 1)}, -1, true},
+      {"a piece of its own kind joins it", {shirt}, -1, true},
+      {"a piece of its stack goes", {}, 2, true},
+      {"a better piece joins in front: it moves one card on", {piece(2, 5)}, -1, true},
+      {"its stack goes", {}, -2, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Bag b;
+    core::Game& g = b.g();
+    b.app().screen = game::kGame;
+    g.wardrobe = {shirt, hat, shirt};
+    b.villager();
+    b.draw();
+    EXPECT_NE(b.app().hitAt(kX + kCardW / 2, kList + 50), nullptr);
+    b.app().screenChanged = true;  // something changed the screen: the press waits for the frame that shows it
+    b.h.click(kX + kCardW / 2, kList + 50, 1);
+    EXPECT_EQ(b.app().bagPiece, -1) << "it waits";
+    for (const core::Gear& added : row.added) g.wardrobe.push_back(added);
+    if (row.removed >= 0) g.wardrobe.erase(g.wardrobe.begin() + row.removed);
+    if (row.removed == -2) g.wardrobe = {hat};
+    b.draw();
+    if (row.selects) {
+      EXPECT_GE(b.app().bagPiece, 0);
+      EXPECT_TRUE(b.app().bagPiece >= 0 && game::samePiece(g.wardrobe[std::size_t(b.app().bagPiece)], shirt));
+    } else {
+      EXPECT_EQ(b.app().bagPiece, -1);
+    }
+  }
 }
 
 TEST(ClothesBag, ThrowAwayTakesTwoTapsOnTheArmedPiece) {

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,46 @@ TEST(PersonPage, ClothesWardrobeStacksPutOnAndSell) {
   p.draw();
   EXPECT_EQ(p.h.tapLabel(tr("person.best")), harness::Tap::Missed);
   EXPECT_NE(p.h.text(i18n::fmt("fam.child_info", {p.h.app().gameTimeText(0), "0"})), nullptr);
+}
+
+// A press on a wardrobe stack's Put on that waits a frame while the
+// wardrobe changes around it still dresses that piece: a stack is its piece,
+// not its count nor the number of stacks. A press read on one villager's
+// page does nothing once the page shows another.
+TEST(PersonPage, APressOnTheWardrobeActsOnThePieceAndTheVillagerItSaw) {
+  struct Row {
+    const char* what;
+    std::function<void(Page&)> meanwhile;
+    bool dresses;
+  };
+  const core::Gear good = piece(0, core::Rarity::Good, 1);
+  const std::vector<Row> rows = {
+      {"another hat joins the wardrobe", [](Page& p) { p.h.game().wardrobe.push_back(piece(0, core::Rarity::Fine, 0)); },
+       true},
+      {"one of its stack is sold", [](Page& p) { p.h.game().wardrobe.pop_back(); }, true},
+      {"the page turned to another villager",
+       [](Page& p) { p.h.app().personVillager = core::addVillager(p.h.game(), core::Job::baker)->id; }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Page p;
+    p.h.app().screen = game::kGame;
+    const int id = p.id;
+    p.h.game().wardrobe = {good, good};
+    p.h.app().wearSlot = 0;
+    p.draw();
+    const game::App::Hit* putOn = p.h.labelled(tr("gear.put_on"));
+    ASSERT_NE(putOn, nullptr);
+    p.h.app().screenChanged = true;  // something changed the screen: the press waits for the frame that shows it
+    p.h.click(putOn->x + putOn->w / 2, putOn->y + putOn->h / 2, 1);
+    EXPECT_EQ(p.h.game().villager(id)->gear[0].rarity, core::Rarity::Plain) << "it waits";
+    row.meanwhile(p);
+    p.draw();
+    EXPECT_EQ(p.h.game().villager(id)->gear[0].rarity, row.dresses ? core::Rarity::Good : core::Rarity::Plain);
+    int dressed = 0;
+    for (const core::Villager& v : p.h.game().villagers) dressed += v.gear[0].rarity == core::Rarity::Good;
+    EXPECT_EQ(dressed, row.dresses ? 1 : 0) << "nobody else was dressed";
+  }
 }
 
 }  // namespace

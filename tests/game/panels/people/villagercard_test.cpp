@@ -378,6 +378,67 @@ TEST(VillagerCard, CarouselKeepsTheChosenJobWhenAWorkplaceFallsVacant) {
   }
 }
 
+// The chosen workplace taken while another workplace of the same job waits
+// (one falling vacant, or one just built): the card stays on that job, now at
+// the other workplace, rather than turning to the first offer; Assign takes
+// it there.
+TEST(VillagerCard, CarouselKeepsTheJobAtAnotherWorkplaceWhenItsOwnIsTaken) {
+  struct Row {
+    const char* what;
+    // Opens the second bakery, given its baker (working there) and its id.
+    std::function<void(Carousel&, int baker, int bakery)> open;
+    bool built;  // the second bakery is a site until open
+  };
+  const std::vector<Row> rows = {
+      {"the other bakery's baker released",
+       [](Carousel& c, int baker, int) { EXPECT_EQ(core::assign(c.h.game(), baker, 0), core::Result::ok); }, false},
+      {"the other bakery finished",
+       [](Carousel& c, int, int bakery) {
+         c.h.game().building(bakery)->buildEnd = c.h.app().now() - 1;
+         core::finishConstruction(c.h.game(), c.h.app().now());
+         EXPECT_EQ(c.h.game().building(bakery)->buildEnd, 0);
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    [&] {
+      Carousel c;
+      core::Game& g = c.h.game();
+      core::addBuilding(g, core::Kind::dairy, 22, 4);  // the first offer, which the card must not turn to
+      const int chosen = core::addBuilding(g, core::Kind::bakery, 4, 4)->id;
+      const int other = core::addBuilding(g, core::Kind::bakery, 10, 4)->id;
+      // A baker without a workplace would take the finished bakery himself.
+      const int baker = row.built ? 0 : c.add(core::Job::baker), taker = c.add(core::Job::baker);
+      if (row.built)
+        g.building(other)->buildEnd = c.h.app().now() + 100;  // still a site
+      else
+        ASSERT_EQ(core::assign(g, baker, other), core::Result::ok);
+      const int neu = c.add(core::Job::none);
+
+      c.turnTo(core::Job::baker);
+      ASSERT_EQ(c.h.app().jobOffer[neu].building, chosen);
+      ASSERT_EQ(core::assign(g, taker, chosen), core::Result::ok);
+      row.open(c, baker, other);
+      const std::vector<core::JobOffer> offers = core::jobOffers(g, neu, 32, true);
+      const int place = c.placeOf(neu, core::Job::baker);
+      ASSERT_GT(place, 0) << "the baker's offer is not the first one";
+      ASSERT_EQ(offers[std::size_t(place)].building, other);
+      c.draw();
+      EXPECT_EQ(c.shownJob(), game::jobName(core::Job::baker));
+      EXPECT_EQ(c.shownLine(), c.lineOf(neu, core::Job::baker));
+      EXPECT_EQ(c.h.app().jobOffer[neu].building, other);
+
+      const int coins = g.coins;
+      ASSERT_EQ(c.h.tapLabel(tr("people.take_job")), harness::Tap::Ran);
+      EXPECT_EQ(c.v(neu).job, core::Job::baker);
+      EXPECT_EQ(c.v(neu).work, other);
+      EXPECT_EQ(coins - g.coins, core::job(core::Job::baker)->trainCost);
+      EXPECT_EQ(g.building(chosen)->worker, taker);
+    }();
+  }
+}
+
 // A chosen workplace offer whose building another villager takes is gone: the
 // card shows the first offer, and Assign takes that one.
 TEST(VillagerCard, CarouselShowsTheFirstOfferWhenTheChosenOneIsGone) {
