@@ -127,7 +127,8 @@ TEST(PressRule, APressOnALabelThatCountedWhileItWaitedActs) {
   const float ax = all->x + all->w / 2, ay = all->y + all->h / 2;
   o.h.click(one->x + one->w / 2, one->y + one->h / 2, 1);
   o.h.click(ax, ay, 2);
-  o.frame(storage);
+  o.frame(storage);  // the press that waited is handled
+  o.frame(storage);  // and what it did is drawn
   EXPECT_EQ(stock(o.g, core::Item::clay), 29);
   EXPECT_TRUE(o.h.labelled(i18n::tr("inv.sure"))) << "the press that waited warned";
   o.h.advance(1);
