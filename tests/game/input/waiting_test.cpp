@@ -257,6 +257,11 @@ TEST(Waiting, AClickAfterAKeyOrRightClickThatClosedThePanelMeetsItGone) {
       EXPECT_EQ(o.g.coins, coins);
       EXPECT_EQ(o.g.warehouseLevel, level);
       EXPECT_NE(o.app.panel, 6);
+      const std::vector<std::string> lines = o.h.journal();
+      EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("ignored: not what was drawn under it") != std::string::npos; }),
+                lines.end())
+          << "the journal says why the click did nothing";
     }
   }
 }
