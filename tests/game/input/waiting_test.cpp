@@ -29,26 +29,15 @@ using overlaytest::Overlay;
 
 // SDL events as the platform sends them.
 struct Send {
-  game::App& app;
+  harness::Panel& h;
+  game::App& app = h.app();
 
-  void button(Uint32 type, float x, float y, int clicks = 1, Uint8 which = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = which;
-    e.button.x = int(x);
-    e.button.y = int(y);
-    e.button.clicks = Uint8(clicks);
-    app.event(e);
-  }
-  void press(float x, float y, int clicks = 1) { button(SDL_MOUSEBUTTONDOWN, x, y, clicks); }
-  void release(float x, float y, int clicks = 1) { button(SDL_MOUSEBUTTONUP, x, y, clicks); }
-  void click(float x, float y, int clicks = 1) {
-    press(x, y, clicks);
-    release(x, y, clicks);
-  }
+  void press(float x, float y, int clicks = 1) { h.button(SDL_MOUSEBUTTONDOWN, x, y, clicks); }
+  void release(float x, float y, int clicks = 1) { h.button(SDL_MOUSEBUTTONUP, x, y, clicks); }
+  void click(float x, float y, int clicks = 1) { h.click(x, y, clicks); }
   void rightClick(float x, float y) {
-    button(SDL_MOUSEBUTTONDOWN, x, y, 1, SDL_BUTTON_RIGHT);
-    button(SDL_MOUSEBUTTONUP, x, y, 1, SDL_BUTTON_RIGHT);
+    h.button(SDL_MOUSEBUTTONDOWN, x, y, 1, SDL_BUTTON_RIGHT);
+    h.button(SDL_MOUSEBUTTONUP, x, y, 1, SDL_BUTTON_RIGHT);
   }
   void move(float x, float y, bool held) {
     SDL_Event e{};
@@ -134,6 +123,9 @@ void openMarket(Overlay& o) {
   o.app.economyStep = 0;
 }
 
+// The island with the HUD drawn, and where its Build button is.
+Point hudBuild(Overlay& o);
+
 const auto kScreen = [](game::App& a) {
   if (a.panel) a.drawPanel();
   else a.drawHud();
@@ -148,6 +140,12 @@ void frames(Overlay& o, double seconds) {
   }
 }
 
+Point hudBuild(Overlay& o) {
+  o.app.screen = game::kGame;
+  o.frame(kScreen);
+  return middle(named(o.app, i18n::tr("hud.build")));
+}
+
 TEST(Waiting, ABurstAfterAnActingTapKeepsItsOrderSoNothingStaysHeld) {
   enum Kind { kWheel, kKey, kFinger };
   enum Tail { kKeyAlone, kPressAround };
@@ -159,7 +157,7 @@ TEST(Waiting, ABurstAfterAnActingTapKeepsItsOrderSoNothingStaysHeld) {
         Overlay o;
         openStorage(o, 300);
         o.frame(kScreen);
-        Send send{o.app};
+        Send send{o.h};
         const Point ten = middle(o.h.labelled(game::amountLabel(10)));
         ASSERT_GE(ten.x, 0);
         send.click(ten.x, ten.y);  // acts: what follows in this frame meets the next one
@@ -211,7 +209,7 @@ TEST(Waiting, APressAfterABurstActsOnceWhereItWouldRepeatIfHeld) {
     Overlay o;
     c.open(o);
     o.frame(kScreen);
-    Send send{o.app};
+    Send send{o.h};
     const int before = c.measure(o);
     const Point first = middle(o.h.labelled(c.first)), second = middle(o.h.labelled(c.second));
     ASSERT_GE(first.x, 0);
@@ -245,7 +243,7 @@ TEST(Waiting, AClickAfterAKeyOrRightClickThatClosedThePanelMeetsItGone) {
       openStorage(o, 30);
       o.g.coins = 1000000;
       o.frame(kScreen);
-      Send send{o.app};
+      Send send{o.h};
       const Point target = middle(o.h.labelled(upgrade ? i18n::tr("storage.upgrade") : game::amountLabel(1)));
       ASSERT_GE(target.x, 0);
       const int coins = o.g.coins, level = o.g.warehouseLevel;
@@ -268,10 +266,8 @@ TEST(Waiting, AClickAfterAKeyOrRightClickThatClosedThePanelMeetsItGone) {
 
 TEST(Waiting, ARunOfMotionThatWaitedStaysADrag) {
   Overlay o;
-  o.app.screen = game::kGame;
-  o.frame(kScreen);
-  Send send{o.app};
-  const Point build = middle(named(o.app, i18n::tr("hud.build")));
+  Send send{o.h};
+  const Point build = hudBuild(o);
   ASSERT_GE(build.x, 0);
   const std::uint8_t muted = store::settings().muted;
   o.app.toggleSound();  // as the speaker's tap would: the screen changed
@@ -294,7 +290,7 @@ TEST(Waiting, APressThatWaitedAcrossAHiddenWindowDoesNothing) {
     if (market) openMarket(o);
     o.app.screen = game::kGame;
     o.frame(kScreen);
-    Send send{o.app};
+    Send send{o.h};
     const Point target = middle(market ? o.h.labelled(i18n::tr("eco.buy")) : named(o.app, i18n::tr("hud.build")));
     ASSERT_GE(target.x, 0);
     const int before = goods(o.g);
@@ -320,7 +316,7 @@ TEST(Waiting, AKeyLetGoWhileTheEditorOrFirstPersonHasTheKeysIsLetGo) {
     Overlay o;
     o.app.screen = game::kGame;
     core::Villager* v = o.villager(core::Job::baker);
-    Send send{o.app};
+    Send send{o.h};
     send.key(SDLK_w, true);
     ASSERT_TRUE(o.app.heldKeys[0]);
     if (editor) {
@@ -340,10 +336,8 @@ TEST(Waiting, AKeyLetGoWhileTheEditorOrFirstPersonHasTheKeysIsLetGo) {
 // waits for the frame laid out for the new size.
 TEST(Waiting, AClickAfterAResizeWaitsForTheNewLayout) {
   Overlay o;
-  o.app.screen = game::kGame;
-  o.frame(kScreen);
-  Send send{o.app};
-  const Point build = middle(named(o.app, i18n::tr("hud.build")));
+  Send send{o.h};
+  const Point build = hudBuild(o);
   ASSERT_GE(build.x, 0);
   send.resized(1280, 720);
   send.click(build.x, build.y);
