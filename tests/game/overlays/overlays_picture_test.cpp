@@ -2,7 +2,8 @@
 // label, and at night with the sleep letters, in English, Arabic, Japanese
 // and Hindi, from afar and close up where the fire burns:
 // "<build>/pictures/overlays_<language>_<day|night>[_close]_<kind>.png";
-// and the selected villager's card at the top edge of the window.
+// and the selected villager's card at the top edge of the window in the same
+// four scripts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,44 +55,51 @@ TEST_P(OverlayPictures, BusyIslandByDayAndAtNight) {
   }
 }
 
-// The selected villager at the very top of the window, a toast showing: the
-// card and its pills go under the villager, clear of the HUD's top bar and
-// of the toast. "<build>/pictures/overlays_selection_top_<kind>.png".
+// The selected villager at the very top of the window, a toast showing, in
+// each of the four scripts: the card and its pills go under the villager,
+// clear of the HUD's top bar and of the toast, and the layout checker finds
+// no text outside its box.
+// "<build>/pictures/overlays_selection_top_<language>_<kind>.png".
 TEST_P(OverlayPictures, SelectedVillagerAtTheTopEdge) {
   testgl::Picture picture;
-  store::resetRun();
-  core::Game& g = store::game();
-  harness::flatIsland(g, kNoon);
-  core::addBuilding(g, core::Kind::villa, 22, 22);
-  const int id = core::addVillager(g, core::Job::none)->id;
-  ASSERT_TRUE(startApp());
-  app->screen = game::kGame;
-  app->introDecided = true;
-  app->clockOrigin = kNoon;
-  app->timeScale = 1e-12;
-  app->camera.w = width;
-  app->camera.h = height;
-  app->camera.zoom = app->camera.zoomGoal = 6;
-  app->selectedVillager = app->scene.selectedVillager = id;
-  // The villager's feet 14 px under the top edge: the camera moved by what lies there now.
-  float x = 0, z = 0, facing = 0;
-  bool walking = false;
-  ASSERT_TRUE(render::Scene::villagerPose(g, *g.villager(id), app->now(), float(app->appTime), &x, &z, &facing,
-                                          &walking));
-  float gx = 0, gz = 0;
-  ASSERT_TRUE(app->camera.screenToGround(float(width) / 2, 14, &gx, &gz));
-  app->camera.tx += x - gx;
-  app->camera.tz += z - gz;
-  app->toast("A toast over the island", false);
-  app->toasts.front().start = app->appTime - 1.0;  // fully shown
-  ASSERT_TRUE(shoot("en", 0, std::string("overlays_selection_top_") + testgl::kindName(GetParam()), &picture, 2));
-  const float s = app->uiScale;
-  const int clear = int(game::selectionClearTop(s, false, 0));
-  // The card's cream under the toast row and the top bar, none of it above;
-  // the toast's green pill still there.
-  EXPECT_EQ(harness::near(picture, width / 2 - 200, 0, width / 2 + 200, clear, 0xFFF6DF, 30), 0);
-  EXPECT_GT(harness::near(picture, width / 2 - 200, clear, width / 2 + 200, height, 0xFFF6DF, 30), 1500);
-  EXPECT_GT(harness::near(picture, 0x3E6E2E, 30), 1000);
+  for (const char* language : harness::kFourScripts) {
+    SCOPED_TRACE(language);
+    store::resetRun();
+    core::Game& g = store::game();
+    harness::flatIsland(g, kNoon);
+    core::addBuilding(g, core::Kind::villa, 22, 22);
+    const int id = core::addVillager(g, core::Job::none)->id;
+    ASSERT_TRUE(startApp());
+    app->screen = game::kGame;
+    app->introDecided = true;
+    app->clockOrigin = kNoon;
+    app->timeScale = 1e-12;
+    app->camera.w = width;
+    app->camera.h = height;
+    app->camera.zoom = app->camera.zoomGoal = 6;
+    app->selectedVillager = app->scene.selectedVillager = id;
+    // The villager's feet 14 px under the top edge: the camera moved by what lies there now.
+    float x = 0, z = 0, facing = 0;
+    bool walking = false;
+    ASSERT_TRUE(render::Scene::villagerPose(g, *g.villager(id), app->now(), float(app->appTime), &x, &z, &facing,
+                                            &walking));
+    float gx = 0, gz = 0;
+    ASSERT_TRUE(app->camera.screenToGround(float(width) / 2, 14, &gx, &gz));
+    app->camera.tx += x - gx;
+    app->camera.tz += z - gz;
+    app->keyToast("queue.cancel_confirm", false);  // a catalogue text: it follows the language
+    app->toasts.front().start = app->appTime - 1.0;  // fully shown
+    const std::string file =
+        std::string("overlays_selection_top_") + language + "_" + testgl::kindName(GetParam());
+    ASSERT_TRUE(shoot(language, 0, file, &picture, 2));
+    const float s = app->uiScale;
+    const int clear = int(game::selectionClearTop(s, false, 0));
+    // The card's cream under the toast row and the top bar, none of it above;
+    // the toast's green pill still there.
+    EXPECT_EQ(harness::near(picture, width / 2 - 200, 0, width / 2 + 200, clear, 0xFFF6DF, 30), 0);
+    EXPECT_GT(harness::near(picture, width / 2 - 200, clear, width / 2 + 200, height, 0xFFF6DF, 30), 1500);
+    EXPECT_GT(harness::near(picture, 0x3E6E2E, 30), 1000);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OverlayPictures, ::testing::Values(testgl::Kind::Core33), testgl::kindParamName);

@@ -137,9 +137,18 @@ std::vector<Case> cases() {
     h.app().selectedVillager = h.app().scene.selectedVillager = v->id;
   };
   const auto drawSelection = [](App& a) { a.drawSelection(); };
-  const auto autoWork = [](harness::Panel& h) { return h.game().villagers.back().autoWork & 1; };
-  all.push_back({"The card's auto-work pill: a switch flips once", farmerSelected, drawSelection,
-                 [](harness::Panel& h) { return pill(h, 0x5FA544); }, autoWork, -1, 0});
+  // The switch and the toasts it raised, ten a toast: one flip is one toast.
+  const auto autoWork = [](harness::Panel& h) {
+    return (h.game().villagers.back().autoWork & 1) + 10 * int(h.app().toasts.size());
+  };
+  all.push_back({"The card's auto-work pill: a switch flips once, one toast", farmerSelected, drawSelection,
+                 [](harness::Panel& h) { return pill(h, 0x5FA544); }, autoWork, -1 + 10, 0 + 20});
+  // The eye looks through the villager once; a second click of its own
+  // meets the island, which takes no taps in first person.
+  all.push_back({"The card's eye pill looks through the villager once", farmerSelected, drawSelection,
+                 [](harness::Panel& h) { return pill(h, 0x2E5E8C); },
+                 [](harness::Panel& h) { return int(h.app().fpVillager != 0) + 10 * int(h.app().selectedVillager); },
+                 1 - 10 * 1, 1 - 10 * 1});
 
   // ---- Settings ----
   const auto settingsOpen = [](harness::Panel& h) {
@@ -164,6 +173,20 @@ std::vector<Case> cases() {
                  toggle(1)});
   all.push_back({"Settings: the volume's + steps at each click", settingsOpen, drawSettings, label("+"),
                  [](harness::Panel&) { return store::settings().volume; }, 20, 20});
+  all.push_back({"Settings: the volume's - steps at each click", settingsOpen, drawSettings, label("\xE2\x80\x93"),
+                 [](harness::Panel&) { return store::settings().volume; }, -20, -20});
+  // The language list is one handler: each entry is its language, so a
+  // double click moved from one onto the next chooses the next.
+  const auto languageList = [](harness::Panel& h) {
+    store::settings().language = "";
+    h.app().screen = game::kTitle;
+    h.app().panel = 10;
+  };
+  const auto secondLanguage = [](harness::Panel&) {
+    return int(store::settings().language == i18n::languages()[2].code);
+  };
+  all.push_back({"The language list: the first language, then the second", languageList,
+                 [](App& a) { a.drawLanguage(); }, area(1), secondLanguage, 1, 1, area(2)});
 
   // ---- The villager page ----
   const auto page = [](harness::Panel& h) {
@@ -244,6 +267,13 @@ std::vector<Case> cases() {
                    return Point{14 * s + 82 * s, float(h.app().screenH) - 14 * s - 24 * s};
                  },
                  [](harness::Panel& h) { return h.app().camera.quarter; }, 2, 2});
+  // The left one: a quarter back at each click, 0, 3, 2 (one step would read 3).
+  all.push_back({"The HUD's other turn arrow turns at each click", onIsland, [](App& a) { a.drawHud(); },
+                 [](harness::Panel& h) {
+                   const float s = h.app().uiScale;
+                   return Point{14 * s + 24 * s, float(h.app().screenH) - 14 * s - 24 * s};
+                 },
+                 [](harness::Panel& h) { return h.app().camera.quarter; }, 2, 2});
   const auto lookingThrough = [](harness::Panel& h) {
     island(h);
     core::addBuilding(h.game(), core::Kind::villa, 20, 20);
@@ -260,6 +290,9 @@ std::vector<Case> cases() {
   };
   all.push_back({"The first-person bar's next arrow steps at each click", lookingThrough,
                  [](App& a) { a.drawFirstPersonBar(); }, fpArrow("fp next"), fpPlace, 2, 2});
+  // From the first villager back: 0, 3, 2 of four (one step would read 3).
+  all.push_back({"The first-person bar's previous arrow steps at each click", lookingThrough,
+                 [](App& a) { a.drawFirstPersonBar(); }, fpArrow("fp previous"), fpPlace, 2, 2});
 
   // ---- About and licences ----
   const auto about = [](harness::Panel& h) {
