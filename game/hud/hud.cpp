@@ -22,6 +22,7 @@
 #include "core/trade/trader.h"
 #include "game/shell/app.h"
 #include "game/ui/hitentry.h"
+#include "game/ui/toasts.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "platform/ztlayoutcheck.h"
@@ -83,6 +84,11 @@ float hudTopBarBottom(float scale, bool festival, int topInset) {
   // banner at Ty + 56, 34 high.
   const float top = 14 * scale + float(topInset);
   return top + (festival ? 56 + 34 : 30 + 26) * scale;
+}
+
+float islandClearTop(float scale, bool festival, int topInset) {
+  const float toasts = toastTop(scale, false, festival, topInset) + kToastHeight * scale;
+  return std::max(toasts, hudTopBarBottom(scale, festival, topInset));
 }
 
 const std::string& App::hudLabel(int slot, const char* key) {

@@ -40,6 +40,10 @@ HudCounts hudCounts(const core::Game& game, double now);
 // and while a festival runs its banner under them. What floats over the
 // island keeps below it.
 float hudTopBarBottom(float scale, bool festival, int topInset);
+// The lowest pixel row the top bar and the toast row reach on the island
+// view: the controls that float over the island (the selected villager's
+// card, the placing buttons) keep below it.
+float islandClearTop(float scale, bool festival, int topInset);
 
 // The first-person bar's pieces, pixels: the pill centred at the top, a
 // square arrow of its height on either side, the back button at the right.

@@ -12,8 +12,10 @@
 
 #include "core/island/queries.h"
 #include "core/island/seachart.h"
+#include "core/model/calendar.h"
 #include "core/model/content.h"
 #include "core/model/state.h"
+#include "game/hud/hud.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/hitentry.h"
@@ -92,7 +94,8 @@ void App::drawPlacing() {
   button(x - 58 * s, y + 2 * s, 48 * s, d - 4 * s, "\u00D7", [this] { cancelPlace(); }, true, kRed);
 
   if (!ghostPinned) return;
-  // The round buttons sit under the ghost's footprint, inside the window and above the bar.
+  // The round buttons sit under the ghost's footprint, inside the window,
+  // above the bar and below the top bar and the toast row.
   int w = 1, depth = 1;
   if (!boat) core::footprint(kind, ghost.rotation, &w, &depth);
   const float corners[4][2] = {{float(ghost.x), float(ghost.z)},
@@ -113,7 +116,8 @@ void App::drawPlacing() {
   const float R = 26 * s, G = 14 * s;
   // Where the limits cross on a small window, the lower one wins.
   const float cx = std::max(3 * R + 2 * G, std::min((minX + maxX) / 2, W - 3 * R - 2 * G));
-  const float cy = std::max(R + 80 * s, std::min(maxY + R + 10 * s, y - R - 10 * s));
+  const float highest = std::max(R + 80 * s, islandClearTop(s, core::festActive(now()), insets[1]) + R + 6 * s);
+  const float cy = std::max(highest, std::min(maxY + R + 10 * s, y - R - 10 * s));
   const float stroke = std::max(0.16f * R, 2.0f);
 
   const float cancelX = cx - 2 * R - G;

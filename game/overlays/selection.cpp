@@ -4,7 +4,7 @@
 // without a job opens the job picker. Near the top of the window the card
 // and its pills go under the villager, so that the HUD and the toasts never
 // cover them.
-//   placing   selectionPlace, selectionClearTop
+//   placing   selectionPlace (what it keeps clear of: islandClearTop, hud.h)
 //   drawing   App::drawSelection
 //   the switch  App::autoWorkTapped, App::switchAutoWork
 #include "game/overlays/selection.h"
@@ -20,7 +20,6 @@
 #include "game/shell/app.h"
 #include "game/ui/disc.h"
 #include "game/ui/hitentry.h"
-#include "game/ui/toasts.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "store/store.h"
@@ -71,10 +70,6 @@ SelectionPlace selectionPlace(float headX, float headY, float footY, float cardW
   return place;
 }
 
-float selectionClearTop(float scale, bool festival, int topInset) {
-  const float toasts = toastTop(scale, false, festival, topInset) + kToastHeight * scale;
-  return std::max(toasts, hudTopBarBottom(scale, festival, topInset));
-}
 
 // ---- Drawing -----------------------------------------------------------------------
 
@@ -96,7 +91,7 @@ void App::drawSelection() {
   const float W = std::max(ui.measure(kBold, title), ui.measure(kSmall, hint)) + 24 * s;
   const float H = ui.lineHeight(kBold) + ui.lineHeight(kSmall) + 14 * s;
   const SelectionPlace place =
-      selectionPlace(hx, hy, fy, W, H, screenW, screenH, s, selectionClearTop(s, core::festActive(now()), insets[1]));
+      selectionPlace(hx, hy, fy, W, H, screenW, screenH, s, islandClearTop(s, core::festActive(now()), insets[1]));
   const float cx = place.cardX + W / 2, left = place.cardX, top = place.cardY, corner = std::min(14 * s, H / 2);
   ui.shadow(left, top + 2 * s, W, H, corner, 4 * s, 0.25f);
   ui.rect(left, top, W, H, render::rgba(0xFFF6DF, 0xF4), corner);

@@ -22,7 +22,5 @@ struct SelectionPlace {
 // the window's edges win over the toast row, which takes no taps.
 SelectionPlace selectionPlace(float headX, float headY, float footY, float cardW, float cardH, int screenW,
                               int screenH, float scale, float clearTop);
-// The lowest pixel row the HUD's top bar and the toast row reach on the island view.
-float selectionClearTop(float scale, bool festival, int topInset);
 
 }  // namespace game

@@ -11,7 +11,9 @@
 
 #include "core/island/builders.h"
 #include "core/island/queries.h"
+#include "game/hud/hud.h"
 #include "game/ui/names.h"
+#include "game/ui/toasts.h"
 #include "i18n/i18n.h"
 #include "tests/game/harness/panel_harness.h"
 
@@ -103,11 +105,14 @@ TEST_F(PlacingBar, MovingShowsNoPriceAndTheFullTextWidth) {
   EXPECT_EQ(roundHits().size(), 3u);  // a move starts set down
 }
 
-TEST_F(PlacingBar, RoundButtonsStayInsideTheWindowAndAboveTheBar) {
+TEST_F(PlacingBar, RoundButtonsStayInsideTheWindowAboveTheBarAndClearOfTheToasts) {
   struct Case {
     int x, z;
+    int topInset;  // a notch pushes the top bar down
   };
-  for (const Case c : {Case{24, 24}, Case{2, 24}, Case{44, 24}, Case{24, 44}, Case{24, 2}}) {
+  for (const Case c : {Case{24, 24, 0}, Case{2, 24, 0}, Case{44, 24, 0}, Case{24, 44, 0}, Case{24, 2, 0},
+                       Case{-20, -20, 0}, Case{-20, -20, 44}}) {
+    app.insets[1] = c.topInset;
     app.startPlacing(core::Kind::cottage);
     app.ghost.x = c.x;
     app.ghost.z = c.z;
@@ -122,6 +127,10 @@ TEST_F(PlacingBar, RoundButtonsStayInsideTheWindowAndAboveTheBar) {
       EXPECT_LE(hit->x + hit->w, float(app.screenW));
       EXPECT_LE(hit->y + hit->h, card->y) << "above the bar";
       EXPECT_GE(hit->y, 80 * app.uiScale - 1);
+      // Below the top bar and the toast row: a toast shown there takes no taps but covers them.
+      const float s = app.uiScale, toastBottom = game::toastTop(s, false, false, c.topInset) + game::kToastHeight * s;
+      EXPECT_GE(hit->y, toastBottom) << c.x << "," << c.z << " under the toasts";
+      EXPECT_GE(hit->y, game::hudTopBarBottom(s, false, c.topInset)) << "under the top bar";
     }
     app.cancelPlace();
   }

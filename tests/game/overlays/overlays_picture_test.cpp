@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/island/builders.h"
-#include "game/overlays/selection.h"
+#include "game/hud/hud.h"
 #include "game/shell/app.h"
 #include "store/store.h"
 #include "tests/game/harness/flat_island.h"
@@ -93,7 +93,7 @@ TEST_P(OverlayPictures, SelectedVillagerAtTheTopEdge) {
         std::string("overlays_selection_top_") + language + "_" + testgl::kindName(GetParam());
     ASSERT_TRUE(shoot(language, 0, file, &picture, 2));
     const float s = app->uiScale;
-    const int clear = int(game::selectionClearTop(s, false, 0));
+    const int clear = int(game::islandClearTop(s, false, 0));
     // The card's cream under the toast row and the top bar, none of it above;
     // the toast's green pill still there.
     EXPECT_EQ(harness::near(picture, width / 2 - 200, 0, width / 2 + 200, clear, 0xFFF6DF, 30), 0);

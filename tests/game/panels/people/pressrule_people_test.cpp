@@ -147,8 +147,8 @@ std::vector<Case> cases() {
   // meets the island, which takes no taps in first person.
   all.push_back({"The card's eye pill looks through the villager once", farmerSelected, drawSelection,
                  [](harness::Panel& h) { return pill(h, 0x2E5E8C); },
-                 [](harness::Panel& h) { return int(h.app().fpVillager != 0) + 10 * int(h.app().selectedVillager); },
-                 1 - 10 * 1, 1 - 10 * 1});
+                 [](harness::Panel& h) { return int(h.app().fpVillager != 0) - int(h.app().selectedVillager != 0); },
+                 2, 2});
 
   // ---- Settings ----
   const auto settingsOpen = [](harness::Panel& h) {
