@@ -223,8 +223,9 @@ int countFrom(const std::string& text, const std::string& what, size_t mark) {
 
 // A fast double click often lands both clicks in one frame (the program reads
 // every pending event before it draws again): on the wardrobe's first stack
-// it sells that piece alone, not the piece that moves into its place, as the
-// second click waits for the frame that shows the sale.
+// it sells that piece alone, not the piece that moves into its place: the
+// second click, on a stack's Sell that acts at every click, waits for the
+// frame that shows the sale and there meets another stack's Sell.
 TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
   // A wardrobe of single pieces: two hats of their own stacks on the head
@@ -265,7 +266,10 @@ TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   const std::string tap = "tap \"" + first.label + "\" in person";
   const auto bothRead = [&] {
     const std::string journal = game.journal();
-    return countFrom(journal, tap, mark) >= 2 || countFrom(journal, "ignored: click 2 of a double click", mark) >= 1;
+    // The second click set aside: as the first's second click, or as a press
+    // that met the next stack's Sell where the sold one was.
+    return countFrom(journal, tap, mark) >= 2 || countFrom(journal, "ignored: click 2 of a double click", mark) >= 1 ||
+           countFrom(journal, "ignored: not what was drawn under it", mark) >= 1;
   };
   for (size_t at = logAt; !bothRead();) {
     const std::string line = waitLine("trace: villagers", at);
