@@ -258,6 +258,14 @@ std::vector<Case> cases() {
     return game::shownOffer(core::jobOffers(h.game(), id, 32, true), h.app().jobOffer[id]);
   };
   all.push_back({"A card's carousel turns at each click", jobless, drawVillagers, arrow(1), offerShown, 2, 2});
+  // Back from the first offer: the steps counted from the end of the list (one step would read 1).
+  const auto offersBack = [](harness::Panel& h) {
+    const int id = h.game().villagers.front().id;
+    const std::vector<core::JobOffer> offers = core::jobOffers(h.game(), id, 32, true);
+    const int n = int(offers.size());
+    return (n - game::shownOffer(offers, h.app().jobOffer[id])) % n;
+  };
+  all.push_back({"A card's carousel turns back at each click", jobless, drawVillagers, arrow(0), offersBack, 2, 2});
 
   // ---- The HUD and the first-person bar ----
   const auto onIsland = [](harness::Panel& h) { island(h); };
