@@ -12,6 +12,7 @@
 #include "game/panels/economy/economy.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "sound/sound.h"
@@ -145,6 +146,9 @@ void drawEcoMarket(App& app, const EcoBody& body) {
                app.tf("eco.prices", {app.numView(core::marketPrice(game, item)), app.numView(buyPrice)}),
                render::rgba(kDark), 0.3f * cw, kLeft);
     const int stock = game.inventory[std::size_t(item)];
+    // The good, not its price: a Buy raises the price, and each click of a
+    // double click buys one more step.
+    const HitEntry entry(app, entryKey({int(item)}));
     repeatingButton(app, x + cw - 318 * s, top + 9 * s, 150 * s, 42 * s, i18n::tr("eco.sell"),
                     [&app, item, amount] { sellTap(app, item, amount); },
                     !game.locked[std::size_t(item)] && stock >= amount, kGold, holdId(kSellButton, int(item)));

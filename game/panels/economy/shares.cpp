@@ -113,8 +113,14 @@ void drawEcoShares(App& app, const EcoBody& body) {
                app.tf("firm.price", {app.numView(buyPrice), app.numView(core::firmSellPrice(firm))}),
                render::rgba(kDark), 0.22f * cw, kLeft);
     const int id = firm.id;
-    app.button(x + cw - 278 * s, top + 11 * s, 130 * s, 42 * s, i18n::tr("eco.sell"),
-               [&app, id, amount] { sellTap(app, id, amount); }, firm.shares >= amount, kGold);
+    // A trade of this many at this price: a price that moved since the
+    // press was read is another trade, and a double click trades once.
+    {
+      const HitEntry priced(app, entryKey({id, amount, core::firmSellPrice(firm)}));
+      app.button(x + cw - 278 * s, top + 11 * s, 130 * s, 42 * s, i18n::tr("eco.sell"),
+                 [&app, id, amount] { sellTap(app, id, amount); }, firm.shares >= amount, kGold);
+    }
+    const HitEntry priced(app, entryKey({id, amount, buyPrice}));
     app.button(x + cw - 138 * s, top + 11 * s, 130 * s, 42 * s, i18n::tr("eco.buy"),
                [&app, id, amount] { buyTap(app, id, amount); },
                std::int64_t(game.coins) >= std::int64_t(amount) * buyPrice, kGreen);
