@@ -19,9 +19,12 @@
 #include <vector>
 
 #include "core/building/production.h"
+#include "core/economy/hiring.h"
 #include "core/island/builders.h"
 #include "core/island/queries.h"
+#include "core/island/seachart.h"
 #include "core/model/state.h"
+#include "core/trade/festival.h"
 #include "core/trade/firms.h"
 #include "core/trade/trader.h"
 #include "game/panels/economy/economy.h"
@@ -152,6 +155,61 @@ const App::Hit* unnamedCard(harness::Panel& h, int nth) {
 const App::Hit* tipIcon(harness::Panel& h, int nth) {
   for (const App::Hit& hit : h.app().lastHits)
     if (hit.handler && hit.tap < 0 && hit.nameSize == 0 && hit.w == hit.h && hit.w >= 24 && nth-- == 0) return &hit;
+  return nullptr;
+}
+
+// A cargo ship docked at home, its load panel open, twenty planks in store
+// and five of them in the hold.
+void openCargoLoad(harness::Panel& h) {
+  core::Game& g = h.game();
+  g.level = g.chestSeen = 30;
+  g.lastTick = 1.7e9;
+  core::ensureChart(g);
+  h.app().clockOrigin = 1.7e9;
+  core::Vessel boat;
+  boat.id = g.nextVesselId++;
+  boat.type = core::VesselType::CargoShip;
+  boat.home = g.isleId;
+  if (const core::Isle* island = core::isle(g, boat.home)) {
+    boat.fromX = boat.toX = island->x;
+    boat.fromY = boat.toY = island->y;
+  }
+  boat.stormPeriod = -1;
+  g.vessels.push_back(boat);
+  g.inventory.fill(0);
+  g.inventory[std::size_t(core::Item::plank)] = 20;
+  h.app().panel = 21;
+  h.app().loadVessel = boat.id;
+  h.app().loadDest = -1;
+  h.app().loadGoods = {{int(core::Item::plank), 5}};
+}
+
+// The first hour from 1.7e9 on at which a festival runs, and goes on running.
+double festivalHour() {
+  double t = 1.7e9;
+  while (!core::festivalActive(t) || !core::festivalActive(t + 600)) t += 3600;
+  return t + 60;
+}
+
+// A bakery with no worker yet and a jobless villager to hire for it.
+void openUnstaffedBakery(harness::Panel& h) {
+  core::Game& g = h.game();
+  g.level = g.chestSeen = 30;
+  g.coins = 100000;
+  g.inventory.fill(500);
+  core::Building* b = core::addBuilding(g, core::Kind::bakery, 10, 10);
+  core::addVillager(g, core::Job::none);
+  h.app().panel = 2;
+  h.app().selectedBuilding = b->id;
+}
+
+// The Hire button: the one whose label names the candidate.
+const App::Hit* hireButton(harness::Panel& h) {
+  const int id = h.app().selectedBuilding, candidate = core::hireCandidate(h.game(), id);
+  const core::Villager* v = h.game().villager(candidate);
+  if (!v) return nullptr;
+  for (const App::Hit& hit : h.app().lastHits)
+    if (hit.tap >= 0 && h.app().tapLabel(hit).find(v->name) != std::string_view::npos) return &hit;
   return nullptr;
 }
 
@@ -304,6 +362,116 @@ std::vector<Case> cases() {
                  [](harness::Panel& h) {
                    const App::Hit* ten = h.labelled(game::amountLabel(10), 0);
                    return ten ? Point{ten->x + 1, ten->y + ten->h / 2} : Point{};
+                 }});
+
+  // Neighbours a few pixels apart, each pressed 1 px inside its edge.
+  const auto edgeOf = [](std::string text, bool right) -> Aim {
+    return [text, right](harness::Panel& h) {
+      const App::Hit* hit = h.labelled(text, 0);
+      return hit ? Point{right ? hit->x + hit->w - 1 : hit->x + 1, hit->y + hit->h / 2} : Point{};
+    };
+  };
+  all.push_back({"Storage, 300 clay: 1 px inside 10x's right edge, then 1 px inside 50x's left edge",
+                 [](harness::Panel& h) {
+                   openClayInStorage(h);
+                   h.game().inventory[std::size_t(core::Item::clay)] = 300;
+                 },
+                 drawStorage, edgeOf(game::amountLabel(10), true), lessClay, 60, 60, 0,
+                 edgeOf(game::amountLabel(50), false)});
+  all.push_back({"Storage, 1500 clay: 1 px inside 1000x's right edge, then 1 px inside Sell all's left edge",
+                 [](harness::Panel& h) {
+                   openClayInStorage(h);
+                   h.game().inventory[std::size_t(core::Item::clay)] = 1500;
+                 },
+                 drawStorage, edgeOf(game::amountLabel(1000), true), lessClay, 1500, 1500, 0,
+                 [](harness::Panel& h) {  // "Sell all 1500", or "Sell all 500" a frame after the 1000x
+                   const Point at = labelFrom(formatStart("storage.sellall"))(h);
+                   const App::Hit* all = h.app().hitAt(at.x, at.y);
+                   return all ? Point{all->x + 1, at.y} : Point{};
+                 }});
+  all.push_back({"The storage's Upgrade 1 px inside its top right corner, then the close 7 px above",
+                 [](harness::Panel& h) {
+                   openClayInStorage(h);
+                   h.game().coins = 10000000;
+                   h.game().inventory.fill(900);
+                 },
+                 [](App& a) { a.drawPanel(); },
+                 [](harness::Panel& h) {
+                   const App::Hit* up = h.labelled(tr("storage.upgrade"));
+                   return up ? Point{up->x + up->w - 1, up->y + 1} : Point{};
+                 },
+                 [](harness::Panel& h) { return h.game().warehouseLevel * 10 + (h.app().panel == 0 ? 1 : 0); }, 11,
+                 11, 0,
+                 [](harness::Panel& h) {  // the close's bottom edge, straight above
+                   const App::Hit* up = h.labelled(tr("storage.upgrade"));
+                   if (!up) return Point{};
+                   const App::Hit* close = h.app().hitAt(up->x + up->w - 1, up->y - 6);
+                   return close && close->handler ? Point{up->x + up->w - 1, close->y + close->h - 1} : Point{};
+                 }});
+  all.push_back({"A cargo ship's load: 1 px inside the planks' \"\u2013\" right edge, then inside \"+\"'s left edge",
+                 openCargoLoad, [](App& a) { a.drawLoad(kX, kY, kW, kH); }, edgeOf("\u2013", true),
+                 [](harness::Panel& h) {  // each acting tap clicks; the hold goes 5, 0, 5
+                   return 1000 * played(h, sound::Sfx::Tap) + h.app().loadGoods[int(core::Item::plank)];
+                 },
+                 2000, 2000, 0, edgeOf("+", false)});
+
+  // Each press once more: a fixed Buy, a trade of shares, a delivery.
+  all.push_back({"Shares: Sell at 1x, five held",
+                 [](harness::Panel& h) {
+                   openEconomy(h, 5);
+                   core::Game::Firm firm;
+                   firm.id = 4;
+                   firm.seed = 81;
+                   firm.price = firm.refPrice = 100;
+                   firm.shares = 5;
+                   firm.invested = 500;
+                   h.game().firms = {firm};
+                 },
+                 drawEconomy, label(tr("eco.sell")), [](harness::Panel& h) { return -h.game().firms[0].shares; }, 1,
+                 2, 1});
+  all.push_back({"The festival's one-spin offer",
+                 [](harness::Panel& h) {
+                   h.app().clockOrigin = festivalHour();
+                   h.app().panel = 27;
+                   h.game().level = h.game().chestSeen = 20;
+                   h.game().festPoints = 100;
+                 },
+                 [](App& a) { a.drawFestival(kX, kY, kW, kH); }, label(i18n::fmt("fest.marks", {"6"})),
+                 [](harness::Panel& h) { return h.game().wheelSpins; }, 1, 2, 1});
+  all.push_back({"A contract's Deliver, four more of its good coming in meanwhile",
+                 [](harness::Panel& h) {
+                   openEconomy(h, 4);
+                   h.game().level = h.game().chestSeen = 6;
+                   core::Game::Contract c;
+                   c.id = 7;
+                   c.seed = 1241u;
+                   c.lines = {{core::Item(0), 10}};
+                   c.delivered = {0};
+                   c.reward = 5000;
+                   c.deposit = 100;
+                   c.xp = 10;
+                   c.deadline = h.app().now() + 3000;
+                   c.taken = true;
+                   h.game().contracts = {c};
+                   h.game().inventory.fill(0);
+                   h.game().inventory[0] = 4;
+                 },
+                 drawEconomy, label(tr("con.deliver")),
+                 [](harness::Panel& h) { return h.game().contracts.empty() ? -1 : h.game().contracts[0].delivered[0]; },
+                 4, 8, 1, nullptr, [](harness::Panel& h) { h.game().inventory[0] += 4; }});
+  // The card turns the tap away aloud (no worker yet): a tap that ran, so the
+  // Hire pressed in the same frame waits for the next one, drawn after the
+  // candidate took another name.
+  all.push_back({"A bread card, then Hire while the candidate is renamed",
+                 openUnstaffedBakery, drawBuilding, [](harness::Panel& h) { return middle(namedCard(h, core::Item::bread)); },
+                 [](harness::Panel& h) {
+                   const core::Building& b = *selected(h);
+                   return int(b.queue.size()) + 10 * (b.worker != 0);
+                 },
+                 10, 10, 0, [](harness::Panel& h) { return middle(hireButton(h)); },
+                 [](harness::Panel& h) {
+                   core::Villager* v = h.game().villager(core::hireCandidate(h.game(), h.app().selectedBuilding));
+                   if (v) v->name = "Renamed";
                  }});
 
   // A count in a label that moves before the press is handled.
