@@ -629,4 +629,58 @@ TEST(PressRulePanels, AnAutoSwitchSetsTheStateOtherThanTheOneItShowed) {
   }
 }
 
+// A trade goes through at the price its card showed. When the price moved
+// between the frame drawn and the tap (the market walked, a firm's price
+// ticked), the tap buys or sells nothing and the journal says why; the next
+// frame shows the new price, and a tap on it trades. Run straight on the
+// drawn hit, as a press whose frame the rule did not judge.
+TEST(PressRulePanels, ATradeGoesThroughOnlyAtThePriceTheCardShowed) {
+  constexpr auto kClay = std::size_t(core::Item::clay);
+  const struct {
+    const char* what;
+    int tab;          // the market's or the shares'
+    const char* key;  // its button
+    std::function<void(core::Game&)> movePrice;
+    std::function<int(const core::Game&)> measure;
+  } rows[] = {
+      {"the market's Buy of clay", 1, "eco.buy", [](core::Game& g) { g.mktFactor[kClay] *= 1.5f; },
+       [](const core::Game& g) { return g.inventory[kClay]; }},
+      {"the market's Sell of clay", 1, "eco.sell", [](core::Game& g) { g.mktFactor[kClay] *= 0.5f; },
+       [](const core::Game& g) { return g.inventory[kClay]; }},
+      {"a firm's Buy", 5, "eco.buy", [](core::Game& g) { g.firms[0].price += 40; },
+       [](const core::Game& g) { return g.firms[0].shares; }},
+      {"a firm's Sell", 5, "eco.sell", [](core::Game& g) { g.firms[0].price -= 40; },
+       [](const core::Game& g) { return g.firms[0].shares; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    harness::Panel h;
+    h.app().screen = game::kGame;
+    openEconomy(h, row.tab);
+    core::Game& g = h.game();
+    g.inventory.fill(0);
+    g.inventory[kClay] = 50;  // the first card of the market, in store
+    g.mktFactor[kClay] = 1;
+    core::Game::Firm firm;
+    firm.id = 4;
+    firm.seed = 81;
+    firm.price = firm.refPrice = 100;
+    firm.shares = firm.invested = 5;
+    g.firms = {firm};
+    const auto draw = [](App& a) { a.drawEconomy(kX, kY, kW, kH); };
+    h.draw(draw);
+    const int before = row.measure(g);
+    row.movePrice(g);
+    h.journal();
+    ASSERT_EQ(h.tapLabel(tr(row.key), 0), harness::Tap::Ran);
+    EXPECT_EQ(row.measure(g), before) << "nothing traded at a price not shown";
+    const std::vector<std::string> journal = h.journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_NE(journal.back().find(" ignored: the price moved"), std::string::npos) << journal.back();
+    h.draw(draw);
+    ASSERT_EQ(h.tapLabel(tr(row.key), 0), harness::Tap::Ran);
+    EXPECT_NE(row.measure(g), before) << "traded at the price now shown";
+  }
+}
+
 }  // namespace
