@@ -48,8 +48,13 @@ void gearTap(App& app, int buildingId, int recipeIndex, bool listed) {
   core::Game& game = store::game();
   const core::Building* b = game.building(buildingId);
   const core::Recipe* recipe = core::recipe(recipeIndex);
-  if (!b || !recipe || b->hasAuto(recipeIndex) != listed) return;
+  if (!b || !recipe) return;
   const bool on = !listed;
+  if (b->hasAuto(recipeIndex) == on) {
+    journalline(std::string("tap \"auto recipe\" ") + (on ? "on" : "off") + " building#" +
+                std::to_string(buildingId) + " recipe#" + std::to_string(recipeIndex) + " ignored: already so");
+    return;
+  }
   const core::Kind kind = b->kind;
   journalline(std::string("tap \"auto recipe\" ") + (on ? "on" : "off") + " building#" + std::to_string(buildingId) +
               " recipe#" + std::to_string(recipeIndex));
