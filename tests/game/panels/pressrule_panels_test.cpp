@@ -8,7 +8,10 @@
 // in a double click; a recipe card, an amount, a Buy of the market, a 1x and a
 // tab act at every click; a press on a button whose count moved before it was
 // handled ("Sell all 30" that reads 34, "Throw away all 29", "Wishes (2)")
-// still acts; a press on the control beside the first one is a press of its own.
+// still acts; a press on the control beside the first one is a press of its
+// own, however near (neighbours pressed 1 px inside their edges, 8 px apart:
+// the storage bar's amounts and its Sell all, the storage's Upgrade and the
+// panel's close, a cargo load's "-" and "+").
 #include <SDL.h>
 #include <gtest/gtest.h>
 
