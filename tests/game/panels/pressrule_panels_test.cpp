@@ -418,6 +418,34 @@ std::vector<Case> cases() {
                  },
                  2000, 2000, 0, edgeOf("+", false)});
 
+  // Two stowed boats of two kinds, side by side in the grid: each cell is its boat.
+  const auto boatCell = [](int nth) -> Aim {
+    return [nth](harness::Panel& h) {
+      int left = nth;
+      for (const App::Hit& hit : h.app().lastHits)
+        if (hit.handler && hit.tap < 0 && hit.nameSize == 0 && hit.w == hit.h && hit.w >= 90 && left-- == 0)
+          return middle(&hit);
+      return Point{};
+    };
+  };
+  all.push_back({"The storage grid's rowboat, then the cutter beside it",
+                 [](harness::Panel& h) {
+                   openClayInStorage(h);
+                   h.app().storageTab = 0;
+                   h.app().sellItem = -1;
+                   for (const core::VesselType type : {core::VesselType::Rowboat, core::VesselType::Cutter}) {
+                     core::Vessel v;
+                     v.id = h.game().nextVesselId++;
+                     v.type = type;
+                     v.stowed = 1;
+                     v.home = h.game().isleId;
+                     h.game().vessels.push_back(v);
+                   }
+                 },
+                 drawStorage, boatCell(0),
+                 [](harness::Panel& h) { return h.app().sellGridVessel == h.game().vessels.back().id ? 1 : 0; }, 1,
+                 1, 0, boatCell(1)});
+
   // Each press once more: a fixed Buy, a trade of shares, a delivery.
   all.push_back({"Shares: Sell at 1x, five held",
                  [](harness::Panel& h) {
