@@ -350,6 +350,11 @@ bool farmMove(Game& game, Gather& job, double now) {
     case GatherPhase::Working: return workDone(game, job, now);
     case GatherPhase::ToStore: return atMarketOrStore(game, job, now, job.legEnd);
     case GatherPhase::Waiting:
+      if (now < job.waitUntil) return false;
+      // The wait is over and its reason with it: the next step gives a new
+      // one if he must wait again. Kept, a wait for coins would still show
+      // over him after he bought seed, should frost later take his sowing.
+      job.waitReason = 0;
       if (job.carryCount > 0 || job.buyingSeed == 1) return atMarketOrStore(game, job, now, job.waitUntil);
       return atField(game, job, now, job.waitUntil);
     default: return false;
@@ -368,6 +373,8 @@ void farmCropLost(Game& game, int fieldId, double t) {
 }
 
 void farmWake(Game& game, Gather& job, double t) {
+  // Whatever he waited for when night fell, the morning begins afresh.
+  job.waitReason = 0;
   const Building* field = game.building(job.fieldId);
   if (field == nullptr) goHome(game, job, t);
   else if (field->planted != 0) walkToField(game, job, *field, t);

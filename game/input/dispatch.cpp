@@ -122,8 +122,7 @@ void App::tap() {
   } else if (screen == kGame) {
     if (panel == 0) {
       identity = islandIdentity(screen, panel, worldPick(pointerX, pointerY));
-      clickWorld(pointerX, pointerY);
-      acted = true;
+      acted = clickWorld(pointerX, pointerY);
     } else if (panel != 15) {
       closePanel();
       acted = true;

@@ -1,7 +1,8 @@
 // The controls of placing mode and the item tooltip. While a building, a
 // path or a boat is placed, a bar at the bottom shows what it is, a hint, the
 // price and a cancel button; once the ghost is set down, three round buttons
-// under it cancel, turn and build. The tooltip over a goods icon names the
+// under it cancel, turn and build (the turn at every click of a double
+// click, the others once). The tooltip over a goods icon names the
 // item, its stock and where it comes from.
 //   drawPlacing   the bar, then the round buttons under a pinned ghost
 //   drawItemTip   the tooltip a panel asked for with itemTip
@@ -15,6 +16,7 @@
 #include "core/model/state.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "store/store.h"
@@ -79,9 +81,10 @@ void App::drawPlacing() {
   ui.fitText(1, textX, top, title, render::rgba(kInk), textW, 0);
   ui.fitText(2, textX, top + line1, i18n::tr(hint), render::rgba(kSoftInk), textW, 0);
 
+  core::Cost cost{};
   if (priced) {
     const core::KindDef* def = core::kind(kind);
-    core::Cost cost = def ? def->cost : core::Cost{};
+    if (def) cost = def->cost;
     // Every field standing makes the next one dearer.
     if (kind == core::Kind::field) cost.coins = 10 + 5 * g.count(core::Kind::field);
     costLine(x + b - 160 * s, y + (d - 22 * s) / 2, cost, false, 0);
@@ -119,7 +122,10 @@ void App::drawPlacing() {
   thickLine(cancelX - k, cy - k, cancelX + k, cy + k, stroke, render::rgba(kRed));
   thickLine(cancelX - k, cy + k, cancelX + k, cy - k, stroke, render::rgba(kRed));
 
+  // Every click of a double click turns the ghost a quarter more.
+  const std::size_t beforeRotate = hits.size();
   roundButton(cx, cy, R, -1, "", [this] { rotateGhost(); });
+  againLast(beforeRotate);
   // A circular arrow: an arc of 22 strokes ending in a solid head.
   const float arc = 0.42f * R, start = -1.9207964f, turn = -4.55531f;
   float angle = start, px = cx + arc * std::cos(start), py = cy + arc * std::sin(start);
@@ -136,12 +142,19 @@ void App::drawPlacing() {
          render::rgba(kBlue));
 
   const float buildX = cx + 2 * R + G;
-  roundButton(buildX, cy, R, kBuildCell, "", [this] {
-    if (ghost.placeable)
-      confirmPlace();
-    else
-      result(ghostResult(), true);  // says why not
-  });
+  {
+    // What it builds, where, turned how, at what price and whether greyed:
+    // a press that waited for a frame in which the ghost moved, turned or
+    // the next field grew dearer builds nothing it did not see.
+    const HitEntry entry(*this, entryKey({int(kind), launchVessel, ghost.movedId, ghost.x, ghost.z, ghost.rotation,
+                                          ghost.placeable, std::int64_t(costKey(cost))}));
+    roundButton(buildX, cy, R, kBuildCell, "", [this] {
+      if (ghost.placeable)
+        confirmPlace();
+      else
+        result(ghostResult(), true);  // says why not
+    });
+  }
   if (!ghost.placeable) ui.rect(buildX - R, cy - R, 2 * R, 2 * R, render::rgba(0xFFFFFF, 0x7F), R);
 }
 

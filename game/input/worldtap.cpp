@@ -3,13 +3,18 @@
 // gull, drift crates, wild animals, then orders for the selected villager and
 // finally the building, nature object or land zone under the tap. Each target
 // is projected to the screen and hit within a radius that grows with the UI.
+// A tap and the number that names what it lands on (worldPick, which tells a
+// double click's second click on the same thing from one on its neighbour)
+// share the hit tests, so the two never disagree on what lies there.
 //   Hit tests      projected points, nearest within a radius
-//   clickWorld     the target order
+//   worldPick      the thing under a point, whatever is selected
+//   clickWorld     the target order; false when the tap changed nothing
 //   selectHint     what a villager does, one line
 //   focusVillager  the camera to a villager
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/building/fields.h"
 #include "core/building/production.h"
@@ -65,26 +70,121 @@ bool tallTree(core::NatureKind kind) {
          kind == core::NatureKind::palm;
 }
 
+// What worldPick tells apart, mixed into its number.
+enum Pick : std::int64_t { kTile = 1, kBoat, kVillager, kGull, kDrift, kWild, kBuilding, kPlant };
+
+// ---- Hit tests ---------------------------------------------------------------
+
+// The tile under a screen point; false off the ground (the sky).
+bool groundTile(const render::Camera& camera, float sx, float sy, int* tx, int* tz) {
+  float gx = 0, gz = 0;
+  if (!camera.screenToGround(sx, sy, &gx, &gz)) return false;
+  *tx = int(std::floor(gx));
+  *tz = int(std::floor(gz));
+  return true;
+}
+
+// A boat of the last frame: its index in the scene's spots, or -1.
+int boatUnder(const App& app, float sx, float sy) {
+  const std::vector<render::Scene::VesselSpot>& spots = app.scene.vesselSpots;
+  Nearest near{sx, sy, 34 * app.uiScale, 0, -1, app.camera};
+  for (size_t i = 0; i < spots.size(); ++i) near.consider(int(i), {spots[i].x, 0.1f, spots[i].z});
+  return near.index;
+}
+
+// A villager out in the world, where it stands at t: its index, or -1.
+int villagerUnder(const App& app, const core::Game& g, double t, float sx, float sy) {
+  Nearest near{sx, sy, 26 * app.uiScale, 0, -1, app.camera};
+  for (size_t i = 0; i < g.villagers.size(); ++i) {
+    float x = 0, z = 0, facing = 0;
+    bool walking = false;
+    if (render::Scene::villagerPose(g, g.villagers[i], t, float(app.appTime), &x, &z, &facing, &walking))
+      near.consider(int(i), {x, 0.22f, z});
+  }
+  return near.index;
+}
+
+// A plant by its foot or, for a tall tree, its crown: its index, or -1,
+// whatever building stands beside it. The reach grows as the camera closes in.
+int natureUnder(const App& app, const core::Game& g, float sx, float sy) {
+  Nearest near{sx, sy, 40 * 9 / std::max(app.camera.zoom, 3.0f) * app.uiScale, 0, -1, app.camera};
+  for (size_t i = 0; i < g.nature.size(); ++i) {
+    const core::Nature& n = g.nature[i];
+    const float cx = float(n.x) + 0.5f, cz = float(n.y) + 0.5f;
+    near.consider(int(i), {cx, 0.05f, cz});
+    near.consider(int(i), {cx, tallTree(n.kind) ? 0.45f : 0.12f, cz});
+  }
+  return near.index;
+}
+
+// The parcel gull while it flies; *x, *z where it is.
+bool gullUnder(const App& app, const core::Game& g, double t, float sx, float sy, float* x, float* z) {
+  if (!core::gullFlying(g, t)) return false;
+  core::gullPos(g, t, x, z);
+  Nearest near{sx, sy, 46 * app.uiScale, 0, -1, app.camera};
+  near.consider(0, {*x, 2.2f, *z});
+  return near.index == 0;
+}
+
+// The first drift crate of the list within reach, not the nearest: its index, or -1.
+int driftUnder(const App& app, const core::Game& g, float sx, float sy) {
+  for (size_t i = 0; i < g.drifts.size(); ++i) {
+    float px = 0, py = 0;
+    const core::Game::Drift& crate = g.drifts[i];
+    if (!app.camera.worldToScreen({float(crate.x) + 0.5f, 0.12f, float(crate.y) + 0.5f}, &px, &py)) continue;
+    if (std::hypot(px - sx, py - sy) <= 28 * app.uiScale) return int(i);
+  }
+  return -1;
+}
+
+// A wild animal where it roams at t: its index, or -1.
+int wildUnder(const App& app, const core::Game& g, double t, float sx, float sy) {
+  Nearest near{sx, sy, 30 * app.uiScale, 0, -1, app.camera};
+  for (size_t i = 0; i < g.wilds.size(); ++i) {
+    float x = 0, z = 0;
+    core::wildPos(g, g.wilds[i], t, &x, &z, nullptr, nullptr);
+    near.consider(int(i), {x, 0.25f, z});
+  }
+  return near.index;
+}
+
 }  // namespace
 
 // ---- worldPick ---------------------------------------------------------------
 
 std::uint64_t App::worldPick(float sx, float sy) const {
-  float gx = 0, gz = 0;
-  if (!camera.screenToGround(sx, sy, &gx, &gz)) return 0;
-  const int tx = int(std::floor(gx)), tz = int(std::floor(gz));
-  const core::Building* under = store::game().buildingAt(tx, tz);
-  return entryKey({1, placing, tx, tz, under ? under->id : 0});
+  const core::Game& g = store::game();
+  const double t = now();
+  int tx = 0, tz = 0;
+  if (!groundTile(camera, sx, sy, &tx, &tz)) return 0;
+  // The preview follows the tile until set down and stays there after: the
+  // tile is the thing, whether it holds the preview yet or not.
+  if (placing) return entryKey({kTile, tx, tz});
+  if (const int spot = boatUnder(*this, sx, sy); spot >= 0)
+    return entryKey({kBoat, scene.vesselSpots[size_t(spot)].id});
+  if (const int index = villagerUnder(*this, g, t, sx, sy); index >= 0)
+    return entryKey({kVillager, g.villagers[size_t(index)].id});
+  float x = 0, z = 0;
+  if (gullUnder(*this, g, t, sx, sy, &x, &z)) return entryKey({kGull});
+  if (const int index = driftUnder(*this, g, sx, sy); index >= 0) return entryKey({kDrift, g.drifts[size_t(index)].id});
+  if (const int index = wildUnder(*this, g, t, sx, sy); index >= 0) return entryKey({kWild, g.wilds[size_t(index)].id});
+  // A building wins over a plant beside it, as it does for a tap with nobody
+  // selected; selecting someone must not make it another thing.
+  const bool inside = insideGrid(tx, tz);
+  if (const core::Building* under = inside ? g.buildingAt(tx, tz) : nullptr) return entryKey({kBuilding, under->id});
+  if (const int index = natureUnder(*this, g, sx, sy); index >= 0)
+    return entryKey({kPlant, g.nature[size_t(index)].x, g.nature[size_t(index)].y});
+  if (!inside || g.ground[size_t(tz * core::kGridSize + tx)] == std::uint8_t(core::Ground::Water)) return 0;
+  return entryKey({kTile, tx, tz});
 }
 
 // ---- clickWorld --------------------------------------------------------------
 
-void App::clickWorld(float sx, float sy) {
+bool App::clickWorld(float sx, float sy) {
   core::Game& g = store::game();
   const double t = now();
-  float gx = 0, gz = 0;
-  if (!camera.screenToGround(sx, sy, &gx, &gz)) return;
-  const int tx = int(std::floor(gx)), tz = int(std::floor(gz));
+  int tx = 0, tz = 0;
+  if (!groundTile(camera, sx, sy, &tx, &tz)) return false;
   const core::Building* under = g.buildingAt(tx, tz);
   if (tracing())
     logline("INFO", "trace: click " + std::to_string(int(sx)) + "," + std::to_string(int(sy)) + " -> tile " +
@@ -99,7 +199,7 @@ void App::clickWorld(float sx, float sy) {
         confirmPlace();
       else
         result(g.canPlace(ghost.kind, ghost.x, ghost.z, 0, ghost.rotation), true);
-      return;
+      return true;
     }
     int w = 1, d = 1;
     if (!launchVessel) core::footprint(ghost.kind, ghost.rotation, &w, &d);
@@ -112,113 +212,80 @@ void App::clickWorld(float sx, float sy) {
       updateGhost(sx, sy);
       ghostPinned = true;
     }
-    return;
+    return true;
   }
 
-  const float s = uiScale;
   // 2. Boats of the last frame.
-  {
-    Nearest near{sx, sy, 34 * s, 0, -1, camera};
-    for (size_t i = 0; i < scene.vesselSpots.size(); ++i)
-      near.consider(int(i), {scene.vesselSpots[i].x, 0.1f, scene.vesselSpots[i].z});
-    if (near.index >= 0) {
-      const int id = scene.vesselSpots[size_t(near.index)].id;
-      if (id == -1) {
-        journalline("tap trader ship");
-        openPanel(28);
+  if (const int spot = boatUnder(*this, sx, sy); spot >= 0) {
+    const int id = scene.vesselSpots[size_t(spot)].id;
+    if (id == -1) {
+      journalline("tap trader ship");
+      openPanel(28);
+    } else {
+      journalline("tap vessel #" + std::to_string(id));
+      const core::Vessel* boat = nullptr;
+      for (const core::Vessel& v : g.vessels)
+        if (v.id == id) boat = &v;
+      if (boat && core::vesselDef(boat->type).haulSeconds >= 1 && boat->home == g.isleId) {
+        crewVessel = id;
+        openPanel(26);
       } else {
-        journalline("tap vessel #" + std::to_string(id));
-        const core::Vessel* boat = nullptr;
-        for (const core::Vessel& v : g.vessels)
-          if (v.id == id) boat = &v;
-        if (boat && core::vesselDef(boat->type).haulSeconds >= 1 && boat->home == g.isleId) {
-          crewVessel = id;
-          openPanel(26);
-        } else {
-          seaTab = 0;
-          openPanel(20);
-        }
+        seaTab = 0;
+        openPanel(20);
       }
-      panelScroll = 0;
-      sound::play(sound::Sfx::Tap, 1.0f);
-      return;
     }
+    panelScroll = 0;
+    sound::play(sound::Sfx::Tap, 1.0f);
+    return true;
   }
 
   // 3. Villagers out in the world.
-  {
-    Nearest near{sx, sy, 26 * s, 0, -1, camera};
-    for (size_t i = 0; i < g.villagers.size(); ++i) {
-      float x = 0, z = 0, facing = 0;
-      bool walking = false;
-      if (render::Scene::villagerPose(g, g.villagers[i], t, float(appTime), &x, &z, &facing, &walking))
-        near.consider(int(i), {x, 0.22f, z});
+  if (const int index = villagerUnder(*this, g, t, sx, sy); index >= 0) {
+    const core::Villager& v = g.villagers[size_t(index)];
+    if (v.id == selectedVillager) {
+      selectedVillager = scene.selectedVillager = 0;
+      return true;
     }
-    if (near.index >= 0) {
-      const core::Villager& v = g.villagers[size_t(near.index)];
-      if (v.id == selectedVillager) {
-        selectedVillager = scene.selectedVillager = 0;
-        return;
-      }
-      selectedVillager = scene.selectedVillager = v.id;
-      toast(v.name + ": " + selectHint(v), false);
-      return;
-    }
+    selectedVillager = scene.selectedVillager = v.id;
+    toast(v.name + ": " + selectHint(v), false);
+    return true;
   }
 
   // 4. Nature: the building on the tile wins unless a villager is sent.
-  int natureHit = -1;
-  {
-    Nearest near{sx, sy, 40 * 9 / std::max(camera.zoom, 3.0f) * s, 0, -1, camera};
-    for (size_t i = 0; i < g.nature.size(); ++i) {
-      const core::Nature& n = g.nature[i];
-      const float cx = float(n.x) + 0.5f, cz = float(n.y) + 0.5f;
-      near.consider(int(i), {cx, 0.05f, cz});
-      near.consider(int(i), {cx, tallTree(n.kind) ? 0.45f : 0.12f, cz});
-    }
-    natureHit = near.index;
-    if (natureHit >= 0 && insideGrid(tx, tz) && under && !selectedVillager) natureHit = -1;
-    if (natureHit >= 0 && tracing())
-      logline("INFO", "trace: nature hit " + std::to_string(g.nature[size_t(natureHit)].x) + "," +
-                          std::to_string(g.nature[size_t(natureHit)].y));
-  }
+  int natureHit = natureUnder(*this, g, sx, sy);
+  if (natureHit >= 0 && insideGrid(tx, tz) && under && !selectedVillager) natureHit = -1;
+  if (natureHit >= 0 && tracing())
+    logline("INFO", "trace: nature hit " + std::to_string(g.nature[size_t(natureHit)].x) + "," +
+                        std::to_string(g.nature[size_t(natureHit)].y));
   const int natureX = natureHit >= 0 ? g.nature[size_t(natureHit)].x : 0;
   const int natureZ = natureHit >= 0 ? g.nature[size_t(natureHit)].y : 0;
 
   // 5. The parcel gull.
-  if (core::gullFlying(g, t)) {
-    float x = 0, z = 0;
-    core::gullPos(g, t, &x, &z);
-    Nearest near{sx, sy, 46 * s, 0, -1, camera};
-    near.consider(0, {x, 2.2f, z});
-    if (near.index == 0) {
-      core::Reward reward;
-      if (core::claimGull(g, t, &reward) != core::Result::ok) return;
-      sound::play(sound::Sfx::Confirm, 1.0f);
-      floatAt(x, z, "+" + rewardText(reward), floatCell(reward), kRewardColour);
-      keyToast("gull.got", false);
-      afterAction();
-      return;
-    }
+  if (float x = 0, z = 0; gullUnder(*this, g, t, sx, sy, &x, &z)) {
+    core::Reward reward;
+    if (core::claimGull(g, t, &reward) != core::Result::ok) return false;
+    sound::play(sound::Sfx::Confirm, 1.0f);
+    floatAt(x, z, "+" + rewardText(reward), floatCell(reward), kRewardColour);
+    keyToast("gull.got", false);
+    afterAction();
+    return true;
   }
 
-  // 6. Drift crates: the first in the list within reach, not the nearest.
-  for (const core::Game::Drift& crate : g.drifts) {
-    float px = 0, py = 0;
-    if (!camera.worldToScreen({float(crate.x) + 0.5f, 0.12f, float(crate.y) + 0.5f}, &px, &py)) continue;
-    if (std::hypot(px - sx, py - sy) > 28 * s) continue;
+  // 6. Drift crates.
+  if (const int index = driftUnder(*this, g, sx, sy); index >= 0) {
+    const core::Game::Drift& crate = g.drifts[size_t(index)];
     const float cx = float(crate.x) + 0.5f, cz = float(crate.y) + 0.5f;
     core::Reward reward;
     core::Result r = core::claimDrift(g, crate.id, &reward);
     if (r != core::Result::ok) {
       result(r, true);
-      return;
+      return true;
     }
     sound::play(sound::Sfx::Confirm, 1.0f);
     floatAt(cx, cz, "+" + rewardText(reward), floatCell(reward), kRewardColour);
     keyToast("drift.got", false);
     afterAction();
-    return;
+    return true;
   }
 
   // The selected villager's position, when it is out in the world.
@@ -242,25 +309,17 @@ void App::clickWorld(float sx, float sy) {
   };
 
   // 7. Wild animals.
-  {
-    Nearest near{sx, sy, 30 * s, 0, -1, camera};
-    for (size_t i = 0; i < g.wilds.size(); ++i) {
-      float x = 0, z = 0;
-      core::wildPos(g, g.wilds[i], t, &x, &z, nullptr, nullptr);
-      near.consider(int(i), {x, 0.25f, z});
+  if (const int index = wildUnder(*this, g, t, sx, sy); index >= 0) {
+    const core::Wild& animal = g.wilds[size_t(index)];
+    const std::string name = i18n::tr(("wild." + std::string(core::wildDef(animal.kind).key)).c_str());
+    if (chosen) {
+      core::Result r = core::startHunt(g, selectedVillager, animal.id, t, from);
+      result(r, true);
+      if (r == core::Result::ok) sent("hunt.started");
+    } else {
+      toast(i18n::fmt("hunt.tip", {name}), false);
     }
-    if (near.index >= 0) {
-      const core::Wild& animal = g.wilds[size_t(near.index)];
-      const std::string name = i18n::tr(("wild." + std::string(core::wildDef(animal.kind).key)).c_str());
-      if (chosen) {
-        core::Result r = core::startHunt(g, selectedVillager, animal.id, t, from);
-        result(r, true);
-        if (r == core::Result::ok) sent("hunt.started");
-      } else {
-        toast(i18n::fmt("hunt.tip", {name}), false);
-      }
-      return;
-    }
+    return true;
   }
 
   // 8. Orders for the selected villager.
@@ -270,7 +329,7 @@ void App::clickWorld(float sx, float sy) {
       core::Result r = core::startFarm(g, selectedVillager, field->id, t, from);
       result(r, true);
       if (r == core::Result::ok) sent("farm.started");
-      return;
+      return true;
     }
     if (natureHit >= 0) {
       const core::Nature natureNow = g.nature[size_t(natureHit)];
@@ -281,17 +340,18 @@ void App::clickWorld(float sx, float sy) {
         double left = still ? natureNow.bornAt + double(natureNow.growSeconds) - t : 0;
         toast(i18n::fmt("gather.growing", {timeText(left)}), true);
         sound::play(sound::Sfx::Fail, 1.0f);
-        return;
+        return true;
       }
       result(r, true);
       if (r == core::Result::ok) sent(nullptr);
-      return;
+      return true;
     }
     selectedVillager = scene.selectedVillager = 0;
   }
+  const bool deselected = chosen != nullptr;
 
   // 9. The building, nature object or zone under the tap.
-  if (!insideGrid(tx, tz)) return;
+  if (!insideGrid(tx, tz)) return deselected;
   if (under) {
     const int id = under->id;
     selectedBuilding = id;
@@ -305,7 +365,7 @@ void App::clickWorld(float sx, float sy) {
         core::Result r = core::harvest(g, id, t);
         if (r != core::Result::ok) {
           result(r, true);
-          return;
+          return true;
         }
         sound::play(sound::Sfx::Pop, 1.0f);
         floatAt(fx, fz, "+" + std::to_string(n), cell, kYieldColour);
@@ -313,7 +373,7 @@ void App::clickWorld(float sx, float sy) {
       } else {
         openPanel(3);
       }
-      return;
+      return true;
     }
     if (!under->ready.empty()) {
       const int cell = itemCell(under->ready.front());
@@ -324,12 +384,12 @@ void App::clickWorld(float sx, float sy) {
       core::Result r = core::collect(g, id, &count);
       if (r != core::Result::ok) {
         result(r, true);
-        return;
+        return true;
       }
       sound::play(sound::Sfx::Collect, 1.0f);
       floatAt(fx, fz, "+" + std::to_string(count), cell, kYieldColour);
       afterAction();
-      return;
+      return true;
     }
     switch (kind) {
       case core::Kind::warehouse:
@@ -351,7 +411,7 @@ void App::clickWorld(float sx, float sy) {
         openPanel(2);
         break;
     }
-    return;
+    return true;
   }
   const int cellX = natureHit >= 0 ? natureX : tx, cellZ = natureHit >= 0 ? natureZ : tz;
   const bool open = g.zoneOpenAt(cellX, cellZ);
@@ -368,13 +428,17 @@ void App::clickWorld(float sx, float sy) {
     } else {
       zonePanel();
     }
-    return;
+    return true;
   }
   const bool water = g.ground[size_t(cellZ * core::kGridSize + cellX)] == std::uint8_t(core::Ground::Water);
-  if (open || water)
-    selectedBuilding = 0;
-  else
+  if (!open && !water) {
     zonePanel();
+    return true;
+  }
+  // Open ground only lets go of what was selected, if anything was.
+  const bool cleared = selectedBuilding != 0;
+  selectedBuilding = 0;
+  return deselected || cleared;
 }
 
 // ---- selectHint --------------------------------------------------------------

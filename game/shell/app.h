@@ -743,7 +743,7 @@ struct App {
   bool placingWay() const;           // placing a path, road, tarmac or path remover
 
   // ---- Island taps (game/input/worldtap.cpp) ----
-  void clickWorld(float x, float y);
+  bool clickWorld(float x, float y);  // false when it changed nothing (the sky, bare ground, nothing selected)
   // What lies on the island under a screen point, as one number: the
   // placing preview's cell, a boat, a villager, an animal, a crate, a plant,
   // a building or a tile; 0 for none (water, the sky).

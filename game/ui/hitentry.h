@@ -16,7 +16,7 @@
 //
 //   const HitEntry entry(app, entryKey({good}));
 //   const ByEntry byEntry(app);
-//   app.button(..., i18n::fmt("inv.sell_all", {count}), [&app, good] { sellAll(app, good); });
+//   app.button(..., i18n::fmt("inv.discard_all", {count}), [&app, good] { throwAll(app, good); });
 //
 // A stepper, an arrow, a tab: a double click acts at each click of it,
 // marked after it is drawn:

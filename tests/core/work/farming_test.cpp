@@ -375,6 +375,81 @@ TEST_F(FarmingInWinter, FrostUnderAWaitingFarmerSendsHimBackToWork) {
   }
 }
 
+// A farmer who stood without coins for seed, at the market or (with none)
+// at his field, goes to work once the coins come, or in the morning when the
+// night cut his wait short: that wait is over, and so is its reason. Frost on
+// the field while he sows it then leaves him waiting a moment by the empty
+// field, for nothing, not for coins he has.
+TEST_F(FarmingInWinter, FrostWhileSowingAfterAWaitForCoinsIsNoWaitForCoins) {
+  struct Case {
+    const char* why;
+    bool market;
+    bool overnight;  // the coins come while he sleeps
+  };
+  const Case cases[] = {
+      {"waited at the market, bought his seed there", true, false},
+      {"no market: waited at the field, paid as he sowed", false, false},
+      {"waited at the market till nightfall, bought his seed in the morning", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Farm farm = openFarm(c.market, false);
+    Game& game = farm.game;
+    const double start = c.overnight ? nightStart(kMorning) - 60 : kMorning;
+    game.lastTick = start;
+    game.dayNight = c.overnight ? 1 : 0;
+    game.coins = 0;
+    setSeason(start, kWinter);
+    game.fieldWeatherNext = start + 5000;  // the frost comes when asked below
+    ASSERT_EQ(startFarm(game, farm.farmer, farm.field, start, nullptr), Result::ok);
+    double t = start;
+    auto tickUntil = [&](double limit, auto done) {
+      while (!done() && t < limit) {
+        t += 0.1;
+        tick(game, t);
+      }
+      return done();
+    };
+    ASSERT_TRUE(tickUntil(start + 50, [&] {
+      const Gather& job = only(game);
+      return job.phase == GatherPhase::Waiting && job.waitReason == static_cast<uint8_t>(Result::no_coins);
+    })) << "waits for coins";
+    EXPECT_EQ(only(game).buyingSeed, c.market ? 1 : 0);
+    if (c.overnight) {
+      ASSERT_TRUE(tickUntil(start + 120, [&] { return only(game).phase == GatherPhase::Sleeping; }))
+          << "asleep while he waits";
+    }
+
+    game.coins = 50;
+    ASSERT_TRUE(tickUntil(wakeTime(t) + 120, [&] {
+      return only(game).phase == GatherPhase::Working && only(game).harvesting == 0;
+    })) << "sows once the coins are there";
+    ASSERT_NE(game.building(farm.field)->planted, 0);
+    EXPECT_EQ(only(game).waitReason, 0) << "the wait for coins is over";
+
+    // Frost halfway through the sowing.
+    const double frost = (t + only(game).workEnd) / 2;
+    ASSERT_LT(t, frost);
+    game.fieldWeatherNext = frost;
+    ASSERT_TRUE(worktest::tickWithFrost(game, frost));
+    t = frost;
+    ASSERT_EQ(game.building(farm.field)->planted, 0);
+    ASSERT_EQ(only(game).phase, GatherPhase::Working) << "the frost came while he sowed";
+    int waitTicks = 0, coinWaits = 0;
+    ASSERT_TRUE(tickUntil(t + 60, [&] {
+      const Gather& job = only(game);
+      if (job.phase == GatherPhase::Waiting) {
+        ++waitTicks;
+        if (job.waitReason == static_cast<uint8_t>(Result::no_coins)) ++coinWaits;
+      }
+      return game.building(farm.field)->planted != 0;
+    })) << "sown again";
+    EXPECT_GT(waitTicks, 0) << "he stood by the frozen field a moment";
+    EXPECT_EQ(coinWaits, 0) << "ticks of those " << waitTicks << " waiting for coins";
+    EXPECT_EQ(game.coins, 50 - 2) << "corn seed, 1 coin, paid twice";
+  }
+}
+
 // A store filled to its capacity, or with a stock near the top of the count
 // range (a damaged save), keeps the harvest waiting until there is room.
 TEST(FarmingPhases, FullStorageKeepsTheHarvestWaiting) {

@@ -147,14 +147,17 @@ class Panel {
   // as the platform sends them: `clicks` is its count of the press, 2 for the
   // second click of a double click, 1 for a click of its own.
   void click(float x, float y, int clicks = 1) {
+    button(SDL_MOUSEBUTTONDOWN, x, y, clicks);
+    button(SDL_MOUSEBUTTONUP, x, y, clicks);
+  }
+  // One press or release of a mouse button, as the platform sends it.
+  void button(Uint32 type, float x, float y, int clicks = 1, Uint8 which = SDL_BUTTON_LEFT) {
     SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
+    e.type = type;
+    e.button.button = which;
     e.button.x = int(x);
     e.button.y = int(y);
     e.button.clicks = Uint8(clicks);
-    app_->event(e);
-    e.type = SDL_MOUSEBUTTONUP;
     app_->event(e);
   }
   // The same in the middle of a hit area; false for none.

@@ -568,6 +568,38 @@ struct DrivenProgram {
   }
   void clickArea(const Area& area) { click(area.x + area.w / 2, area.y + area.h / 2); }
 
+  // Frames drawn: the villagers' line comes with a frame twice a second, so
+  // two of them span at least one whole frame.
+  void waitFrames(int lines, double seconds = 60) {
+    size_t at = logMark();
+    for (int seen = 0; seen < lines; ++seen) {
+      const std::string line = waitLine("trace: villagers", at, seconds);
+      ASSERT_FALSE(line.empty()) << "no frame drawn";
+      at = game.log().find(line, at) + line.size();
+    }
+  }
+
+  // Two clicks a millisecond apart at the point: the program reads every
+  // pending event before it draws again, so as a rule both fall into one frame.
+  void doubleClickInOneFrame(int x, int y) {
+    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                                 "click", "--repeat", "2", "--delay", "1", "1"}),
+              0);
+  }
+
+  // A double click at the point as a person makes it: the second click at
+  // least a quarter second after the first, and only once drawn() has seen
+  // the program read the first and draw a frame after it, so that the two
+  // fall into two frames however slow the machine.
+  template <typename Drawn>
+  void doubleClickAcrossAFrame(int x, int y, Drawn drawn) {
+    const auto first = std::chrono::steady_clock::now();
+    click(x, y);
+    ASSERT_NO_FATAL_FAILURE(drawn()) << "after the first click";
+    std::this_thread::sleep_until(first + std::chrono::milliseconds(250));
+    click(x, y);
+  }
+
   // A picture once the frames after the last step are on screen, named
   // "<prefix><name>.png": the villagers' line comes with a frame twice a
   // second, so two of them span at least one whole frame.

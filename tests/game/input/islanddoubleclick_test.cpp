@@ -7,7 +7,9 @@
 // selects without deselecting, harvests or collects without opening the
 // panel, fulfils the wish under the pointer and not the neighbour's beneath
 // it. Two clicks of their own act twice, as ever. Clicks on two things side
-// by side, which the platform counts as one double click, both act.
+// by side, which the platform counts as one double click, both act, and so
+// does a click after one that did nothing (bare ground), on the island as on
+// a HUD button beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "core/island/builders.h"
 #include "core/model/content.h"
 #include "core/model/state.h"
+#include "i18n/i18n.h"
 #include "render/scene/scene.h"
 #include "tests/game/overlays/overlay_fixture.h"
 
@@ -103,6 +106,19 @@ std::string placed(const Overlay& o, core::Kind kind) {
          std::to_string(o.app.ghostPinned);
 }
 
+// Two residents of one cottage at (22, 20): by day they stand about 28 px apart.
+void housemates(Overlay& o) {
+  o.build(core::Kind::cottage, 22, 20);
+  o.villager(core::Job::none);
+  o.villager(core::Job::none);
+}
+Point resident(Overlay& o, int n) { return villagerScreen(o, o.g.villagers[std::size_t(n - 1)].id); }
+std::string selectedResident(const Overlay& o) {
+  for (std::size_t i = 0; i < o.g.villagers.size(); ++i)
+    if (o.g.villagers[i].id == o.app.selectedVillager) return "selected resident " + std::to_string(i + 1);
+  return "selected nobody";
+}
+
 std::string selection(const Overlay& o) {
   const core::Villager* v = o.g.villager(o.app.selectedVillager);
   return "selected " + (v ? "the " + std::string(core::job(v->job)->key) : std::string("nobody"));
@@ -119,6 +135,8 @@ struct Row {
   // same spot; both acts when they land on two things side by side.
   std::string once;
   std::string twice;  // after two clicks of their own
+  // After the first click, when the two land on two spots; empty: not looked at.
+  std::string afterFirst = {};
 };
 
 std::vector<Row> rows() {
@@ -240,6 +258,23 @@ std::vector<Row> rows() {
                  },
                  false, [](Overlay& o) { return "harvests " + std::to_string(harvests(o)); }, "harvests 2",
                  "harvests 2"});
+  all.push_back({"two residents a few pixels apart, a click on each", housemates,
+                 [](Overlay& o, Point* first, Point* second) {
+                   *first = resident(o, 1);
+                   *second = resident(o, 2);
+                 },
+                 false, selectedResident, "selected resident 2", "selected resident 2", "selected resident 1"});
+  all.push_back({"two residents a few pixels apart, on one of them", housemates,
+                 same([](Overlay& o) { return resident(o, 2); }), false, selectedResident, "selected resident 2",
+                 "selected nobody"});
+  all.push_back({"bare ground, then the bakery beside it",
+                 [](Overlay& o) { o.build(core::Kind::bakery, 24, 24); },
+                 // Across the bakery's west edge: tile 23 is bare, tile 24 the bakery's.
+                 [](Overlay& o, Point* first, Point* second) {
+                   *first = screenOf(o, 23.7f, 0, 25);
+                   *second = screenOf(o, 24.3f, 0, 25);
+                 },
+                 false, [](Overlay& o) { return "panel " + std::to_string(o.app.panel); }, "panel 2", "panel 2", "panel 0"});
   return all;
 }
 
@@ -274,6 +309,8 @@ void clickRow(const Row& row, Way way) {
   o.h.click(first.x, first.y, 1);
   if (sameSpot) {
     EXPECT_EQ(row.measure(o), row.once) << "after the first click";
+  } else if (!row.afterFirst.empty()) {
+    EXPECT_EQ(row.measure(o), row.afterFirst) << "after the first click";
   }
   const std::vector<int> sounds = o.h.sounds;
   o.h.journal();  // what the first click wrote
@@ -302,6 +339,46 @@ TEST(IslandDoubleClick, ActsAsItsFirstClickOnceAndTwoClicksTwice) {
       SCOPED_TRACE(std::string(row.what) + ", " + wayName(way));
       clickRow(row, way);
     }
+  }
+}
+
+// A round HUD button by the name on its label pill, or null.
+const game::App::Hit* namedHit(const game::App& app, const std::string& name) {
+  for (const game::App::Hit& hit : app.lastHits)
+    if (hit.nameSize && app.lastButtonTaps.labels.compare(hit.nameAt, hit.nameSize, name) == 0) return &hit;
+  return nullptr;
+}
+
+// A click on the island just beside a HUD button does nothing; a click on
+// the button within the double-click time, which the platform counts as the
+// second of a double click, is a press of its own and opens its panel.
+TEST(IslandDoubleClick, AClickBesideAHudButtonThenOnItOpensItsPanel) {
+  const auto hud = [](game::App& a) { a.drawHud(); };
+  for (const Way way : {Way::TwoFrames, Way::OneFrame, Way::Apart}) {
+    SCOPED_TRACE(wayName(way));
+    Overlay o("en", 1024, 640);
+    o.frame(hud);
+    const game::App::Hit* found = namedHit(o.app, i18n::tr("hud.storage"));
+    ASSERT_NE(found, nullptr);
+    const game::App::Hit storage = *found;
+    // Above its top edge, over the island, and just inside it there.
+    const Point beside{storage.x + storage.w / 2, storage.y - 3}, inside{beside.x, storage.y + 3};
+    ASSERT_EQ(o.app.hitAt(beside.x, beside.y), nullptr);
+    const game::App::Hit* under = o.app.hitAt(inside.x, inside.y);
+    ASSERT_NE(under, nullptr);
+    ASSERT_EQ(under->x, storage.x);
+    o.h.click(beside.x, beside.y, 1);
+    EXPECT_EQ(o.app.panel, 0) << "the island beside the button";
+    o.h.journal();
+    const bool together = way != Way::Apart;
+    if (way != Way::OneFrame) {
+      o.h.advance(together ? 0.2 : 0.9);
+      o.frame(hud);
+    }
+    o.h.click(inside.x, inside.y, together ? 2 : 1);
+    o.frame(hud);  // reads a click that waited for it
+    EXPECT_EQ(o.app.panel, 6);
+    for (const std::string& line : o.h.journal()) EXPECT_EQ(line.find("ignored"), std::string::npos) << line;
   }
 }
 

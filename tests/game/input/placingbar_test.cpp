@@ -1,9 +1,12 @@
 // The placing controls and the item tooltip drawn through the recording UI:
 // the bar's size and place, its title, hint and price, the cancel button left
 // of it, the round buttons under a set-down ghost kept inside the window and
-// above the bar, the greyed build button explaining, and when the tooltip
-// shows, where, and what it says.
+// above the bar, the greyed build button explaining, a double click turning
+// twice but building and cancelling once, a press that waited a frame
+// building only the preview it saw, and when the tooltip shows, where, and
+// what it says.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "core/island/builders.h"
@@ -170,6 +173,120 @@ TEST_F(PlacingBar, GreyedBuildButtonExplainsTheRefusal) {
   ASSERT_FALSE(app.toasts.empty());
   EXPECT_TRUE(app.toasts.back().important);
   EXPECT_EQ(app.toasts.back().text, i18n::tr(core::resultKey(app.ghostResult())));
+}
+
+// The round buttons left to right: cancel, turn, build.
+enum RoundButton { kCancel, kTurn, kBuild };
+
+struct PlacingClicks : PlacingBar {
+  // What the program draws of placing mode: the bar only while placing.
+  static void placingBar(game::App& a) {
+    if (a.placing) a.drawPlacing();
+  }
+  // A preview of `kind` set down on (20, 20), checked there.
+  void setDown(core::Kind kind) {
+    app.startPlacing(kind);
+    app.ghost.x = app.ghost.z = 20;
+    app.ghostPinned = true;
+    app.ghost.placeable = app.ghostResult() == core::Result::ok;
+    ASSERT_TRUE(app.ghost.placeable);
+    h.draw(placingBar);
+  }
+  const game::App::Hit* round(RoundButton which) {
+    auto found = roundHits();
+    if (found.size() != 3) return nullptr;
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->x < b->x; });
+    return found[std::size_t(which)];
+  }
+  std::string state() {
+    return std::string(core::kindKey(app.ghost.kind)) + " " + std::to_string(h.game().count(app.ghost.kind)) +
+           ", placing " + std::to_string(app.placing) + ", set down " + std::to_string(app.ghostPinned) +
+           ", turned " + std::to_string(app.ghost.rotation);
+  }
+};
+
+TEST_F(PlacingClicks, ADoubleClickTurnsTwiceAndBuildsOrCancelsOnce) {
+  struct Case {
+    const char* what;
+    core::Kind kind;
+    RoundButton button;
+    std::string together, apart;  // after a double click, after two clicks of their own
+  };
+  const Case cases[] = {
+      {"turn a cottage", core::Kind::cottage, kTurn, "cottage 0, placing 1, set down 1, turned 2",
+       "cottage 0, placing 1, set down 1, turned 2"},
+      {"build a cottage", core::Kind::cottage, kBuild, "cottage 1, placing 0, set down 0, turned 0",
+       "cottage 1, placing 0, set down 0, turned 0"},
+      // Fields go on being placed, the next one not yet set down: two clicks
+      // of their own set it down where the second one lands.
+      {"build a field", core::Kind::field, kBuild, "field 1, placing 1, set down 0, turned 0",
+       "field 1, placing 1, set down 1, turned 0"},
+      {"cancel a cottage", core::Kind::cottage, kCancel, "cottage 0, placing 0, set down 0, turned 0",
+       "cottage 0, placing 0, set down 0, turned 0"},
+  };
+  enum class Way { TwoFrames, OneFrame, Apart };
+  for (const Case& c : cases) {
+    for (const Way way : {Way::TwoFrames, Way::OneFrame, Way::Apart}) {
+      SCOPED_TRACE(std::string(c.what) + (way == Way::TwoFrames  ? ", a double click over two frames"
+                                          : way == Way::OneFrame ? ", a double click read in one frame"
+                                                                 : ", two clicks of their own"));
+      SetUp();
+      app.lastRotation = 0;
+      setDown(c.kind);
+      const game::App::Hit* button = round(c.button);
+      ASSERT_NE(button, nullptr);
+      const float x = button->x + button->w / 2, y = button->y + button->h / 2;
+      h.click(x, y, 1);
+      if (way != Way::OneFrame) {
+        h.advance(way == Way::Apart ? 0.9 : 0.2);
+        h.draw(placingBar);
+      }
+      h.click(x, y, way == Way::Apart ? 1 : 2);
+      h.draw(placingBar);  // reads a click that waited for it
+      EXPECT_EQ(state(), way == Way::Apart ? c.apart : c.together);
+    }
+  }
+}
+
+TEST_F(PlacingClicks, APressThatWaitedBuildsOnlyThePreviewItSaw) {
+  struct Case {
+    const char* what;
+    std::function<void(PlacingClicks&)> meanwhile;  // between the press being read and handled
+    int built;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](PlacingClicks&) {}, 1},
+      {"the preview turned", [](PlacingClicks& t) { t.app.rotateGhost(); }, 0},
+      {"the preview moved a tile",
+       [](PlacingClicks& t) {
+         ++t.app.ghost.x;
+         t.app.ghost.placeable = t.app.ghostResult() == core::Result::ok;
+       },
+       0},
+      {"another field stands: the next is dearer",
+       [](PlacingClicks& t) { core::addBuilding(t.h.game(), core::Kind::field, 2, 2); }, 0},
+      {"the preview greyed", [](PlacingClicks& t) { t.app.ghost.placeable = 0; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    app.lastRotation = 0;
+    setDown(core::Kind::field);
+    const game::App::Hit* build = round(kBuild);
+    ASSERT_NE(build, nullptr);
+    h.journal();
+    const std::size_t toasts = app.toasts.size();
+    app.screenChanged = true;  // something shown since: the press waits for the next frame
+    h.click(build->x + build->w / 2, build->y + build->h / 2, 1);
+    c.meanwhile(*this);
+    const int before = h.game().count(core::Kind::field);
+    h.draw(placingBar);
+    EXPECT_EQ(h.game().count(core::Kind::field) - before, c.built);
+    if (c.built == 0) {
+      EXPECT_EQ(h.journal(), (std::vector<std::string>{"tap in hud ignored: not what was drawn under it"}));
+      EXPECT_EQ(app.toasts.size(), toasts);
+    }
+  }
 }
 
 TEST_F(PlacingBar, ABoatShowsItsNameAndTheLaunchHint) {

@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -54,6 +56,16 @@ struct RealInput : ::testing::Test, DrivenProgram {
     core::Game& island = openIsland();
     island.inventory.fill(0);
     for (const auto& [good, count] : goods) island.inventory[std::size_t(good)] = count;
+    ASSERT_TRUE(store::saveGame());
+    closeIsland();
+  }
+  // Saves the program's island with every zone open and nothing growing
+  // or grazing on it: its ground takes a click as bare ground.
+  void bareIsland() {
+    core::Game& island = openIsland();
+    island.zoneOpen.fill(1);
+    island.nature.clear();
+    island.wilds.clear();
     ASSERT_TRUE(store::saveGame());
     closeIsland();
   }
@@ -246,9 +258,7 @@ TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   shot("wardrobe_1_before");
 
   const size_t mark = game.journal().size(), logAt = logMark();
-  EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(first.x + first.w / 2),
-                               std::to_string(first.y + first.h / 2), "click", "--repeat", "2", "--delay", "1", "1"}),
-            0);
+  doubleClickInOneFrame(first.x + first.w / 2, first.y + first.h / 2);
   // Both clicks arrive, the second as a tap or set aside; the journal's next
   // look at the game tells what the wardrobe lost.
   ASSERT_TRUE(waitJournal("wardrobe ", mark)) << game.journal().substr(mark);
@@ -265,12 +275,7 @@ TEST_F(RealInput, DoubleClickOnAWardrobeSellSellsThatPieceOnly) {
   // Frames on from the moment both taps were seen, past the journal's next
   // look: a second sale would show by now, and the last hits are drawn after
   // the sale (the frame that notes a change traces its hits only after).
-  size_t at = logMark();
-  for (int frames = 0; frames < 4; ++frames) {
-    const std::string line = waitLine("trace: villagers", at);
-    ASSERT_FALSE(line.empty());
-    at = game.log().find(line, at) + line.size();
-  }
+  ASSERT_NO_FATAL_FAILURE(waitFrames(4));
   shot("wardrobe_2_after");
   const std::string journal = game.journal();
   EXPECT_EQ(countFrom(journal, "result msg.ok", mark), 1) << journal.substr(mark);
@@ -299,24 +304,15 @@ namespace {
 constexpr const char* kWideDoubleClick = "SDL_MOUSE_DOUBLE_CLICK_TIME=20000";
 
 struct SlowDoubleClick : RealInput {
-  // Clicks the area, waits until the program has read that click and drawn
-  // a whole frame after it and a quarter second has passed, clicks again and
-  // waits until the program has set the second click aside. The villagers'
-  // line comes with a frame twice a second, so two of them after the tap
-  // span a whole frame.
+  // Clicks the area twice across a frame and waits until the program has
+  // set the second click aside.
   void doubleClick(const Area& area, size_t journalMark) {
-    const std::string x = std::to_string(area.x + area.w / 2), y = std::to_string(area.y + area.h / 2);
-    const auto first = std::chrono::steady_clock::now();
-    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, x, y, "click", "1"}), 0);
-    ASSERT_TRUE(waitJournal("tap \"" + area.label + "\"", journalMark, 90)) << game.journal().substr(journalMark);
-    size_t at = logMark();
-    for (int lines = 0; lines < 2; ++lines) {
-      const std::string line = waitLine("trace: villagers", at, 90);
-      ASSERT_FALSE(line.empty()) << "no frame drawn after the first click";
-      at = game.log().find(line, at) + line.size();
-    }
-    std::this_thread::sleep_until(first + std::chrono::milliseconds(250));
-    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, x, y, "click", "1"}), 0);
+    // The villagers' line comes with a frame twice a second: two of them
+    // after the tap span a whole frame.
+    ASSERT_NO_FATAL_FAILURE(doubleClickAcrossAFrame(area.x + area.w / 2, area.y + area.h / 2, [&] {
+      ASSERT_TRUE(waitJournal("tap \"" + area.label + "\"", journalMark, 90)) << game.journal().substr(journalMark);
+      ASSERT_NO_FATAL_FAILURE(waitFrames(2, 90));
+    }));
     ASSERT_TRUE(waitJournal("ignored: click 2 of a double click", journalMark, 90)) << game.journal().substr(journalMark);
   }
 };
@@ -424,16 +420,6 @@ double journalTime(const std::string& journal, const std::string& text, size_t m
                   &minutes, &seconds) != 3)
     return -1;
   return hours * 3600.0 + minutes * 60.0 + seconds;
-}
-
-// Frames drawn: the villagers' line comes twice a second.
-void waitFrames(DrivenProgram& program, int lines) {
-  size_t at = program.logMark();
-  for (int seen = 0; seen < lines; ++seen) {
-    const std::string line = program.waitLine("trace: villagers", at);
-    ASSERT_FALSE(line.empty()) << "no frame drawn";
-    at = program.game.log().find(line, at) + line.size();
-  }
 }
 
 // The run's island as it was saved when the window closed.
@@ -562,10 +548,7 @@ TEST_F(RealInput, DoubleClickInOneFrameOnUpgradeBuysOneLevel) {
     shot(std::string(c.name) + "_1_before");
 
     const size_t journalMark = game.journal().size();
-    EXPECT_EQ(run(display.name, {"xdotool", "mousemove", "--window", window, std::to_string(upgrade->x + upgrade->w / 2),
-                                 std::to_string(upgrade->y + upgrade->h / 2), "click", "--repeat", "2", "--delay",
-                                 "1", "1"}),
-              0);
+    doubleClickInOneFrame(upgrade->x + upgrade->w / 2, upgrade->y + upgrade->h / 2);
     // Both clicks read, the second as a tap or set aside.
     ASSERT_TRUE(waitUntil([&] { return countFrom(game.journal(), "tap \"Upgrade\"", journalMark) >= 2; }, 60))
         << game.journal().substr(journalMark);
@@ -574,7 +557,7 @@ TEST_F(RealInput, DoubleClickInOneFrameOnUpgradeBuysOneLevel) {
     const std::regex change(c.change);
     ASSERT_TRUE(waitUntil([&] { return std::regex_search(game.journal().substr(journalMark), change); }, 60))
         << game.journal().substr(journalMark);
-    ASSERT_NO_FATAL_FAILURE(waitFrames(*this, 4));
+    ASSERT_NO_FATAL_FAILURE(waitFrames(4));
     shot(std::string(c.name) + "_2_after");
 
     const std::string journal = game.journal(), after = journal.substr(journalMark);
@@ -588,6 +571,220 @@ TEST_F(RealInput, DoubleClickInOneFrameOnUpgradeBuysOneLevel) {
     ASSERT_TRUE(closeWindow());
     ASSERT_EQ(game.wait(60), 0) << game.log();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The journal's own time of day for an instant of this process's clock, in
+// seconds: the journal writes the wall clock's local time.
+double secondsOfDay(std::chrono::system_clock::time_point instant) {
+  const std::time_t whole = std::chrono::system_clock::to_time_t(instant);
+  std::tm local{};
+  localtime_r(&whole, &local);
+  const double fraction =
+      std::chrono::duration<double>(instant - std::chrono::system_clock::from_time_t(whole)).count();
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+// Seconds from one time of day to a later one, over midnight too.
+double secondsBetween(double from, double to) { return to >= from ? to - from : to + 24 * 3600 - from; }
+
+// The wheel's auto-spin box is a switch: a double click on it turns auto
+// spin on once, whether its second click comes after a frame that shows the
+// box ticked or in the frame of the first. That second click lands on what
+// the run acted on and is set aside; it does not untick the box.
+struct SwitchDoubleClick {
+  const char* name;
+  bool frameBetween;  // the second click once a frame has shown the first's change
+};
+
+TEST_F(RealInput, DoubleClickOnTheWheelsAutoSpinTurnsItOnOnce) {
+  const SwitchDoubleClick cases[] = {
+      {"autospin_two_frames", true},
+      {"autospin_one_frame", false},
+  };
+  const std::string turnedOn = "wheel auto on\n", turnedOff = "wheel auto off\n",
+                    setAside = "ignored: click 2 of a double click";
+  std::vector<std::string> noDoubleClick;
+  for (const SwitchDoubleClick& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun(c.name);
+    ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+    // Spins to spare: auto spin stays on when its first spin ends, however
+    // slow the frames of the machine.
+    openIsland().wheelSpins = 10;
+    ASSERT_TRUE(store::saveGame());
+    closeIsland();
+    launch({"ZTOSTREL_PANEL=wheel", "ZTOSTREL_TIMESCALE=0", kPlatformDoubleClick}, c.name, kWindowW, kWindowH);
+    const std::vector<Area> areas = waitHitsWith(*this, "Spin", 0);
+    const std::optional<Area> spin = topmost(areas, "Spin");
+    ASSERT_TRUE(spin) << lastHitsLine();
+    // The box with its words, the first area under Spin as wide as it: it
+    // has no label of its own.
+    std::optional<Area> box;
+    for (const Area& area : areas)
+      if (area.label.empty() && area.x == spin->x && area.w == spin->w && area.y >= spin->y + spin->h &&
+          (!box || area.y < box->y))
+        box = area;
+    ASSERT_TRUE(box) << lastHitsLine();
+    ASSERT_TRUE(labelled(areas, "Stop").empty()) << "auto spin is off at the start: " << lastHitsLine();
+    shot(std::string(c.name) + "_1_before");
+
+    const size_t journalMark = game.journal().size();
+    const int x = box->x + box->w / 2, y = box->y + box->h / 2;
+    if (c.frameBetween) {
+      // Stop comes with auto spin: the first hits traced with it are those
+      // of a frame drawn after the first click acted. Sooner than two
+      // villagers' lines, which would outlast the double-click time.
+      const size_t logAt = logMark();
+      ASSERT_NO_FATAL_FAILURE(doubleClickAcrossAFrame(x, y, [&] {
+        ASSERT_TRUE(waitButton("Stop", logAt)) << game.journal().substr(journalMark);
+      }));
+    } else {
+      doubleClickInOneFrame(x, y);
+    }
+    // The second click read: set aside, or the box unticked again.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const std::string journal = game.journal();
+          return countFrom(journal, setAside, journalMark) + countFrom(journal, turnedOff, journalMark) >= 1;
+        },
+        60))
+        << game.journal().substr(journalMark);
+    // Frames on, where a late second turn would show, and the traced hits
+    // are those of a frame drawn after both clicks.
+    ASSERT_NO_FATAL_FAILURE(waitFrames(4));
+    shot(std::string(c.name) + "_2_after");
+
+    const std::string journal = game.journal(), after = journal.substr(journalMark);
+    ASSERT_EQ(countFrom(journal, turnedOn, journalMark), 1) << after;
+    // The platform counts a press into a run as the program reads it: the
+    // first click is read as its line is written, the second no later than
+    // its own line. Frames slower than the double-click time make two clicks
+    // of their own, and each rightly turns the box.
+    const double firstAt = journalTime(journal, turnedOn, journalMark);
+    const double setAsideAt = journalTime(journal, setAside, journalMark),
+                 offAt = journalTime(journal, turnedOff, journalMark);
+    const double secondAt = setAsideAt >= 0 ? setAsideAt : offAt;
+    if (secondsBetween(firstAt, secondAt) >= std::chrono::duration<double>(kPlatformDoubleClickTime).count()) {
+      noDoubleClick.push_back(c.name);
+    } else {
+      EXPECT_EQ(countFrom(journal, turnedOff, journalMark), 0) << "the second click unticked it: " << after;
+      EXPECT_EQ(countFrom(journal, setAside, journalMark), 1) << after;
+      EXPECT_FALSE(labelled(hits(), "Stop").empty()) << "auto spin shows on: " << lastHitsLine();
+    }
+    ASSERT_TRUE(closeWindow());
+    ASSERT_EQ(game.wait(60), 0) << game.log();
+  }
+  if (!noDoubleClick.empty())
+    GTEST_SKIP() << "the frames between the clicks of " << noDoubleClick.front()
+                 << " outlasted the double-click time: no double click to make";
+}
+
+// A click on bare ground 3 px beside the HUD's People button and, a quarter
+// second later, one on the button: to the platform a double click, to the
+// player a near miss and then the button. The button is a control of its
+// own in the view the first click was read on, and opens its panel. The
+// island has every zone open and nothing growing on it, so that the miss
+// meets plain ground; the journal and the trace tell that it did.
+struct NearMiss {
+  const char* name;
+  // Where the miss lies beside the button: on its left, away from the
+  // other main buttons on its right; above it, should the island have
+  // something on the left.
+  int side;  // 0 left, 1 above
+};
+
+TEST_F(RealInput, ClickOnAHudButtonAfterANearMissBesideItOpensItsPanel) {
+  constexpr int kWide = 1024, kHigh = 640, kBeside = 3, kInside = 2;
+  const NearMiss sides[] = {{"nearmiss_left", 0}, {"nearmiss_above", 1}};
+  std::vector<std::string> notBare;
+  for (const NearMiss& c : sides) {
+    SCOPED_TRACE(c.name);
+    freshRun(c.name);
+    ASSERT_TRUE(display.start(game.home)) << readAll(game.home / "xvfb-stderr.txt");
+    ASSERT_NO_FATAL_FAILURE(bareIsland());
+    // The clock stands: no villager walks under the miss.
+    launch({"ZTOSTREL_TIMESCALE=0", kPlatformDoubleClick}, c.name, kWide, kHigh);
+    ASSERT_NO_FATAL_FAILURE(passSplash(c.name));
+    // The title continues the island saved above.
+    const std::optional<Area> continues = waitButton("Continue", 0);
+    ASSERT_TRUE(continues) << lastHitsLine();
+    size_t mark = logMark();
+    clickArea(*continues);
+    const std::vector<Area> areas = waitHitsWith(*this, "People", mark);
+    const std::optional<Area> people = topmost(areas, "People");
+    ASSERT_TRUE(people) << lastHitsLine();
+    const int cx = people->x + people->w / 2, cy = people->y + people->h / 2;
+    // The miss just outside the button's area, the second click just inside
+    // its facing edge: 5 px apart, closer than a drag's slack, so that the
+    // pointer all but held still between them.
+    const int missX = c.side == 0 ? people->x - kBeside : cx, missY = c.side == 0 ? cy : people->y - kBeside;
+    const int hitX = c.side == 0 ? people->x + kInside : cx, hitY = c.side == 0 ? cy : people->y + kInside;
+    ASSERT_LT(std::hypot(hitX - missX, hitY - missY), 32);
+    for (const Area& area : areas)
+      ASSERT_FALSE(area.near(missX, missY, 0)) << "the miss lies on a button: " << lastHitsLine();
+    ASSERT_TRUE(people->near(hitX, hitY, 0));
+    ASSERT_NO_FATAL_FAILURE(waitFrames(2));
+    shot(std::string(c.name) + "_1_before");
+
+    const size_t journalMark = game.journal().size();
+    mark = logMark();
+    const auto sent = std::chrono::system_clock::now();
+    const auto first = std::chrono::steady_clock::now();
+    click(missX, missY);
+    // Read and acted on before the second click comes.
+    const std::string missed = waitLine("trace: click " + std::to_string(missX) + "," + std::to_string(missY), mark);
+    ASSERT_FALSE(missed.empty()) << game.log().substr(mark);
+    std::this_thread::sleep_until(first + std::chrono::milliseconds(250));
+    click(hitX, hitY);
+    const std::string opened = "view villagers\n";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          const std::string journal = game.journal();
+          return countFrom(journal, opened, journalMark) + countFrom(journal, "ignored: click", journalMark) >= 1;
+        },
+        60))
+        << game.journal().substr(journalMark);
+    ASSERT_NO_FATAL_FAILURE(waitFrames(2));
+    shot(std::string(c.name) + "_2_after");
+
+    // Bare ground: no building on its tile, no tree or stone near it, and
+    // nothing else the island does with a click there (a villager selected,
+    // a crate or a boat, a panel of its own).
+    const std::string journal = game.journal();
+    bool bare = missed.size() > 7 && missed.compare(missed.size() - 7, 7, " ground") == 0 &&
+                game.log().find("trace: nature hit", mark) == std::string::npos;
+    std::istringstream lines(journal.substr(journalMark));
+    for (std::string line; std::getline(lines, line);) {
+      const bool view = line.find(" view ") != std::string::npos && line.find(" view villagers") == std::string::npos;
+      bare &= !view && line.find(" toast ") == std::string::npos && line.find(" tap vessel") == std::string::npos &&
+              line.find(" tap trader") == std::string::npos;
+    }
+    if (!bare) {
+      notBare.push_back(missed + "\n" + journal.substr(journalMark));
+      ASSERT_TRUE(closeWindow());
+      ASSERT_EQ(game.wait(60), 0) << game.log();
+      continue;
+    }
+    // The platform counts a press into a run as the program reads it; the
+    // panel's line comes in the frame that read the second click. Frames
+    // slower than the double-click time make two clicks of their own.
+    const double openedAt = journalTime(journal, opened, journalMark);
+    const double gap = openedAt < 0 ? 0 : secondsBetween(secondsOfDay(sent), openedAt);
+    const bool slow = gap >= std::chrono::duration<double>(kPlatformDoubleClickTime).count();
+    if (!slow) {
+      EXPECT_EQ(countFrom(journal, "ignored: click", journalMark), 0) << journal.substr(journalMark);
+      EXPECT_EQ(countFrom(journal, opened, journalMark), 1) << journal.substr(journalMark);
+    }
+    ASSERT_TRUE(closeWindow());
+    ASSERT_EQ(game.wait(60), 0) << game.log();
+    if (slow) GTEST_SKIP() << "the second click was read " << gap << " s after the first was sent: no double click";
+    return;
+  }
+  FAIL() << "no bare ground beside the button; the misses hit: " << ::testing::PrintToString(notBare);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Taps on the island: the order of the targets (boats, villagers, nature,
 // crates, animals, then orders for the selected villager and the building,
-// nature object or zone under the tap) and their radii, the one-line hint of
-// a selected villager, and the camera moving to a villager.
+// nature object or zone under the tap) and their radii, whether a tap changed
+// anything, the number that names the thing under a point whatever is
+// selected, the one-line hint of a selected villager, and the camera moving
+// to a villager.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -48,6 +52,28 @@ struct TapTest : InputTest {
     n.y = z;
     n.kind = kind;
     g.nature.push_back(n);
+  }
+  // Another resident of the house of `neighbour`; by day the two stand a few pixels apart.
+  int housemate(int neighbour) {
+    core::Villager* v = core::addVillager(g, core::Job::none);
+    v->home = g.villager(neighbour)->home;
+    return v->id;
+  }
+  void ripeField(int x, int z) {
+    core::Building* field = core::addBuilding(g, core::Kind::field, x, z);
+    field->planted = 1;
+    field->crop = core::Item::wheat;
+    field->ripeAt = app.now() - 1;
+  }
+  void water(int x, int z) { g.ground[size_t(z * core::kGridSize + x)] = std::uint8_t(core::Ground::Water); }
+  // A new island of the fixture's own, nobody selected, nothing being placed.
+  void clearIsland() {
+    harness::flatIsland(g, inputtest::kNoon);
+    g.inventory.fill(0);  // room for what the island yields
+    app.cancelPlace();
+    app.selectedVillager = app.scene.selectedVillager = 0;
+    app.selectedBuilding = 0;
+    app.panel = 0;
   }
 };
 
@@ -340,6 +366,213 @@ TEST_F(TapTest, PlacingGhostTapsComeFirst) {
   tapAt(villagerScreen(id));  // over a villager: only the ghost moves
   EXPECT_EQ(app.selectedVillager, 0);
   EXPECT_TRUE(app.ghostPinned);
+}
+
+TEST_F(TapTest, ATapSaysWhetherItChangedAnything) {
+  struct Case {
+    const char* what;
+    std::function<SDL_FPoint()> setUp;  // where the tap lands
+    bool acted;
+    std::function<bool()> done;  // what it did, when it acted
+  };
+  const Case cases[] = {
+      {"bare ground, nothing selected", [this] { return tileCentre(15, 15); }, false, nullptr},
+      {"open water, nothing selected",
+       [this] {
+         water(15, 15);
+         return tileCentre(15, 15);
+       },
+       false, nullptr},
+      {"beyond the island, nothing selected",
+       [this] {
+         app.camera.tx = -30;  // the middle of the screen 54 tiles west of the island's middle
+         return SDL_FPoint{640, 360};
+       },
+       false, nullptr},
+      {"bare ground, a villager selected",
+       [this] {
+         app.selectedVillager = villagerAt(5, 5);
+         return tileCentre(15, 15);
+       },
+       true, [this] { return app.selectedVillager == 0; }},
+      {"bare ground, a building selected",
+       [this] {
+         app.selectedBuilding = core::addBuilding(g, core::Kind::bakery, 5, 5)->id;
+         return tileCentre(15, 15);
+       },
+       true, [this] { return app.selectedBuilding == 0; }},
+      {"a villager", [this] { return villagerScreen(villagerAt(20, 22)); }, true,
+       [this] { return app.selectedVillager == g.villagers.front().id; }},
+      {"a ripe field",
+       [this] {
+         ripeField(10, 30);
+         return tileCentre(10, 30);
+       },
+       true, [this] { return g.buildings.front().planted == 0 && app.panel == 0; }},
+      {"a rock",
+       [this] {
+         addNature(16, 30, core::NatureKind::stone);
+         return tileCentre(16, 30);
+       },
+       true, [this] { return app.panel == 12; }},
+      {"bare ground in a closed zone",
+       [this] {
+         g.zoneOpen[size_t(3 * 4 + 2)] = 0;  // tiles 24..35 x 36..47
+         return tileCentre(30, 40);
+       },
+       true, [this] { return app.panel == 11; }},
+      {"bare ground while placing a well",
+       [this] {
+         app.startPlacing(core::Kind::well);
+         return tileCentre(15, 15);
+       },
+       true, [this] { return app.ghostPinned; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearIsland();
+    app.camera.tx = 24;
+    const SDL_FPoint p = c.setUp();
+    ASSERT_GE(p.x, 0);
+    ASSERT_GE(p.y, 0);
+    EXPECT_EQ(app.clickWorld(p.x, p.y), c.acted);
+    if (c.done) {
+      EXPECT_TRUE(c.done());
+    }
+  }
+  app.camera.tx = 24;
+}
+
+TEST_F(TapTest, APickNamesTheThingUnderAPointWhateverIsSelected) {
+  enum class Expect { Same, Different, None };
+  struct Case {
+    const char* what;
+    // Sets the island up and says where the two picks are taken.
+    std::function<void(SDL_FPoint*, SDL_FPoint*)> setUp;
+    std::function<void()> between;  // what changes between the two picks
+    Expect expect;
+  };
+  const auto nothing = [] {};
+  const Case cases[] = {
+      {"the preview's tile, before and after a tap sets it down there",
+       [this](SDL_FPoint* a, SDL_FPoint* b) {
+         app.startPlacing(core::Kind::cottage);
+         *a = *b = tileCentre(20, 20);
+       },
+       [this] {
+         const SDL_FPoint p = tileCentre(20, 20);
+         ASSERT_TRUE(app.clickWorld(p.x, p.y));
+         ASSERT_TRUE(app.ghostPinned);
+       },
+       Expect::Same},
+      {"a villager under the preview, before and after a tap sets it down there: the tile",
+       [this](SDL_FPoint* a, SDL_FPoint* b) {
+         const int id = villagerAt(20, 22);
+         app.startPlacing(core::Kind::well);
+         *a = *b = villagerScreen(id);
+       },
+       [this] {
+         const SDL_FPoint p = villagerScreen(g.villagers.front().id);
+         ASSERT_TRUE(app.clickWorld(p.x, p.y));
+         ASSERT_EQ(app.selectedVillager, 0);
+       },
+       Expect::Same},
+      {"two villagers of one house a few pixels apart",
+       [this](SDL_FPoint* a, SDL_FPoint* b) {
+         const int first = villagerAt(20, 22), second = housemate(first);
+         *a = villagerScreen(first);
+         *b = villagerScreen(second);
+         ASSERT_GT(std::hypot(a->x - b->x, a->y - b->y), game::kDragThreshold);
+         ASSERT_LT(std::hypot(a->x - b->x, a->y - b->y), 32);
+       },
+       nothing, Expect::Different},
+      {"a villager, before and after a tap selects it",
+       [this](SDL_FPoint* a, SDL_FPoint* b) { *a = *b = villagerScreen(villagerAt(20, 22)); },
+       [this] {
+         const SDL_FPoint p = villagerScreen(g.villagers.front().id);
+         ASSERT_TRUE(app.clickWorld(p.x, p.y));
+         ASSERT_NE(app.selectedVillager, 0);
+       },
+       Expect::Same},
+      {"a house's tile beside a tree, before and after a feller is selected",
+       [this](SDL_FPoint* a, SDL_FPoint* b) {
+         core::addBuilding(g, core::Kind::cottage, 21, 20);
+         addNature(20, 20, core::NatureKind::pine);
+         *a = *b = screenOf(21.15f, 0, 20.5f);  // where a selected feller is sent to the tree
+       },
+       [this] { app.selectedVillager = villagerAt(5, 5, core::Job::feller); }, Expect::Same},
+      {"a ripe field, before and after a tap harvests it",
+       [this](SDL_FPoint* a, SDL_FPoint* b) {
+         ripeField(10, 30);
+         *a = *b = tileCentre(10, 30);
+       },
+       [this] {
+         const SDL_FPoint p = tileCentre(10, 30);
+         ASSERT_TRUE(app.clickWorld(p.x, p.y));
+         ASSERT_EQ(g.buildings.front().planted, 0);
+       },
+       Expect::Same},
+      {"two fields side by side",
+       [this](SDL_FPoint* a, SDL_FPoint* b) {
+         ripeField(10, 30);
+         ripeField(12, 30);
+         *a = screenOf(11.6f, 0, 30.5f);
+         *b = screenOf(12.4f, 0, 30.5f);
+       },
+       nothing, Expect::Different},
+      {"a rock and the bare tile beside it",
+       [this](SDL_FPoint* a, SDL_FPoint* b) {
+         addNature(16, 30, core::NatureKind::stone);
+         *a = tileCentre(16, 30);
+         *b = tileCentre(19, 30);
+       },
+       nothing, Expect::Different},
+      {"two bare tiles", [this](SDL_FPoint* a, SDL_FPoint* b) {
+         *a = tileCentre(15, 15);
+         *b = tileCentre(16, 15);
+       },
+       nothing, Expect::Different},
+      {"open water",
+       [this](SDL_FPoint* a, SDL_FPoint* b) {
+         water(15, 15);
+         *a = *b = tileCentre(15, 15);
+       },
+       nothing, Expect::None},
+      {"beyond the island",
+       [this](SDL_FPoint* a, SDL_FPoint* b) {
+         app.camera.tx = -30;
+         *a = *b = SDL_FPoint{640, 360};
+       },
+       nothing, Expect::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearIsland();
+    app.camera.tx = 24;
+    SDL_FPoint a{-1, -1}, b{-1, -1};
+    c.setUp(&a, &b);
+    ASSERT_GE(std::min(a.x, a.y), 0);  // on the screen
+    ASSERT_GE(std::min(b.x, b.y), 0);
+    const std::uint64_t first = app.worldPick(a.x, a.y);
+    c.between();
+    const std::uint64_t second = app.worldPick(b.x, b.y);
+    switch (c.expect) {
+      case Expect::Same:
+        EXPECT_NE(first, 0u);
+        EXPECT_EQ(first, second);
+        break;
+      case Expect::Different:
+        EXPECT_NE(first, 0u);
+        EXPECT_NE(second, 0u);
+        EXPECT_NE(first, second);
+        break;
+      case Expect::None:
+        EXPECT_EQ(first, 0u);
+        EXPECT_EQ(second, 0u);
+        break;
+    }
+  }
+  app.camera.tx = 24;
 }
 
 }  // namespace

@@ -252,6 +252,86 @@ TEST_F(WinterBubbles, FrostOnAFarmersFieldWarnsOfCoinsOnlyWhenTheyAreShort) {
   }
 }
 
+// A farmer without a coin for seed waits (at the market, or at his field when
+// there is none) under the coin warning; the coins come, and the tick sends
+// him to sow. Frost on the field while he sows, through the tick and the
+// bubbles, ten frames a second: he had the coins, so nothing speaks of them.
+TEST_F(WinterBubbles, FrostWhileSowingAfterAWaitForCoinsSpeaksOfNoCoins) {
+  struct Case {
+    const char* why;
+    bool market;
+  };
+  const Case cases[] = {
+      {"waited at the market", true},
+      {"no market: waited at the field", false},
+  };
+  const std::string noSeed = "waits: not enough coins for seed";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Overlay o;
+    o.g.dayNight = 0;
+    o.g.coins = 0;
+    core::setSeason(overlaytest::kNoon, 3);  // winter
+    o.g.fieldWeatherNext = overlaytest::kNoon + 1000;  // the frost comes when asked below
+    const int home = o.build(core::Kind::cottage, 20, 20)->id;
+    if (c.market) o.build(core::Kind::market, 18, 26);
+    o.build(core::Kind::warehouse, 28, 28);
+    core::Building* field = o.build(core::Kind::field, 24, 22);
+    field->crop = core::Item::corn;
+    const int fieldId = field->id;
+    core::Villager* v = o.villager(core::Job::farmer);
+    v->home = home;
+    ASSERT_EQ(core::startFarm(o.g, v->id, fieldId, overlaytest::kNoon, nullptr), core::Result::ok);
+
+    double t = overlaytest::kNoon;
+    int coinBubbles = 0;
+    auto tickUntil = [&](double limit, auto done) {
+      while (!done() && t < limit) {
+        t += 0.1;
+        core::tick(o.g, t);
+        o.setClock(t);
+        o.frame(waits);
+        if (o.text("No coins for seed")) ++coinBubbles;
+      }
+      return done();
+    };
+    auto warnings = [&] {
+      int count = 0;
+      for (const auto& toast : o.app.toasts)
+        if (toast.text.find(noSeed) != std::string::npos) ++count;
+      return count;
+    };
+    ASSERT_EQ(o.g.gathers.size(), 1u);
+    auto job = [&]() -> const core::Gather& { return o.g.gathers.at(0); };
+    ASSERT_TRUE(tickUntil(overlaytest::kNoon + 120, [&] { return coinBubbles > 0; })) << "the coin warning";
+    EXPECT_EQ(job().waitReason, std::uint8_t(core::Result::no_coins));
+    EXPECT_EQ(warnings(), 1);
+
+    // The bubble stays until he looks at his purse again, at the end of that wait.
+    o.g.coins = 50;
+    ASSERT_TRUE(tickUntil(t + 120, [&] { return job().phase == core::GatherPhase::Working && job().harvesting == 0; }))
+        << "sows once the coins are there";
+    EXPECT_EQ(job().waitReason, 0) << "the wait for coins is over";
+    o.app.toasts.clear();
+    coinBubbles = 0;
+    const double frost = (t + job().workEnd) / 2;
+    ASSERT_LT(t, frost);
+    o.g.fieldWeatherNext = frost;
+    ASSERT_TRUE(worktest::tickWithFrost(o.g, frost));
+    t = frost;
+    ASSERT_EQ(o.g.building(fieldId)->planted, 0);
+    ASSERT_EQ(job().phase, core::GatherPhase::Working) << "the frost came while he sowed";
+    int waitFrames = 0;
+    ASSERT_TRUE(tickUntil(t + 60, [&] {
+      if (job().phase == core::GatherPhase::Waiting) ++waitFrames;
+      return o.g.building(fieldId)->planted != 0;
+    })) << "sown again";
+    EXPECT_GT(waitFrames, 0) << "a bubble over him by the frozen field";
+    EXPECT_EQ(coinBubbles, 0);
+    EXPECT_EQ(warnings(), 0);
+  }
+}
+
 TEST(IdleBubbles, OnlyGrownUpsWithoutWorkNotSelected) {
   Overlay o;
   o.build(core::Kind::villa, 20, 20);

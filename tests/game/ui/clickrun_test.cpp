@@ -1,8 +1,10 @@
 // A double click is one intent, through the App's own input dispatch with
 // the platform's click count on the events and a frame drawn between the
-// clicks, as the program runs: the second click acts only on the button, the
-// label and the entry its first click acted on, never confirms what the first
-// click armed, and clicks of their own act every time.
+// clicks, as the program runs: the second click is placed in the frame the
+// first was aimed at; on what the first acted on it acts again only on a
+// stepper, it never confirms what the first click armed, a click on another
+// control is a click of its own however near, and clicks of their own act
+// every time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
