@@ -256,6 +256,11 @@ std::vector<Case> cases() {
                    return Point{};
                  },
                  [](harness::Panel& h) { return h.app().swapPage; }, {2, 2, 2, 2}, {0, 0, 0, 0}});
+  all.push_back({"Swap shop: a double click on 5\xC3\x97 keeps 5", swapShop, drawShop, label("5\xC3\x97"),
+                 [](harness::Panel& h) { return h.app().swapAmount; }, {-20, -20, -20, -20}, {0, 0, 0, 0}});
+  all.push_back({"Swap shop: 1\xC3\x97, then 5\xC3\x97 with a count of 2", swapShop, drawShop, label("1\xC3\x97"),
+                 [](harness::Panel& h) { return h.app().swapAmount; }, {-20, -20, -20, -20}, {0, 0, 0, 0},
+                 label("5\xC3\x97")});
   all.push_back({"Cargo: \"+\" loads five at each click", cargo, drawLoad, label("+"),
                  [](harness::Panel& h) { return h.app().loadGoods[kPlank]; }, {10, 10, 10, 10}, {0, 0, 0, 0}});
   all.push_back({"Cargo: \"\u2013\" unloads five at each click",
