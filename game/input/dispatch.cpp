@@ -132,7 +132,9 @@ void App::tap() {
     acted = true;
   }
   if (!acted && pressFurther) return;  // the run's control stays what it acted on
-  runFirst = acted ? identity : 0;
+  // A first press that changed nothing still begins the run: its further
+  // clicks are placed in the view it began on, each a press of its own.
+  runFirst = acted ? identity : kRunOnNothing;
   screenChanged = screenChanged || acted;
 }
 

@@ -229,7 +229,8 @@ struct App {
   bool pressFurther = false;     // the last left press is a further click of a run whose first press acted
   Seen pressSeen;                // what the last left press is judged by
   const char* pressRefused = nullptr;  // why it does nothing whatever lies under it; null while it may act
-  std::uint64_t runFirst = 0;    // what the run acted on last (a Seen identity); 0 nothing
+  std::uint64_t runFirst = 0;    // what the run acted on last (a Seen identity); 0 no run
+  static constexpr std::uint64_t kRunOnNothing = ~0ull;  // a run whose first press changed nothing
   std::vector<SeenHit> runView;  // the hits of the frame the run's first press was read on
   int runScreen = 0, runPanel = 0;  // that frame's screen and panel
   // Input waits for the next drawn frame once the screen changed under it
