@@ -195,9 +195,9 @@ void App::drawWheel(float x, float y, float w, float h) {
              render::rgba(0x3E2E22), L - 40 * s, kLeft);
   ui.lcBox(rx, N, L, box, "check", false);
   {
-    // The box as drawn, and it turns to the other state: a frame that
-    // switched auto spin off for want of spins makes it another box, and
-    // the press meant for the ticked one does nothing.
+    // The box as drawn, and it turns to the other state: once auto spin
+    // has gone off for want of spins and the box is drawn unticked, it is
+    // another box, and a press meant for the ticked one does nothing.
     const HitEntry entry(*this, entryKey({wheelAuto ? 1 : 0}));
     addHit(rx, N, L, box, [this, on = !wheelAuto] {
       wheelAuto = on;
