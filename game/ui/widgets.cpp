@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "platform/log.h"
 #include "platform/ztlayoutcheck.h"
 #include "render/scene/gl.h"
@@ -176,6 +177,9 @@ void App::itemTip(core::Item item, float x, float y, float size) {
     tipHovered = true;
   }
   // A touch has no hover: a tap shows the tip, a second tap within 4 s hides it.
+  // Every icon's tip is its item's: a tap on the next icon is a press of its
+  // own, while the second tap of a double tap leaves the tip it showed.
+  const HitEntry entry(*this, entryKey({id}));
   addHit(x, y, size, size, [this, id, x, y, size] {
     if (tip.item == id && appTime - tip.time < 4)
       tip.item = -1;

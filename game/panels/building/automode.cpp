@@ -25,11 +25,12 @@ const char* listedName(const core::Recipe& recipe) {
   return recipe.gearSlot >= 0 ? gearKindName(recipe.gearSlot, recipe.metal != 0) : itemText(recipe.out);
 }
 
-void badgeTap(App& app, int buildingId) {
+// The badge switches to the other state than the one it showed: whatever
+// the workshop did by itself since, the player asked for that state.
+void badgeTap(App& app, int buildingId, bool on) {
   core::Game& game = store::game();
   const core::Building* b = game.building(buildingId);
   if (!b) return;
-  const bool on = b->autoOn != 0;
   const core::Kind kind = b->kind;
   journalline(std::string("tap \"auto workshop\" ") + (on ? "off" : "on") + " building#" + std::to_string(buildingId));
   const core::Result r = core::setWorkshopAuto(game, buildingId, -1, !on);
@@ -41,12 +42,19 @@ void badgeTap(App& app, int buildingId) {
   app.result(r, true);
 }
 
-void gearTap(App& app, int buildingId, int recipeIndex) {
+// The gear lists a recipe it showed unlisted and unlists one it showed
+// listed; a recipe already in the state asked for is left as it is.
+void gearTap(App& app, int buildingId, int recipeIndex, bool listed) {
   core::Game& game = store::game();
   const core::Building* b = game.building(buildingId);
   const core::Recipe* recipe = core::recipe(recipeIndex);
   if (!b || !recipe) return;
-  const bool on = !b->hasAuto(recipeIndex);
+  const bool on = !listed;
+  if (b->hasAuto(recipeIndex) == on) {
+    journalline(std::string("tap \"auto recipe\" ") + (on ? "on" : "off") + " building#" +
+                std::to_string(buildingId) + " recipe#" + std::to_string(recipeIndex) + " ignored: already so");
+    return;
+  }
   const core::Kind kind = b->kind;
   journalline(std::string("tap \"auto recipe\" ") + (on ? "on" : "off") + " building#" + std::to_string(buildingId) +
               " recipe#" + std::to_string(recipeIndex));
@@ -78,7 +86,7 @@ void App::autoBadge(float x, float y, float r, const core::Building& b, bool int
   const int id = b.id;
   const float margin = 4 * uiScale;
   const HitEntry state(*this, entryKey({id, on}));  // a switch is the state it shows
-  addHit(x - r - margin, y - r - margin, 2 * (r + margin), 2 * (r + margin), [this, id] { badgeTap(*this, id); });
+  addHit(x - r - margin, y - r - margin, 2 * (r + margin), 2 * (r + margin), [this, id, on] { badgeTap(*this, id, on); });
 }
 
 bool hasAutoBar(const core::Building& b) {
@@ -143,8 +151,9 @@ void drawAutoGear(App& app, const core::Building& b, int recipeIndex, float card
   ui.icon(kGearCell, cx - 0.8f * r, cy - 0.8f * r, 1.6f * r, listed ? 1.0f : 0.8f);
   if (ztlayout::enabled()) ui.lcBox(cx - r, cy - r, 2 * r, 2 * r, "button", true);
   const int id = b.id;
+  const HitEntry state(app, entryKey({id, recipeIndex, listed}));  // a switch is the state it shows
   app.addHit(cx - r - 6 * s, cy - r - 6 * s, 2 * r + 12 * s, 2 * r + 12 * s,
-             [&app, id, recipeIndex] { gearTap(app, id, recipeIndex); });
+             [&app, id, recipeIndex, listed] { gearTap(app, id, recipeIndex, listed); });
 }
 
 void drawAutoMarker(App& app, const core::Building& b, const core::Task& task, float slotX, float slotY) {

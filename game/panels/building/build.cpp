@@ -74,7 +74,8 @@ void App::drawBuild(float x, float y, float w, float h) {
       buildTab = i;
       panelScroll = 0;
     });
-    nameHit(before, i18n::tr(kTabKeys[std::size_t(i)]));
+    nameHit(before, i18n::tr(kTabKeys[std::size_t(i)]));  // its name tells the tabs apart
+    againLast(before);  // a tab acts at every click
   }
 
   const float top = y + 54 * s, H = h - 54 * s;

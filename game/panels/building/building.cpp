@@ -92,12 +92,14 @@ void App::drawBuilding(float x, float y, float w, float h) {
 
   // Move, as every section places it.
   auto moveButton = [&](float bx, float by, float bw, float bh) {
+    const HitEntry entry(*this, entryKey({id}));
     button(bx, by, bw, bh, i18n::tr("btn.move"), [this, id] {
       if (store::game().building(id)) startMoving(id);
     }, true, kBlue);
   };
   // Remove: a ruin is cleared, anything else sold.
   auto removeButton = [&](float bx) {
+    const HitEntry entry(*this, entryKey({id}));
     button(bx, bottom - 50 * s, 120 * s, 50 * s, i18n::tr("btn.sell"), [this, id] {
       core::Game& g = store::game();
       const core::Building* gone = g.building(id);
@@ -152,6 +154,7 @@ void App::drawBuilding(float x, float y, float w, float h) {
       const int price = core::fireGuardCost(*b);
       float fx = 0, fz = 0;
       footprintCentre(*b, &fx, &fz);
+      const HitEntry priced(*this, entryKey({id, guard, price}));  // the guard it buys at its price
       button(x + w - 260 * s, row, 260 * s, 50 * s, tf("fireguard.buy", {guardName(guard + 1), numView(price)}),
              [this, id, price, fx, fz] {
                core::Game& g = store::game();

@@ -174,6 +174,7 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
       app.eyeIcon(cx, cy, 0.62f * r);
       if (ztlayout::enabled()) ui.lcBox(cx - r, cy - r, 2 * r, 2 * r, "eye", true);
       const int workerId = worker->id;
+      const HitEntry entry(app, entryKey({workerId}));
       app.addHit(cx - r - 6 * s, cy - r - 6 * s, 2 * r + 12 * s, 2 * r + 12 * s,
                  [&app, workerId] { app.enterFirstPerson(workerId); });
       ui.text(kBody, x + 180 * s, y + 8 * s + line1,
@@ -199,13 +200,19 @@ void drawStaffAndQueue(App& app, const core::Building& b, float x, float y, floa
         const std::string_view other = i18n::tr("hire.other");
         const float ow = std::max(140 * s, std::min(ui.measure(kBold, other) + 24 * s, 0.4f * room));
         const float bw = std::max(std::min(ui.measure(kBold, label) + 40 * s, room - ow - 10 * s), 60 * s);
-        app.button(x + 126 * s, hy, bw, 44 * s, label, [&app, id, candidate] {
-          const core::Result r = core::hire(store::game(), id, candidate);
-          app.result(r, true);
-          if (r != core::Result::ok) return;
-          sound::play(sound::Sfx::Confirm, 1.0f);
-          app.afterAction();
-        }, game.coins >= cost);
+        {
+          // The offer is the candidate at his training price; his name in the
+          // label is his to change and must not turn a press away.
+          const HitEntry entry(app, entryKey({id, candidate, cost}));
+          const ByEntry byEntry(app);
+          app.button(x + 126 * s, hy, bw, 44 * s, label, [&app, id, candidate] {
+            const core::Result r = core::hire(store::game(), id, candidate);
+            app.result(r, true);
+            if (r != core::Result::ok) return;
+            sound::play(sound::Sfx::Confirm, 1.0f);
+            app.afterAction();
+          }, game.coins >= cost);
+        }
         app.button(x + 126 * s + bw + 10 * s, hy, ow, 44 * s, other, [&app, id] {
           app.panel = 7;
           app.panelScroll = 0;
@@ -367,11 +374,17 @@ void drawRecipes(App& app, const core::Building& b, float x, float top, float w,
     ui.text(kBold, px, py - ui.lineHeight(kBold) / 2, "+", render::rgba(0xFFFFFF), kCentre);
     if (!whole) continue;
     const int index = int(&recipe - core::allRecipes().data());
-    const std::size_t before = app.hits.size();
-    app.addHit(cx, cy, cw, ch, [&app, id, index] { queueTap(app, id, index); });
-    // A goods card is named by its good's key in the trace; boats and clothing
-    // name only their material, so their cards stay unnamed.
-    if (recipe.gearSlot < 0 && recipe.boat < 0) app.nameHit(before, core::itemKey(recipe.out));
+    {
+      // Boats and clothing have no good to name their cards by: the recipe
+      // tells the cards apart. Each click of a double click queues one more.
+      const HitEntry entry(app, entryKey({id, index}));
+      const std::size_t before = app.hits.size();
+      app.addHit(cx, cy, cw, ch, [&app, id, index] { queueTap(app, id, index); });
+      // A goods card is named by its good's key in the trace; boats and clothing
+      // name only their material, so their cards stay unnamed.
+      if (recipe.gearSlot < 0 && recipe.boat < 0) app.nameHit(before, core::itemKey(recipe.out));
+      app.againLast(before);
+    }
     if (core::autoAllowed(recipe)) drawAutoGear(app, b, index, cx + cw, cy);
   }
   app.clipPop();

@@ -107,6 +107,11 @@ void drawEcoContracts(App& app, const EcoBody& body) {
                app.tf("con.reward", {app.numView(order.reward), app.numView(order.deposit)}), render::rgba(kDark),
                std::max(cw - 250 * s, 0.0f), kLeft);
     const int id = order.id;
+    // What came in so far is part of Deliver: a delivery that landed since the
+    // press was read makes it another one.
+    std::uint64_t delivered = entryKey({id});
+    for (int amount : order.delivered) delivered = entryKey({std::int64_t(delivered), amount});
+    const HitEntry progress(app, delivered);
     if (order.taken)
       app.button(x + cw - 220 * s, bottom - 56 * s, 210 * s, 46 * s, i18n::tr("con.deliver"),
                  [&app, id] { deliverTap(app, id); }, true, kGreen);

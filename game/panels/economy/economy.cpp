@@ -9,6 +9,7 @@
 
 #include "core/economy/economy.h"
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "store/store.h"
 
@@ -68,9 +69,14 @@ void drawAmountSelector(App& app, float x, float top, float w) {
              160 * s, kLeft);
   const int current = std::clamp(app.economyStep, 0, int(kAmountSteps.size()) - 1);
   const float bw = std::max(std::min((w - 170 * s) / 5 - 8 * s, 80 * s), 0.0f);
-  for (int i = 0; i < int(kAmountSteps.size()); ++i)
+  // A step is its index, and acts at every click of a double click.
+  for (int i = 0; i < int(kAmountSteps.size()); ++i) {
+    const HitEntry step(app, entryKey({i}));
+    const std::size_t before = app.hits.size();
     app.button(x + 170 * s + float(i) * (bw + 8 * s), top, bw, 40 * s, kStepLabels[i],
                [&app, i] { app.economyStep = i; }, true, i == current ? kGold : 0x9A8A78);
+    app.againLast(before);
+  }
 }
 
 void trendTriangle(App& app, float cx, float cy, int direction) {
@@ -109,10 +115,13 @@ void App::drawEconomy(float x, float y, float w, float h) {
     tabBg(left, y, tw, tabH, active, hover(left, y, tw, tabH));
     ui.fitText(kBold, left + tw / 2, y + (tabH - ui.lineHeight(kBold)) / 2, i18n::tr(kTabKeys[i]),
                render::rgba(active ? 0x3A2A10 : kGrey), std::max(tw - 12 * s, 0.0f), kCentre);
+    const HitEntry tab(*this, entryKey({i}));  // a tab is its index, and acts at every click
+    const std::size_t before = hits.size();
     addHit(left, y, tw, tabH, [this, i] {
       economyTab = i;
       panelScroll = 0;
     });
+    againLast(before);
   }
 
   EcoBody body;

@@ -12,8 +12,10 @@
 #include "game/panels/economy/economy.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
+#include "platform/log.h"
 #include "sound/sound.h"
 #include "store/store.h"
 
@@ -40,14 +42,27 @@ void storedFirst(const core::Game& game, std::array<core::Item, core::kItemCount
   std::copy(rest.begin(), rest.begin() + others, items->begin() + stored);
 }
 
-void sellTap(App& app, core::Item item, int amount) {
+// A trade goes through at the price the card showed; one that moved between
+// the frame drawn and the tap (the market's walk) does nothing.
+bool priceAsDrawn(core::Item item, int drawn, bool buying) {
+  const core::Game& game = store::game();
+  const int now = buying ? core::marketBuyPrice(game, item) : core::marketPrice(game, item);
+  if (now == drawn) return true;
+  journalline(std::string("tap \"") + (buying ? "buy" : "sell") + "\" " + std::string(core::itemKey(item)) +
+              " ignored: the price moved from " + std::to_string(drawn) + " to " + std::to_string(now));
+  return false;
+}
+
+void sellTap(App& app, core::Item item, int amount, int price) {
+  if (!priceAsDrawn(item, price, false)) return;
   const core::Result r = core::sellItem(store::game(), item, amount);
   if (r != core::Result::ok) return app.result(r, true);
   sound::play(sound::Sfx::Coins, 1.0f);
   app.afterAction();
 }
 
-void buyTap(App& app, core::Item item, int amount) {
+void buyTap(App& app, core::Item item, int amount, int price) {
+  if (!priceAsDrawn(item, price, true)) return;
   const core::Result r = core::buyItem(store::game(), item, amount, app.now());
   if (r != core::Result::ok) return app.result(r, true);
   sound::play(sound::Sfx::Confirm, 1.0f);
@@ -145,11 +160,15 @@ void drawEcoMarket(App& app, const EcoBody& body) {
                app.tf("eco.prices", {app.numView(core::marketPrice(game, item)), app.numView(buyPrice)}),
                render::rgba(kDark), 0.3f * cw, kLeft);
     const int stock = game.inventory[std::size_t(item)];
+    // The good, not its price: a Buy raises the price, and each click of a
+    // double click buys one more step, at the price the frame it met showed.
+    const HitEntry entry(app, entryKey({int(item)}));
+    const int sellPrice = core::marketPrice(game, item);
     repeatingButton(app, x + cw - 318 * s, top + 9 * s, 150 * s, 42 * s, i18n::tr("eco.sell"),
-                    [&app, item, amount] { sellTap(app, item, amount); },
+                    [&app, item, amount, sellPrice] { sellTap(app, item, amount, sellPrice); },
                     !game.locked[std::size_t(item)] && stock >= amount, kGold, holdId(kSellButton, int(item)));
     repeatingButton(app, x + cw - 158 * s, top + 9 * s, 150 * s, 42 * s, i18n::tr("eco.buy"),
-                    [&app, item, amount] { buyTap(app, item, amount); },
+                    [&app, item, amount, buyPrice] { buyTap(app, item, amount, buyPrice); },
                     std::int64_t(game.coins) >= std::int64_t(buyPrice) * amount, kGreen, holdId(kBuyButton, int(item)));
   }
   endCards(app);

@@ -27,7 +27,20 @@ constexpr float kTrendDeadband = 0.004f;  // smaller drifts show no triangle
 constexpr const char* kSectorKeys[core::kFirmSectors] = {"firm.sec0", "firm.sec1", "firm.sec2",
                                                          "firm.sec3", "firm.sec4", "firm.sec5"};
 
-void sellTap(App& app, int id, int amount) {
+// A trade goes through at the price the card showed: a price that moved
+// between the frame drawn and the tap makes the tap a trade the player never
+// saw, and it does nothing.
+bool priceAsDrawn(int id, int drawn, bool buying) {
+  const core::Game::Firm* firm = core::firmById(store::game(), id);
+  const int now = !firm ? -1 : buying ? core::firmBuyPrice(*firm) : core::firmSellPrice(*firm);
+  if (now == drawn) return true;
+  journalline(std::string("tap \"") + (buying ? "buy" : "sell") + " shares\" #" + std::to_string(id) +
+              " ignored: the price moved from " + std::to_string(drawn) + " to " + std::to_string(now));
+  return false;
+}
+
+void sellTap(App& app, int id, int amount, int price) {
+  if (!priceAsDrawn(id, price, false)) return;
   journalline("tap \"sell shares\" #" + std::to_string(id));
   const core::Result r = core::sellShares(store::game(), id, amount, app.now());
   if (r != core::Result::ok) return app.result(r, true);
@@ -35,7 +48,8 @@ void sellTap(App& app, int id, int amount) {
   app.afterAction();
 }
 
-void buyTap(App& app, int id, int amount) {
+void buyTap(App& app, int id, int amount, int price) {
+  if (!priceAsDrawn(id, price, true)) return;
   journalline("tap \"buy shares\" #" + std::to_string(id));
   const core::Result r = core::buyShares(store::game(), id, amount, app.now());
   if (r != core::Result::ok) return app.result(r, true);
@@ -113,10 +127,17 @@ void drawEcoShares(App& app, const EcoBody& body) {
                app.tf("firm.price", {app.numView(buyPrice), app.numView(core::firmSellPrice(firm))}),
                render::rgba(kDark), 0.22f * cw, kLeft);
     const int id = firm.id;
-    app.button(x + cw - 278 * s, top + 11 * s, 130 * s, 42 * s, i18n::tr("eco.sell"),
-               [&app, id, amount] { sellTap(app, id, amount); }, firm.shares >= amount, kGold);
+    // A trade of this many at this price: a price that moved since the
+    // press was read is another trade, and a double click trades once.
+    {
+      const int sellPrice = core::firmSellPrice(firm);
+      const HitEntry priced(app, entryKey({id, amount, sellPrice}));
+      app.button(x + cw - 278 * s, top + 11 * s, 130 * s, 42 * s, i18n::tr("eco.sell"),
+                 [&app, id, amount, sellPrice] { sellTap(app, id, amount, sellPrice); }, firm.shares >= amount, kGold);
+    }
+    const HitEntry priced(app, entryKey({id, amount, buyPrice}));
     app.button(x + cw - 138 * s, top + 11 * s, 130 * s, 42 * s, i18n::tr("eco.buy"),
-               [&app, id, amount] { buyTap(app, id, amount); },
+               [&app, id, amount, buyPrice] { buyTap(app, id, amount, buyPrice); },
                std::int64_t(game.coins) >= std::int64_t(amount) * buyPrice, kGreen);
   }
   endCards(app);

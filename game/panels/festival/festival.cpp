@@ -139,6 +139,7 @@ void App::drawFestival(float x, float y, float w, float h) {
     const std::string priceDigits = std::to_string(offer.price);
     std::string_view price = tokens(*this, offer.price);
     if (ui.measure(kSmall, price) > G - 32 * s) price = priceDigits;
+    const HitEntry priced(*this, entryKey({i, offer.kind, offer.spins, offer.price}));  // the offer at its price
     button(cx + 8 * s, slot, G - 16 * s, 44 * s, price,
            [this, i] {
              const core::Result r = core::buyFestOffer(store::game(), i);

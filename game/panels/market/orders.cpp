@@ -104,11 +104,16 @@ void App::drawOrders(float x, float y, float w, float h) {
     if (tab == 2 && !game.wishes.empty()) label.append(" (").append(std::to_string(game.wishes.size())).append(")");
     ui.fitText(kBold, tx + tw / 2, y + (th - ui.lineHeight(kBold)) / 2, label,
                render::rgba(active ? 0x3A2A10 : kGrey), std::max(tw - 12 * s, 0.0f), kCentre);
+    // A tab is its index, whatever count the wishes tab shows. Tabs act at
+    // every click of a double click.
+    const HitEntry entry(*this, entryKey({tab}));
+    const std::size_t before = hits.size();
     addHit(tx, y, tw, th, [this, tab] {
       ordersTab = tab;
       panelScroll = 0;
       sellItem = -1;
     });
+    againLast(before);
   }
 
   const float y2 = y + 52 * s, h2 = h - 52 * s;

@@ -128,6 +128,7 @@ void App::drawShip(float x, float y, float w, float h) {
   const float coinsW = ui.text(kBold, x + 34 * s, ry + 12 * s, num(game.shipCoins), render::rgba(kDark), kLeft);
   ui.icon(kStarCell, x + 50 * s + coinsW, ry + 8 * s, 30 * s, 1);
   ui.text(kBold, x + 84 * s + coinsW, ry + 12 * s, num(game.shipXp), render::rgba(kDark), kLeft);
+  const HitEntry ship(*this, entryKey({std::int64_t(game.shipTime2)}));  // this ship, not the next one docked
   button(x + w - 300 * s, ry, 300 * s, 54 * s, i18n::tr("ship.send"), [this] { sailTap(*this); },
          cratesFilled(game) && !game.shipCrates.empty());  // a ship asking for nothing earns nothing
 }

@@ -90,7 +90,7 @@ void App::drawTrader(float x, float y, float w, float h) {
   const float textW = std::max(w - (r + 6 * s) - 290 * s, 0.0f);
   for (std::size_t i = 0; i < game.traderBuys.size(); ++i) {
     const core::TraderBuy& want = game.traderBuys[i];
-    const HitEntry entry(*this, entryKey({std::int64_t(i), int(want.item)}));
+    const HitEntry entry(*this, entryKey({game.traderVisit, std::int64_t(i), int(want.item)}));
     const int stock = core::validItem(want.item) ? game.inventory[std::size_t(want.item)] : 0;
     const int wanted = want.quantity, most = std::max(std::min(wanted, stock), 0), index = int(i);
     card(x, v, w, r, false);
@@ -110,10 +110,23 @@ void App::drawTrader(float x, float y, float w, float h) {
     const std::int64_t visit = game.traderVisit;
     const core::Item item = want.item;
     const float by = v + (r - 42 * s) / 2;
-    button(x + w - 276 * s, by, 90 * s, 42 * s, "1\xC3\x97",
-           [this, visit, index, item] { sellTap(*this, visit, index, item, 1); }, wanted > 0 && stock > 0, kGold);
-    button(x + w - 178 * s, by, 170 * s, 42 * s, tf("trader.sell_all", {numView(most)}),
-           [this, visit, index, item, most] { sellTap(*this, visit, index, item, most); }, most > 0, kGreen);
+    // 1x sells one more at every click; "All (N)" counts a stock that moves
+    // by itself, so the row tells it apart: a press that waited for the frame
+    // after sells the count that frame shows.
+    enum Button { kOne, kAll };
+    {
+      const HitEntry button1(*this, entryKey({kOne}));
+      const std::size_t before = hits.size();
+      button(x + w - 276 * s, by, 90 * s, 42 * s, "1\xC3\x97",
+             [this, visit, index, item] { sellTap(*this, visit, index, item, 1); }, wanted > 0 && stock > 0, kGold);
+      againLast(before);
+    }
+    {
+      const HitEntry all(*this, entryKey({kAll}));
+      const ByEntry byEntry(*this);
+      button(x + w - 178 * s, by, 170 * s, 42 * s, tf("trader.sell_all", {numView(most)}),
+             [this, visit, index, item, most] { sellTap(*this, visit, index, item, most); }, most > 0, kGreen);
+    }
     v += r + 8 * s;
   }
 

@@ -170,6 +170,9 @@ void drawAlbum(App& app, float x, float y, float w, float h) {
         ui.text(kSmall, bx, by - ui.lineHeight(kSmall) / 2, std::to_string(count), render::rgba(0xFFFFFF), kCentre);
       }
     }
+    // The set and how much of it is held: the three sets' buttons are told
+    // apart, and one of a set no longer complete is another button.
+    const HitEntry entry(app, entryKey({j, held}));
     app.button(x + w - 160 * s, top + (ch - 44 * s) / 2, 150 * s, 44 * s, i18n::tr("rew.exchange"),
                [ap = &app, j] {
                  core::Reward reward;

@@ -106,7 +106,9 @@ void drawToday(App& app, float x, float y, float w, float h) {
       app.fancyIcon(kChestCell + k, bx, top - 3 * s * float(std::abs(std::sin(4 * t))), 40 * s, k, true, 1);
       app.attentionBadge(bx + 36 * s, top + 4 * s, 16 * s);
       // The chest of this round and day: a tap after the round was completed
-      // (a second tap of one frame) or the day turned opens nothing.
+      // (a second tap of one frame) or the day turned opens nothing. Its index
+      // tells the three apart, so a click moved onto the next chest opens it.
+      const HitEntry entry(app, entryKey({k}));
       app.addHit(bx, top, 40 * s, 40 * s, [ap = &app, k, day = game.taskDay, round = game.chestRound] {
         const core::Game& live = store::game();
         if (live.taskDay != day || live.chestRound != round) return;
@@ -119,8 +121,13 @@ void drawToday(App& app, float x, float y, float w, float h) {
     }
   }
   const int spins = game.wheelSpins + (core::freeSpin(game, now) ? 1 : 0);
-  app.button(x + w - gw, yb - 22 * s, gw, 44 * s, app.tf("rew.wheel", {app.numView(spins)}),
-             [ap = &app] { ap->panel = kWheelPanel; }, spins > 0, 0x3F7FBF);
+  {
+    // Its count is news, not another button: a spin won while it is pressed
+    // still opens the wheel.
+    const ByEntry byEntry(app);
+    app.button(x + w - gw, yb - 22 * s, gw, 44 * s, app.tf("rew.wheel", {app.numView(spins)}),
+               [ap = &app] { ap->panel = kWheelPanel; }, spins > 0, 0x3F7FBF);
+  }
 
   // The task rows; an empty slot keeps its place.
   const float y3 = yb + 38 * s, th = std::min(44 * s, (y + h - y3 - 4 * g) / 5);
@@ -231,10 +238,15 @@ void App::rewTabs(float x, float y, float w, float* height) {
     ui.lcBox(tx, y, tw, th, "tab", false);
     ui.fitText(kBold, tx + tw / 2, y + (th - ui.lineHeight(kBold)) / 2, i18n::tr(keys[i]),
                render::rgba(active ? 0x3A2A10 : kGrey), tw - 12 * s, kCentre);
+    // The index alone: the tab that lights up under the first click of a
+    // double click is still the one the second click meets.
+    const HitEntry entry(*this, entryKey({i}));
+    const std::size_t before = hits.size();
     addHit(tx, y, tw, th, [this, i] {
       rewardsTab = i;
       panelScroll = 0;
     });
+    againLast(before);
   }
   *height = 50 * s;
 }

@@ -14,6 +14,7 @@
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
 #include "game/ui/disc.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
 #include "render/scene/gl.h"
@@ -193,12 +194,18 @@ void App::drawWheel(float x, float y, float w, float h) {
   ui.fitText(kBody, rx + box + 10 * s, N + (box - ui.lineHeight(kBody)) / 2, i18n::tr("wheel.auto"),
              render::rgba(0x3E2E22), L - 40 * s, kLeft);
   ui.lcBox(rx, N, L, box, "check", false);
-  addHit(rx, N, L, box, [this] {
-    wheelAuto = !wheelAuto;
-    journalline(wheelAuto ? "wheel auto on" : "wheel auto off");
-    wheelNextAuto = -1;
-    if (wheelAuto && wheelSpinStart < 0) spinWheelNow();
-  });
+  {
+    // The box as drawn, and it turns to the other state: once auto spin
+    // has gone off for want of spins and the box is drawn unticked, it is
+    // another box, and a press meant for the ticked one does nothing.
+    const HitEntry entry(*this, entryKey({wheelAuto ? 1 : 0}));
+    addHit(rx, N, L, box, [this, on = !wheelAuto] {
+      wheelAuto = on;
+      journalline(on ? "wheel auto on" : "wheel auto off");
+      wheelNextAuto = -1;
+      if (on && wheelSpinStart < 0) spinWheelNow();
+    });
+  }
   N += 42 * s;
 
   if (wheelAuto && !spinning && !spinAvailable(store::game(), clock)) {

@@ -29,9 +29,15 @@ core::Result sendChosen(App& app) {
 
 // ==== Rules ====
 
+void choosePassenger(std::set<int>* choice, int villagerId, bool aboard, int seats) {
+  if (!aboard)
+    choice->erase(villagerId);
+  else if (int(choice->size()) < seats)
+    choice->insert(villagerId);
+}
+
 void togglePassenger(std::set<int>* choice, int villagerId, int seats) {
-  if (choice->erase(villagerId) > 0) return;
-  if (int(choice->size()) < seats) choice->insert(villagerId);
+  choosePassenger(choice, villagerId, choice->count(villagerId) == 0, seats);
 }
 
 void fitPassengers(std::set<int>* choice, const core::Game& game) {
@@ -56,8 +62,10 @@ void App::drawBoard(float x, float y, float w, float h) {
     float cx = 0, cy = 0;
     if (!grid.place(i, x, panelScroll, &cx, &cy)) continue;
     const core::Villager& person = game.villagers[std::size_t(i)];
-    const HitEntry entry(*this, entryKey({person.id}));
     const bool chosen = loadPassengers.count(person.id) > 0;
+    // Who, and whether he was chosen: a card the first click of a double
+    // click chose is another card to the second.
+    const HitEntry entry(*this, entryKey({person.id, chosen ? 1 : 0}));
     card(cx, cy, cw, ch, chosen);
     if (chosen) ui.ring(cx, cy, cw, ch, render::rgba(0xF2B33D), 12 * s, 3 * s);
     ui.icon(portraitCell(int(person.job)), cx + 4 * s, cy + 3 * s, 50 * s, 1);
@@ -67,7 +75,7 @@ void App::drawBoard(float x, float y, float w, float h) {
                std::max(cw - 76 * s, 0.0f), kLeft);
     if (!grid.whole(cy)) continue;
     const int id = person.id;
-    addHit(cx, cy, cw, ch, [this, id, seats] { togglePassenger(&loadPassengers, id, seats); });
+    addHit(cx, cy, cw, ch, [this, id, seats, chosen] { choosePassenger(&loadPassengers, id, !chosen, seats); });
   }
   tripFooter(*this, grid, x, w, tf("sea.seats", {numView(std::int64_t(loadPassengers.size())), numView(seats)}),
              sendChosen, !loadPassengers.empty() && loadDest >= 0);

@@ -12,6 +12,7 @@
 #include "game/panels/sea/sea.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/ztlayoutcheck.h"
 #include "sound/sound.h"
@@ -114,6 +115,9 @@ void App::drawChart(float x, float y, float w, float h) {
         ui.rect(cx, cy, c + 0.5f, c + 0.5f, render::rgba(odd ? 0x223548 : 0x26394D), 0);
       else if (odd)
         ui.rect(cx, cy, c, c, render::rgba(0x3574A0, 127), 0);
+      // Every cell is a control of its own: a click moved onto the next cell
+      // is a press of its own, aimed at that cell.
+      const HitEntry entry(*this, entryKey({column, row}));
       addHit(cx, cy, c, c, [this, column, row, ship = chartShip, pick = chartPick(game, column, row)] {
         cellTap(*this, column, row, ship, pick);
       });
@@ -174,6 +178,7 @@ void App::drawChart(float x, float y, float w, float h) {
   }
   const int id = island->id;
   const bool settled = island->status == core::IsleStatus::Settled;
+  const HitEntry entry(*this, entryKey({id}));  // the island the card names
   const std::string_view second =
       settled ? std::string_view(i18n::tr(id == game.isleId ? "sea.you_are_here" : "sea.own_isle"))
               : tf("sea.settle_cost",
@@ -195,6 +200,7 @@ void App::drawChart(float x, float y, float w, float h) {
   // Only a rowing boat lying afloat in this harbour can take the settlers.
   const core::Vessel* boat = settleBoat(game);
   const int boatId = boat ? boat->id : 0;
+  const HitEntry rowing(*this, entryKey({boatId}));
   button(bx, by, bw, bh, i18n::tr(boat ? "sea.settle" : "sea.need_rowboat"),
          [this, id, boatId] { settleTap(*this, id, boatId); }, boat != nullptr);
 }

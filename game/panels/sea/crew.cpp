@@ -76,9 +76,12 @@ void App::drawCrew(float x, float y, float w, float h) {
   ui.fitText(kBold, x + 64 * s, y + (58 * s - lineBold) / 2,
              crew ? tf("crew.current", {crew->name}) : std::string_view(i18n::tr("crew.none")), render::rgba(kDark),
              room, kLeft);
-  if (crew)
+  if (crew) {
+    // The fisher it takes off: another one aboard since is another button.
+    const HitEntry entry(*this, entryKey({boatId, crew->id}));
     button(x + w - 198 * s, y + 7 * s, 190 * s, 44 * s, i18n::tr("crew.remove"),
            [this, boatId] { crewTap(*this, boatId, 0); }, boat->state == core::VesselState::Docked, kStowGrey);
+  }
 
   const float top = y + 58 * s + 14 * s;
   std::vector<int>& candidates = lists.order;

@@ -101,6 +101,7 @@ void App::destChips(float x, float y, float w, int* destination) {
     if (ztlayout::enabled()) ui.lcBox(cx, y, chipW, chipH, "chip", true);
     ui.text(kBold, cx + chipW / 2, y + 7 * s, label, render::rgba(chosen ? 0x3A2A10 : kDark), kCentre);
     const int id = island.id;
+    const HitEntry entry(*this, entryKey({id}));
     addHit(cx, y, chipW, chipH, [destination, id] { *destination = id; });
     cx += chipW + 8 * s;
   }
@@ -196,6 +197,8 @@ void App::drawLoad(float x, float y, float w, float h) {
     ui.fitText(kBold, cx + 58 * s, cy + (ch - lineBold) / 2, amounts,
                render::rgba(quantity > 0 ? kDark : kGrey), std::max(cw - 148 * s, 0.0f), kLeft);
     if (!grid.whole(cy)) continue;
+    // Steppers: five more or fewer at every click of a double click.
+    const std::size_t before = hits.size();
     button(cx + cw - 82 * s, cy + 10 * s, 36 * s, 36 * s, "\u2013", [this, item] { cargoLess(&loadGoods, item); },
            quantity > 0, kRed);
     button(cx + cw - 40 * s, cy + 10 * s, 36 * s, 36 * s, "+",
@@ -203,6 +206,7 @@ void App::drawLoad(float x, float y, float w, float h) {
              cargoMore(&loadGoods, item, store::game().inventory[std::size_t(item)], capacity);
            },
            quantity < stock && loaded < capacity);
+    againLast(before);
   }
   tripFooter(*this, grid, x, w, tf("sea.hold", {numView(loaded), numView(capacity)}), sendLoaded,
              loaded >= 1 && loadDest >= 0);

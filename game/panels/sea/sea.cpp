@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/shell/app.h"
+#include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
 #include "platform/ztlayoutcheck.h"
 
@@ -28,11 +29,15 @@ void App::drawSea(float x, float y, float w, float h) {
     if (ztlayout::enabled()) ui.lcBox(tx, y, tw, tabH, "tab", true);
     ui.fitText(kBold, tx + tw / 2, y + (tabH - ui.lineHeight(kBold)) / 2, i18n::tr(kTabKeys[std::size_t(i)]),
                render::rgba(active ? 0x3A2A10 : 0x7A6450), std::max(tw - 12 * s, 0.0f), kCentre);
+    // A tab at each click, told apart by its index.
+    const HitEntry entry(*this, entryKey({i}));
+    const std::size_t before = hits.size();
     addHit(tx, y, tw, tabH, [this, i] {
       seaTab = i;
       panelScroll = 0;
       confirmKey.clear();  // a boat's armed sale ends with its tab
     });
+    againLast(before);
   }
   const float top = y + 52 * s, bodyH = std::max(h - 52 * s, 0.0f);
   if (seaTab == 1)

@@ -76,6 +76,8 @@ void cargoLess(std::map<int, int>* amounts, int item);                          
 std::vector<core::Cargo> cargoLines(const std::map<int, int>& amounts);          // in item order
 // A passenger tapped: out when chosen, in while seats are left.
 void togglePassenger(std::set<int>* choice, int villagerId, int seats);
+// A passenger set aboard or off, whatever he is now; aboard only while seats are left.
+void choosePassenger(std::set<int>* choice, int villagerId, bool aboard, int seats);
 void fitPassengers(std::set<int>* choice, const core::Game& game);  // those who left the island go
 
 // ---- Crew ----

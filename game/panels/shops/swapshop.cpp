@@ -14,6 +14,7 @@
 #include "core/trade/swapshop.h"
 #include "game/shell/app.h"
 #include "game/shell/iconatlas.h"
+#include "game/ui/hitentry.h"
 #include "game/ui/names.h"
 #include "i18n/i18n.h"
 #include "platform/log.h"
@@ -30,6 +31,8 @@ constexpr std::uint32_t kDark = 0x3E2E22, kGrey = 0x7A6450, kBrown = 0x8A5A35, k
                         kBlue = 0x3F7FBF, kGold = 0xF2B33D, kIdle = 0x9A8A78;
 // His share at levels 1 to 5, in percent; the panel names the next one.
 constexpr int kShares[5] = {40, 34, 28, 23, 18};
+// The entry of "All N": no amount, since N is the stock of the moment.
+constexpr std::int64_t kAllOfIt = -1;
 
 }  // namespace
 
@@ -123,6 +126,8 @@ void App::drawSwap(float x, float y, float w, float h) {
     const core::Item item = give.items[std::size_t(i)];
     const bool inside = cy >= gridTop && cy + cell <= gridTop + gh;
     drawCell(cx, cy, item, int(item) == swapGive, inside, game.inventory[std::size_t(item)]);
+    // The good alone, not its stock: a cell is the same cell while its count changes.
+    const HitEntry entry(*this, entryKey({int(item)}));
     addHit(cx, cy, cell, cell, [this, item] {
       swapGive = int(item);
       swapAmount = 1;
@@ -138,8 +143,13 @@ void App::drawSwap(float x, float y, float w, float h) {
   const float pageH = lh1 + 4 * s;
   for (const int direction : {-1, 1}) {
     const float bx = x2 + cw - (direction < 0 ? 96 : 44) * s, by = lower - 4 * s;
+    // Both arrows have no label: their direction tells them apart, and they
+    // turn a page at every click.
+    const HitEntry entry(*this, entryKey({direction}));
+    const std::size_t before = hits.size();
     button(bx, by, 44 * s, pageH, "", [this, direction, pages] { swapPage = swapPageStep(swapPage, direction, pages); },
            pages > 1, kBlue);
+    againLast(before);
     const float mx = bx + 22 * s, my = by + pageH / 2, half = 7 * s;
     const render::RGBA white = render::rgba(0xFFFFFF);
     if (direction < 0)
@@ -154,6 +164,7 @@ void App::drawSwap(float x, float y, float w, float h) {
       const core::Item item = want.items[std::size_t(index)];
       const float cx = x2 + float(k % columns) * step, cy = gridTop + float(k / columns) * step;
       drawCell(cx, cy, item, int(item) == swapWant, true, -1);
+      const HitEntry entry(*this, entryKey({int(item)}));
       addHit(cx, cy, cell, cell, [this, item] { swapWant = int(item); });
     }
   }
@@ -182,8 +193,22 @@ void App::drawSwap(float x, float y, float w, float h) {
         label = times.append("\xC3\x97");
       }
       const int amount = choice.amount;
-      button(x + choice.left * s, bottom, choice.width * s, 46 * s, label, [this, amount] { swapAmount = amount; },
-             choice.enabled, swapAmount == amount ? kGold : kIdle);
+      const std::uint32_t colour = swapAmount == amount ? kGold : kIdle;
+      const std::size_t before = hits.size();
+      if (choice.all) {
+        // "All" counts the stock, which falls as it is sold elsewhere: told
+        // apart by the good alone, and it takes all there is when it acts.
+        const HitEntry entry(*this, entryKey({int(gift), kAllOfIt}));
+        const ByEntry byEntry(*this);
+        button(x + choice.left * s, bottom, choice.width * s, 46 * s, label,
+               [this, gift] { swapAmount = store::game().inventory[std::size_t(gift)]; }, choice.enabled,
+               colour);
+      } else {
+        const HitEntry entry(*this, entryKey({amount}));
+        button(x + choice.left * s, bottom, choice.width * s, 46 * s, label, [this, amount] { swapAmount = amount; },
+               choice.enabled, colour);
+      }
+      againLast(before);
     }
     const int quote = core::swapQuote(game, gift, swapAmount, wish, t);
     const float rowTop = y + h - 50 * s, quoteW = std::max(w - 340 * s, 0.0f);
@@ -194,8 +219,10 @@ void App::drawSwap(float x, float y, float w, float h) {
                  tf("swap.quote", {frameText().append(numView(swapAmount)).append(" ").append(itemText(gift)),
                                    frameText().append(numView(quote)).append(" ").append(itemText(wish))}),
                  render::rgba(kDark), quoteW, kLeft);
-    button(x + w - 320 * s, rowTop, 180 * s, 50 * s, i18n::tr("swap.do"), [this, gift, wish] {
-      const int amount = swapAmount;
+    // The swap as its line quoted it: another amount, another good or a new
+    // rate or share is another button, and it gives the amount it showed.
+    const HitEntry entry(*this, entryKey({int(gift), int(wish), swapAmount, quote}));
+    button(x + w - 320 * s, rowTop, 180 * s, 50 * s, i18n::tr("swap.do"), [this, gift, wish, amount = swapAmount] {
       journalline("tap \"swap\" " + std::string(core::itemKey(gift)) + " x" + std::to_string(amount) + " -> " +
                   std::string(core::itemKey(wish)));
       int got = 0;

@@ -199,6 +199,8 @@ void App::drawSellGrid(float x, float y, float w, float h, int group, bool inSto
       ui.icon(boatCell(int(boat->type)), cx + 8 * s, cy + 2 * s, 76 * s, 1);
       if (cy >= y && cy + cell <= y + gh) stackBadge(cx + 84 * s, cy + 90 * s, stowedBoats(game, boat->type));
       const int id = boat->id;
+      // The cell of a type shows its first boat: the one it selects.
+      const HitEntry boatEntry(*this, entryKey({id}));
       addHit(cx, cy, cell, cell, [this, id] {
         sellGridVessel = id;
         sellItem = -1;
@@ -231,6 +233,7 @@ void App::drawSellGrid(float x, float y, float w, float h, int group, bool inSto
     if (!boat) return;
     const float y0 = y + h - 54 * s, tw = std::max(w - 506 * s, 0.0f);
     const int id = boat->id;
+    const HitEntry boatEntry(*this, entryKey({id}));
     ui.icon(boatCell(int(boat->type)), x, y0 - 4 * s, 56 * s, 1);
     ui.fitText(kBold, x + 62 * s, y0 + 4 * s, i18n::tr(("vessel." + std::string(core::vesselDef(boat->type).key)).c_str()),
                render::rgba(kDark), tw, kLeft);
@@ -280,6 +283,10 @@ void App::drawSellGrid(float x, float y, float w, float h, int group, bool inSto
     addHit(bx, y0, lockSize, lockSize, [this, good, locked] { lockTap(*this, good, locked); });
   }
 
+  // The bar's buttons are the good's: after a sell-out the bar that comes up
+  // for the next good holds other buttons, and a press meant for this good's
+  // 10x leaves that one alone.
+  const HitEntry goodEntry(*this, entryKey({int(good)}));
   // One row of amount buttons and its "all" button; held, an amount repeats.
   const auto amountRow = [&](float top, std::uint32_t colour, bool selling) {
     for (int i = 0; i < 5; ++i) {
@@ -298,9 +305,16 @@ void App::drawSellGrid(float x, float y, float w, float h, int group, bool inSto
       repeatLast(before, holdId(selling ? i : 5 + i, int(good)));
     }
   };
+  // The "all" buttons count the stock, which moves by itself (a workshop
+  // takes, a harvest brings): they are told apart by the good and the row.
+  enum AllRow { kSellAll, kDiscardAll };
   amountRow(y0, kGold, true);
-  button(x + w - 190 * s, y0, 190 * s, 50 * s, i18n::fmt("storage.sellall", {num(stock)}),
-         [this, good] { sellTap(*this, good, 0); }, !locked, kRed);
+  {
+    const HitEntry row(*this, entryKey({kSellAll}));
+    const ByEntry byEntry(*this);
+    button(x + w - 190 * s, y0, 190 * s, 50 * s, i18n::fmt("storage.sellall", {num(stock)}),
+           [this, good] { sellTap(*this, good, 0); }, !locked, kRed);
+  }
   if (!inStorage) return;
 
   const float y1 = y0 + 58 * s;
@@ -308,6 +322,8 @@ void App::drawSellGrid(float x, float y, float w, float h, int group, bool inSto
              std::max(w - 600 * s, 0.0f), kLeft);
   amountRow(y1, 0x9A8A78, false);
   const bool armed = confirmArmed(discardAllKey(good));
+  const HitEntry row(*this, entryKey({kDiscardAll}));
+  const ByEntry byEntry(*this);
   button(x + w - 190 * s, y1, 190 * s, 50 * s,
          armed ? i18n::tr("inv.sure") : i18n::fmt("inv.discard_all", {num(stock)}),
          [this, good] { discardAllTap(*this, good); }, !locked, kRed);

@@ -72,7 +72,11 @@ void App::drawStorage(float x, float y, float w, float h) {
     if (ztlayout::enabled()) ui.lcBox(tx, ty, tw, th, "tab", true);
     ui.fitText(kBold, tx + tw / 2, ty + (th - ui.lineHeight(kBold)) / 2, i18n::tr(kTabs[i]),
                render::rgba(active ? 0x3A2A10 : 0x7A6450), std::max(tw - 8 * s, 0.0f), kCentre);
+    // A tab is its index, and acts at every click of a double click.
+    const HitEntry tab(*this, entryKey({i}));
+    const std::size_t before = hits.size();
     addHit(tx, ty, tw, th, [this, i] { tabTap(*this, i); });
+    againLast(before);
   }
 
   const float by = ty + th + 14 * s, bh = y + h - by;

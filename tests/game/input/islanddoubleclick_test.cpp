@@ -349,36 +349,54 @@ const game::App::Hit* namedHit(const game::App& app, const std::string& name) {
   return nullptr;
 }
 
+// The HUD's settings button: unlabelled, the rightmost of the top row.
+const game::App::Hit* settingsHit(const game::App& app) {
+  const game::App::Hit* found = nullptr;
+  for (const game::App::Hit& hit : app.lastHits)
+    if (hit.handler && !hit.nameSize && hit.y < 200 && (!found || hit.x > found->x)) found = &hit;
+  return found;
+}
+
 // A click on the island just beside a HUD button does nothing; a click on
 // the button within the double-click time, which the platform counts as the
 // second of a double click, is a press of its own and opens its panel.
 TEST(IslandDoubleClick, AClickBesideAHudButtonThenOnItOpensItsPanel) {
   const auto hud = [](game::App& a) { a.drawHud(); };
-  for (const Way way : {Way::TwoFrames, Way::OneFrame, Way::Apart}) {
-    SCOPED_TRACE(wayName(way));
-    Overlay o("en", 1024, 640);
-    o.frame(hud);
-    const game::App::Hit* found = namedHit(o.app, i18n::tr("hud.storage"));
-    ASSERT_NE(found, nullptr);
-    const game::App::Hit storage = *found;
-    // Above its top edge, over the island, and just inside it there.
-    const Point beside{storage.x + storage.w / 2, storage.y - 3}, inside{beside.x, storage.y + 3};
-    ASSERT_EQ(o.app.hitAt(beside.x, beside.y), nullptr);
-    const game::App::Hit* under = o.app.hitAt(inside.x, inside.y);
-    ASSERT_NE(under, nullptr);
-    ASSERT_EQ(under->x, storage.x);
-    o.h.click(beside.x, beside.y, 1);
-    EXPECT_EQ(o.app.panel, 0) << "the island beside the button";
-    o.h.journal();
-    const bool together = way != Way::Apart;
-    if (way != Way::OneFrame) {
-      o.h.advance(together ? 0.2 : 0.9);
+  struct Button {
+    const char* key;  // its label; none for settings
+    int panel;
+  };
+  for (const Button button : {Button{"hud.storage", 6}, Button{"hud.build", 1}, Button{nullptr, 9}}) {
+    for (const Way way : {Way::TwoFrames, Way::OneFrame, Way::Apart}) {
+      SCOPED_TRACE(std::string(button.key ? button.key : "settings") + ", " + wayName(way));
+      Overlay o("en", 1024, 640);
       o.frame(hud);
+      const game::App::Hit* found = button.key ? namedHit(o.app, i18n::tr(button.key)) : settingsHit(o.app);
+      ASSERT_NE(found, nullptr);
+      const game::App::Hit target = *found;
+      // Just off its edge towards the middle of the window, over the island,
+      // and just inside it there.
+      const bool top = target.y < 320;
+      const float edge = top ? target.y + target.h : target.y;
+      const Point beside{target.x + target.w / 2, top ? edge + 3 : edge - 3};
+      const Point inside{beside.x, top ? edge - 3 : edge + 3};
+      ASSERT_EQ(o.app.hitAt(beside.x, beside.y), nullptr);
+      const game::App::Hit* under = o.app.hitAt(inside.x, inside.y);
+      ASSERT_NE(under, nullptr);
+      ASSERT_EQ(under->x, target.x);
+      o.h.click(beside.x, beside.y, 1);
+      EXPECT_EQ(o.app.panel, 0) << "the island beside the button";
+      o.h.journal();
+      const bool together = way != Way::Apart;
+      if (way != Way::OneFrame) {
+        o.h.advance(together ? 0.2 : 0.9);
+        o.frame(hud);
+      }
+      o.h.click(inside.x, inside.y, together ? 2 : 1);
+      o.frame(hud);  // reads a click that waited for it
+      EXPECT_EQ(o.app.panel, button.panel);
+      for (const std::string& line : o.h.journal()) EXPECT_EQ(line.find("ignored"), std::string::npos) << line;
     }
-    o.h.click(inside.x, inside.y, together ? 2 : 1);
-    o.frame(hud);  // reads a click that waited for it
-    EXPECT_EQ(o.app.panel, 6);
-    for (const std::string& line : o.h.journal()) EXPECT_EQ(line.find("ignored"), std::string::npos) << line;
   }
 }
 

@@ -178,7 +178,9 @@ TEST(Waiting, ABurstAfterAnActingTapKeepsItsOrderSoNothingStaysHeld) {
         EXPECT_FALSE(o.app.pressed) << "the release met its press";
         EXPECT_EQ(o.app.waitingEvents.size(), 0u);
         EXPECT_EQ(clay(o.g), 290) << "no press left to repeat";
-        if (tail == kPressAround) EXPECT_EQ(o.app.panel, 0) << "the click beside the panel closed it, once";
+        if (tail == kPressAround) {
+          EXPECT_EQ(o.app.panel, 0) << "the click beside the panel closed it, once";
+        }
         const float camera = o.app.camera.tx;
         send.move(300, 300, false);
         send.move(500, 500, false);
