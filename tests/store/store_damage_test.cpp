@@ -108,7 +108,9 @@ const std::vector<Damage>& damages() {
        [](const std::string& good, const std::string& otherKind) {
          std::string text;
          EXPECT_EQ(platform::saveDecrypt(good, &text), platform::kSealOpened);
-         if (text.rfind("ztostrel", 0) != 0) EXPECT_EQ(platform::saveDecrypt(otherKind, &text), platform::kSealOpened);
+         if (text.rfind("ztostrel", 0) != 0) {
+           EXPECT_EQ(platform::saveDecrypt(otherKind, &text), platform::kSealOpened);
+         }
          EXPECT_EQ(text.substr(text.size() - 4), "end\n");
          text.erase(text.size() - 4);
          for (int tile = 0; tile < core::kTileCount; ++tile)

@@ -281,7 +281,9 @@ TEST_F(Slots, ATapActsOnlyOnTheSlotsAsDrawn) {
       drawSlots();
       const std::vector<const game::App::Hit*> shown = buttons(tr(c.armedAfter));
       EXPECT_EQ(shown.size(), 1u);
-      if (!shown.empty()) EXPECT_EQ(cardOf(shown[0]), c.second);
+      if (!shown.empty()) {
+        EXPECT_EQ(cardOf(shown[0]), c.second);
+      }
     }
   }
 }

@@ -106,7 +106,9 @@ TEST_P(BuildMenuOnContext, BuildingPanelStatesInFourScripts) {
       // Move (or, at the hospital, Pick another) is blue on every one of these.
       EXPECT_GT(near(picture, 170, 100, 1110, 640, 0x3F7FBF), 200);
       // The burning house says in red, left of Move, why its Upgrade is grey.
-      if (state.id == burningId) EXPECT_GT(near(picture, 180, 540, 560, 610, 0xD2533F), 100);
+      if (state.id == burningId) {
+        EXPECT_GT(near(picture, 180, 540, 560, 610, 0xD2533F), 100);
+      }
     }
 }
 
