@@ -29,6 +29,7 @@
 #include "game/panels/storage/storage.h"
 #include "i18n/i18n.h"
 #include "store/store.h"
+#include "tests/game/harness/clickways.h"
 #include "tests/game/harness/panel_harness.h"
 
 namespace {
@@ -100,16 +101,9 @@ void openClayInStorage(harness::Panel& h) {
   h.app().sellItem = int(core::Item::clay);
 }
 
-// Where a click lands, read off the last drawn hits.
-struct Point {
-  float x = -1, y = -1;
-};
-using Aim = std::function<Point(harness::Panel&)>;
-
-Point middle(const game::App::Hit* hit) {
-  if (!hit) return {};
-  return {hit->x + hit->w / 2, hit->y + hit->h / 2};
-}
+using clickways::Aim;
+using clickways::middle;
+using clickways::Point;
 
 struct Case {
   const char* what;
@@ -456,35 +450,25 @@ void drag(harness::Panel& h, Point from) {
 }
 
 TEST(DoubleClick, OnThePanelsActsOnlyOnWhatTheFirstClickActedOn) {
-  enum Way { kTwoFrames, kOneFrame, kApart };
   for (const Case& c : cases()) {
-    for (const Way way : {kTwoFrames, kOneFrame, kApart}) {
-      SCOPED_TRACE(std::string(c.what) + (way == kTwoFrames ? ", a double click in two frames"
-                                          : way == kOneFrame ? ", a double click in one frame"
-                                                             : ", two clicks 0.9 s apart"));
+    for (const clickways::Way way : clickways::kDoubleOrApart) {
+      SCOPED_TRACE(std::string(c.what) + ", " + clickways::wayName(way));
       harness::Panel h;
-      h.app().screen = game::kGame;
-      c.setUp(h);
-      h.draw(c.draw);
-      const Point first = c.first(h);
+      const Point first = clickways::setUpAndAim(h, c.setUp, c.draw, c.first);
       ASSERT_GE(first.x, 0);
       const int before = c.measure(h);
-      const bool double_ = way != kApart;
       if (c.dragFirst) {
         drag(h, first);
       } else {
         h.click(first.x, first.y, 1);
       }
-      if (way != kOneFrame) {
-        h.advance(double_ ? 0.2 : 0.9);
-        h.draw(c.draw);
-      }
+      clickways::between(h, way, c.draw);
       const Point second = c.second ? c.second(h) : first;
       ASSERT_GE(second.x, 0);
       h.sounds.clear();
-      h.click(second.x, second.y, double_ ? 2 : 1);
+      h.click(second.x, second.y, clickways::secondCount(way));
       h.draw(c.draw);  // a click that waited for this frame is read now
-      EXPECT_EQ(c.measure(h) - before, double_ ? c.double_ : c.separate);
+      EXPECT_EQ(c.measure(h) - before, clickways::isDouble(way) ? c.double_ : c.separate);
     }
   }
 }

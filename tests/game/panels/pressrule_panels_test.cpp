@@ -35,6 +35,7 @@
 #include "i18n/i18n.h"
 #include "sound/sound.h"
 #include "store/store.h"
+#include "tests/game/harness/clickways.h"
 #include "tests/game/harness/panel_harness.h"
 
 namespace {
@@ -107,20 +108,10 @@ void openTraderForClay(harness::Panel& h) {
   h.app().panel = 28;
 }
 
-// Where a click lands, read off the last drawn hits.
-struct Point {
-  float x = -1, y = -1;
-};
-using Aim = std::function<Point(harness::Panel&)>;
-
-Point middle(const App::Hit* hit) {
-  if (!hit) return {};
-  return {hit->x + hit->w / 2, hit->y + hit->h / 2};
-}
-
-Aim label(std::string text, int nth = 0) {
-  return [text, nth](harness::Panel& h) { return middle(h.labelled(text, nth)); };
-}
+using clickways::Aim;
+using clickways::label;
+using clickways::middle;
+using clickways::Point;
 
 // The button whose label begins so ("Sell all " of "Sell all 29"): the aim
 // of a press on a count the clicks before it changed.
@@ -570,19 +561,10 @@ void click(harness::Panel& h, Point at, int clicks, bool touch) {
   h.app().event(e);
 }
 
-int refusals(harness::Panel& h) {
-  int n = 0;
-  for (const std::string& line : h.journal()) n += line.find(" ignored: ") != std::string::npos;
-  return n;
-}
-
 TEST(PressRulePanels, EachControlActsOnceOrAtEveryClickAsItShould) {
-  enum Way { kTwoFrames, kOneFrame, kApart };
   for (const Case& c : cases()) {
-    for (const Way way : {kTwoFrames, kOneFrame, kApart}) {
-      SCOPED_TRACE(std::string(c.what) + (way == kTwoFrames ? ", a double click in two frames"
-                                          : way == kOneFrame ? ", a double click in one frame"
-                                                             : ", two clicks 0.9 s apart"));
+    for (const clickways::Way way : clickways::kDoubleOrApart) {
+      SCOPED_TRACE(std::string(c.what) + ", " + clickways::wayName(way));
       harness::Panel h;
       h.app().screen = game::kGame;
       c.setUp(h);
@@ -592,12 +574,9 @@ TEST(PressRulePanels, EachControlActsOnceOrAtEveryClickAsItShould) {
       ASSERT_GE(first.x, 0);
       const int before = c.measure(h);
       h.journal();
-      const bool double_ = way != kApart;
+      const bool double_ = clickways::isDouble(way);
       click(h, first, 1, c.touch);
-      if (way != kOneFrame) {
-        h.advance(double_ ? 0.2 : 0.9);
-        h.draw(c.draw);
-      }
+      clickways::between(h, way, c.draw);
       const Point second = c.second ? c.second(h) : first;
       ASSERT_GE(second.x, 0);
       if (c.meanwhile) c.meanwhile(h);
@@ -605,7 +584,7 @@ TEST(PressRulePanels, EachControlActsOnceOrAtEveryClickAsItShould) {
       h.draw(c.draw);  // a click that waited for this frame is handled now
       if (c.then) c.then(h);
       EXPECT_EQ(c.measure(h) - before, double_ ? c.double_ : c.separate);
-      EXPECT_EQ(refusals(h), double_ ? c.refused : 0);
+      EXPECT_EQ(clickways::ignoredLines(h), double_ ? c.refused : 0);
       core::resetTraderShift();
     }
   }

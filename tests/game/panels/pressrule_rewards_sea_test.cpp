@@ -25,6 +25,7 @@
 #include "game/panels/sea/sea.h"
 #include "i18n/i18n.h"
 #include "store/store.h"
+#include "tests/game/harness/clickways.h"
 #include "tests/game/harness/panel_harness.h"
 
 namespace {
@@ -37,19 +38,11 @@ constexpr int kHoney = int(core::Item::honey), kPlank = int(core::Item::plank);
 
 std::string tr(const char* key) { return i18n::tr(key); }
 
-struct Point {
-  float x = -1, y = -1;
-};
-using Aim = std::function<Point(harness::Panel&)>;
-
-Point middle(const App::Hit* hit) {
-  if (!hit) return {};
-  return {hit->x + hit->w / 2, hit->y + hit->h / 2};
-}
-
-Aim label(std::string text, int nth = 0) {
-  return [text, nth](harness::Panel& h) { return middle(h.labelled(text, nth)); };
-}
+using clickways::Aim;
+using clickways::label;
+using clickways::middle;
+using clickways::Point;
+using clickways::Way;
 
 // The nth (0 the first drawn) of the hits that act and have this size.
 Aim sized(float w, float h, int nth) {
@@ -171,16 +164,8 @@ void drawBuild(App& a) { a.drawBuild(kX, kY, kW, kH); }
 
 // ---- Four ways to click twice ----
 
-enum Way { kTwoFrames, kOneFrame, kApart, kOwnInOneFrame };
-constexpr std::array<Way, 4> kWays = {kTwoFrames, kOneFrame, kApart, kOwnInOneFrame};
-const char* wayName(Way way) {
-  switch (way) {
-    case kTwoFrames: return "a double click in two frames";
-    case kOneFrame: return "a double click in one frame";
-    case kApart: return "two clicks 0.9 s apart";
-    default: return "two clicks of their own in one frame";
-  }
-}
+constexpr std::array<Way, 4> kWays = {clickways::kTwoFrames, clickways::kOneFrame, clickways::kApart,
+                                       clickways::kOwnInOneFrame};
 
 struct Case {
   const char* what;
@@ -327,22 +312,13 @@ std::vector<Case> cases() {
   return all;
 }
 
-int ignoredLines(harness::Panel& h) {
-  int n = 0;
-  for (const std::string& line : h.journal()) n += line.find(" ignored: ") != std::string::npos;
-  return n;
-}
-
 TEST(PressRule, EachControlActsOnceOrAtEveryClickAsItShould) {
   for (const Case& c : cases()) {
     for (std::size_t w = 0; w < kWays.size(); ++w) {
       const Way way = kWays[w];
-      SCOPED_TRACE(std::string(c.what) + ", " + wayName(way));
+      SCOPED_TRACE(std::string(c.what) + ", " + clickways::wayName(way));
       harness::Panel h;
-      h.app().screen = game::kGame;
-      c.setUp(h);
-      h.draw(c.draw);
-      const Point first = c.first(h);
+      const Point first = clickways::setUpAndAim(h, c.setUp, c.draw, c.first);
       ASSERT_GE(first.x, 0);
       // Read before the first click: the second may land where the first
       // click's frame has since drawn something else.
@@ -351,14 +327,11 @@ TEST(PressRule, EachControlActsOnceOrAtEveryClickAsItShould) {
       const int before = c.measure(h);
       h.journal();
       h.click(first.x, first.y, 1);
-      if (way == kTwoFrames || way == kApart) {
-        h.advance(way == kApart ? 0.9 : 0.2);
-        h.draw(c.draw);
-      }
-      h.click(second.x, second.y, way == kApart || way == kOwnInOneFrame ? 1 : 2);
+      clickways::between(h, way, c.draw);
+      h.click(second.x, second.y, clickways::secondCount(way));
       h.draw(c.draw);  // a click that waited for this frame is read now
       EXPECT_EQ(c.measure(h) - before, c.change[w]);
-      EXPECT_EQ(ignoredLines(h), c.ignored[w]);
+      EXPECT_EQ(clickways::ignoredLines(h), c.ignored[w]);
     }
   }
 }
@@ -413,10 +386,7 @@ TEST(PressRule, APressHeldActsOnlyOnWhatItWasDrawnFor) {
   for (const Held& c : held()) {
     SCOPED_TRACE(c.what);
     harness::Panel h;
-    h.app().screen = game::kGame;
-    c.setUp(h);
-    h.draw(c.draw);
-    const Point at = c.at(h);
+    const Point at = clickways::setUpAndAim(h, c.setUp, c.draw, c.at);
     ASSERT_GE(at.x, 0);
     const int before = c.measure(h);
     h.journal();
@@ -434,7 +404,7 @@ TEST(PressRule, APressHeldActsOnlyOnWhatItWasDrawnFor) {
     h.app().event(e);
     h.draw(c.draw);
     EXPECT_EQ(c.measure(h) - before, c.change);
-    EXPECT_EQ(ignoredLines(h), c.acts ? 0 : 1);
+    EXPECT_EQ(clickways::ignoredLines(h), c.acts ? 0 : 1);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "game/panels/people/people.h"
 #include "i18n/i18n.h"
 #include "store/store.h"
+#include "tests/game/harness/clickways.h"
 #include "tests/game/harness/flat_island.h"
 #include "tests/game/panels/people/village.h"
 
@@ -42,24 +43,16 @@ using peopletest::tr;
 // Noon of a fixed game day: nobody sleeps, first person is allowed.
 constexpr double kNoon = 1920.0 * 900000 + 900;
 
-struct Point {
-  float x = -1, y = -1;
-};
-using Aim = std::function<Point(harness::Panel&)>;
-
-Point middle(const App::Hit* hit) {
-  if (!hit) return {};
-  return {hit->x + hit->w / 2, hit->y + hit->h / 2};
-}
+using clickways::Aim;
+using clickways::label;
+using clickways::middle;
+using clickways::Point;
 
 // The nth (0 the first drawn) of the last frame's hits with a handler that `pick` takes.
 const App::Hit* nthHit(harness::Panel& h, int nth, const std::function<bool(const App&, const App::Hit&)>& pick) {
   for (const App::Hit& hit : h.app().lastHits)
     if (hit.handler && pick(h.app(), hit) && nth-- == 0) return &hit;
   return nullptr;
-}
-Aim label(std::string text, int nth = 0) {
-  return [text, nth](harness::Panel& h) { return middle(h.labelled(text, nth)); };
 }
 // The nth text button without a label: the arrows.
 Aim arrow(int nth) {
@@ -322,32 +315,22 @@ std::vector<Case> cases() {
 }
 
 TEST(PressRulePeople, EachRowAsADoubleClickInOneFrameInTwoAndAsTwoClicks) {
-  enum Way { kTwoFrames, kOneFrame, kApart };
   game::urlOpener = &countUrl;
   for (const Case& c : cases()) {
-    for (const Way way : {kTwoFrames, kOneFrame, kApart}) {
-      SCOPED_TRACE(std::string(c.what) + (way == kTwoFrames ? ", a double click in two frames"
-                                          : way == kOneFrame ? ", a double click in one frame"
-                                                             : ", two clicks 0.9 s apart"));
+    for (const clickways::Way way : clickways::kDoubleOrApart) {
+      SCOPED_TRACE(c.what + ", " + clickways::wayName(way));
       urlsOpened = 0;
       harness::Panel h;
-      h.app().screen = game::kGame;
-      c.setUp(h);
-      h.draw(c.draw);
-      const Point first = c.first(h);
+      const Point first = clickways::setUpAndAim(h, c.setUp, c.draw, c.first);
       ASSERT_GE(first.x, 0);
       const int before = c.measure(h);
-      const bool double_ = way != kApart;
       h.click(first.x, first.y, 1);
-      if (way != kOneFrame) {
-        h.advance(double_ ? 0.2 : 0.9);
-        h.draw(c.draw);
-      }
+      clickways::between(h, way, c.draw);
       const Point second = c.second ? c.second(h) : first;
       ASSERT_GE(second.x, 0);
-      h.click(second.x, second.y, double_ ? 2 : 1);
+      h.click(second.x, second.y, clickways::secondCount(way));
       h.draw(c.draw);  // a click that waited for this frame is read now
-      EXPECT_EQ(c.measure(h) - before, double_ ? c.double_ : c.separate);
+      EXPECT_EQ(c.measure(h) - before, clickways::isDouble(way) ? c.double_ : c.separate);
     }
   }
   game::urlOpener = nullptr;
