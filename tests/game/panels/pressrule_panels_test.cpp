@@ -87,6 +87,18 @@ void openEconomy(harness::Panel& h, int tab) {
   h.app().economyStep = 0;
 }
 
+// The one firm of the shares tab, at 100 a share, with `shares` of it held
+// for `invested` coins.
+void oneFirm(harness::Panel& h, int shares, int invested) {
+  core::Game::Firm firm;
+  firm.id = 4;
+  firm.seed = 81;
+  firm.price = firm.refPrice = 100;
+  firm.shares = shares;
+  firm.invested = invested;
+  h.game().firms = {firm};
+}
+
 core::TraderBuy want(core::Item item, int quantity, int price) {
   core::TraderBuy row;
   row.item = item;
@@ -265,11 +277,7 @@ std::vector<Case> cases() {
   all.push_back({"Shares: Buy at 1x",
                  [](harness::Panel& h) {
                    openEconomy(h, 5);
-                   core::Game::Firm firm;
-                   firm.id = 4;
-                   firm.seed = 81;
-                   firm.price = firm.refPrice = 100;
-                   h.game().firms = {firm};
+                   oneFirm(h, 0, 0);
                  },
                  drawEconomy, label(tr("eco.buy")), [](harness::Panel& h) { return h.game().firms[0].shares; }, 1,
                  2, 1});
@@ -441,13 +449,7 @@ std::vector<Case> cases() {
   all.push_back({"Shares: Sell at 1x, five held",
                  [](harness::Panel& h) {
                    openEconomy(h, 5);
-                   core::Game::Firm firm;
-                   firm.id = 4;
-                   firm.seed = 81;
-                   firm.price = firm.refPrice = 100;
-                   firm.shares = 5;
-                   firm.invested = 500;
-                   h.game().firms = {firm};
+                   oneFirm(h, 5, 500);
                  },
                  drawEconomy, label(tr("eco.sell")), [](harness::Panel& h) { return -h.game().firms[0].shares; }, 1,
                  2, 1});
@@ -671,12 +673,7 @@ TEST(PressRulePanels, ATradeGoesThroughOnlyAtThePriceTheCardShowed) {
     g.inventory.fill(0);
     g.inventory[kClay] = 50;  // the first card of the market, in store
     g.mktFactor[kClay] = 1;
-    core::Game::Firm firm;
-    firm.id = 4;
-    firm.seed = 81;
-    firm.price = firm.refPrice = 100;
-    firm.shares = firm.invested = 5;
-    g.firms = {firm};
+    oneFirm(h, 5, 5);
     const auto draw = [](App& a) { a.drawEconomy(kX, kY, kW, kH); };
     h.draw(draw);
     const int before = row.measure(g);
