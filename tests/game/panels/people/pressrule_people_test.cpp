@@ -418,6 +418,35 @@ TEST(PressRulePeople, EveryControlOfTheseScreensIsItsOwn) {
   }
 }
 
+// The job picker open for a villager, and the villager list it closes onto.
+void drawPickerOrList(App& a) {
+  if (a.panel == 8)
+    a.drawJobPick(kX, kY, kW, kH);
+  else
+    a.drawVillagers(kX, kY, kW, kH);
+}
+
+// A villager of this job and this many coins, the job picker open for him
+// and drawn; his id.
+int openJobPick(harness::Panel& h, core::Job job, int coins) {
+  h.app().screen = game::kGame;
+  core::Game& g = h.game();
+  g.level = g.chestSeen = 30;
+  g.coins = coins;
+  const int id = core::addVillager(g, job)->id;
+  h.app().jobPickVillager = id;
+  h.app().panel = 8;
+  h.draw(drawPickerOrList);
+  return id;
+}
+
+// The middle of the picker's card of this job.
+Point jobCardMiddle(harness::Panel& h, core::Job job) {
+  const float s = h.app().uiScale, top = kY + h.app().ui.lineHeight(0) + 10 * s;
+  const game::Box card = game::jobCardBox(int(job), kX, top, kW, game::jobCardHeight(kH, top - kY, s), s);
+  return Point{card.x + card.w / 2, card.y + card.h / 2};
+}
+
 // The job picker's cards under a double click. The first click trains the
 // villager and the picker closes onto the villager list; the second lands,
 // in the view the run began on, on the next card: another control, so a
@@ -425,29 +454,14 @@ TEST(PressRulePeople, EveryControlOfTheseScreensIsItsOwn) {
 // show: it does nothing, and the journal says so. Were the cards one
 // control, it would instead count as the first card's second click.
 TEST(PressRulePeople, JobPickerADoubleClickFromOneCardOntoTheNext) {
-  const auto draw = [](App& a) {
-    if (a.panel == 8)
-      a.drawJobPick(kX, kY, kW, kH);
-    else
-      a.drawVillagers(kX, kY, kW, kH);
-  };
-  const auto cardMiddle = [](harness::Panel& h, core::Job job) {
-    const float s = h.app().uiScale, top = kY + h.app().ui.lineHeight(0) + 10 * s;
-    const game::Box card = game::jobCardBox(int(job), kX, top, kW, game::jobCardHeight(kH, top - kY, s), s);
-    return Point{card.x + card.w / 2, card.y + card.h / 2};
-  };
+  const auto draw = drawPickerOrList;
   for (const bool oneFrame : {false, true}) {
     SCOPED_TRACE(oneFrame ? "in one frame" : "in two frames");
     harness::Panel h;
-    h.app().screen = game::kGame;
+    const int id = openJobPick(h, core::Job::baker, 100000);
     core::Game& g = h.game();
-    g.level = g.chestSeen = 30;
-    g.coins = 100000;
-    const int id = core::addVillager(g, core::Job::baker)->id;
-    h.app().jobPickVillager = id;
-    h.app().panel = 8;
-    h.draw(draw);
-    const Point brewer = cardMiddle(h, core::Job::brewer), next = cardMiddle(h, core::Job(int(core::Job::brewer) + 1));
+    const Point brewer = jobCardMiddle(h, core::Job::brewer),
+                next = jobCardMiddle(h, core::Job(int(core::Job::brewer) + 1));
     const int coins = g.coins;
     h.journal();
     h.click(brewer.x, brewer.y, 1);
@@ -471,12 +485,7 @@ TEST(PressRulePeople, JobPickerADoubleClickFromOneCardOntoTheNext) {
 // A card the villager cannot pay for leaves the picker open: the second
 // click of the double click, on a card it can pay for, trains that one.
 TEST(PressRulePeople, JobPickerACardTooDearThenTheNextCard) {
-  const auto draw = [](App& a) {
-    if (a.panel == 8)
-      a.drawJobPick(kX, kY, kW, kH);
-    else
-      a.drawVillagers(kX, kY, kW, kH);
-  };
+  const auto draw = drawPickerOrList;
   // The dearest and the cheapest job of the grid.
   core::Job dear = core::Job(1), cheap = core::Job(1);
   for (int j = 1; j <= 23; ++j) {
@@ -488,26 +497,17 @@ TEST(PressRulePeople, JobPickerACardTooDearThenTheNextCard) {
   for (const bool oneFrame : {false, true}) {
     SCOPED_TRACE(oneFrame ? "in one frame" : "in two frames");
     harness::Panel h;
-    h.app().screen = game::kGame;
+    const int id = openJobPick(h, core::Job::none, core::job(cheap)->trainCost);
     core::Game& g = h.game();
-    g.level = g.chestSeen = 30;
-    g.coins = core::job(cheap)->trainCost;
-    const int id = core::addVillager(g, core::Job::none)->id;
-    h.app().jobPickVillager = id;
-    h.app().panel = 8;
-    h.draw(draw);
-    const float s = h.app().uiScale, top = kY + h.app().ui.lineHeight(0) + 10 * s;
-    const float cardH = game::jobCardHeight(kH, top - kY, s);
-    const game::Box first = game::jobCardBox(int(dear), kX, top, kW, cardH, s);
-    const game::Box second = game::jobCardBox(int(cheap), kX, top, kW, cardH, s);
-    h.click(first.x + first.w / 2, first.y + first.h / 2, 1);
+    const Point first = jobCardMiddle(h, dear), second = jobCardMiddle(h, cheap);
+    h.click(first.x, first.y, 1);
     EXPECT_EQ(g.villager(id)->job, core::Job::none);
     EXPECT_EQ(h.app().panel, 8);
     if (!oneFrame) {
       h.advance(0.2);
       h.draw(draw);
     }
-    h.click(second.x + second.w / 2, second.y + second.h / 2, 2);
+    h.click(second.x, second.y, 2);
     h.draw(draw);
     EXPECT_EQ(g.villager(id)->job, cheap);
     EXPECT_EQ(g.coins, 0);
