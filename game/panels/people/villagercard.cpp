@@ -192,9 +192,9 @@ void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float
 
   // The arrows turn at every click of a double click; the card's entry (its
   // villager) tells them from another card's, the direction from each other.
-  std::size_t before = app.hits.size();
+  // Nothing between them takes taps: one mark after the second covers both.
+  const std::size_t before = app.hits.size();
   app.button(R, m - 22 * s, 44 * s, 44 * s, "", [&app, id] { turnOffers(app, id, -1); }, true, kBlue);
-  app.againLast(before);
   arrowMark(app, R + 22 * s, m, -1);
 
   const float B = place.x + place.w - R - 252 * s, bx = R + 52 * s, by = m - 26 * s;
@@ -215,7 +215,6 @@ void drawOffers(App& app, const core::Villager& v, const CardPlace& place, float
   ui.fitText(kSmall, bx + B / 2, top + lh1 + 2 * s, line, render::rgba(offer.open ? kGrey : kRed), B - 12 * s,
              kCentre);
 
-  before = app.hits.size();
   app.button(R + 60 * s + B, m - 22 * s, 44 * s, 44 * s, "", [&app, id] { turnOffers(app, id, 1); }, true, kBlue);
   app.againLast(before);
   arrowMark(app, R + 60 * s + B + 22 * s, m, 1);
