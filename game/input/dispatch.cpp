@@ -98,7 +98,7 @@ void App::tap() {
     runFirst = 0;   // nor for the clicks of this run
     return;
   }
-  if (pressRefused) return refuseTap(pressRefused);
+  if (pressRefused != Refusal::kNone) return refuseTap(pressRefused);
   bool island = false;
   const Hit* top = meetSeen(pressX, pressY, &island);
   if (top) {
@@ -114,7 +114,7 @@ void App::tap() {
     handler();
     return;
   }
-  if (!island) return refuseTap("changed");
+  if (!island) return refuseTap(Refusal::kChanged);
   bool acted = false;
   std::uint64_t identity = pressSeen.identity;
   if (fpVillager) {
@@ -211,6 +211,7 @@ void App::handleEvent(const SDL_Event& e, const Seen& seen) {
       const bool placingBefore = placing;
       const int selectedBefore = selectedVillager;
       const float zoomBefore = camera.zoomGoal;
+      const int turnBefore = camera.quarter, ghostTurnBefore = ghost.rotation;
       if (screen == kGame) {
         if (backKey(key)) {
           if (selectedVillager) {
@@ -233,17 +234,14 @@ void App::handleEvent(const SDL_Event& e, const Seen& seen) {
           heldKeys[heldIndex(key)] = true;
         } else if (key == SDLK_e) {
           camera.rotate(1);
-          screenChanged = true;
         } else if (key == SDLK_q) {
           camera.rotate(-1);
-          screenChanged = true;
         } else if (key == SDLK_o && !placing) {
           openPanel(panel == 4 ? 0 : 4);
         } else if (key == SDLK_b && !placing) {
           openPanel(panel == 1 ? 0 : 1);
         } else if (key == SDLK_r && placing) {
           rotateGhost();
-          screenChanged = true;
         }
       } else if (screen == kSplash) {
         if (backKey(key) || key == SDLK_SPACE || key == SDLK_RETURN) enterTitle();
@@ -254,7 +252,8 @@ void App::handleEvent(const SDL_Event& e, const Seen& seen) {
           quitRequested = true;
       }
       if (panel != panelBefore || screen != screenBefore || placing != placingBefore ||
-          selectedVillager != selectedBefore || camera.zoomGoal != zoomBefore)
+          selectedVillager != selectedBefore || camera.zoomGoal != zoomBefore || camera.quarter != turnBefore ||
+          ghost.rotation != ghostTurnBefore)
         screenChanged = true;
       return;
     }

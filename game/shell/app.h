@@ -228,7 +228,9 @@ struct App {
   int pressClicks = 1;           // the platform's click count of the last left press, 1 a single click
   bool pressFurther = false;     // the last left press is a further click of a run whose first press acted
   Seen pressSeen;                // what the last left press is judged by
-  const char* pressRefused = nullptr;  // why it does nothing whatever lies under it; null while it may act
+  // Why the last left press does nothing whatever lies under it, if it does not.
+  enum class Refusal { kNone, kDouble, kChanged, kBlank };
+  Refusal pressRefused = Refusal::kNone;
   std::uint64_t runFirst = 0;    // what the run acted on last (a Seen identity); 0 no run
   static constexpr std::uint64_t kRunOnNothing = ~0ull;  // a run whose first press changed nothing
   std::vector<SeenHit> runView;  // the hits of the frame the run's first press was read on
@@ -645,6 +647,7 @@ struct App {
   // before the next drawn frame does nothing.
   void forgetHits();
   const Hit* hitAt(float x, float y) const;  // the topmost hit of the last frame there, or null
+  const SeenHit* runViewAt(float x, float y) const;  // the same in the view the run began on
   // Marks the hit added after `before` (unless a blocker or clipped away) to
   // repeat while held, as the button `holdId` (not 0): a held press repeats
   // only the button it began on.
@@ -673,7 +676,7 @@ struct App {
   // slid, a bubble bobbed), or null; *island when it saw no hit and none lies
   // there still.
   const Hit* meetSeen(float x, float y, bool* island) const;
-  void refuseTap(std::string_view why);     // a journal line: the tap does nothing
+  void refuseTap(Refusal why);             // a journal line: the tap does nothing
   // The input queue (game/input/waiting.cpp).
   void handleEvent(const SDL_Event& event, const Seen& seen);  // dispatch of one event, as read or replayed
   void holdEvent(const SDL_Event& event, const Seen& seen);    // waits for the next drawn frame

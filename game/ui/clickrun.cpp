@@ -36,10 +36,6 @@ std::int64_t textKey(std::string_view text) {
 
 std::int64_t kindKey(const void* kind) { return std::int64_t(reinterpret_cast<std::uintptr_t>(kind)); }
 
-bool inside(float x, float y, float w, float h, float px, float py) {
-  return px >= x && px < x + w && py >= y && py < y + h;
-}
-
 }  // namespace
 
 std::uint64_t App::islandIdentity(int onScreen, int openPanel, std::uint64_t pick) const {
@@ -99,10 +95,10 @@ void App::keepRunView() {
 void App::beginPress(int clicks, const Seen& seen) {
   pressClicks = clicks < 1 ? 1 : clicks;
   pressSeen = seen;
-  pressRefused = nullptr;
+  pressRefused = Refusal::kNone;
   pressFurther = pressClicks >= 2 && runFirst != 0;
   if (seen.blank) {  // read while nothing was drawn: nothing of it to act on
-    pressRefused = "nothing was drawn when it was read";
+    pressRefused = Refusal::kBlank;
     runFirst = 0;
     return;
   }
@@ -111,9 +107,7 @@ void App::beginPress(int clicks, const Seen& seen) {
     return;
   }
   // Where it lands in the view the run began on, the topmost there first.
-  const SeenHit* there = nullptr;
-  for (auto it = runView.rbegin(); it != runView.rend() && !there; ++it)
-    if (inside(it->x, it->y, it->w, it->h, seen.x, seen.y)) there = &*it;
+  const SeenHit* there = runViewAt(seen.x, seen.y);
   const bool island = runScreen == kGame && runPanel == 0 && !fpVillager;
   const std::uint64_t identity =
       there ? there->identity : islandIdentity(runScreen, runPanel, island ? worldPick(seen.x, seen.y) : 0);
@@ -121,9 +115,9 @@ void App::beginPress(int clicks, const Seen& seen) {
     // What the run acted on: once, unless it acts at every click, and then
     // only while the frame before this press still showed it.
     if (!there || !there->again)
-      pressRefused = "double";
+      pressRefused = Refusal::kDouble;
     else if (seen.identity != runFirst)
-      pressRefused = "changed";
+      pressRefused = Refusal::kChanged;
     return;
   }
   // Another control of the run's view: a press of its own, aimed at that.
@@ -152,18 +146,18 @@ const App::Hit* App::meetSeen(float x, float y, bool* island) const {
   return nullptr;
 }
 
-void App::refuseTap(std::string_view why) {
+void App::refuseTap(Refusal why) {
   std::string line = "tap ";
   const Hit* top = hitsStale ? nullptr : hitAt(pressX, pressY);
   if (const std::string_view label = top ? tapLabel(*top) : std::string_view(); !label.empty())
     line.append("\"").append(label).append("\" ");
   line.append("in ").append(screenName(panel, buildTab, ordersTab, rewardsTab)).append(" ignored: ");
-  if (why == "double")
+  if (why == Refusal::kDouble)
     line.append("click ").append(std::to_string(pressClicks)).append(" of a double click");
-  else if (why == "changed")
+  else if (why == Refusal::kChanged)
     line.append("not what was drawn under it");
   else
-    line.append(why);
+    line.append("nothing was drawn when it was read");
   journalline(line);
 }
 

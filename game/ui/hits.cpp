@@ -13,8 +13,10 @@ namespace game {
 
 namespace {
 
-bool inside(const App::Hit& hit, float x, float y) {
-  return x >= hit.x && x < hit.x + hit.w && y >= hit.y && y < hit.y + hit.h;
+// A hit of a frame, or of the view a run began on.
+template <class Area>
+bool inside(const Area& area, float x, float y) {
+  return x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
 }
 
 }  // namespace
@@ -110,6 +112,12 @@ void App::forgetHits() {
 
 const App::Hit* App::hitAt(float x, float y) const {
   for (auto it = lastHits.rbegin(); it != lastHits.rend(); ++it)
+    if (inside(*it, x, y)) return &*it;
+  return nullptr;
+}
+
+const App::SeenHit* App::runViewAt(float x, float y) const {
+  for (auto it = runView.rbegin(); it != runView.rend(); ++it)
     if (inside(*it, x, y)) return &*it;
   return nullptr;
 }
