@@ -36,6 +36,11 @@ namespace {
 constexpr render::Font kBold = 1, kSmall = 2;
 constexpr render::Align kLeft = 0, kCentre = 1;
 constexpr float kPi = 3.14159265358979f;
+// The top row's right-hand round buttons (settings, sound) and, while a
+// festival runs, its banner under them, design units down from the top
+// margin: drawn by drawHud, kept clear of by hudTopBarBottom.
+constexpr float kTopButtonY = 30, kTopButtonR = 26;
+constexpr float kBannerY = 56, kBannerH = 34;
 
 int stock(const core::Game& g, core::Item item) {
   return core::validItem(item) ? g.inventory[std::size_t(item)] : 0;
@@ -80,10 +85,8 @@ HudCounts hudCounts(const core::Game& g, double now) {
 }
 
 float hudTopBarBottom(float scale, bool festival, int topInset) {
-  // drawHud's top row: the round buttons at Ty + 30 with a radius of 26, the
-  // banner at Ty + 56, 34 high.
   const float top = 14 * scale + float(topInset);
-  return top + (festival ? 56 + 34 : 30 + 26) * scale;
+  return top + (festival ? kBannerY + kBannerH : kTopButtonY + kTopButtonR) * scale;
 }
 
 float islandClearTop(float scale, bool festival, int topInset) {
@@ -202,7 +205,7 @@ void App::drawHud() {
       hudFestSeconds = left;
       hudFestText = i18n::fmt("fest.on", {timeText(core::festEnd(t) - t)});
     }
-    const float W = ui.measure(kBold, hudFestText) + 40 * s, H = 34 * s, x = (sw - W) / 2, y = Ty + 56 * s;
+    const float W = ui.measure(kBold, hudFestText) + 40 * s, H = kBannerH * s, x = (sw - W) / 2, y = Ty + kBannerY * s;
     ui.shadow(x, y + 2 * s, W, H, 17 * s, 4 * s, 0.25f);
     ui.rectV(x, y, W, H, render::rgba(0xF2C232), render::rgba(0xE08A1F), 17 * s);
     ui.lcBox(x, y, W, H, "fest", true);
@@ -236,12 +239,12 @@ void App::drawHud() {
 
   // 5. Settings and sound.
   const bool muted = store::settings().muted != 0;
-  roundButton(sw - Rm - 26 * s, Ty + 30 * s, 26 * s, 132, none, [this] { panel = 9; }, panel == 9);
+  roundButton(sw - Rm - kTopButtonR * s, Ty + kTopButtonY * s, kTopButtonR * s, 132, none, [this] { panel = 9; }, panel == 9);
   {
     // A switch is the state it shows: the second click of a double click
     // meets the other state and leaves it.
     const HitEntry state(*this, entryKey({muted}));
-    roundButton(sw - Rm - 88 * s, Ty + 30 * s, 26 * s, muted ? 221 : 220, none, [this] { toggleSound(); });
+    roundButton(sw - Rm - 88 * s, Ty + kTopButtonY * s, kTopButtonR * s, muted ? 221 : 220, none, [this] { toggleSound(); });
   }
 
   // 6. The clock, when there is room for it beside the pills.
