@@ -155,15 +155,14 @@ void drawEcoMarket(App& app, const EcoBody& body) {
     const core::Item item = items[std::size_t(i)];
     cardHead(app, list, item, top);
     trendTriangle(app, x + 0.3f * cw + 8 * s, top + 30 * s, core::marketTrend(game, item));
-    const int buyPrice = core::marketBuyPrice(game, item);
+    const int sellPrice = core::marketPrice(game, item), buyPrice = core::marketBuyPrice(game, item);
     ui.fitText(kBody, x + 0.3f * cw + 22 * s, top + (kCardH * s - ui.lineHeight(kBody)) / 2,
-               app.tf("eco.prices", {app.numView(core::marketPrice(game, item)), app.numView(buyPrice)}),
+               app.tf("eco.prices", {app.numView(sellPrice), app.numView(buyPrice)}),
                render::rgba(kDark), 0.3f * cw, kLeft);
     const int stock = game.inventory[std::size_t(item)];
     // The good, not its price: a Buy raises the price, and each click of a
     // double click buys one more step, at the price the frame it met showed.
     const HitEntry entry(app, entryKey({int(item)}));
-    const int sellPrice = core::marketPrice(game, item);
     repeatingButton(app, x + cw - 318 * s, top + 9 * s, 150 * s, 42 * s, i18n::tr("eco.sell"),
                     [&app, item, amount, sellPrice] { sellTap(app, item, amount, sellPrice); },
                     !game.locked[std::size_t(item)] && stock >= amount, kGold, holdId(kSellButton, int(item)));

@@ -122,15 +122,14 @@ void drawEcoShares(App& app, const EcoBody& body) {
     if (firm.shares >= 1) holdingLine(app, firm, x + 70 * s, top + 8 * s + line1, 0.34f * cw);
     const int direction = firm.trend > kTrendDeadband ? 1 : firm.trend < -kTrendDeadband ? -1 : 0;
     trendTriangle(app, x + 0.42f * cw, top + 32 * s, direction);
-    const int buyPrice = core::firmBuyPrice(firm);
+    const int buyPrice = core::firmBuyPrice(firm), sellPrice = core::firmSellPrice(firm);
     ui.fitText(kBody, x + 0.42f * cw + 14 * s, top + (kCardH * s - ui.lineHeight(kBody)) / 2,
-               app.tf("firm.price", {app.numView(buyPrice), app.numView(core::firmSellPrice(firm))}),
+               app.tf("firm.price", {app.numView(buyPrice), app.numView(sellPrice)}),
                render::rgba(kDark), 0.22f * cw, kLeft);
     const int id = firm.id;
     // A trade of this many at this price: a price that moved since the
     // press was read is another trade, and a double click trades once.
     {
-      const int sellPrice = core::firmSellPrice(firm);
       const HitEntry priced(app, entryKey({id, amount, sellPrice}));
       app.button(x + cw - 278 * s, top + 11 * s, 130 * s, 42 * s, i18n::tr("eco.sell"),
                  [&app, id, amount, sellPrice] { sellTap(app, id, amount, sellPrice); }, firm.shares >= amount, kGold);
