@@ -696,14 +696,14 @@ TEST_F(RealInput, DoubleClickOnTheWheelsAutoSpinTurnsItOnOnce) {
 struct NearMiss {
   const char* name;
   // Where the miss lies beside the button: on its left, away from the
-  // other main buttons on its right; above it, should the island have
-  // something on the left.
-  int side;  // 0 left, 1 above
+  // other main buttons on its right; above it or off its top left corner,
+  // should the island have something on the left.
+  int side;  // 0 left, 1 above, 2 corner
 };
 
 TEST_F(RealInput, ClickOnAHudButtonAfterANearMissBesideItOpensItsPanel) {
   constexpr int kWide = 1024, kHigh = 640, kBeside = 3, kInside = 2;
-  const NearMiss sides[] = {{"nearmiss_left", 0}, {"nearmiss_above", 1}};
+  const NearMiss sides[] = {{"nearmiss_left", 0}, {"nearmiss_above", 1}, {"nearmiss_corner", 2}};
   std::vector<std::string> notBare;
   for (const NearMiss& c : sides) {
     SCOPED_TRACE(c.name);
@@ -723,10 +723,10 @@ TEST_F(RealInput, ClickOnAHudButtonAfterANearMissBesideItOpensItsPanel) {
     ASSERT_TRUE(people) << lastHitsLine();
     const int cx = people->x + people->w / 2, cy = people->y + people->h / 2;
     // The miss just outside the button's area, the second click just inside
-    // its facing edge: 5 px apart, closer than a drag's slack, so that the
+    // its facing edge: 5 to 8 px apart, closer than a drag's slack, so that the
     // pointer all but held still between them.
-    const int missX = c.side == 0 ? people->x - kBeside : cx, missY = c.side == 0 ? cy : people->y - kBeside;
-    const int hitX = c.side == 0 ? people->x + kInside : cx, hitY = c.side == 0 ? cy : people->y + kInside;
+    const int missX = c.side == 1 ? cx : people->x - kBeside, missY = c.side == 0 ? cy : people->y - kBeside;
+    const int hitX = c.side == 1 ? cx : people->x + kInside, hitY = c.side == 0 ? cy : people->y + kInside;
     ASSERT_LT(std::hypot(hitX - missX, hitY - missY), 32);
     for (const Area& area : areas)
       ASSERT_FALSE(area.near(missX, missY, 0)) << "the miss lies on a button: " << lastHitsLine();
@@ -744,7 +744,9 @@ TEST_F(RealInput, ClickOnAHudButtonAfterANearMissBesideItOpensItsPanel) {
     ASSERT_FALSE(missed.empty()) << game.log().substr(mark);
     std::this_thread::sleep_until(first + std::chrono::milliseconds(250));
     click(hitX, hitY);
-    const std::string opened = "view villagers\n";
+    // A miss that met a building leaves it chosen, and the list opens on
+    // its people: "view villagers building#10".
+    const std::string opened = " view villagers";
     ASSERT_TRUE(waitUntil(
         [&] {
           const std::string journal = game.journal();
