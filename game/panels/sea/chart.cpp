@@ -200,7 +200,9 @@ void App::drawChart(float x, float y, float w, float h) {
   // Only a rowing boat lying afloat in this harbour can take the settlers.
   const core::Vessel* boat = settleBoat(game);
   const int boatId = boat ? boat->id : 0;
-  const HitEntry rowing(*this, entryKey({boatId}));
+  // Which of the boats in port takes them the card does not show: a second
+  // Settle of its own, met after the first boat left, sends the next one.
+  const HitEntry rowing(*this, entryKey({boat != nullptr}));
   button(bx, by, bw, bh, i18n::tr(boat ? "sea.settle" : "sea.need_rowboat"),
          [this, id, boatId] { settleTap(*this, id, boatId); }, boat != nullptr);
 }

@@ -250,6 +250,34 @@ std::vector<Case> cases() {
                    return h.labelled(i18n::fmt("gear.sell", {std::to_string(core::gearPrice(hat))}));
                  }),
                  [](harness::Panel& h) { return -int(h.game().wardrobe.size()); }, 2, 2});
+  // Put on dresses once under a double click. The stacks close onto the
+  // page, where the hat's Take off now lies under the pointer: a second click
+  // of its own takes it off again. The wear picker closes onto the bag.
+  const auto hatsWorn = [](harness::Panel& h) { return 3 - int(h.game().wardrobe.size()); };
+  all.push_back({"A stack of three equal hats: Put on dresses once",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 10;
+                   h.app().panel = 19;
+                   h.app().personVillager = core::addVillager(g, core::Job::baker)->id;
+                   const core::Gear hat{0, core::Rarity::Good, 1, 0, 0, 0};
+                   g.wardrobe = {hat, hat, hat};
+                   h.app().wearSlot = 0;
+                 },
+                 [](App& a) { a.drawPerson(kX, kY, kW, kH); }, label(tr("gear.put_on")), hatsWorn, 1, 0});
+  all.push_back({"The clothes bag's wear picker: the first villager's Put on dresses once",
+                 [](harness::Panel& h) {
+                   core::Game& g = h.game();
+                   g.level = g.chestSeen = 10;
+                   for (int i = 0; i < 3; ++i) core::addVillager(g, core::Job::baker);
+                   const core::Gear hat{0, core::Rarity::Good, 1, 0, 0, 0};
+                   g.wardrobe = {hat, hat, hat};
+                   h.app().panel = 6;
+                   h.app().storageTab = 7;
+                   h.app().bagPiece = 0;
+                   h.app().wearPicker = true;
+                 },
+                 [](App& a) { a.drawStorage(kX, kY, kW, kH); }, label(tr("gear.put_on")), hatsWorn, 1, 1});
   const auto goods = [](harness::Panel& h) {
     return std::accumulate(h.game().inventory.begin(), h.game().inventory.end(), 0);
   };

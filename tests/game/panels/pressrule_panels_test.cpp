@@ -299,6 +299,21 @@ std::vector<Case> cases() {
                    return first * 10 + second;
                  },
                  11, 11, 0, [](harness::Panel& h) { return middle(unnamedCard(h, 1)); }});
+  const auto boatsQueued = [](harness::Panel& h) {  // the two boats queued, the first counted in tens
+    const core::Building& b = *selected(h);
+    int first = 0, second = 0;
+    for (const core::Task& task : b.queue) {
+      first += task.recipe == recipeIndex(core::Kind::shipyard, 0);
+      second += task.recipe == recipeIndex(core::Kind::shipyard, 1);
+    }
+    return first * 10 + second;
+  };
+  const auto openShipyard = [](harness::Panel& h) { openWorkshop(h, core::Kind::shipyard, core::Job::shipwright, 3); };
+  all.push_back({"A shipyard's first boat card", openShipyard, drawBuilding,
+                 [](harness::Panel& h) { return middle(unnamedCard(h, 0)); }, boatsQueued, 20, 20, 0});
+  all.push_back({"A shipyard's first boat card, then the second beside it", openShipyard, drawBuilding,
+                 [](harness::Panel& h) { return middle(unnamedCard(h, 0)); }, boatsQueued, 11, 11, 0,
+                 [](harness::Panel& h) { return middle(unnamedCard(h, 1)); }});
   all.push_back({"The storage's 1x Sell", openClayInStorage, drawStorage, label(game::amountLabel(1), 0), lessClay, 2,
                  2, 0});
   all.push_back({"The market's Buy", [](harness::Panel& h) { openEconomy(h, 1); }, drawEconomy, label(tr("eco.buy")),

@@ -21,6 +21,7 @@
 #include "core/island/seachart.h"
 #include "core/model/state.h"
 #include "core/rewards/daily.h"
+#include "core/sea/isles.h"
 #include "core/trade/swapshop.h"
 #include "game/panels/sea/sea.h"
 #include "i18n/i18n.h"
@@ -161,6 +162,7 @@ void drawBoard(App& a) { a.drawBoard(kX, kY, kW, kH); }
 void drawLoad(App& a) { a.drawLoad(kX, kY, kW, kH); }
 void drawShop(App& a) { a.drawBuilding(kX, kY, kW, kH); }
 void drawBuild(App& a) { a.drawBuild(kX, kY, kW, kH); }
+void drawCrew(App& a) { a.drawCrew(kX, kY, kW, kH); }
 
 // ---- Four ways to click twice ----
 
@@ -203,6 +205,39 @@ std::vector<Case> cases() {
                    h.game().album = {2, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
                  },
                  drawRewards, label(tr("rew.exchange")), [](harness::Panel& h) { return 2 - h.game().album[0]; },
+                 {1, 1, 2, 2}, {1, 1, 0, 0}});
+  all.push_back({"Crew: Remove takes the fisher off once",
+                 [](harness::Panel& h) {
+                   const int boat = trip(h, core::VesselType::Rowboat);
+                   h.game().vessels.back().crew = core::addVillager(h.game(), core::Job::fisher)->id;
+                   h.app().panel = 26;
+                   h.app().crewVessel = boat;
+                 },
+                 drawCrew, label(tr("crew.remove")),
+                 [](harness::Panel& h) { return int(h.game().vessels.back().crew == 0); }, {1, 1, 1, 1},
+                 {1, 1, 0, 1}});
+  // Two rowing boats in port: a second Settle of its own sends the other
+  // boat, a double click sends one.
+  all.push_back({"Sea chart: Settle sends one crew of settlers",
+                 [](harness::Panel& h) {
+                   trip(h, core::VesselType::Rowboat);
+                   trip(h, core::VesselType::Rowboat);
+                   isles(h, core::IsleStatus::Discovered);
+                   core::Game& g = h.game();
+                   for (int i = 0; i < 8; ++i) core::addVillager(g, core::Job::none);
+                   g.coins = 2 * core::kSettleCoins;
+                   g.inventory[std::size_t(kPlank)] = 2 * core::kSettlePlanks;
+                   g.inventory[std::size_t(core::Item::brick)] = 2 * core::kSettleBricks;
+                   h.app().panel = 20;
+                   h.app().seaTab = 1;
+                   h.app().chartIsle = 1;
+                 },
+                 drawSea, label(tr("sea.settle")),
+                 [](harness::Panel& h) {
+                   int away = 0;
+                   for (const core::Vessel& v : h.game().vessels) away += v.state != core::VesselState::Docked;
+                   return away;
+                 },
                  {1, 1, 2, 2}, {1, 1, 0, 0}});
 
   // At every click.
