@@ -150,6 +150,19 @@ const App::Hit* namedCard(harness::Panel& h, core::Item item) {
   return nullptr;
 }
 
+// The tasks of two of the selected workshop's recipes in its queue: the
+// first one's counted in tens.
+std::function<int(harness::Panel&)> queuedOf(core::Kind kind, int first, int second) {
+  return [kind, first, second](harness::Panel& h) {
+    int tens = 0, ones = 0;
+    for (const core::Task& task : selected(h)->queue) {
+      tens += task.recipe == recipeIndex(kind, first);
+      ones += task.recipe == recipeIndex(kind, second);
+    }
+    return tens * 10 + ones;
+  };
+}
+
 // The nth recipe card with no name (a boat's or a piece of clothing's), in drawing order.
 const App::Hit* unnamedCard(harness::Panel& h, int nth) {
   for (const App::Hit& hit : h.app().lastHits)
@@ -289,25 +302,9 @@ std::vector<Case> cases() {
   all.push_back({"A weaver's first clothing card, then the second beside it",
                  [](harness::Panel& h) { openWorkshop(h, core::Kind::weaver, core::Job::weaver, 3); }, drawBuilding,
                  [](harness::Panel& h) { return middle(unnamedCard(h, 0)); },
-                 [](harness::Panel& h) {  // the two pieces queued, one of each
-                   const core::Building& b = *selected(h);
-                   int first = 0, second = 0;
-                   for (const core::Task& task : b.queue) {
-                     first += task.recipe == recipeIndex(core::Kind::weaver, 3);
-                     second += task.recipe == recipeIndex(core::Kind::weaver, 4);
-                   }
-                   return first * 10 + second;
-                 },
+                 queuedOf(core::Kind::weaver, 3, 4),
                  11, 11, 0, [](harness::Panel& h) { return middle(unnamedCard(h, 1)); }});
-  const auto boatsQueued = [](harness::Panel& h) {  // the two boats queued, the first counted in tens
-    const core::Building& b = *selected(h);
-    int first = 0, second = 0;
-    for (const core::Task& task : b.queue) {
-      first += task.recipe == recipeIndex(core::Kind::shipyard, 0);
-      second += task.recipe == recipeIndex(core::Kind::shipyard, 1);
-    }
-    return first * 10 + second;
-  };
+  const auto boatsQueued = queuedOf(core::Kind::shipyard, 0, 1);
   const auto openShipyard = [](harness::Panel& h) { openWorkshop(h, core::Kind::shipyard, core::Job::shipwright, 3); };
   all.push_back({"A shipyard's first boat card", openShipyard, drawBuilding,
                  [](harness::Panel& h) { return middle(unnamedCard(h, 0)); }, boatsQueued, 20, 20, 0});
