@@ -36,10 +36,6 @@ void choosePassenger(std::set<int>* choice, int villagerId, bool aboard, int sea
     choice->insert(villagerId);
 }
 
-void togglePassenger(std::set<int>* choice, int villagerId, int seats) {
-  choosePassenger(choice, villagerId, choice->count(villagerId) == 0, seats);
-}
-
 void fitPassengers(std::set<int>* choice, const core::Game& game) {
   std::erase_if(*choice, [&game](int id) { return game.villager(id) == nullptr; });
 }

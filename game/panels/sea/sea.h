@@ -74,8 +74,6 @@ int cargoLoaded(const std::map<int, int>& amounts);
 void cargoMore(std::map<int, int>* amounts, int item, int stock, int capacity);  // up to 5 more
 void cargoLess(std::map<int, int>* amounts, int item);                           // 5 fewer, none from 5
 std::vector<core::Cargo> cargoLines(const std::map<int, int>& amounts);          // in item order
-// A passenger tapped: out when chosen, in while seats are left.
-void togglePassenger(std::set<int>* choice, int villagerId, int seats);
 // A passenger set aboard or off, whatever he is now; aboard only while seats are left.
 void choosePassenger(std::set<int>* choice, int villagerId, bool aboard, int seats);
 void fitPassengers(std::set<int>* choice, const core::Game& game);  // those who left the island go

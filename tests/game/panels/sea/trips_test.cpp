@@ -169,10 +169,14 @@ TEST(SeaCargo, LoadingThroughTheButtonsAndCastingOff) {
 
 TEST(SeaPassengers, SeatsChoiceAndCastOff) {
   std::set<int> choice;
-  for (int id = 1; id <= 7; ++id) game::togglePassenger(&choice, id, 6);
+  for (int id = 1; id <= 7; ++id) game::choosePassenger(&choice, id, true, 6);
   EXPECT_EQ(choice, (std::set<int>{1, 2, 3, 4, 5, 6})) << "a seventh finds no seat";
-  game::togglePassenger(&choice, 3, 6);
-  game::togglePassenger(&choice, 7, 6);
+  game::choosePassenger(&choice, 3, false, 6);
+  game::choosePassenger(&choice, 7, true, 6);
+  EXPECT_EQ(choice, (std::set<int>{1, 2, 4, 5, 6, 7}));
+  // Set as the card showed it: aboard again keeps him, off again leaves him off.
+  game::choosePassenger(&choice, 7, true, 6);
+  game::choosePassenger(&choice, 3, false, 6);
   EXPECT_EQ(choice, (std::set<int>{1, 2, 4, 5, 6, 7}));
 
   Trip trip(VesselType::PassengerShip);
