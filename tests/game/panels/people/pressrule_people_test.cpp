@@ -259,6 +259,28 @@ std::vector<Case> cases() {
     return (n - game::shownOffer(offers, h.app().jobOffer[id])) % n;
   };
   all.push_back({"A card's carousel turns back at each click", jobless, drawVillagers, arrow(0), offersBack, 2, 2});
+  // The picker opens once: the second click of a double click, on the Job
+  // button in the view the run began on, leaves the picker alone; one of
+  // its own meets the picker's card under it, and retrains him.
+  const auto twoBakers = [](harness::Panel& h) {
+    core::Game& g = h.game();
+    g.level = g.chestSeen = 30;
+    g.coins = 100000;
+    for (int i = 0; i < 2; ++i) core::addVillager(g, core::Job::baker);
+    h.app().panel = 7;
+  };
+  const auto picking = [](harness::Panel& h) {
+    const core::Villager& v = h.game().villagers.front();
+    return int(h.app().panel == 8 && h.app().jobPickVillager == v.id) + 10 * int(v.job != core::Job::baker);
+  };
+  const auto pickerOrList = [](App& a) {
+    if (a.panel == 8)
+      a.drawJobPick(kX, kY, kW, kH);
+    else
+      a.drawVillagers(kX, kY, kW, kH);
+  };
+  all.push_back({"A villager's Job opens the picker once", twoBakers, pickerOrList, label(tr("people.job")), picking,
+                 1, 10});
 
   // ---- The HUD and the first-person bar ----
   const auto onIsland = [](harness::Panel& h) { island(h); };
