@@ -107,6 +107,14 @@ int placeIn(const core::Game& g, int id) {
 int urlsOpened = 0;
 void countUrl(const char*) { ++urlsOpened; }
 
+// The job picker open for a villager, and the villager list it closes onto.
+void drawPickerOrList(App& a) {
+  if (a.panel == 8)
+    a.drawJobPick(kX, kY, kW, kH);
+  else
+    a.drawVillagers(kX, kY, kW, kH);
+}
+
 struct Case {
   std::string what;
   std::function<void(harness::Panel&)> setUp;
@@ -273,13 +281,7 @@ std::vector<Case> cases() {
     const core::Villager& v = h.game().villagers.front();
     return int(h.app().panel == 8 && h.app().jobPickVillager == v.id) + 10 * int(v.job != core::Job::baker);
   };
-  const auto pickerOrList = [](App& a) {
-    if (a.panel == 8)
-      a.drawJobPick(kX, kY, kW, kH);
-    else
-      a.drawVillagers(kX, kY, kW, kH);
-  };
-  all.push_back({"A villager's Job opens the picker once", twoBakers, pickerOrList, label(tr("people.job")), picking,
+  all.push_back({"A villager's Job opens the picker once", twoBakers, drawPickerOrList, label(tr("people.job")), picking,
                  1, 10});
 
   // ---- The HUD and the first-person bar ----
@@ -438,14 +440,6 @@ TEST(PressRulePeople, EveryControlOfTheseScreensIsItsOwn) {
     }
     EXPECT_GE(controls, 2);
   }
-}
-
-// The job picker open for a villager, and the villager list it closes onto.
-void drawPickerOrList(App& a) {
-  if (a.panel == 8)
-    a.drawJobPick(kX, kY, kW, kH);
-  else
-    a.drawVillagers(kX, kY, kW, kH);
 }
 
 // A villager of this job and this many coins, the job picker open for him
