@@ -17,7 +17,26 @@ using fronttest::FrontTest;
 using harness::Tap;
 namespace fs = std::filesystem;
 
-struct Slots : FrontTest {};
+struct Slots : FrontTest {
+  // A fresh start with an island in slots 1 and 2, the slots open on the
+  // title, their saved times read anew at the next frame.
+  void freshTwoIslands() {
+    TearDown();
+    SetUp();
+    app().loadSlot(1);
+    app().loadSlot(0);
+    app().slotInfosAt = -100;
+    app().screen = game::kTitle;
+    app().panel = 25;
+  }
+  // The button of this label on this card of the last frame, or null.
+  const game::App::Hit* buttonOn(int card, const std::string& label) {
+    const game::App::Hit* found = nullptr;
+    for (const game::App::Hit* hit : buttons(label))
+      if (cardOf(hit) == card) found = hit;
+    return found;
+  }
+};
 
 std::string tr(const char* key) { return i18n::tr(key); }
 
@@ -309,19 +328,11 @@ TEST_F(Slots, ADoubleClickOnlyWarnsWhereTwoTapsConfirm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    app().loadSlot(1);  // slot 2 holds an island, slot 1 too
-    app().loadSlot(0);
-    app().slotInfosAt = -100;
+    freshTwoIslands();
     app().slotsNewGame = c.newGame;
-    app().screen = game::kTitle;
-    app().panel = 25;
     const std::uint32_t seed = store::game().islandSeed;
     drawSlots();
-    const game::App::Hit* target = nullptr;
-    for (const game::App::Hit* hit : buttons(tr(c.label)))
-      if (cardOf(hit) == c.card) target = hit;
+    const game::App::Hit* target = buttonOn(c.card, tr(c.label));
     ASSERT_NE(target, nullptr);
     const float x = target->x + target->w / 2, y = target->y + target->h / 2;
     h->click(x, y, 1);
@@ -353,18 +364,10 @@ TEST_F(Slots, APressActsAcrossAnAutosaveButNotAcrossAnotherIsland) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    app().loadSlot(1);  // slot 2 holds an island, slot 1 too
-    app().loadSlot(0);
-    app().slotInfosAt = -100;
-    app().screen = game::kTitle;
-    app().panel = 25;
+    freshTwoIslands();
     drawSlots();
     ASSERT_EQ(app().slotInfos.size(), 3u);
-    const game::App::Hit* target = nullptr;
-    for (const game::App::Hit* hit : buttons(tr(c.label)))
-      if (cardOf(hit) == c.card) target = hit;
+    const game::App::Hit* target = buttonOn(c.card, tr(c.label));
     ASSERT_NE(target, nullptr);
     // Something changed the screen just before: the press waits for the next frame.
     app().screenChanged = true;

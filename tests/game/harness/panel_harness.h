@@ -145,15 +145,17 @@ class Panel {
   }
   // A press and its release at (x, y) through the App's own input dispatch,
   // as the platform sends them: `clicks` is its count of the press, 2 for the
-  // second click of a double click, 1 for a click of its own.
-  void click(float x, float y, int clicks = 1) {
-    button(SDL_MOUSEBUTTONDOWN, x, y, clicks);
-    button(SDL_MOUSEBUTTONUP, x, y, clicks);
+  // second click of a double click, 1 for a click of its own. A finger's
+  // comes as the platform sends a touch's mouse events.
+  void click(float x, float y, int clicks = 1, bool touch = false) {
+    button(SDL_MOUSEBUTTONDOWN, x, y, clicks, SDL_BUTTON_LEFT, touch);
+    button(SDL_MOUSEBUTTONUP, x, y, clicks, SDL_BUTTON_LEFT, touch);
   }
   // One press or release of a mouse button, as the platform sends it.
-  void button(Uint32 type, float x, float y, int clicks = 1, Uint8 which = SDL_BUTTON_LEFT) {
+  void button(Uint32 type, float x, float y, int clicks = 1, Uint8 which = SDL_BUTTON_LEFT, bool touch = false) {
     SDL_Event e{};
     e.type = type;
+    if (touch) e.button.which = SDL_TOUCH_MOUSEID;
     e.button.button = which;
     e.button.x = int(x);
     e.button.y = int(y);

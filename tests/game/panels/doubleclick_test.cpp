@@ -234,16 +234,18 @@ std::vector<Case> cases() {
                  }),
                  [](harness::Panel& h) { return int(h.game().building(h.app().selectedBuilding)->queue.size()); },
                  2, 2});
+  // A villager's page open on his hats, three equal ones in the wardrobe.
+  const auto threeHatsOnThePage = [](harness::Panel& h) {
+    core::Game& g = h.game();
+    g.level = g.chestSeen = 10;
+    h.app().panel = 19;
+    h.app().personVillager = core::addVillager(g, core::Job::baker)->id;
+    const core::Gear hat{0, core::Rarity::Good, 1, 0, 0, 0};
+    g.wardrobe = {hat, hat, hat};
+    h.app().wearSlot = 0;
+  };
   all.push_back({"A stack of three equal hats: Sell acts twice",
-                 [](harness::Panel& h) {
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 10;
-                   h.app().panel = 19;
-                   h.app().personVillager = core::addVillager(g, core::Job::baker)->id;
-                   const core::Gear hat{0, core::Rarity::Good, 1, 0, 0, 0};
-                   g.wardrobe = {hat, hat, hat};
-                   h.app().wearSlot = 0;
-                 },
+                 threeHatsOnThePage,
                  [](App& a) { a.drawPerson(kX, kY, kW, kH); },
                  hitOf([](harness::Panel& h) {
                    const core::Gear hat{0, core::Rarity::Good, 1, 0, 0, 0};
@@ -255,15 +257,7 @@ std::vector<Case> cases() {
   // of its own takes it off again. The wear picker closes onto the bag.
   const auto hatsWorn = [](harness::Panel& h) { return 3 - int(h.game().wardrobe.size()); };
   all.push_back({"A stack of three equal hats: Put on dresses once",
-                 [](harness::Panel& h) {
-                   core::Game& g = h.game();
-                   g.level = g.chestSeen = 10;
-                   h.app().panel = 19;
-                   h.app().personVillager = core::addVillager(g, core::Job::baker)->id;
-                   const core::Gear hat{0, core::Rarity::Good, 1, 0, 0, 0};
-                   g.wardrobe = {hat, hat, hat};
-                   h.app().wearSlot = 0;
-                 },
+                 threeHatsOnThePage,
                  [](App& a) { a.drawPerson(kX, kY, kW, kH); }, label(tr("gear.put_on")), hatsWorn, 1, 0});
   all.push_back({"The clothes bag's wear picker: the first villager's Put on dresses once",
                  [](harness::Panel& h) {

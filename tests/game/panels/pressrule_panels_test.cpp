@@ -99,12 +99,12 @@ void oneFirm(harness::Panel& h, int shares, int invested) {
   h.game().firms = {firm};
 }
 
-core::TraderBuy want(core::Item item, int quantity, int price) {
-  core::TraderBuy row;
-  row.item = item;
-  row.quantity = quantity;
-  row.price = price;
-  return row;
+// Every order slot empty, the next orders a minute away.
+void noOrders(harness::Panel& h) {
+  for (core::Order& order : h.game().orders) {
+    order.lines.clear();
+    order.time = h.app().now() + 60;
+  }
 }
 
 // The trader docked and wanting a hundred clay, thirty in store.
@@ -114,7 +114,7 @@ void openTraderForClay(harness::Panel& h) {
   core::addBuilding(g, core::Kind::harbor, 5, 5);
   core::forceTrader(h.app().now());
   g.traderVisit = core::traderVisitAt(h.app().now());
-  g.traderBuys = {want(core::Item::clay, 100, 5)};
+  g.traderBuys = {core::TraderBuy{core::Item::clay, 100, 5}};
   g.traderSells.clear();
   g.inventory[std::size_t(core::Item::clay)] = 30;
   h.app().panel = 28;
@@ -344,10 +344,7 @@ std::vector<Case> cases() {
                  [](harness::Panel& h) {
                    core::Game& g = h.game();
                    g.level = g.chestSeen = 5;
-                   for (core::Order& order : g.orders) {
-                     order.lines.clear();
-                     order.time = h.app().now() + 60;
-                   }
+                   noOrders(h);
                    core::Wish wish;
                    wish.villager = core::addVillager(g, core::Job::none)->id;
                    wish.item = core::Item::bread;
@@ -541,10 +538,7 @@ std::vector<Case> cases() {
                  [](harness::Panel& h) {
                    core::Game& g = h.game();
                    g.level = g.chestSeen = 10;
-                   for (core::Order& order : g.orders) {
-                     order.lines.clear();
-                     order.time = h.app().now() + 60;
-                   }
+                   noOrders(h);
                    core::Order& order = g.orders[0];
                    order.lines = {{core::Item::wheat, 2}, {core::Item::corn, 2}};
                    order.coins = 90;
@@ -560,41 +554,26 @@ std::vector<Case> cases() {
   return all;
 }
 
-// A press and its release through the App's dispatch, from a mouse or a finger.
-void click(harness::Panel& h, Point at, int clicks, bool touch) {
-  if (!touch) return h.click(at.x, at.y, clicks);
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.which = SDL_TOUCH_MOUSEID;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = int(at.x);
-  e.button.y = int(at.y);
-  e.button.clicks = Uint8(clicks);
-  h.app().event(e);
-  e.type = SDL_MOUSEBUTTONUP;
-  h.app().event(e);
-}
-
 TEST(PressRulePanels, EachControlActsOnceOrAtEveryClickAsItShould) {
   for (const Case& c : cases()) {
     for (const clickways::Way way : clickways::kDoubleOrApart) {
       SCOPED_TRACE(std::string(c.what) + ", " + clickways::wayName(way));
       harness::Panel h;
-      h.app().screen = game::kGame;
-      c.setUp(h);
-      h.point(0, 0, c.touch);
-      h.draw(c.draw);
-      const Point first = c.first(h);
+      const auto setUp = [&c](harness::Panel& panel) {
+        c.setUp(panel);
+        panel.point(0, 0, c.touch);
+      };
+      const Point first = clickways::setUpAndAim(h, setUp, c.draw, c.first);
       ASSERT_GE(first.x, 0);
       const int before = c.measure(h);
       h.journal();
       const bool double_ = clickways::isDouble(way);
-      click(h, first, 1, c.touch);
+      h.click(first.x, first.y, 1, c.touch);
       clickways::between(h, way, c.draw);
       const Point second = c.second ? c.second(h) : first;
       ASSERT_GE(second.x, 0);
       if (c.meanwhile) c.meanwhile(h);
-      click(h, second, double_ ? 2 : 1, c.touch);
+      h.click(second.x, second.y, double_ ? 2 : 1, c.touch);
       h.draw(c.draw);  // a click that waited for this frame is handled now
       if (c.then) c.then(h);
       EXPECT_EQ(c.measure(h) - before, double_ ? c.double_ : c.separate);
