@@ -31,19 +31,21 @@
 #include "store/store.h"
 #include "tests/game/harness/clickways.h"
 #include "tests/game/harness/panel_harness.h"
+#include "tests/game/panels/panel_setups.h"
 
 namespace {
 
 constexpr float kX = 170, kY = 130, kW = 940, kH = 480;
 
-std::string tr(const char* key) { return i18n::tr(key); }
+using panelsetups::festivalHour;
+using panelsetups::openClayInStorage;
 
-// The first hour from 1.7e9 on at which a festival runs.
-double festivalHour() {
-  double t = 1.7e9;
-  while (!core::festivalActive(t) || !core::festivalActive(t + 600)) t += 3600;
-  return t + 60;
+// A bakery with its baker and goods for every recipe, its panel open.
+core::Building* openStaffedBakery(harness::Panel& h) {
+  return panelsetups::openWorkshop(h, core::Kind::bakery, core::Job::baker);
 }
+
+std::string tr(const char* key) { return i18n::tr(key); }
 
 int jobless(const core::Game& g) {
   int n = 0;
@@ -51,19 +53,6 @@ int jobless(const core::Game& g) {
   return n;
 }
 
-// A bakery with its baker and goods for every recipe, its panel open.
-core::Building* openStaffedBakery(harness::Panel& h) {
-  core::Game& g = h.game();
-  g.level = g.chestSeen = 30;
-  g.inventory.fill(500);
-  core::Building* b = core::addBuilding(g, core::Kind::bakery, 10, 10);
-  core::Villager* v = core::addVillager(g, core::Job::baker);
-  v->work = b->id;
-  b->worker = v->id;
-  h.app().panel = 2;
-  h.app().selectedBuilding = b->id;
-  return b;
-}
 
 // The festival panel while a festival runs, with a task of two of each good
 // for three tokens, and ten of each in store.
@@ -92,14 +81,6 @@ core::Game& rich(harness::Panel& h, int level) {
   return g;
 }
 
-// Thirty clay in the storage, its bar of amounts open.
-void openClayInStorage(harness::Panel& h) {
-  core::Game& g = h.game();
-  g.level = g.chestSeen = 10;
-  g.inventory[std::size_t(core::Item::clay)] = 30;
-  h.app().panel = 6;
-  h.app().sellItem = int(core::Item::clay);
-}
 
 using clickways::Aim;
 using clickways::middle;

@@ -37,10 +37,14 @@
 #include "store/store.h"
 #include "tests/game/harness/clickways.h"
 #include "tests/game/harness/panel_harness.h"
+#include "tests/game/panels/panel_setups.h"
 
 namespace {
 
 using game::App;
+using panelsetups::festivalHour;
+using panelsetups::openClayInStorage;
+using panelsetups::openWorkshop;
 
 constexpr float kX = 170, kY = 130, kW = 940, kH = 480;
 
@@ -50,31 +54,7 @@ int recipeIndex(core::Kind kind, int nth) {
   return int(core::recipesFor(kind)[std::size_t(nth)] - core::allRecipes().data());
 }
 
-// A workshop of this kind with its worker and goods for every recipe, its panel open.
-core::Building* openWorkshop(harness::Panel& h, core::Kind kind, core::Job job, int level = 1) {
-  core::Game& g = h.game();
-  g.level = g.chestSeen = 30;
-  g.inventory.fill(500);
-  core::Building* b = core::addBuilding(g, kind, 10, 10);
-  b->level = level;
-  core::Villager* v = core::addVillager(g, job);
-  v->work = b->id;
-  b->worker = v->id;
-  h.app().panel = 2;
-  h.app().selectedBuilding = b->id;
-  return b;
-}
-
 core::Building* selected(harness::Panel& h) { return h.game().building(h.app().selectedBuilding); }
-
-// Thirty clay in the storage, its bar of amounts open.
-void openClayInStorage(harness::Panel& h) {
-  core::Game& g = h.game();
-  g.level = g.chestSeen = 10;
-  g.inventory[std::size_t(core::Item::clay)] = 30;
-  h.app().panel = 6;
-  h.app().sellItem = int(core::Item::clay);
-}
 
 int clay(harness::Panel& h) { return h.game().inventory[std::size_t(core::Item::clay)]; }
 
@@ -201,13 +181,6 @@ void openCargoLoad(harness::Panel& h) {
   h.app().loadVessel = boat.id;
   h.app().loadDest = -1;
   h.app().loadGoods = {{int(core::Item::plank), 5}};
-}
-
-// The first hour from 1.7e9 on at which a festival runs, and goes on running.
-double festivalHour() {
-  double t = 1.7e9;
-  while (!core::festivalActive(t) || !core::festivalActive(t + 600)) t += 3600;
-  return t + 60;
 }
 
 // A bakery with no worker yet and a jobless villager to hire for it.
