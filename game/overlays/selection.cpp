@@ -70,7 +70,6 @@ SelectionPlace selectionPlace(float headX, float headY, float footY, float cardW
   return place;
 }
 
-
 // ---- Drawing -----------------------------------------------------------------------
 
 void App::drawSelection() {

@@ -11,6 +11,7 @@
 #include "game/shell/app.h"
 #include "game/ui/hitentry.h"
 #include "i18n/i18n.h"
+#include "platform/log.h"
 #include "store/store.h"
 
 namespace game {
@@ -41,6 +42,11 @@ bool cardShown(const CardList& list, float top) {
 
 bool cardWhole(const CardList& list, float top) {
   return top >= list.top && top + list.cardH <= list.top + list.height;
+}
+
+bool tradeRefused(const std::string& tap, int drawn, int now) {
+  journalline(tap + " ignored: the price moved from " + std::to_string(drawn) + " to " + std::to_string(now));
+  return false;
 }
 
 CardList beginCards(App& app, float x, float top, float w, float height, int count, float cardH, float gap) {

@@ -78,6 +78,11 @@ void workshopList(const core::Game& game, std::vector<const core::Building*>* li
 std::string_view workshopStatus(App& app, const core::Game& game, const core::Building& building);
 std::int64_t portfolioValue(const core::Game& game);     // shares held at their sell price
 
+// A trade goes through only at the price its card showed: one whose price
+// moved between the frame drawn and the tap is a trade the player never saw.
+// Says so after the tap's journal words and returns false.
+bool tradeRefused(const std::string& tap, int drawn, int now);
+
 // ---- Drawing -------------------------------------------------------------------
 
 // The list scheme: publishes the scroll maximum, clamps the offset, blocks and

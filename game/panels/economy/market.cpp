@@ -42,15 +42,13 @@ void storedFirst(const core::Game& game, std::array<core::Item, core::kItemCount
   std::copy(rest.begin(), rest.begin() + others, items->begin() + stored);
 }
 
-// A trade goes through at the price the card showed; one that moved between
-// the frame drawn and the tap (the market's walk) does nothing.
+// The market's walk moves prices between the frame drawn and the tap.
 bool priceAsDrawn(core::Item item, int drawn, bool buying) {
   const core::Game& game = store::game();
   const int now = buying ? core::marketBuyPrice(game, item) : core::marketPrice(game, item);
-  if (now == drawn) return true;
-  journalline(std::string("tap \"") + (buying ? "buy" : "sell") + "\" " + std::string(core::itemKey(item)) +
-              " ignored: the price moved from " + std::to_string(drawn) + " to " + std::to_string(now));
-  return false;
+  return now == drawn ||
+         tradeRefused(std::string("tap \"") + (buying ? "buy" : "sell") + "\" " + std::string(core::itemKey(item)),
+                      drawn, now);
 }
 
 void sellTap(App& app, core::Item item, int amount, int price) {

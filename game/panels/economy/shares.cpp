@@ -27,16 +27,11 @@ constexpr float kTrendDeadband = 0.004f;  // smaller drifts show no triangle
 constexpr const char* kSectorKeys[core::kFirmSectors] = {"firm.sec0", "firm.sec1", "firm.sec2",
                                                          "firm.sec3", "firm.sec4", "firm.sec5"};
 
-// A trade goes through at the price the card showed: a price that moved
-// between the frame drawn and the tap makes the tap a trade the player never
-// saw, and it does nothing.
 bool priceAsDrawn(int id, int drawn, bool buying) {
   const core::Game::Firm* firm = core::firmById(store::game(), id);
   const int now = !firm ? -1 : buying ? core::firmBuyPrice(*firm) : core::firmSellPrice(*firm);
-  if (now == drawn) return true;
-  journalline(std::string("tap \"") + (buying ? "buy" : "sell") + " shares\" #" + std::to_string(id) +
-              " ignored: the price moved from " + std::to_string(drawn) + " to " + std::to_string(now));
-  return false;
+  return now == drawn ||
+         tradeRefused(std::string("tap \"") + (buying ? "buy" : "sell") + " shares\" #" + std::to_string(id), drawn, now);
 }
 
 void sellTap(App& app, int id, int amount, int price) {
